@@ -1,0 +1,40 @@
+# Shared compile settings and the helpers every folder's CMakeLists.txt uses.
+
+add_compile_options(-Wall -Wextra -ffp-contract=off)
+if(BULWARK_WERROR)
+    add_compile_options(-Werror)
+endif()
+if(BULWARK_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# bulwark_library(<target> [DEPS public deps...] [PRIVATE_DEPS private deps...])
+# One static library from every .cpp in the calling folder.
+function(bulwark_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# bulwark_test(<name> DEPS libraries...)
+# One GoogleTest executable from every .cpp in the calling folder, run by CTest.
+function(bulwark_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} bulwark_test_support GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "BULWARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BULWARK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# bulwark_benchmark(<name> SOURCES files... DEPS libraries...)
+function(bulwark_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The engine's debug log. Every line goes to standard error (unless switched off) and to each
+// installed sink, such as the trace or a test's capture. Main thread only, like the rest of
+// the engine.
+class DebugLog {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    static void write(std::string_view line);
+    // Returns an id for remove_sink.
+    static int add_sink(Sink sink);
+    static void remove_sink(int id);
+    static void set_stderr_enabled(bool enabled);
+};
+
+// Collects the debug log's lines while it lives; tests use it to see what was reported.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+    // True when some line contains the text.
+    bool contains(std::string_view text) const;
+    void clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::string> m_lines;
+    int m_sink = 0;
+};
+
+}  // namespace engine

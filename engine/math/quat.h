@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/math/vec.h"
+
+namespace engine {
+
+// A rotation as a unit quaternion. Angles are in degrees.
+struct Quat {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    constexpr Quat() = default;
+    constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quat identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+
+    // Composition: (a * b) rotates by b first, then by a.
+    Quat operator*(const Quat& o) const;
+    Vec3 operator*(Vec3 v) const;
+    // Same rotation: |dot| above 1 - 1e-6.
+    bool operator==(const Quat& o) const;
+
+    Quat inverse() const;
+    Quat normalized() const;
+    // Euler angles (x, y, z), each in 0..360, of the rotation euler() builds.
+    Vec3 euler_angles() const;
+    void to_angle_axis(float& angle, Vec3& axis) const;
+
+    static float dot(const Quat& a, const Quat& b);
+    // Turns about z first, then about x, then about y, each about the fixed axes.
+    static Quat euler(float x, float y, float z);
+    static Quat euler(Vec3 angles) { return euler(angles.x, angles.y, angles.z); }
+    static Quat angle_axis(float angle, Vec3 axis);
+    // Shortest rotation taking from onto to. Identity for a zero input or parallel inputs;
+    // for opposite inputs, a half turn about an axis perpendicular to from.
+    static Quat from_to_rotation(Vec3 from, Vec3 to);
+    // Rotation whose forward (z) axis points along forward, with its up (y) axis as close to
+    // up as possible. Identity when forward is zero.
+    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
+    // Angle in degrees between two rotations, 0..180.
+    static float angle(const Quat& a, const Quat& b);
+    // Factor clamped to 0..1, result normalised; takes the shorter way round.
+    static Quat lerp(const Quat& a, const Quat& b, float t);
+    static Quat lerp_unclamped(const Quat& a, const Quat& b, float t);
+    // Spherical interpolation, factor clamped to 0..1.
+    static Quat slerp(const Quat& a, const Quat& b, float t);
+    static Quat slerp_unclamped(const Quat& a, const Quat& b, float t);
+    // Turns from towards to by at most max_degrees (negative turns away).
+    static Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees);
+};
+
+}  // namespace engine

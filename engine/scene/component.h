@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/method_table.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Transform;
+class World;
+struct Collision;
+
+// Which per-frame passes a component class takes part in; worked out from the hooks it
+// overrides, so a class without update() costs nothing in the update pass.
+enum PassBits : unsigned {
+    pass_update = 1u << 0,
+    pass_late_update = 1u << 1,
+    pass_fixed_update = 1u << 2,
+};
+
+// A piece of behaviour or data attached to a scene object. The world calls its hooks:
+//   on_create   once, when its object is first active (instantiation, activation or scene load)
+//   on_enable / on_disable   whenever it starts or stops running (enabled and object active)
+//   on_start    once, just before its first update
+//   update, late_update, fixed_update   while running
+//   on_destroy  when its destruction completes (only if on_create ran)
+// Every hook is a dispatch boundary: an exception is logged and the frame goes on.
+//
+// Every concrete component class puts BULWARK_COMPONENT(Class) at the top of its body; a class
+// with operations callable by name also puts BULWARK_METHODS() there.
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy has the original's field values and enabled flag but none of its runtime state.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& object() const { return *m_object; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return m_enabled; }
+    void set_enabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool is_active_and_enabled() const { return m_running; }
+
+    template <class T>
+    T* get_component() const;
+
+    // Routines: see routine.h. Starting one on an inactive object does nothing.
+    RoutineHandle start_routine(Routine routine);
+    void stop_routine(RoutineHandle handle);
+    void stop_all_routines();
+
+    // Timed calls of this component's operations by name, in game time.
+    void invoke(std::string_view method, float delay);
+    void invoke_repeating(std::string_view method, float delay, float period);
+    void cancel_invoke();
+    void cancel_invoke(std::string_view method);
+    bool is_invoking() const;
+    bool is_invoking(std::string_view method) const;
+
+    // Calls an operation by name; false when this class has none of that name.
+    bool call(std::string_view method, const CallArg& arg = {});
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual const char* type_name() const = 0;
+    virtual unsigned passes() const { return 0; }
+    static const MethodTable& method_table();
+    virtual const MethodTable& methods() const { return method_table(); }
+    // Lists the Ref fields, so that copies of a hierarchy point at the copy. Call the base.
+    virtual void visit_refs(RefVisitor&) {}
+    // Lower runs earlier in every pass; equal orders run in creation order.
+    virtual int execution_order() const { return 0; }
+
+    // Physics events, sent to the components of both objects after each fixed step.
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_collision_stay(const Collision&) {}
+    virtual void on_collision_exit(const Collision&) {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_trigger_stay(Collider&) {}
+    virtual void on_trigger_exit(Collider&) {}
+
+protected:
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void fixed_update() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+
+    void refresh_dispatch();
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_running = false;
+    bool m_started = false;
+    bool m_destroying = false;
+    bool m_dead = false;
+    bool m_in_batch = false;
+    int m_order = 0;
+    // Running, started and not being destroyed: what the per-frame passes check.
+    bool m_dispatch = false;
+    std::uint64_t m_sequence = 0;
+};
+
+namespace detail {
+template <class Class, class Hook>
+constexpr bool overrides(Hook) {
+    return !std::is_same_v<Hook, void (Component::*)()>;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+#define BULWARK_COMPONENT(Class)                                                            \
+public:                                                                                     \
+    std::unique_ptr<::engine::Component> clone() const override {                           \
+        return std::make_unique<Class>(*this);                                              \
+    }                                                                                       \
+    const char* type_name() const override { return #Class; }                               \
+    unsigned passes() const override {                                                      \
+        return (::engine::detail::overrides<Class>(&Class::update) ? ::engine::pass_update  \
+                                                                   : 0u) |                  \
+               (::engine::detail::overrides<Class>(&Class::late_update)                     \
+                    ? ::engine::pass_late_update                                            \
+                    : 0u) |                                                                 \
+               (::engine::detail::overrides<Class>(&Class::fixed_update)                    \
+                    ? ::engine::pass_fixed_update                                           \
+                    : 0u);                                                                  \
+    }
+
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+template <class T>
+T* Component::get_component() const {
+    return m_object->get_component<T>();
+}
+}  // namespace engine

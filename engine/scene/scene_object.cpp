@@ -1,0 +1,67 @@
+#include "engine/scene/scene_object.h"
+
+#include "engine/base/guard.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name, bool prototype)
+    : m_world(world), m_name(std::move(name)), m_prototype(prototype), m_transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_layer(int layer) {
+    if (layer >= 0 && layer < 32) {
+        m_layer = layer;
+    }
+}
+
+void SceneObject::set_active(bool active) {
+    if (m_active_self == active) {
+        return;
+    }
+    m_active_self = active;
+    SceneObject* up = parent();
+    bool in_hierarchy = active && (!up || up->m_active_in_hierarchy);
+    if (in_hierarchy != m_active_in_hierarchy) {
+        m_world.set_active_in_hierarchy(*this, in_hierarchy);
+    }
+}
+
+SceneObject* SceneObject::parent() const {
+    return m_transform.parent() ? &m_transform.parent()->object() : nullptr;
+}
+
+SceneObject* SceneObject::find_child(std::string_view path) const {
+    Transform* t = m_transform.find(path);
+    return t ? &t->object() : nullptr;
+}
+
+SceneObject& SceneObject::create_child(std::string name) {
+    return m_world.make_object(std::move(name), this, m_prototype);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.m_object = this;
+    m_components.push_back(std::move(component));
+    if (!m_prototype) {
+        m_world.register_component(c);
+    }
+}
+
+void SceneObject::send_message(std::string_view method, const CallArg& arg) {
+    // A call may add components; walk the ones there now.
+    std::vector<Component*> targets;
+    targets.reserve(m_components.size());
+    for (const auto& c : m_components) {
+        targets.push_back(c.get());
+    }
+    for (Component* c : targets) {
+        if (!c->m_destroying) {
+            c->call(method, arg);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/method_table.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+// An object in the scene (or in a template): name, tag, layer, own active flag, transform and
+// components. The world owns every object; parents list their children.
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, std::string name, bool prototype);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
+
+    World& world() const { return m_world; }
+    // Template objects live outside every scene: no hooks, no passes, not found by searches.
+    bool is_prototype() const { return m_prototype; }
+
+    const std::string& name() const { return m_name; }
+    void set_name(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void set_tag(std::string tag) { m_tag = std::move(tag); }
+    bool compare_tag(std::string_view tag) const { return m_tag == tag; }
+    int layer() const { return m_layer; }
+    // 0..31; other values are ignored.
+    void set_layer(int layer);
+
+    bool active_self() const { return m_active_self; }
+    // Itself and every ancestor active.
+    bool active_in_hierarchy() const { return m_active_in_hierarchy; }
+    void set_active(bool active);
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+    SceneObject* parent() const;
+    // A child by name or path, inactive children included.
+    SceneObject* find_child(std::string_view path) const;
+    // A new child object (a template child when this is a template object).
+    SceneObject& create_child(std::string name);
+
+    // True once destroy() was called on it or an ancestor (destruction completes at frame end).
+    bool is_destroying() const { return m_destroying; }
+
+    template <class T, class... Args>
+    T& add_component(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Polymorphic lookups: a class finds components of its subclasses too.
+    template <class T>
+    T* get_component() const;
+    template <class T>
+    std::vector<T*> get_components() const;
+    // This object first, then its ancestors.
+    template <class T>
+    T* get_component_in_parent() const;
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const;
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+
+    // Calls the operation on every component of this object that has it; none is no error.
+    void send_message(std::string_view method, const CallArg& arg = {});
+
+private:
+    friend class World;
+    friend class Transform;
+
+    void attach(std::unique_ptr<Component> component);
+    template <class T, class F>
+    bool walk(bool include_inactive, F&& visit) const;
+
+    World& m_world;
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_prototype;
+    bool m_active_self = true;
+    bool m_active_in_hierarchy = true;
+    bool m_destroying = false;
+    bool m_keep_across_loads = false;
+    bool m_dead_hooks_done = false;
+    std::size_t m_slot = 0;
+    Transform m_transform;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+}  // namespace engine
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+template <class T>
+T* SceneObject::get_component() const {
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::get_component_in_parent() const {
+    for (const SceneObject* o = this; o; o = o->parent()) {
+        if (T* t = o->get_component<T>()) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class F>
+bool SceneObject::walk(bool include_inactive, F&& visit) const {
+    if (!include_inactive && !m_active_in_hierarchy) {
+        return true;
+    }
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+            if (!visit(t)) {
+                return false;
+            }
+        }
+    }
+    for (Transform* child : m_transform.children()) {
+        if (!child->object().template walk<T>(include_inactive, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+T* SceneObject::get_component_in_children(bool include_inactive) const {
+    T* found = nullptr;
+    walk<T>(include_inactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) const {
+    std::vector<T*> out;
+    walk<T>(include_inactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace engine

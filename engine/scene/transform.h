@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/mat4.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { self, world };
+
+// Position, rotation and scale of a scene object in its parent's space, and the hierarchy.
+// World values are cached and recomputed lazily: every write marks the object and its
+// descendants dirty, and the next read sees the write.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_object(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return m_object; }
+
+    // Hierarchy. Children are kept in sibling order; inactive children are included.
+    Transform* parent() const { return m_parent; }
+    Transform& root();
+    int child_count() const { return static_cast<int>(m_children.size()); }
+    Transform& child(int index) const { return *m_children[index]; }
+    const std::vector<Transform*>& children() const { return m_children; }
+    // A child by name or by path ("Sprite/Label"), inactive ones included; null when absent.
+    Transform* find(std::string_view path) const;
+    bool is_child_of(const Transform& ancestor) const;
+    int sibling_index() const;
+    void set_sibling_index(int index);
+    void set_as_first_sibling() { set_sibling_index(0); }
+    void set_as_last_sibling();
+    // keep_world_pose keeps the world position, rotation and (as far as possible) scale.
+    void set_parent(Transform* parent, bool keep_world_pose = true);
+
+    // Local pose.
+    Vec3 local_position() const { return m_local_position; }
+    void set_local_position(Vec3 p);
+    Quat local_rotation() const { return m_local_rotation; }
+    void set_local_rotation(const Quat& q);
+    Vec3 local_scale() const { return m_local_scale; }
+    void set_local_scale(Vec3 s);
+    Vec3 local_euler_angles() const { return m_local_rotation.euler_angles(); }
+    void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::euler(e)); }
+
+    // World pose.
+    Vec3 position() const;
+    void set_position(Vec3 p);
+    Quat rotation() const;
+    void set_rotation(const Quat& q);
+    Vec3 euler_angles() const { return rotation().euler_angles(); }
+    void set_euler_angles(Vec3 e) { set_rotation(Quat::euler(e)); }
+    Vec3 lossy_scale() const;
+    void set_position_and_rotation(Vec3 p, const Quat& q);
+
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    // Turns the object so that its forward axis points along the direction.
+    void set_forward(Vec3 direction) { set_rotation(Quat::look_rotation(direction)); }
+
+    const Mat4& local_to_world() const;
+    Mat4 world_to_local() const { return local_to_world().inverse(); }
+
+    // Points use the full transform; directions the rotation only; vectors rotation and scale.
+    Vec3 transform_point(Vec3 p) const { return local_to_world().multiply_point3x4(p); }
+    Vec3 inverse_transform_point(Vec3 p) const;
+    Vec3 transform_direction(Vec3 d) const { return rotation() * d; }
+    Vec3 inverse_transform_direction(Vec3 d) const { return rotation().inverse() * d; }
+    Vec3 transform_vector(Vec3 v) const { return local_to_world().multiply_vector(v); }
+    Vec3 inverse_transform_vector(Vec3 v) const;
+
+    void translate(Vec3 offset, Space space = Space::self);
+    void rotate(Vec3 euler, Space space = Space::self);
+    void rotate_around(Vec3 point, Vec3 axis, float degrees);
+    void look_at(Vec3 target, Vec3 up = Vec3::up());
+    void look_at(const Transform& target, Vec3 up = Vec3::up()) { look_at(target.position(), up); }
+
+    // Changes whenever the world pose may have changed (also through an ancestor), so that
+    // systems mirroring transforms (physics) can tell what moved.
+    std::uint64_t change_count() const { return m_change_count; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    void mark_dirty();
+    void detach_from_parent();
+    void recompute() const;
+
+    SceneObject& m_object;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+
+    Vec3 m_local_position;
+    Quat m_local_rotation;
+    Vec3 m_local_scale = Vec3::one();
+
+    mutable bool m_dirty = true;
+    mutable Mat4 m_local_to_world;
+    mutable Quat m_world_rotation;
+    std::uint64_t m_change_count = 0;
+};
+
+}  // namespace engine

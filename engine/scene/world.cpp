@@ -1,0 +1,639 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/guard.h"
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+
+namespace engine {
+
+namespace {
+
+std::string describe(const Component& c, const char* hook) {
+    return std::string(hook) + " of " + c.type_name() + " on '" + c.object().name() + "'";
+}
+
+void trace_scene(std::string_view name, std::string_view event) {
+    Trace::record("scene", JsonObject().field("name", name).field("event", event));
+}
+
+// Points Refs that lead into the original hierarchy at the matching copy.
+class CopyRemap : public RefVisitor {
+public:
+    explicit CopyRemap(const std::unordered_map<const Object*, Object*>& map) : m_map(map) {}
+    void visit(RefBase& ref) override {
+        auto it = m_map.find(ref.target());
+        if (it != m_map.end()) {
+            retarget(ref, it->second);
+        }
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& m_map;
+};
+
+}  // namespace
+
+World::World(std::uint32_t seed) : m_random(seed), m_scheduler(m_clock), m_templates(*this) {}
+
+World::~World() {
+    for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
+        destroy_immediate(*root);
+    }
+    complete_destruction();
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+SceneObject& World::make_object(std::string name, SceneObject* parent, bool prototype) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name), prototype);
+    SceneObject& o = *owned;
+    o.m_slot = m_objects.size();
+    m_objects.push_back(std::move(owned));
+    if (parent) {
+        o.m_transform.m_parent = &parent->m_transform;
+        parent->m_transform.m_children.push_back(&o.m_transform);
+        o.m_active_in_hierarchy = parent->m_active_in_hierarchy;
+    } else if (!prototype) {
+        m_roots.push_back(&o);
+    }
+    return o;
+}
+
+SceneObject& World::create_object(std::string name, SceneObject* parent) {
+    return make_object(std::move(name), parent, parent && parent->is_prototype());
+}
+
+void World::register_component(Component& c) {
+    c.m_sequence = ++m_next_sequence;
+    c.m_order = c.execution_order();
+    m_new.push_back(&c);
+    m_unstarted.push_back(&c);
+    if (m_batch_depth > 0) {
+        c.m_in_batch = true;
+        m_batch_components.push_back(&c);
+    } else if (c.object().active_in_hierarchy()) {
+        run_creation(c);
+    }
+}
+
+void World::run_creation(Component& c) {
+    if (c.m_dead || c.m_destroying) {
+        return;
+    }
+    if (!c.m_created) {
+        c.m_created = true;
+        guarded([&] { return describe(c, "on_create"); }, [&] { c.on_create(); });
+    }
+    if (c.m_enabled && !c.m_running && !c.m_destroying && c.object().active_in_hierarchy()) {
+        enable_component(c);
+    }
+}
+
+void World::enable_component(Component& c) {
+    c.m_running = true;
+    c.refresh_dispatch();
+    guarded([&] { return describe(c, "on_enable"); }, [&] { c.on_enable(); });
+}
+
+void World::disable_component(Component& c) {
+    c.m_running = false;
+    c.refresh_dispatch();
+    guarded([&] { return describe(c, "on_disable"); }, [&] { c.on_disable(); });
+}
+
+namespace {
+void collect_subtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* child : o.transform().children()) {
+        collect_subtree(child->object(), out);
+    }
+}
+}  // namespace
+
+void World::set_active_in_hierarchy(SceneObject& object, bool active) {
+    // Flags first for the whole subtree, so every hook sees the final state.
+    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o != &object && !o->m_active_self) {
+            continue;  // stays inactive, and so does everything below it
+        }
+        o->m_active_in_hierarchy = active;
+        changed.push_back(o);
+        auto& children = o->m_transform.m_children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(&(*it)->object());
+        }
+    }
+    if (object.is_prototype()) {
+        return;
+    }
+    for (SceneObject* o : changed) {
+        std::vector<Component*> components;
+        for (const auto& c : o->m_components) {
+            components.push_back(c.get());
+        }
+        for (Component* c : components) {
+            if (active) {
+                if (!c->m_in_batch && o->m_active_in_hierarchy) {
+                    run_creation(*c);
+                }
+            } else {
+                m_scheduler.stop_all(*c);
+                if (c->m_running && !o->m_active_in_hierarchy) {
+                    disable_component(*c);
+                }
+            }
+        }
+    }
+}
+
+SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+    Batch batch(*this);
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Component*> copies;
+    bool prototype = parent && parent->is_prototype();
+
+    auto copy_tree = [&](auto& self, const SceneObject& src, SceneObject* dst_parent) -> SceneObject& {
+        SceneObject& o = make_object(src.name(), dst_parent, prototype);
+        map[&src] = &o;
+        o.m_tag = src.m_tag;
+        o.m_layer = src.m_layer;
+        o.m_active_self = src.m_active_self;
+        o.m_active_in_hierarchy =
+            o.m_active_self && (!dst_parent || dst_parent->m_active_in_hierarchy);
+        o.m_transform.m_local_position = src.m_transform.m_local_position;
+        o.m_transform.m_local_rotation = src.m_transform.m_local_rotation;
+        o.m_transform.m_local_scale = src.m_transform.m_local_scale;
+        for (const auto& c : src.m_components) {
+            if (c->m_destroying) {
+                continue;
+            }
+            std::unique_ptr<Component> copy = c->clone();
+            map[c.get()] = copy.get();
+            copies.push_back(copy.get());
+            o.attach(std::move(copy));
+        }
+        for (Transform* child : src.m_transform.m_children) {
+            if (!child->object().m_destroying) {
+                self(self, child->object(), &o);
+            }
+        }
+        return o;
+    };
+    SceneObject& root = copy_tree(copy_tree, original, parent);
+    root.m_name += "(Clone)";
+    CopyRemap remap(map);
+    for (Component* c : copies) {
+        c->visit_refs(remap);
+    }
+    return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, const Quat& rotation,
+                                SceneObject* parent) {
+    Batch batch(*this);
+    SceneObject& copy = instantiate(original, parent);
+    copy.transform().set_position_and_rotation(position, rotation);
+    return copy;
+}
+
+void World::mark_destroying(SceneObject& object) {
+    object.m_destroying = true;
+    for (const auto& c : object.m_components) {
+        c->m_destroying = true;
+        c->refresh_dispatch();
+    }
+    for (Transform* child : object.m_transform.m_children) {
+        mark_destroying(child->object());
+    }
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.m_destroying || object.is_prototype()) {
+        return;
+    }
+    mark_destroying(object);
+    object.m_transform.detach_from_parent();
+    m_pending_objects.push_back(&object);
+}
+
+void World::destroy(SceneObject& object, float delay) {
+    if (delay <= 0.0f) {
+        destroy(object);
+        return;
+    }
+    m_delayed.push_back(DelayedDestroy{Ref<SceneObject>(object), m_clock.time_precise() + delay});
+}
+
+void World::destroy(Component& component) {
+    if (component.m_destroying || component.object().is_prototype()) {
+        return;
+    }
+    component.m_destroying = true;
+    component.refresh_dispatch();
+    m_pending_components.push_back(&component);
+}
+
+void World::destroy_immediate(SceneObject& object) {
+    if (object.is_prototype()) {
+        return;
+    }
+    if (!object.m_destroying) {
+        mark_destroying(object);
+        object.m_transform.detach_from_parent();
+    } else {
+        std::erase(m_pending_objects, &object);
+    }
+    destroy_now(object);
+}
+
+void World::destroy_now(SceneObject& object) {
+    if (object.m_dead_hooks_done) {
+        return;
+    }
+    std::vector<SceneObject*> subtree;
+    collect_subtree(object, subtree);
+    for (SceneObject* o : subtree) {
+        o->m_dead_hooks_done = true;
+        for (const auto& c : o->m_components) {
+            m_scheduler.forget(*c);
+            if (c->m_running) {
+                disable_component(*c);
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (const auto& c : o->m_components) {
+            if (c->m_created && !c->m_dead) {
+                guarded([&] { return describe(*c, "on_destroy"); }, [&] { c->on_destroy(); });
+            }
+            // Timed calls made by on_destroy itself must not outlive it either.
+            m_scheduler.forget(*c);
+            c->m_dead = true;
+            c->expire();
+        }
+        o->expire();
+        m_dead_objects.push_back(o);
+    }
+    m_lists_dirty = true;
+}
+
+void World::destroy_component_now(Component& c) {
+    if (c.m_dead) {
+        return;
+    }
+    m_scheduler.forget(c);
+    if (c.m_running) {
+        disable_component(c);
+    }
+    if (c.m_created) {
+        guarded([&] { return describe(c, "on_destroy"); }, [&] { c.on_destroy(); });
+    }
+    m_scheduler.forget(c);
+    c.m_dead = true;
+    c.expire();
+    m_dead_components.push_back(&c);
+    m_lists_dirty = true;
+}
+
+void World::complete_destruction() {
+    while (!m_pending_objects.empty() || !m_pending_components.empty()) {
+        auto objects = std::exchange(m_pending_objects, {});
+        for (SceneObject* o : objects) {
+            destroy_now(*o);
+        }
+        auto components = std::exchange(m_pending_components, {});
+        for (Component* c : components) {
+            destroy_component_now(*c);
+        }
+    }
+    if (!m_lists_dirty) {
+        return;
+    }
+    m_lists_dirty = false;
+    auto dead = [](Component* c) { return c->m_dead; };
+    for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_unstarted, &m_batch_components}) {
+        std::erase_if(*list, dead);
+    }
+    for (Component* c : std::exchange(m_dead_components, {})) {
+        SceneObject& o = c->object();
+        if (!o.m_dead_hooks_done) {
+            std::erase_if(o.m_components, [c](const auto& owned) { return owned.get() == c; });
+        }
+    }
+    for (SceneObject* o : std::exchange(m_dead_objects, {})) {
+        release_object(*o);
+    }
+}
+
+void World::release_object(SceneObject& object) {
+    std::size_t slot = object.m_slot;
+    std::size_t last = m_objects.size() - 1;
+    if (slot != last) {
+        std::swap(m_objects[slot], m_objects[last]);
+        m_objects[slot]->m_slot = slot;
+    }
+    m_objects.pop_back();
+}
+
+void World::keep_across_loads(SceneObject& object) {
+    object.transform().root().object().m_keep_across_loads = true;
+}
+
+// ---- searches ---------------------------------------------------------------------------
+
+namespace {
+SceneObject* search(SceneObject& o, const std::function<bool(SceneObject&)>& match) {
+    if (!o.active_in_hierarchy()) {
+        return nullptr;
+    }
+    if (match(o)) {
+        return &o;
+    }
+    for (Transform* child : o.transform().children()) {
+        if (SceneObject* found = search(child->object(), match)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* World::find(std::string_view name) const {
+    for (SceneObject* root : m_roots) {
+        if (SceneObject* o = search(*root, [&](SceneObject& x) { return x.name() == name; })) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::find_path(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (SceneObject* root : m_roots) {
+        if (root->name() == first) {
+            if (slash == std::string_view::npos) {
+                return root;
+            }
+            if (SceneObject* o = root->find_child(path.substr(slash + 1))) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::find_with_tag(std::string_view tag) const {
+    for (SceneObject* root : m_roots) {
+        if (SceneObject* o = search(*root, [&](SceneObject& x) { return x.compare_tag(tag); })) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* root : m_roots) {
+        search(*root, [&](SceneObject& x) {
+            if (x.compare_tag(tag)) {
+                out.push_back(&x);
+            }
+            return false;
+        });
+    }
+    return out;
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+void World::build_scene(std::string_view name) {
+    for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
+        if (!root->m_keep_across_loads && !root->m_destroying) {
+            destroy_immediate(*root);
+        }
+    }
+    m_scene_name = std::string(name);
+    const SceneRegistry::Builder* builder = m_scenes.find(name);
+    Batch batch(*this);
+    guarded([&] { return "scene builder " + m_scene_name; }, [&] { (*builder)(*this); });
+}
+
+bool World::load_scene(std::string_view name) {
+    if (!m_scenes.contains(name)) {
+        DebugLog::write("scene not found: " + std::string(name));
+        trace_scene(name, "failed");
+        return false;
+    }
+    trace_scene(name, "load");
+    build_scene(name);
+    trace_scene(name, "loaded");
+    return true;
+}
+
+std::shared_ptr<const SceneLoad> World::load_scene_async(std::string_view name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = std::string(name);
+    if (!m_scenes.contains(name)) {
+        DebugLog::write("scene not found: " + load->name);
+        load->failed = true;
+        trace_scene(name, "failed");
+        return load;
+    }
+    trace_scene(name, "load");
+    m_pending_loads.push_back(PendingLoad{load, m_clock.frame_count() + 1});
+    return load;
+}
+
+void World::run_pending_loads() {
+    while (!m_pending_loads.empty() && m_pending_loads.front().frame <= m_clock.frame_count()) {
+        PendingLoad pending = m_pending_loads.front();
+        m_pending_loads.erase(m_pending_loads.begin());
+        build_scene(pending.load->name);
+        pending.load->done = true;
+        trace_scene(pending.load->name, "loaded");
+    }
+}
+
+// ---- the frame --------------------------------------------------------------------------
+
+void World::merge_new_components() {
+    auto insert = [](std::vector<Component*>& list, Component* c) {
+        auto before = [](const Component* a, const Component* b) {
+            return a->m_order != b->m_order ? a->m_order < b->m_order
+                                            : a->m_sequence < b->m_sequence;
+        };
+        if (list.empty() || !before(c, list.back())) {
+            list.push_back(c);
+        } else {
+            list.insert(std::upper_bound(list.begin(), list.end(), c, before), c);
+        }
+    };
+    for (Component* c : m_new) {
+        if (c->m_dead) {
+            continue;
+        }
+        unsigned passes = c->passes();
+        if (passes & pass_update) {
+            insert(m_update, c);
+        }
+        if (passes & pass_late_update) {
+            insert(m_late, c);
+        }
+        if (passes & pass_fixed_update) {
+            insert(m_fixed, c);
+        }
+    }
+    m_new.clear();
+}
+
+void World::run_start() {
+    std::swap(m_unstarted, m_start_buffer);
+    for (Component* c : m_start_buffer) {
+        if (c->m_dead) {
+            continue;
+        }
+        if (c->m_running && !c->m_destroying) {
+            c->m_started = true;
+            c->refresh_dispatch();
+            guarded([&] { return describe(*c, "on_start"); }, [&] { c->on_start(); });
+        } else {
+            m_unstarted.push_back(c);
+        }
+    }
+    m_start_buffer.clear();
+}
+
+void World::run_pass(std::vector<Component*>& list, unsigned pass) {
+    for (Component* c : list) {
+        if (!c->m_dispatch) {
+            continue;
+        }
+        try {
+            switch (pass) {
+                case pass_update:
+                    c->update();
+                    break;
+                case pass_late_update:
+                    c->late_update();
+                    break;
+                default:
+                    c->fixed_update();
+                    break;
+            }
+        } catch (const std::exception& e) {
+            DebugLog::write("exception in " + describe(*c, pass_name(pass)) + ": " + e.what());
+        } catch (...) {
+            DebugLog::write("exception in " + describe(*c, pass_name(pass)) + ": unknown");
+        }
+    }
+}
+
+const char* World::pass_name(unsigned pass) {
+    switch (pass) {
+        case pass_update:
+            return "update";
+        case pass_late_update:
+            return "late_update";
+        default:
+            return "fixed_update";
+    }
+}
+
+void World::run_fixed_steps() {
+    float step = m_clock.fixed_delta_time();
+    m_fixed_accumulator += m_clock.delta_time();
+    while (m_fixed_accumulator >= step) {
+        m_fixed_accumulator -= step;
+        run_pass(m_fixed, pass_fixed_update);
+        for (WorldSystem* system : m_systems) {
+            system->fixed_step(step);
+        }
+    }
+}
+
+void World::run_delayed_destroys() {
+    double now = m_clock.time_precise();
+    for (std::size_t i = 0; i < m_delayed.size();) {
+        if (m_delayed[i].due <= now) {
+            if (SceneObject* o = m_delayed[i].object.get()) {
+                destroy(*o);
+            }
+            m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void World::step(float real_seconds, const std::function<void()>& draw) {
+    m_clock.begin_frame(real_seconds);
+    if (Trace* trace = Trace::active()) {
+        trace->stamp(m_clock.frame_count(), m_clock.time_precise(), m_clock.real_time_precise());
+    }
+    run_fixed_steps();
+    merge_new_components();
+    run_start();
+    run_pass(m_update, pass_update);
+    m_scheduler.run_routines();
+    m_scheduler.run_timed_calls();
+    for (WorldSystem* system : m_systems) {
+        system->animate(m_clock.delta_time());
+    }
+    run_pass(m_late, pass_late_update);
+    if (draw) {
+        draw();
+    }
+    m_scheduler.run_end_of_frame();
+    run_delayed_destroys();
+    complete_destruction();
+    run_pending_loads();
+}
+
+void World::add_system(WorldSystem& system) {
+    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end()) {
+        m_systems.push_back(&system);
+    }
+}
+
+void World::remove_system(WorldSystem& system) { std::erase(m_systems, &system); }
+
+void* World::service_ptr(std::type_index type) const {
+    for (const auto& [t, ptr] : m_services) {
+        if (t == type) {
+            return ptr;
+        }
+    }
+    return nullptr;
+}
+
+// ---- batches ----------------------------------------------------------------------------
+
+World::Batch::Batch(World& world) : m_world(world) { ++m_world.m_batch_depth; }
+
+World::Batch::~Batch() {
+    if (--m_world.m_batch_depth == 0) {
+        m_world.finish_batch();
+    }
+}
+
+void World::finish_batch() {
+    auto components = std::exchange(m_batch_components, {});
+    for (Component* c : components) {
+        c->m_in_batch = false;
+    }
+    for (Component* c : components) {
+        if (!c->m_dead && c->object().active_in_hierarchy()) {
+            run_creation(*c);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/random/random.h"
+#include "engine/scene/component.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scheduler.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+// A part of the engine that takes its turn in the frame (physics in the fixed step, the
+// animators in the animation phase). Registered by whoever owns it; the world does not own it.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    // After the components' fixed_update of each fixed step.
+    virtual void fixed_step(float) {}
+    // In the animation phase, between the timed calls and late_update.
+    virtual void animate(float) {}
+};
+
+// The scene: every object, the clock, the scheduler, one random generator, the template and
+// scene registries, and the frame loop.
+//
+// Frame order: input (fed by the caller before step); fixed steps (fixed_update, then the
+// systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
+// animation; late_update; drawing (the caller's callback); end-of-frame routines; deferred
+// destruction; a pending scene load.
+class World {
+public:
+    explicit World(std::uint32_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& clock() { return m_clock; }
+    const Clock& clock() const { return m_clock; }
+    Random& random() { return m_random; }
+    Scheduler& scheduler() { return m_scheduler; }
+    TemplateRegistry& templates() { return m_templates; }
+    SceneRegistry& scenes() { return m_scenes; }
+
+    // Objects.
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    // A deep copy of a template or a live object, named with "(Clone)" appended; Refs inside
+    // the copied hierarchy lead to the copy; creation hooks run inside the call.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Leaves its parent's child list at once; on_disable and on_destroy at frame end.
+    void destroy(SceneObject& object);
+    // After delay seconds of game time.
+    void destroy(SceneObject& object, float delay);
+    void destroy(Component& component);
+    void destroy_immediate(SceneObject& object);
+    // Marks the object's root to survive scene loads.
+    void keep_across_loads(SceneObject& object);
+
+    // Searches over live objects in hierarchy order (roots in creation order, depth first).
+    // By name: active objects only.
+    SceneObject* find(std::string_view name) const;
+    // By path from a root ("UI Root (2D)/login/start"), inactive objects included.
+    SceneObject* find_path(std::string_view path) const;
+    // Active objects only.
+    SceneObject* find_with_tag(std::string_view tag) const;
+    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_component(bool include_inactive = false) const;
+    template <class T>
+    std::vector<T*> find_components(bool include_inactive = false) const;
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+
+    // Scenes.
+    // Destroys every object not kept across loads and builds the scene now; false when no
+    // scene has the name.
+    bool load_scene(std::string_view name);
+    // The load happens at the end of the next frame; the returned state reports it.
+    std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name);
+    const std::string& scene_name() const { return m_scene_name; }
+
+    // Runs one frame that took real_seconds of real time. draw runs in the drawing phase.
+    void step(float real_seconds, const std::function<void()>& draw = nullptr);
+
+    void add_system(WorldSystem& system);
+    void remove_system(WorldSystem& system);
+
+    // Services the app provides (input, prefs, physics, audio, ...), by type.
+    template <class T>
+    void provide(T* service);
+    template <class T>
+    T* find_service() const;
+    // Throws when the service was not provided.
+    template <class T>
+    T& service() const;
+
+    // While a batch lives, creation hooks of new objects wait until the outermost batch ends
+    // (a scene build, a template copy), so that every object of the batch exists before any of
+    // them is created.
+    class Batch {
+    public:
+        explicit Batch(World& world);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& m_world;
+    };
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class TemplateRegistry;
+    friend class Transform;
+
+    SceneObject& make_object(std::string name, SceneObject* parent, bool prototype);
+    void register_component(Component& component);
+    void run_creation(Component& component);
+    void set_active_in_hierarchy(SceneObject& object, bool active);
+    void enable_component(Component& component);
+    void disable_component(Component& component);
+    void finish_batch();
+    void merge_new_components();
+    static const char* pass_name(unsigned pass);
+    void run_delayed_destroys();
+    void run_fixed_steps();
+    void run_start();
+    void run_pass(std::vector<Component*>& list, unsigned pass);
+    void complete_destruction();
+    void destroy_now(SceneObject& object);
+    void destroy_component_now(Component& component);
+    void release_object(SceneObject& object);
+    void mark_destroying(SceneObject& object);
+    void run_pending_loads();
+    void build_scene(std::string_view name);
+    void* service_ptr(std::type_index type) const;
+
+    Clock m_clock;
+    Random m_random;
+    Scheduler m_scheduler;
+    TemplateRegistry m_templates;
+    SceneRegistry m_scenes;
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<SceneObject*> m_roots;
+    std::vector<Component*> m_update;
+    std::vector<Component*> m_late;
+    std::vector<Component*> m_fixed;
+    std::vector<Component*> m_new;
+    std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_start_buffer;
+    std::vector<SceneObject*> m_dead_objects;
+    std::vector<Component*> m_dead_components;
+    std::vector<SceneObject*> m_pending_objects;
+    std::vector<Component*> m_pending_components;
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> m_delayed;
+    std::vector<Component*> m_batch_components;
+    int m_batch_depth = 0;
+    std::uint64_t m_next_sequence = 0;
+    double m_fixed_accumulator = 0.0;
+    std::vector<WorldSystem*> m_systems;
+    std::vector<std::pair<std::type_index, void*>> m_services;
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> load;
+        int frame;
+    };
+    std::vector<PendingLoad> m_pending_loads;
+    std::string m_scene_name;
+    bool m_lists_dirty = false;
+};
+
+template <class T>
+T* World::find_component(bool include_inactive) const {
+    for (SceneObject* root : m_roots) {
+        if (T* t = root->get_component_in_children<T>(include_inactive)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::find_components(bool include_inactive) const {
+    std::vector<T*> out;
+    for (SceneObject* root : m_roots) {
+        auto found = root->get_components_in_children<T>(include_inactive);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+template <class T>
+void World::provide(T* service) {
+    for (auto& [type, ptr] : m_services) {
+        if (type == std::type_index(typeid(T))) {
+            ptr = service;
+            return;
+        }
+    }
+    m_services.emplace_back(std::type_index(typeid(T)), service);
+}
+
+template <class T>
+T* World::find_service() const {
+    return static_cast<T*>(service_ptr(std::type_index(typeid(T))));
+}
+
+template <class T>
+T& World::service() const {
+    T* s = find_service<T>();
+    if (!s) {
+        throw std::runtime_error(std::string("service not provided: ") + typeid(T).name());
+    }
+    return *s;
+}
+
+}  // namespace engine

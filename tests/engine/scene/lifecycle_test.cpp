@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/recorder.h"
+#include "tests/support/world_fixture.h"
+
+using bulwark::testing::Recorder;
+using bulwark::testing::WorldTest;
+using engine::SceneObject;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+class LifecycleTest : public WorldTest {
+protected:
+    Recorder& add(SceneObject& o, const std::string& label) {
+        return o.add_component<Recorder>(&journal, label);
+    }
+    // The journal without per-frame entries, to read the creation order.
+    Journal hooks_only() const {
+        Journal out;
+        for (const auto& e : journal) {
+            if (e.find(":update") == std::string::npos && e.find(":late") == std::string::npos &&
+                e.find(":fixed") == std::string::npos) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(LifecycleTest, AddingToAnActiveObjectCreatesAndEnablesInsideTheCall) {
+    SceneObject& o = world.create_object("a");
+    add(o, "a");
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedAtItsFirstActivationOnly) {
+    SceneObject& o = world.create_object("a");
+    o.set_active(false);
+    add(o, "a");
+    EXPECT_TRUE(journal.empty());
+    o.set_active(true);
+    o.set_active(false);
+    o.set_active(true);
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "a:disable", "a:enable"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceJustBeforeTheFirstUpdate) {
+    world.clock().set_fixed_delta_time(10.0f);
+    SceneObject& o = world.create_object("a");
+    add(o, "a");
+    step();
+    o.set_active(false);
+    o.set_active(true);
+    step();
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "a:start", "a:update", "a:late",
+                                "a:disable", "a:enable", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentsAndInactiveObjectsGetNoFrameCalls) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    Recorder& r = add(child, "c");
+    SceneObject& other = world.create_object("o");
+    Recorder& d = add(other, "o");
+    step_by(0.02f);
+    journal.clear();
+    parent.set_active(false);
+    d.set_enabled(false);
+    step_by(0.02f, 3);
+    EXPECT_FALSE(child.active_in_hierarchy());
+    EXPECT_FALSE(r.is_active_and_enabled());
+    EXPECT_EQ(journal, (Journal{"c:disable", "o:disable"}));
+}
+
+TEST_F(LifecycleTest, UpdateRunsAtTimeScaleZeroWithZeroFrameTime) {
+    struct Probe : engine::Component {
+        BULWARK_COMPONENT(Probe)
+        std::vector<float> seen;
+        void update() override { seen.push_back(world().clock().delta_time()); }
+    };
+    auto& p = world.create_object("p").add_component<Probe>();
+    world.clock().set_time_scale(0.0f);
+    step(2);
+    EXPECT_EQ(p.seen, (std::vector<float>{0.0f, 0.0f}));
+}
+
+TEST_F(LifecycleTest, DestroyCompletesAtFrameEndWithDisableThenDestroy) {
+    SceneObject& o = world.create_object("a");
+    add(o, "a");
+    step();
+    journal.clear();
+    engine::Ref<SceneObject> ref(o);
+    world.destroy(o);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_TRUE(journal.empty());
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal, (Journal{"a:disable", "a:destroy"}));  // no update once destroyed
+}
+
+TEST_F(LifecycleTest, ObjectsWhoseCreationNeverRanGetNoDestroy) {
+    SceneObject& o = world.create_object("a");
+    o.set_active(false);
+    add(o, "a");
+    world.destroy(o);
+    step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    SceneObject& o = world.create_object("a");
+    engine::Ref<SceneObject> ref(o);
+    world.destroy(o, 0.1f);
+    step_by(0.05f);
+    EXPECT_TRUE(ref);
+    world.clock().set_time_scale(0.0f);
+    step_by(0.05f, 10);
+    EXPECT_TRUE(ref);
+    world.clock().set_time_scale(1.0f);
+    step_by(0.05f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsHooksAtOnceAndRefsReadNull) {
+    SceneObject& o = world.create_object("a");
+    Recorder& r = add(o, "a");
+    engine::Ref<Recorder> ref(r);
+    world.destroy_immediate(o);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "a:disable", "a:destroy"}));
+    step();
+}
+
+TEST_F(LifecycleTest, DestroyedChildLeavesItsParentAtOnce) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    world.destroy(child);
+    EXPECT_EQ(parent.transform().child_count(), 0);
+    EXPECT_EQ(parent.find_child("c"), nullptr);
+    step();
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsTheObject) {
+    SceneObject& o = world.create_object("a");
+    Recorder& r = add(o, "a");
+    world.destroy(r);
+    EXPECT_EQ(o.get_component<Recorder>(), nullptr);
+    step();
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_EQ(hooks_only(), (Journal{"a:create", "a:enable", "a:disable", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, PassesRunInCreationOrderUnlessAnOrderIsDeclared) {
+    struct Early : Recorder {
+        BULWARK_COMPONENT(Early)
+        using Recorder::Recorder;
+        int execution_order() const override { return -10; }
+    };
+    add(world.create_object("a"), "a");
+    add(world.create_object("b"), "b");
+    world.create_object("e").add_component<Early>(&journal, "e");
+    step();
+    Journal updates;
+    for (const auto& e : journal) {
+        if (e.ends_with(":update")) {
+            updates.push_back(e);
+        }
+    }
+    EXPECT_EQ(updates, (Journal{"e:update", "a:update", "b:update"}));
+}
+
+struct Phases : engine::Component {
+    BULWARK_COMPONENT(Phases)
+    BULWARK_METHODS()
+public:
+    Journal* j = nullptr;
+    void timed() { j->push_back("timed"); }
+    engine::Routine each_phase() {
+        co_await engine::next_frame();
+        j->push_back("routine");
+        co_await engine::end_of_frame();
+        j->push_back("end_of_frame");
+    }
+    void fire_next_frame() {
+        start_routine(each_phase());
+        invoke("timed", 0.0f);
+    }
+
+protected:
+    void fixed_update() override { j->push_back("fixed"); }
+    void update() override { j->push_back("update"); }
+    void late_update() override { j->push_back("late"); }
+};
+
+const engine::MethodTable& Phases::method_table() {
+    static const engine::MethodTable table =
+        engine::MethodTable(&Component::method_table()).add("timed", &Phases::timed);
+    return table;
+}
+
+struct AnimationProbe : engine::WorldSystem {
+    Journal* j = nullptr;
+    void animate(float) override { j->push_back("animate"); }
+};
+
+TEST_F(LifecycleTest, FrameOrderFollowsThePhases) {
+    AnimationProbe anim;
+    anim.j = &journal;
+    world.add_system(anim);
+    auto& phases = world.create_object("o").add_component<Phases>();
+    phases.j = &journal;
+    step_by(0.02f);
+    phases.fire_next_frame();
+    journal.clear();
+    world.step(0.02f, [&] { journal.push_back("draw"); });
+    EXPECT_EQ(journal, (Journal{"fixed", "update", "routine", "timed", "animate", "late", "draw",
+                                "end_of_frame"}));
+    world.remove_system(anim);
+}
+
+TEST_F(LifecycleTest, ExceptionsAreLoggedAndTheFrameGoesOn) {
+    Recorder& bad = add(world.create_object("bad"), "bad");
+    add(world.create_object("good"), "good");
+    bad.m_throw_in_update = true;
+    step();
+    EXPECT_TRUE(log.contains("exception in update of Recorder on 'bad': boom"));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "good:update"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "bad:late"), journal.end());
+}
+
+}  // namespace
