@@ -52,8 +52,12 @@ std::string JsonObject::quote(std::string_view text) {
     return out;
 }
 
-std::string JsonObject::number(float value) { return shortest(value); }
-std::string JsonObject::number(double value) { return shortest(value); }
+std::string JsonObject::number(float value) {
+    return shortest(value);
+}
+std::string JsonObject::number(double value) {
+    return shortest(value);
+}
 
 void JsonObject::key(std::string_view k) {
     if (!m_body.empty()) {

@@ -43,13 +43,17 @@ void DebugLog::remove_sink(int id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void DebugLog::set_stderr_enabled(bool enabled) { state().to_stderr = enabled; }
+void DebugLog::set_stderr_enabled(bool enabled) {
+    state().to_stderr = enabled;
+}
 
 LogCapture::LogCapture() {
     m_sink = DebugLog::add_sink([this](std::string_view line) { m_lines.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { DebugLog::remove_sink(m_sink); }
+LogCapture::~LogCapture() {
+    DebugLog::remove_sink(m_sink);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     for (const auto& line : m_lines) {

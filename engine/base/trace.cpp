@@ -36,10 +36,9 @@ void Trace::write(std::string_view kind, const JsonObject& fields) {
         return;
     }
     std::string body = fields.str();
-    std::string line = "{\"frame\":" + std::to_string(m_frame) +
-                       ",\"time\":" + JsonObject::number(m_time) +
-                       ",\"real\":" + JsonObject::number(m_real) +
-                       ",\"kind\":" + JsonObject::quote(kind);
+    std::string line =
+        "{\"frame\":" + std::to_string(m_frame) + ",\"time\":" + JsonObject::number(m_time) +
+        ",\"real\":" + JsonObject::number(m_real) + ",\"kind\":" + JsonObject::quote(kind);
     if (body.size() > 2) {
         line += ',';
         line.append(body, 1, body.size() - 2);
@@ -49,8 +48,12 @@ void Trace::write(std::string_view kind, const JsonObject& fields) {
     std::fflush(m_file);
 }
 
-Trace* Trace::active() { return g_active; }
-void Trace::set_active(Trace* trace) { g_active = trace; }
+Trace* Trace::active() {
+    return g_active;
+}
+void Trace::set_active(Trace* trace) {
+    g_active = trace;
+}
 
 void Trace::record(std::string_view kind, const JsonObject& fields) {
     if (g_active) {

@@ -10,16 +10,22 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
-World& Component::world() const { return m_object->world(); }
+World& Component::world() const {
+    return m_object->world();
+}
 
 const MethodTable& Component::method_table() {
     static const MethodTable table;
     return table;
 }
 
-void Component::refresh_dispatch() { m_dispatch = m_running && m_started && !m_destroying; }
+void Component::refresh_dispatch() {
+    m_dispatch = m_running && m_started && !m_destroying;
+}
 
 void Component::set_enabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -37,8 +43,7 @@ void Component::set_enabled(bool enabled) {
 }
 
 RoutineHandle Component::start_routine(Routine routine) {
-    if (!m_object || m_object->is_prototype() || !m_object->active_in_hierarchy() ||
-        m_destroying) {
+    if (!m_object || m_object->is_prototype() || !m_object->active_in_hierarchy() || m_destroying) {
         DebugLog::write(std::string("routine not started: ") + type_name() + " on '" +
                         (m_object ? m_object->name() : std::string()) + "' is inactive");
         return {};
@@ -87,8 +92,7 @@ bool Component::is_invoking() const {
 }
 
 bool Component::is_invoking(std::string_view method) const {
-    return m_object && !m_object->is_prototype() &&
-           world().scheduler().is_invoking(*this, method);
+    return m_object && !m_object->is_prototype() && world().scheduler().is_invoking(*this, method);
 }
 
 bool Component::call(std::string_view method, const CallArg& arg) {
@@ -96,8 +100,7 @@ bool Component::call(std::string_view method, const CallArg& arg) {
     if (!entry) {
         return false;
     }
-    guarded([&] { return entry->name + " of " + type_name(); },
-            [&] { entry->call(*this, arg); });
+    guarded([&] { return entry->name + " of " + type_name(); }, [&] { entry->call(*this, arg); });
     return true;
 }
 

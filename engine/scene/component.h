@@ -128,21 +128,22 @@ constexpr bool overrides(Hook) {
 
 }  // namespace engine
 
-#define BULWARK_COMPONENT(Class)                                                            \
-public:                                                                                     \
-    std::unique_ptr<::engine::Component> clone() const override {                           \
-        return std::make_unique<Class>(*this);                                              \
-    }                                                                                       \
-    const char* type_name() const override { return #Class; }                               \
-    unsigned passes() const override {                                                      \
-        return (::engine::detail::overrides<Class>(&Class::update) ? ::engine::pass_update  \
-                                                                   : 0u) |                  \
-               (::engine::detail::overrides<Class>(&Class::late_update)                     \
-                    ? ::engine::pass_late_update                                            \
-                    : 0u) |                                                                 \
-               (::engine::detail::overrides<Class>(&Class::fixed_update)                    \
-                    ? ::engine::pass_fixed_update                                           \
-                    : 0u);                                                                  \
+#define BULWARK_COMPONENT(Class)                                                                   \
+public:                                                                                            \
+    std::unique_ptr<::engine::Component> clone() const override {                                  \
+        return std::make_unique<Class>(*this);                                                     \
+    }                                                                                              \
+    const char* type_name() const override {                                                       \
+        return #Class;                                                                             \
+    }                                                                                              \
+    unsigned passes() const override {                                                             \
+        return (::engine::detail::overrides<Class>(&Class::update) ? ::engine::pass_update : 0u) | \
+               (::engine::detail::overrides<Class>(&Class::late_update)                            \
+                    ? ::engine::pass_late_update                                                   \
+                    : 0u) |                                                                        \
+               (::engine::detail::overrides<Class>(&Class::fixed_update)                           \
+                    ? ::engine::pass_fixed_update                                                  \
+                    : 0u);                                                                         \
     }
 
 #include "engine/scene/scene_object.h"

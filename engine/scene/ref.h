@@ -58,8 +58,8 @@ public:
     Ref(T* target) : RefBase(target) {}
     Ref(T& target) : RefBase(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : RefBase(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : RefBase(static_cast<T*>(other.get())) {}
 
     Ref& operator=(T* target) {
         assign(target);
@@ -86,7 +86,7 @@ public:
         visit(ref);
     }
     template <class Container>
-        requires requires(Container c) { c.begin()->target(); }
+    requires requires(Container c) { c.begin()->target(); }
     void operator()(Container& refs) {
         for (auto& ref : refs) {
             visit(ref);

@@ -28,8 +28,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::none;
-        double wake_at = 0.0;      // game or real seconds since start
-        int suspended_frame = 0;   // frame in which the routine last suspended
+        double wake_at = 0.0;     // game or real seconds since start
+        int suspended_frame = 0;  // frame in which the routine last suspended
         bool (*until)(void*) = nullptr;
         void* until_state = nullptr;
         std::uint64_t id = 0;
@@ -115,11 +115,19 @@ private:
     static void mark_suspended(Routine::promise_type& p);
 };
 
-inline NextFrame next_frame() { return {}; }
-inline EndOfFrame end_of_frame() { return {}; }
+inline NextFrame next_frame() {
+    return {};
+}
+inline EndOfFrame end_of_frame() {
+    return {};
+}
 // Game time: holds at time scale 0.
-inline WaitSeconds wait_seconds(float seconds) { return {seconds, false}; }
-inline WaitSeconds wait_real_seconds(float seconds) { return {seconds, true}; }
+inline WaitSeconds wait_seconds(float seconds) {
+    return {seconds, false};
+}
+inline WaitSeconds wait_real_seconds(float seconds) {
+    return {seconds, true};
+}
 // Checked once a frame from the next frame on.
 template <class Pred>
 WaitUntil<Pred> wait_until(Pred pred) {

@@ -150,8 +150,9 @@ bool Scheduler::is_running(RoutineHandle handle) const {
 }
 
 std::size_t Scheduler::routine_count() const {
-    return static_cast<std::size_t>(std::count_if(m_routines.begin(), m_routines.end(),
-                                                  [](const Entry& e) { return e.handle && !e.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_routines.begin(), m_routines.end(),
+                      [](const Entry& e) { return e.handle && !e.stopped; }));
 }
 
 bool Scheduler::due(const Routine::promise_type& p, int frame) {
@@ -168,8 +169,10 @@ bool Scheduler::due(const Routine::promise_type& p, int frame) {
         case WaitKind::until: {
             bool ready = false;
             bool ok = guarded(
-                [&] { return std::string("wait condition of ") +
-                             (p.owner ? p.owner->type_name() : "?"); },
+                [&] {
+                    return std::string("wait condition of ") +
+                           (p.owner ? p.owner->type_name() : "?");
+                },
                 [&] { ready = p.until(p.until_state); });
             if (!ok) {
                 stop(RoutineHandle{p.id});

@@ -76,8 +76,8 @@ void Transform::set_sibling_index(int index) {
 }
 
 void Transform::set_as_last_sibling() {
-    set_sibling_index(m_parent ? m_parent->child_count() : static_cast<int>(
-                                                                m_object.world().roots().size()));
+    set_sibling_index(m_parent ? m_parent->child_count()
+                               : static_cast<int>(m_object.world().roots().size()));
 }
 
 void Transform::detach_from_parent() {
@@ -94,8 +94,8 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
         return;
     }
     if (parent && parent->is_child_of(*this)) {
-        DebugLog::write("set_parent refused: '" + parent->m_object.name() +
-                        "' lies below '" + m_object.name() + "'");
+        DebugLog::write("set_parent refused: '" + parent->m_object.name() + "' lies below '" +
+                        m_object.name() + "'");
         return;
     }
     Vec3 world_position = position();
@@ -177,7 +177,9 @@ const Mat4& Transform::local_to_world() const {
     return m_local_to_world;
 }
 
-Vec3 Transform::position() const { return local_to_world().position(); }
+Vec3 Transform::position() const {
+    return local_to_world().position();
+}
 
 void Transform::set_position(Vec3 p) {
     set_local_position(m_parent ? m_parent->inverse_transform_point(p) : p);

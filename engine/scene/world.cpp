@@ -159,7 +159,8 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     std::vector<Component*> copies;
     bool prototype = parent && parent->is_prototype();
 
-    auto copy_tree = [&](auto& self, const SceneObject& src, SceneObject* dst_parent) -> SceneObject& {
+    auto copy_tree = [&](auto& self, const SceneObject& src,
+                         SceneObject* dst_parent) -> SceneObject& {
         SceneObject& o = make_object(src.name(), dst_parent, prototype);
         map[&src] = &o;
         o.m_tag = src.m_tag;
@@ -208,6 +209,7 @@ void World::mark_destroying(SceneObject& object) {
     for (const auto& c : object.m_components) {
         c->m_destroying = true;
         c->refresh_dispatch();
+        m_scheduler.stop_all(*c);
     }
     for (Transform* child : object.m_transform.m_children) {
         mark_destroying(child->object());
@@ -237,6 +239,7 @@ void World::destroy(Component& component) {
     }
     component.m_destroying = true;
     component.refresh_dispatch();
+    m_scheduler.stop_all(component);
     m_pending_components.push_back(&component);
 }
 
@@ -603,7 +606,9 @@ void World::add_system(WorldSystem& system) {
     }
 }
 
-void World::remove_system(WorldSystem& system) { std::erase(m_systems, &system); }
+void World::remove_system(WorldSystem& system) {
+    std::erase(m_systems, &system);
+}
 
 void* World::service_ptr(std::type_index type) const {
     for (const auto& [t, ptr] : m_services) {
@@ -616,7 +621,9 @@ void* World::service_ptr(std::type_index type) const {
 
 // ---- batches ----------------------------------------------------------------------------
 
-World::Batch::Batch(World& world) : m_world(world) { ++m_world.m_batch_depth; }
+World::Batch::Batch(World& world) : m_world(world) {
+    ++m_world.m_batch_depth;
+}
 
 World::Batch::~Batch() {
     if (--m_world.m_batch_depth == 0) {

@@ -32,7 +32,9 @@ std::int64_t LocalClock::system_local_ms() {
     return ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
 }
 
-void Clock::set_time_scale(float scale) { m_time_scale = std::max(scale, 0.0f); }
+void Clock::set_time_scale(float scale) {
+    m_time_scale = std::max(scale, 0.0f);
+}
 
 void Clock::set_fixed_delta_time(float step) {
     if (step > 0.0f) {

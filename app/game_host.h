@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/scenario.h"
+#include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/res/assets.h"
+#include "engine/scene/world.h"
+#include "engine/services/device.h"
+
+namespace bulwark::app {
+
+// The game as the windowed player and the headless runner both run it: the world with the
+// services the engine provides to game code, and the game's content registered on it.
+class GameHost {
+public:
+    struct Config {
+        std::filesystem::path assets_root;
+        // None: the store lives in memory (tests).
+        std::optional<std::filesystem::path> save_dir;
+        std::uint32_t seed = 0;
+        // The local clock's start, in local milliseconds since 1970; none keeps the system's.
+        std::optional<std::int64_t> local_time_ms;
+    };
+
+    static constexpr const char* start_scene = "start";
+    static std::filesystem::path default_assets_root();
+
+    explicit GameHost(const Config& config);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Loads the start scene; false when it cannot be built.
+    bool start();
+
+    engine::World& world() { return *m_world; }
+    engine::Input& input() { return m_input; }
+    engine::Device& device() { return m_device; }
+    engine::PrefStore& prefs() { return *m_prefs; }
+    engine::Assets& assets() { return m_assets; }
+
+    // Scenario actions that reach into the game.
+    void post(const std::string& type, const ScenarioPayload& payload);
+    void click(const std::string& path);
+
+private:
+    // The services outlive the world, whose teardown still runs game hooks.
+    engine::Assets m_assets;
+    std::unique_ptr<engine::PrefStore> m_prefs;
+    engine::Device m_device;
+    engine::Input m_input;
+    std::unique_ptr<engine::World> m_world;
+};
+
+}  // namespace bulwark::app

@@ -1,0 +1,94 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace bulwark::app {
+namespace {
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+std::int64_t days_from_civil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: bulwark [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
+           "               [--scenario FILE] [--trace FILE] [--save-dir DIR] [--assets DIR]\n"
+           "               [--local-time now|YYYY-MM-DDTHH:MM:SS]\n";
+}
+
+std::optional<std::int64_t> parse_local_time(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
+            6 ||
+        mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 ||
+        s < 0) {
+        return std::nullopt;
+    }
+    std::int64_t days = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    return ((days * 24 + h) * 60 + mi) * 60000 + static_cast<std::int64_t>(s) * 1000;
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+    Options o;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--frames",
+         [&](const std::string& v) {
+             return parse_number(v, o.frames.emplace()) && *o.frames >= 0;
+         }},
+        {"--seconds",
+         [&](const std::string& v) {
+             return parse_number(v, o.seconds.emplace()) && *o.seconds >= 0;
+         }},
+        {"--dt", [&](const std::string& v) { return parse_number(v, o.dt) && o.dt > 0.0f; }},
+        {"--seed", [&](const std::string& v) { return parse_number(v, o.seed); }},
+        {"--scenario", [&](const std::string& v) { return !(o.scenario = v)->empty(); }},
+        {"--trace", [&](const std::string& v) { return !(o.trace = v)->empty(); }},
+        {"--save-dir", [&](const std::string& v) { return !(o.save_dir = v)->empty(); }},
+        {"--assets", [&](const std::string& v) { return !(o.assets = v)->empty(); }},
+        {"--local-time",
+         [&](const std::string& v) { return v == "now" || parse_local_time(*(o.local_time = v)); }},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        auto it = valued.find(arg);
+        if (it == valued.end()) {
+            return {std::nullopt, "unknown option " + arg};
+        }
+        if (i + 1 >= args.size()) {
+            return {std::nullopt, arg + " needs a value"};
+        }
+        const std::string& value = args[++i];
+        if (!it->second(value)) {
+            return {std::nullopt, "bad value for " + arg + ": " + value};
+        }
+        if (arg == "--local-time") {
+            o.local_time = value;
+        }
+    }
+    return {o, ""};
+}
+
+}  // namespace bulwark::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bulwark::app {
+
+// The command line of `bulwark`.
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    float dt = 1.0f / 60.0f;
+    std::uint32_t seed = 0;
+    std::optional<std::string> scenario;
+    std::optional<std::string> trace;
+    std::optional<std::string> save_dir;
+    std::optional<std::string> assets;
+    // The local clock's start: "now" for the system clock, else "YYYY-MM-DDTHH:MM:SS".
+    // Headless runs start from a fixed date unless told otherwise, so that they repeat.
+    std::optional<std::string> local_time;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // why parsing failed, when it did
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+// Milliseconds since 1970-01-01 00:00 of a local "YYYY-MM-DDTHH:MM:SS"; none when malformed.
+std::optional<std::int64_t> parse_local_time(const std::string& text);
+
+}  // namespace bulwark::app

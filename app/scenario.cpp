@@ -1,0 +1,211 @@
+#include "app/scenario.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace bulwark::app {
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into words; double quotes hold spaces (\" and \\ escape), '#' outside quotes
+// starts a comment. A quote may follow a prefix, as in s:"a b".
+bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        Token token;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] != '"') {
+                token.text += line[i++];
+                continue;
+            }
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char q = line[i++];
+                if (q == '\\' && i < line.size()) {
+                    token.text += line[i++];
+                } else if (q == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    token.text += q;
+                }
+            }
+            if (!closed) {
+                error = "unclosed quote";
+                return false;
+            }
+        }
+        out.push_back(std::move(token));
+    }
+    return true;
+}
+
+template <class T>
+bool number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+class LineParser {
+public:
+    LineParser(const std::vector<Token>& tokens, ScenarioAction& action)
+        : m_tokens(tokens), m_action(action) {}
+
+    // Returns an error message, or an empty text when the line is good.
+    std::string parse() {
+        if (m_tokens[0].text != "at") {
+            return "expected 'at <seconds>' at the start of the line";
+        }
+        if (m_tokens.size() < 3 || !number(m_tokens[1].text, m_action.at) || m_action.at < 0) {
+            return "expected a time in seconds after 'at'";
+        }
+        const std::string& verb = m_tokens[2].text;
+        m_next = 3;
+        if (verb == "post") {
+            return post();
+        }
+        if (verb == "click") {
+            m_action.kind = ScenarioAction::Kind::click;
+            return one_text("click needs an object path");
+        }
+        if (verb == "key") {
+            m_action.kind = ScenarioAction::Kind::key;
+            return one_text("key needs a key name");
+        }
+        if (verb == "touch") {
+            return touch();
+        }
+        if (verb == "timescale") {
+            m_action.kind = ScenarioAction::Kind::timescale;
+            if (remaining() != 1 || !number(m_tokens[m_next].text, m_action.value) ||
+                m_action.value < 0.0f) {
+                return "timescale needs one number of 0 or more";
+            }
+            return "";
+        }
+        return "unknown action '" + verb + "'";
+    }
+
+private:
+    std::size_t remaining() const { return m_tokens.size() - m_next; }
+
+    std::string one_text(const char* missing) {
+        if (remaining() != 1 || m_tokens[m_next].text.empty()) {
+            return missing;
+        }
+        m_action.text = m_tokens[m_next].text;
+        return "";
+    }
+
+    std::string post() {
+        m_action.kind = ScenarioAction::Kind::post;
+        if (remaining() == 0 || m_tokens[m_next].text.empty()) {
+            return "post needs a message type";
+        }
+        m_action.text = m_tokens[m_next++].text;
+        for (; m_next < m_tokens.size(); ++m_next) {
+            const std::string& entry = m_tokens[m_next].text;
+            std::string value = entry.size() >= 2 ? entry.substr(2) : "";
+            std::string kind = entry.substr(0, 2);
+            ScenarioPayload& p = m_action.payload;
+            if (kind == "s:") {
+                p.strings.push_back(value);
+            } else if (kind == "i:" && number(value, p.ints.emplace_back())) {
+            } else if (kind == "f:" && number(value, p.floats.emplace_back())) {
+            } else if (kind == "b:" && (value == "true" || value == "false")) {
+                p.bools.push_back(value == "true");
+            } else {
+                return "bad payload entry '" + entry + "' (i:N f:N s:TEXT b:true|false)";
+            }
+        }
+        return "";
+    }
+
+    std::string touch() {
+        m_action.kind = ScenarioAction::Kind::touch;
+        auto point = [&](engine::Vec2& p) {
+            return remaining() >= 2 && number(m_tokens[m_next].text, p.x) &&
+                   number(m_tokens[m_next + 1].text, p.y) && (m_next += 2, true);
+        };
+        if (!point(m_action.from)) {
+            return "touch needs x and y";
+        }
+        m_action.to = m_action.from;
+        if (remaining() == 0) {
+            return "";
+        }
+        if (m_tokens[m_next].text != "to" || (++m_next, !point(m_action.to)) || remaining() != 2 ||
+            m_tokens[m_next].text != "over" || !number(m_tokens[m_next + 1].text, m_action.over) ||
+            m_action.over < 0.0f) {
+            return "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'";
+        }
+        return "";
+    }
+
+    const std::vector<Token>& m_tokens;
+    ScenarioAction& m_action;
+    std::size_t m_next = 0;
+};
+
+}  // namespace
+
+ScenarioParse parse_scenario(std::string_view text, const std::string& file_name) {
+    ScenarioParse result;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number_of_line = 0;
+    while (std::getline(in, line)) {
+        ++number_of_line;
+        std::vector<Token> tokens;
+        std::string error;
+        if (!tokenize(line, tokens, error)) {
+            result.error = ScenarioError{file_name, number_of_line, error};
+            return result;
+        }
+        if (tokens.empty()) {
+            continue;
+        }
+        ScenarioAction action;
+        action.line = number_of_line;
+        error = LineParser(tokens, action).parse();
+        if (!error.empty()) {
+            result.error = ScenarioError{file_name, number_of_line, error};
+            return result;
+        }
+        result.actions.push_back(std::move(action));
+    }
+    std::stable_sort(result.actions.begin(), result.actions.end(),
+                     [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
+    return result;
+}
+
+ScenarioParse load_scenario(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScenarioParse result;
+        result.error = ScenarioError{path, 0, "cannot read the file"};
+        return result;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parse_scenario(buffer.str(), path);
+}
+
+}  // namespace bulwark::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace bulwark::app {
+
+// The payload of a posted bus message, in the order the line gives it.
+struct ScenarioPayload {
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<std::string> strings;
+    std::vector<bool> bools;
+};
+
+// One line of a scenario file:
+//   at 0.5 post play_director s:"level1,start"     (payload entries i: f: s: b:)
+//   at 2.0 click "UI Root (2D)/login/start"
+//   at 3.0 touch 400 300 to 420 200 over 0.5       (screen pixels, origin bottom-left)
+//   at 4.0 key escape
+//   at 5.0 timescale 0
+// Times are real seconds from the start of the run.
+struct ScenarioAction {
+    enum class Kind { post, click, touch, key, timescale };
+
+    double at = 0.0;
+    int line = 0;
+    Kind kind = Kind::post;
+    std::string text;  // message type, object path or key name
+    ScenarioPayload payload;
+    engine::Vec2 from;
+    engine::Vec2 to;
+    float over = 0.0f;   // drag time; 0 for a tap
+    float value = 0.0f;  // time scale
+};
+
+struct ScenarioError {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string str() const { return file + ":" + std::to_string(line) + ": " + message; }
+};
+
+struct ScenarioParse {
+    std::vector<ScenarioAction> actions;  // in time order; equal times keep file order
+    std::optional<ScenarioError> error;
+};
+
+ScenarioParse parse_scenario(std::string_view text, const std::string& file_name);
+ScenarioParse load_scenario(const std::string& path);
+
+}  // namespace bulwark::app

@@ -1,0 +1,391 @@
+#include "engine/prefs/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+
+namespace engine {
+namespace {
+
+// The type stored beside each value; the numbers are part of the file format.
+enum class ValueType : int { integer = 0, real = 1, text = 2 };
+
+// The value column has no NOT NULL: SQLite stores a NaN float as NULL.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a kept statement ready for its next use whatever way the call ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+void bind_key(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs a statement and returns the first column of each row as text; nullopt on error.
+std::optional<std::vector<std::string>> query_texts(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    Statement statement(raw);
+    std::vector<std::string> rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    if (rc != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::string date_stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path sibling(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+// Moves an unusable store and its write-ahead log aside. The log has to go too: left in place
+// it could be replayed into the fresh file. Returns the new name of the store, or empty.
+std::filesystem::path move_aside(const std::filesystem::path& file) {
+    std::string base = ".corrupt-" + date_stamp();
+    std::filesystem::path target = sibling(file, base);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = sibling(file, base + "-" + std::to_string(n));
+    }
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        return {};
+    }
+    std::filesystem::rename(sibling(file, "-wal"), sibling(target, "-wal"), ec);
+    std::filesystem::remove(sibling(file, "-shm"), ec);
+    return target;
+}
+
+}  // namespace
+
+// The open SQLite connection with its kept statements.
+class PrefStore::Database {
+public:
+    // nullptr with the reason in error when the file cannot serve as a store.
+    static std::unique_ptr<Database> open(const std::string& filename, bool on_disk,
+                                          std::string& error);
+    ~Database() {
+        m_statements.clear();
+        sqlite3_close(m_db);
+    }
+
+    void put(std::string_view key, ValueType type, const auto& bind_value) {
+        StatementUse use(m_put);
+        bind_key(m_put, key);
+        sqlite3_bind_int(m_put, 2, static_cast<int>(type));
+        bind_value(m_put, 3);
+        finish(m_put, "write", key);
+    }
+
+    // Calls read_value(statement, column) when the key holds a value of the type.
+    template <typename T>
+    T get(std::string_view key, ValueType type, T fallback, const auto& read_value) const {
+        StatementUse use(m_get);
+        bind_key(m_get, key);
+        int rc = sqlite3_step(m_get);
+        if (rc == SQLITE_ROW) {
+            if (sqlite3_column_int(m_get, 0) == static_cast<int>(type)) {
+                return read_value(m_get, 1);
+            }
+        } else if (rc != SQLITE_DONE) {
+            report("read", key);
+        }
+        return fallback;
+    }
+
+    bool has(std::string_view key) const {
+        StatementUse use(m_has);
+        bind_key(m_has, key);
+        int rc = sqlite3_step(m_has);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            report("read", key);
+        }
+        return rc == SQLITE_ROW;
+    }
+
+    void remove(std::string_view key) {
+        StatementUse use(m_delete);
+        bind_key(m_delete, key);
+        finish(m_delete, "delete", key);
+    }
+
+    void remove_all() {
+        StatementUse use(m_delete_all);
+        finish(m_delete_all, "delete", "*");
+    }
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+
+    std::optional<std::string> set_up(bool on_disk);
+    std::optional<std::string> check_schema();
+    sqlite3_stmt* prepare(const char* sql);
+
+    void finish(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            report(action, key);
+        }
+    }
+
+    void report(std::string_view action, std::string_view key) const {
+        DebugLog::write("prefs: cannot " + std::string(action) + " key '" + std::string(key) +
+                        "': " + sqlite3_errmsg(m_db));
+    }
+
+    sqlite3* m_db;
+    std::vector<Statement> m_statements;
+    sqlite3_stmt* m_put = nullptr;
+    sqlite3_stmt* m_get = nullptr;
+    sqlite3_stmt* m_has = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_delete_all = nullptr;
+};
+
+std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string& filename,
+                                                               bool on_disk, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(filename.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<Database> database(new Database(db));
+    if (rc != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        return nullptr;
+    }
+    if (auto failure = database->set_up(on_disk)) {
+        error = *failure;
+        return nullptr;
+    }
+    return database;
+}
+
+std::optional<std::string> PrefStore::Database::set_up(bool on_disk) {
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        return "the file is read-only";
+    }
+    // A second copy of the game holding the file waits a little rather than failing at once.
+    sqlite3_busy_timeout(m_db, 1000);
+    auto mode = query_texts(m_db, "PRAGMA journal_mode=WAL");
+    if (!mode || mode->empty()) {
+        return sqlite3_errmsg(m_db);
+    }
+    if (on_disk && mode->front() != "wal") {
+        return "cannot switch to a write-ahead log";
+    }
+    if (!query_texts(m_db, "PRAGMA synchronous=NORMAL")) {
+        return sqlite3_errmsg(m_db);
+    }
+    auto check = query_texts(m_db, "PRAGMA quick_check");
+    if (!check) {
+        return sqlite3_errmsg(m_db);
+    }
+    if (check->empty() || check->front() != "ok") {
+        return "integrity check failed: " + (check->empty() ? std::string() : check->front());
+    }
+    if (auto failure = check_schema()) {
+        return failure;
+    }
+    m_put = prepare(
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    m_get = prepare("SELECT type, value FROM prefs WHERE key = ?1");
+    m_has = prepare("SELECT 1 FROM prefs WHERE key = ?1");
+    m_delete = prepare("DELETE FROM prefs WHERE key = ?1");
+    m_delete_all = prepare("DELETE FROM prefs");
+    if (!m_put || !m_get || !m_has || !m_delete || !m_delete_all) {
+        return sqlite3_errmsg(m_db);
+    }
+    return std::nullopt;
+}
+
+// An empty file gets the table; a file that holds anything else than our table is not ours.
+std::optional<std::string> PrefStore::Database::check_schema() {
+    auto columns = query_texts(m_db, "SELECT name FROM pragma_table_info('prefs')");
+    auto objects = query_texts(m_db, "SELECT name FROM sqlite_schema");
+    if (!columns || !objects) {
+        return sqlite3_errmsg(m_db);
+    }
+    if (objects->empty()) {
+        if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return sqlite3_errmsg(m_db);
+        }
+        return std::nullopt;
+    }
+    const std::vector<std::string> expected = {"key", "type", "value"};
+    if (*columns != expected) {
+        return "the file holds no preference table";
+    }
+    return std::nullopt;
+}
+
+sqlite3_stmt* PrefStore::Database::prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        return nullptr;
+    }
+    m_statements.emplace_back(statement);
+    return statement;
+}
+
+PrefStore::PrefStore(std::unique_ptr<Database> database) : m_db(std::move(database)) {}
+
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
+    std::string error;
+    if (auto db = Database::open(file.string(), true, error)) {
+        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
+    }
+    std::filesystem::path aside = move_aside(file);
+    if (aside.empty()) {
+        DebugLog::write("prefs: " + file.string() + " is unusable (" + error +
+                        ") and cannot be moved aside");
+    } else {
+        DebugLog::write("prefs: " + file.string() + " is unusable (" + error +
+                        "); moved aside to " + aside.string() + ", starting a fresh store");
+        if (auto db = Database::open(file.string(), true, error)) {
+            return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
+        }
+        DebugLog::write("prefs: cannot create " + file.string() + " (" + error + ")");
+    }
+    DebugLog::write("prefs: keeping preferences in memory for this run");
+    return in_memory();
+}
+
+std::unique_ptr<PrefStore> PrefStore::in_memory() {
+    std::string error;
+    auto db = Database::open(":memory:", false, error);
+    if (!db) {
+        // Only running out of memory gets here; nothing sensible can go on without a store.
+        DebugLog::write("prefs: cannot create an in-memory store (" + error + ")");
+        std::abort();
+    }
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
+}
+
+void PrefStore::set_int(std::string_view key, int value) {
+    m_db->put(key, ValueType::integer,
+              [value](sqlite3_stmt* s, int column) { sqlite3_bind_int(s, column, value); });
+    Trace::record("pref", JsonObject().field("key", key).field("value", value));
+}
+
+void PrefStore::set_float(std::string_view key, float value) {
+    m_db->put(key, ValueType::real, [value](sqlite3_stmt* s, int column) {
+        sqlite3_bind_double(s, column, static_cast<double>(value));
+    });
+    Trace::record("pref", JsonObject().field("key", key).field("value", value));
+}
+
+void PrefStore::set_string(std::string_view key, std::string_view value) {
+    m_db->put(key, ValueType::text, [value](sqlite3_stmt* s, int column) {
+        sqlite3_bind_text(s, column, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+    Trace::record("pref", JsonObject().field("key", key).field("value", value));
+}
+
+int PrefStore::get_int(std::string_view key, int fallback) const {
+    return m_db->get(key, ValueType::integer, fallback,
+                     [](sqlite3_stmt* s, int column) { return sqlite3_column_int(s, column); });
+}
+
+float PrefStore::get_float(std::string_view key, float fallback) const {
+    return m_db->get(key, ValueType::real, fallback, [](sqlite3_stmt* s, int column) {
+        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        return static_cast<float>(sqlite3_column_double(s, column));
+    });
+}
+
+std::string PrefStore::get_string(std::string_view key, std::string_view fallback) const {
+    return m_db->get(key, ValueType::text, std::string(fallback), [](sqlite3_stmt* s, int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return std::string(text ? text : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+    });
+}
+
+bool PrefStore::has_key(std::string_view key) const {
+    return m_db->has(key);
+}
+
+void PrefStore::delete_key(std::string_view key) {
+    m_db->remove(key);
+    Trace::record("pref", JsonObject().field("key", key).raw("value", "null"));
+}
+
+void PrefStore::delete_all() {
+    m_db->remove_all();
+    Trace::record("pref", JsonObject().raw("key", "null").raw("value", "null"));
+}
+
+void PrefStore::save() {}
+
+std::filesystem::path resolve_save_dir(
+    const std::optional<std::filesystem::path>& save_dir_option) {
+    std::filesystem::path dir;
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (save_dir_option) {
+        dir = *save_dir_option;
+    } else if (data_home && *data_home) {
+        dir = std::filesystem::path(data_home) / "bulwark";
+    } else if (home && *home) {
+        dir = std::filesystem::path(home) / ".local" / "share" / "bulwark";
+    } else {
+        DebugLog::write("prefs: neither XDG_DATA_HOME nor HOME is set; saving in ./bulwark-save");
+        dir = "bulwark-save";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        DebugLog::write("prefs: cannot create the save folder " + dir.string() + ": " +
+                        ec.message());
+    }
+    return dir;
+}
+
+}  // namespace engine

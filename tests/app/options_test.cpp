@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using bulwark::app::parse_local_time;
+using bulwark::app::parse_options;
+
+namespace {
+
+TEST(Options, ParsesEveryOption) {
+    auto parsed = parse_options({"--headless", "--frames", "120", "--seconds", "2.5", "--dt",
+                                 "0.02", "--seed", "7", "--scenario", "s.txt", "--trace", "t.jsonl",
+                                 "--save-dir", "save", "--assets", "assets", "--local-time",
+                                 "2026-03-04T05:06:07"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const auto& o = *parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.scenario, "s.txt");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.save_dir, "save");
+    EXPECT_EQ(o.assets, "assets");
+    EXPECT_EQ(o.local_time, "2026-03-04T05:06:07");
+}
+
+TEST(Options, DefaultsToSixtyFramesASecond) {
+    auto parsed = parse_options({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->headless);
+    EXPECT_FLOAT_EQ(parsed.options->dt, 1.0f / 60.0f);
+}
+
+TEST(Options, RefusesUnknownOptionsAndBadValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--fast"}, "unknown option --fast"},
+             {{"--frames"}, "--frames needs a value"},
+             {{"--frames", "ten"}, "bad value for --frames: ten"},
+             {{"--frames", "-1"}, "bad value for --frames: -1"},
+             {{"--dt", "0"}, "bad value for --dt: 0"},
+             {{"--seed", "1.5"}, "bad value for --seed: 1.5"},
+             {{"--local-time", "yesterday"}, "bad value for --local-time: yesterday"},
+         }) {
+        auto parsed = parse_options(c.args);
+        EXPECT_FALSE(parsed.options) << c.error;
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(Options, LocalTimeCountsFromTheUnixEpoch) {
+    // 1970-01-02 is one day: 86,400,000 ms; 2000-03-01 is 11,017 days after 1970-01-01
+    // (30 years of 365 days plus 7 leap days, then January's 31 and February's 29).
+    EXPECT_EQ(parse_local_time("1970-01-01T00:00:00"), 0);
+    EXPECT_EQ(parse_local_time("1970-01-02T00:00:01"), 86'401'000);
+    EXPECT_EQ(parse_local_time("2000-03-01T00:00:00"), 11'017LL * 86'400'000);
+    EXPECT_FALSE(parse_local_time("2000-13-01T00:00:00"));
+    EXPECT_FALSE(parse_local_time("2000-01-01T00:00:00Z"));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/scenario.h"
+
+using bulwark::app::parse_scenario;
+using bulwark::app::ScenarioAction;
+using Kind = bulwark::app::ScenarioAction::Kind;
+
+namespace {
+
+TEST(Scenario, ParsesEveryActionWithCommentsAndQuotes) {
+    auto parsed = parse_scenario(
+        "# a whole comment line\n"
+        "at 0.5 post play_director s:\"level1,start\" i:3 f:1.5 b:true   # trailing comment\n"
+        "\n"
+        "at 2.0 click \"UI Root (2D)/login/start\"\n"
+        "at 3.0 touch 400 300 to 420 200 over 0.5\n"
+        "at 3.5 touch 10 20\n"
+        "at 4.0 key escape\n"
+        "at 1 timescale 0\n",
+        "s.txt");
+    ASSERT_FALSE(parsed.error) << parsed.error->str();
+    ASSERT_EQ(parsed.actions.size(), 6u);
+    const ScenarioAction& post = parsed.actions[0];
+    EXPECT_EQ(post.kind, Kind::post);
+    EXPECT_EQ(post.text, "play_director");
+    EXPECT_EQ(post.payload.strings, (std::vector<std::string>{"level1,start"}));
+    EXPECT_EQ(post.payload.ints, (std::vector<int>{3}));
+    EXPECT_EQ(post.payload.floats, (std::vector<float>{1.5f}));
+    EXPECT_EQ(post.payload.bools, (std::vector<bool>{true}));
+    EXPECT_EQ(parsed.actions[1].kind, Kind::timescale);  // sorted by time
+    EXPECT_EQ(parsed.actions[1].line, 8);
+    EXPECT_EQ(parsed.actions[2].text, "UI Root (2D)/login/start");
+    const ScenarioAction& drag = parsed.actions[3];
+    EXPECT_EQ(drag.from, engine::Vec2(400, 300));
+    EXPECT_EQ(drag.to, engine::Vec2(420, 200));
+    EXPECT_FLOAT_EQ(drag.over, 0.5f);
+    EXPECT_EQ(parsed.actions[4].to, engine::Vec2(10, 20));
+    EXPECT_EQ(parsed.actions[5].text, "escape");
+}
+
+TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"post x", "expected 'at <seconds>' at the start of the line"},
+             Case{"at soon post x", "expected a time in seconds after 'at'"},
+             Case{"at -1 post x", "expected a time in seconds after 'at'"},
+             Case{"at 1 jump", "unknown action 'jump'"},
+             Case{"at 1 post", "post needs a message type"},
+             Case{"at 1 post x i:one", "bad payload entry 'i:one' (i:N f:N s:TEXT b:true|false)"},
+             Case{"at 1 post x b:yes", "bad payload entry 'b:yes' (i:N f:N s:TEXT b:true|false)"},
+             Case{"at 1 post x s:\"open", "unclosed quote"},
+             Case{"at 1 click", "click needs an object path"},
+             Case{"at 1 touch 4", "touch needs x and y"},
+             Case{"at 1 touch 4 5 to 6 7", "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
+             Case{"at 1 key", "key needs a key name"},
+             Case{"at 1 timescale -2", "timescale needs one number of 0 or more"},
+         }) {
+        auto parsed = parse_scenario(std::string("at 0 key a\n\n") + c.line + "\n", "run.txt");
+        ASSERT_TRUE(parsed.error) << c.line;
+        EXPECT_EQ(parsed.error->str(), std::string("run.txt:3: ") + c.message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/log.h"
+#include "engine/prefs/pref_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using bulwark::testing::TempDir;
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Key i holds a value of type i % 3, so all three kinds of write are covered.
+void write_indexed(PrefStore& store, int i) {
+    std::string key = "k" + std::to_string(i);
+    switch (i % 3) {
+        case 0:
+            store.set_int(key, i * 7);
+            break;
+        case 1:
+            store.set_float(key, static_cast<float>(i) + 0.5f);
+            break;
+        default:
+            store.set_string(key, "value " + std::to_string(i));
+            break;
+    }
+}
+
+void expect_indexed(const PrefStore& store, int i) {
+    std::string key = "k" + std::to_string(i);
+    switch (i % 3) {
+        case 0:
+            EXPECT_EQ(store.get_int(key, -1), i * 7) << key;
+            break;
+        case 1:
+            EXPECT_EQ(store.get_float(key, -1.0f), static_cast<float>(i) + 0.5f) << key;
+            break;
+        default:
+            EXPECT_EQ(store.get_string(key), "value " + std::to_string(i)) << key;
+            break;
+    }
+}
+
+TEST(PrefStoreDurability, KilledWriterKeepsEveryAcknowledgedWrite) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / kPrefsFileName;
+    // Far more writes than happen before the kill, so the child is always killed mid-way.
+    constexpr int kWrites = 10'000'000;
+    constexpr int kKillAt = 400;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = PrefStore::open(file);
+        for (int i = 0; i < kWrites; ++i) {
+            write_indexed(*store, i);
+            if (write(fds[1], &i, sizeof i) != sizeof i) {
+                _exit(1);
+            }
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int acknowledged = -1;
+    int index = 0;
+    while (read(fds[0], &index, sizeof index) == sizeof index) {
+        ASSERT_EQ(index, acknowledged + 1);
+        acknowledged = index;
+        if (index == kKillAt) {
+            kill(child, SIGKILL);
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(acknowledged, kKillAt);
+
+    LogCapture log;
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(log.lines().empty());
+    for (int i = 0; i <= acknowledged; ++i) {
+        expect_indexed(*store, i);
+    }
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string contents;
+};
+
+std::string truncated_store(const TempDir& dir) {
+    std::filesystem::path file = dir.path() / "whole.db";
+    {
+        auto store = PrefStore::open(file);
+        for (int i = 0; i < 3000; ++i) {
+            write_indexed(*store, i);
+        }
+    }
+    std::string whole = read_file(file);
+    return whole.substr(0, whole.size() / 2);
+}
+
+class PrefStoreCorrupt : public ::testing::Test {
+protected:
+    TempDir m_dir;
+    std::filesystem::path m_file = m_dir.path() / kPrefsFileName;
+
+    std::vector<std::filesystem::path> moved_aside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(PrefStoreCorrupt, BadFileIsMovedAsideUnderADatedNameAndAFreshStoreIsUsed) {
+    const CorruptCase cases[] = {
+        {"garbage", std::string(5000, '\x5a')},
+        {"store header then garbage",
+         std::string("SQLite format 3\0", 16) + std::string(4000, '\x01')},
+        {"truncated store", truncated_store(m_dir)},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir.path());
+        m_dir.write(kPrefsFileName, c.contents);
+        {
+            LogCapture log;
+            auto store = PrefStore::open(m_file);
+            EXPECT_TRUE(log.contains("moved aside"));
+            EXPECT_TRUE(log.contains(m_file.string()));
+            EXPECT_FALSE(store->has_key("k0"));
+            store->set_int("fresh", 1);
+        }
+        auto aside = moved_aside();
+        ASSERT_EQ(aside.size(), 1u);
+        // prefs.db.corrupt-YYYYMMDD-HHMMSS
+        EXPECT_EQ(aside[0].filename().string().size(),
+                  std::string("prefs.db.corrupt-").size() + 15);
+        EXPECT_EQ(read_file(aside[0]), c.contents);
+        LogCapture log;
+        EXPECT_EQ(PrefStore::open(m_file)->get_int("fresh"), 1);
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(PrefStoreCorrupt, SecondBadFileInTheSameSecondKeepsTheFirst) {
+    m_dir.write(kPrefsFileName, "not a store");
+    PrefStore::open(m_file);
+    m_dir.write(kPrefsFileName, "not a store either");
+    PrefStore::open(m_file);
+    EXPECT_EQ(moved_aside().size(), 2u);
+}
+
+TEST_F(PrefStoreCorrupt, UnopenablePathIsMovedAside) {
+    // A folder where the file should be cannot be opened, whoever runs the test.
+    std::filesystem::create_directory(m_file);
+    LogCapture log;
+    auto store = PrefStore::open(m_file);
+    EXPECT_TRUE(log.contains("moved aside"));
+    store->set_string("name", "x");
+    EXPECT_EQ(PrefStore::open(m_file)->get_string("name"), "x");
+    EXPECT_EQ(moved_aside().size(), 1u);
+}
+
+TEST_F(PrefStoreCorrupt, PathThatCannotBeCreatedFallsBackToMemory) {
+    std::filesystem::path blocker = m_dir.write("blocker", "a file, not a folder");
+    LogCapture log;
+    auto store = PrefStore::open(blocker / kPrefsFileName);
+    EXPECT_TRUE(log.contains("in memory"));
+    store->set_int("dia", 4);
+    EXPECT_EQ(store->get_int("dia"), 4);
+}
+
+// Sets or unsets an environment variable for the test's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(SaveDir, OptionThenXdgDataHomeThenHome) {
+    TempDir dir;
+    std::string xdg = (dir.path() / "xdg").string();
+    std::string home = (dir.path() / "home").string();
+    std::filesystem::path option = dir.path() / "option" / "nested";
+    struct Case {
+        const char* name;
+        std::optional<std::filesystem::path> option;
+        const char* xdg;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"option wins", option, xdg.c_str(), option},
+        {"xdg", std::nullopt, xdg.c_str(), dir.path() / "xdg" / "bulwark"},
+        {"empty xdg", std::nullopt, "", dir.path() / "home" / ".local/share/bulwark"},
+        {"no xdg", std::nullopt, nullptr, dir.path() / "home" / ".local/share/bulwark"},
+    };
+    ScopedEnv home_env("HOME", home.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg_env("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(resolve_save_dir(c.option), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+#include "tests/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using bulwark::testing::TempDir;
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+enum class Kind { none, integer, real, text };
+
+struct TypedCase {
+    const char* name;
+    Kind kind;
+    int int_value;
+    float float_value;
+    std::string text_value;
+};
+
+// Each case writes key "k" (or nothing) into a fresh store; reading it as its own type gives
+// the value, every other type gives the default passed to the getter.
+const TypedCase kTypedCases[] = {
+    {"absent", Kind::none, 0, 0.0f, ""},
+    {"int", Kind::integer, 42, 0.0f, ""},
+    {"int zero", Kind::integer, 0, 0.0f, ""},
+    {"int min", Kind::integer, INT_MIN, 0.0f, ""},
+    {"int max", Kind::integer, INT_MAX, 0.0f, ""},
+    {"float", Kind::real, 0, 0.1f, ""},
+    {"negative float", Kind::real, 0, -1234.5f, ""},
+    {"string", Kind::text, 0, 0.0f, "player one"},
+    {"empty string", Kind::text, 0, 0.0f, ""},
+    {"utf-8 string", Kind::text, 0, 0.0f, "\xe9\x87\x91\xe5\xb8\x81"},
+    {"string with nul", Kind::text, 0, 0.0f, std::string("a\0b", 3)},
+};
+
+void write_case(PrefStore& store, const TypedCase& c) {
+    switch (c.kind) {
+        case Kind::none:
+            break;
+        case Kind::integer:
+            store.set_int("k", c.int_value);
+            break;
+        case Kind::real:
+            store.set_float("k", c.float_value);
+            break;
+        case Kind::text:
+            store.set_string("k", c.text_value);
+            break;
+    }
+}
+
+void check_case(const PrefStore& store, const TypedCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(store.has_key("k"), c.kind != Kind::none);
+    EXPECT_EQ(store.get_int("k", -7), c.kind == Kind::integer ? c.int_value : -7);
+    EXPECT_EQ(store.get_float("k", -7.5f), c.kind == Kind::real ? c.float_value : -7.5f);
+    EXPECT_EQ(store.get_string("k", "fallback"), c.kind == Kind::text ? c.text_value : "fallback");
+}
+
+TEST(PrefStoreTyped, EachTypeReadsBackAndOtherTypesGiveTheDefault) {
+    for (const TypedCase& c : kTypedCases) {
+        auto store = PrefStore::in_memory();
+        write_case(*store, c);
+        check_case(*store, c);
+    }
+}
+
+TEST(PrefStoreTyped, ValuesSurviveReopeningTheFile) {
+    TempDir dir;
+    for (const TypedCase& c : kTypedCases) {
+        std::filesystem::path file = dir.path() / (std::string(c.name) + ".db");
+        write_case(*PrefStore::open(file), c);
+        check_case(*PrefStore::open(file), c);
+    }
+}
+
+TEST(PrefStoreTyped, DefaultsWithoutArgumentsAreZeroAndEmpty) {
+    auto store = PrefStore::in_memory();
+    EXPECT_EQ(store->get_int("missing"), 0);
+    EXPECT_EQ(store->get_float("missing"), 0.0f);
+    EXPECT_EQ(store->get_string("missing"), "");
+}
+
+TEST(PrefStoreTyped, RewritingWithAnotherTypeReplacesTheType) {
+    auto store = PrefStore::in_memory();
+    store->set_int("k", 5);
+    store->set_string("k", "five");
+    EXPECT_EQ(store->get_int("k", -1), -1);
+    EXPECT_EQ(store->get_string("k"), "five");
+    store->set_float("k", 5.5f);
+    EXPECT_EQ(store->get_string("k", "none"), "none");
+    EXPECT_EQ(store->get_float("k"), 5.5f);
+}
+
+TEST(PrefStoreDelete, DeleteKeyRemovesOnlyThatKey) {
+    auto store = PrefStore::in_memory();
+    store->set_int("GUN1", 1);
+    store->set_int("GUN10", 1);
+    store->delete_key("GUN1");
+    store->delete_key("never written");
+    EXPECT_FALSE(store->has_key("GUN1"));
+    EXPECT_EQ(store->get_int("GUN1", -1), -1);
+    EXPECT_TRUE(store->has_key("GUN10"));
+}
+
+TEST(PrefStoreDelete, DeleteAllEmptiesTheFileAndLeavesItWritable) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / kPrefsFileName;
+    {
+        auto store = PrefStore::open(file);
+        store->set_int("dia", 10);
+        store->set_float("volume", 0.5f);
+        store->set_string("player_name", "x");
+        store->delete_all();
+        store->set_int("after", 3);
+        store->save();
+    }
+    auto store = PrefStore::open(file);
+    EXPECT_FALSE(store->has_key("dia"));
+    EXPECT_FALSE(store->has_key("volume"));
+    EXPECT_FALSE(store->has_key("player_name"));
+    EXPECT_EQ(store->get_int("after"), 3);
+}
+
+TEST(PrefStoreTrace, EveryWriteAndDeleteIsTracedWithItsValueType) {
+    TempDir dir;
+    std::filesystem::path trace_file = dir.path() / "trace.jsonl";
+    {
+        Trace trace(trace_file.string());
+        Trace::set_active(&trace);
+        auto store = PrefStore::in_memory();
+        store->set_int("dia", 3);
+        store->set_float("vol", 0.25f);
+        store->set_string("player_name", "a \"b\"");
+        store->get_int("dia");
+        store->delete_key("dia");
+        store->delete_all();
+        Trace::set_active(nullptr);
+    }
+    std::string text = read_file(trace_file);
+    // One line per write; reads are not traced.
+    const char* expected[] = {
+        R"("kind":"pref","key":"dia","value":3})",
+        R"("kind":"pref","key":"vol","value":0.25})",
+        R"("kind":"pref","key":"player_name","value":"a \"b\""})",
+        R"("kind":"pref","key":"dia","value":null})",
+        R"("kind":"pref","key":null,"value":null})",
+    };
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        ASSERT_LT(lines, std::size(expected)) << line;
+        EXPECT_NE(line.find(expected[lines]), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, std::size(expected));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/world_fixture.h"
+
+using bulwark::testing::WorldTest;
+using engine::Quat;
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+
+struct Base : engine::Component {
+    BULWARK_COMPONENT(Base)
+};
+struct Derived : Base {
+    BULWARK_COMPONENT(Derived)
+};
+
+class HierarchyTest : public WorldTest {};
+
+TEST_F(HierarchyTest, ActiveInHierarchyNeedsEveryAncestorActive) {
+    SceneObject& a = world.create_object("a");
+    SceneObject& b = world.create_object("b", &a);
+    SceneObject& c = world.create_object("c", &b);
+    struct Case {
+        bool a, b, c, expected;
+    };
+    for (const Case& k : {Case{true, true, true, true}, Case{false, true, true, false},
+                          Case{true, false, true, false}, Case{true, true, false, false}}) {
+        a.set_active(k.a);
+        b.set_active(k.b);
+        c.set_active(k.c);
+        EXPECT_EQ(c.active_in_hierarchy(), k.expected) << k.a << k.b << k.c;
+    }
+}
+
+TEST_F(HierarchyTest, ComponentLookupIsPolymorphicOnObjectParentAndSubtree) {
+    SceneObject& root = world.create_object("root");
+    SceneObject& left = world.create_object("left", &root);
+    SceneObject& deep = world.create_object("deep", &left);
+    SceneObject& right = world.create_object("right", &root);
+    Derived& d_deep = deep.add_component<Derived>();
+    Base& b_right = right.add_component<Base>();
+    EXPECT_EQ(deep.get_component<Base>(), &d_deep);
+    EXPECT_EQ(deep.get_component_in_parent<Derived>(), &d_deep);
+    EXPECT_EQ(left.get_component_in_parent<Base>(), nullptr);
+    EXPECT_EQ(root.get_component_in_children<Base>(), &d_deep);  // depth first
+    EXPECT_EQ(root.get_components_in_children<Base>(), (std::vector<Base*>{&d_deep, &b_right}));
+    Base& own = root.add_component<Base>();
+    EXPECT_EQ(root.get_component_in_children<Base>(), &own);  // the object itself first
+    left.set_active(false);
+    EXPECT_EQ(root.get_components_in_children<Base>(), (std::vector<Base*>{&own, &b_right}));
+    EXPECT_EQ(root.get_components_in_children<Base>(true).size(), 3u);
+}
+
+TEST_F(HierarchyTest, FindsByNamePathAndTag) {
+    SceneObject& ui = world.create_object("UI Root (2D)");
+    SceneObject& login = world.create_object("login", &ui);
+    SceneObject& start = world.create_object("start", &login);
+    login.set_active(false);
+    start.set_tag("button");
+    EXPECT_EQ(world.find_path("UI Root (2D)/login/start"), &start);
+    EXPECT_EQ(ui.find_child("login/start"), &start);
+    EXPECT_EQ(world.find("start"), nullptr);  // by name: active only
+    EXPECT_EQ(world.find_with_tag("button"), nullptr);
+    login.set_active(true);
+    EXPECT_EQ(world.find("start"), &start);
+    EXPECT_EQ(world.find_with_tag("button"), &start);
+    EXPECT_EQ(world.find_path("UI Root (2D)/nothing"), nullptr);
+    EXPECT_EQ(ui.find_child("login//start"), nullptr);
+}
+
+TEST_F(HierarchyTest, WorldPoseFollowsEveryWriteToAnAncestor) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    child.transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(child.transform().position(), Vec3(0, 0, 1));
+    parent.transform().set_position({5, 0, 0});
+    EXPECT_EQ(child.transform().position(), Vec3(5, 0, 1));
+    // A quarter turn about up takes forward to right.
+    parent.transform().set_rotation(Quat::euler(0, 90, 0));
+    EXPECT_EQ(child.transform().position(), Vec3(6, 0, 0));
+    parent.transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(child.transform().position(), Vec3(7, 0, 0));
+    EXPECT_EQ(child.transform().forward(), Vec3(1, 0, 0));
+}
+
+TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseUnlessAskedOtherwise) {
+    SceneObject& a = world.create_object("a");
+    SceneObject& b = world.create_object("b");
+    SceneObject& item = world.create_object("item");
+    a.transform().set_position({1, 0, 0});
+    b.transform().set_position({0, 0, 4});
+    b.transform().set_rotation(Quat::euler(0, 90, 0));
+    item.transform().set_position({2, 0, 0});
+    item.transform().set_parent(&a.transform());
+    EXPECT_EQ(item.transform().position(), Vec3(2, 0, 0));
+    EXPECT_EQ(item.transform().local_position(), Vec3(1, 0, 0));
+    item.transform().set_parent(&b.transform(), false);
+    EXPECT_EQ(item.transform().local_position(), Vec3(1, 0, 0));
+    // b's forward is +x, so its local +x points to world -z.
+    EXPECT_EQ(item.transform().position(), Vec3(0, 0, 3));
+    EXPECT_EQ(world.roots().size(), 2u);
+}
+
+TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDeactivates) {
+    SceneObject& off = world.create_object("off");
+    off.set_active(false);
+    SceneObject& item = world.create_object("item");
+    item.transform().set_parent(&off.transform());
+    EXPECT_FALSE(item.active_in_hierarchy());
+    item.transform().set_parent(nullptr);
+    EXPECT_TRUE(item.active_in_hierarchy());
+}
+
+TEST_F(HierarchyTest, ChangeCountMovesWhenAnAncestorMoves) {
+    SceneObject& a = world.create_object("a");
+    SceneObject& b = world.create_object("b", &a);
+    auto seen = b.transform().change_count();
+    (void)b.transform().position();
+    a.transform().set_position({1, 0, 0});
+    EXPECT_NE(b.transform().change_count(), seen);
+    seen = b.transform().change_count();
+    a.transform().set_position({2, 0, 0});  // b still dirty: it was not read
+    a.transform().set_position({3, 0, 0});
+    EXPECT_NE(b.transform().change_count(), seen - 1);
+    EXPECT_EQ(b.transform().position(), Vec3(3, 0, 0));
+}
+
+TEST_F(HierarchyTest, RefsReadNullOnceTheTargetIsGone) {
+    SceneObject& o = world.create_object("o");
+    engine::Ref<SceneObject> object_ref(o);
+    engine::Ref<Base> component_ref(&o.add_component<Base>());
+    engine::Ref<Base> copy = component_ref;
+    world.destroy(o);
+    step();
+    EXPECT_FALSE(object_ref);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(component_ref.get(), nullptr);
+}
+
+TEST_F(HierarchyTest, TimeCountsScaledAndRealSeparately) {
+    step_by(0.25f, 2);
+    world.clock().set_time_scale(0.5f);
+    step_by(0.25f, 2);
+    EXPECT_FLOAT_EQ(world.clock().time(), 0.75f);
+    EXPECT_FLOAT_EQ(world.clock().real_time_since_startup(), 1.0f);
+    EXPECT_EQ(world.clock().frame_count(), 4);
+    EXPECT_FLOAT_EQ(world.clock().delta_time(), 0.125f);
+    EXPECT_FLOAT_EQ(world.clock().unscaled_delta_time(), 0.25f);
+    // A stalled frame counts for at most a third of a second of game time.
+    step_by(2.0f);
+    EXPECT_FLOAT_EQ(world.clock().delta_time(), 0.5f / 3.0f);
+    EXPECT_FLOAT_EQ(world.clock().unscaled_delta_time(), 2.0f);
+}
+
+TEST_F(HierarchyTest, FixedStepsRunOnScaledTime) {
+    struct Fixed : engine::Component {
+        BULWARK_COMPONENT(Fixed)
+        int steps = 0;
+        void fixed_update() override { ++steps; }
+    };
+    auto& f = world.create_object("f").add_component<Fixed>();
+    step_by(0.02f);  // started; the first frame runs no fixed step for it
+    struct Case {
+        float scale, dt;
+        int steps;
+    };
+    for (const Case& c : {Case{0.0f, 0.1f, 0}, Case{1.0f, 0.0625f, 3}, Case{0.5f, 0.08f, 2}}) {
+        f.steps = 0;
+        world.clock().set_time_scale(c.scale);
+        step_by(c.dt);
+        EXPECT_EQ(f.steps, c.steps) << c.scale << " " << c.dt;
+    }
+}
+
+TEST_F(HierarchyTest, LocalClockRunsWithRealTimeFromItsBase) {
+    world.clock().local_clock().set_now_ms(1000);
+    step_by(0.25f, 2);
+    world.clock().set_time_scale(0.0f);
+    step_by(0.25f);
+    EXPECT_EQ(world.clock().local_clock().now_ms(), 1750);
+}
+
+}  // namespace
