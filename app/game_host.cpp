@@ -1,12 +1,12 @@
 #include "app/game_host.h"
 
+#include "content/start_scene.h"
+#include "core/message_center.h"
 #include "engine/base/log.h"
 
 namespace bulwark::app {
 
-std::filesystem::path GameHost::default_assets_root() {
-    return BULWARK_DEFAULT_ASSETS;
-}
+std::filesystem::path GameHost::default_assets_root() { return BULWARK_DEFAULT_ASSETS; }
 
 namespace {
 std::unique_ptr<engine::PrefStore> open_store(const std::optional<std::filesystem::path>& dir) {
@@ -19,7 +19,9 @@ GameHost::GameHost(const Config& config)
     : m_assets(config.assets_root),
       m_prefs(open_store(config.save_dir)),
       m_device(config.save_dir),
-      m_world(std::make_unique<engine::World>(config.seed)) {
+      m_world(std::make_unique<engine::World>(config.seed)),
+      m_render(std::make_unique<engine::RenderSystem>(*m_world)),
+      m_animation(std::make_unique<engine::AnimationSystem>(*m_world)) {
     if (config.local_time_ms) {
         m_world->clock().local_clock().set_now_ms(*config.local_time_ms);
     }
@@ -27,18 +29,30 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::PrefStore>(m_prefs.get());
     m_world->provide<engine::Device>(&m_device);
     m_world->provide<engine::Input>(&m_input);
+    m_world->provide<engine::PhysicsWorld>(&m_physics);
+    m_world->add_system(m_physics);
+    m_render->screen().width = m_device.screen_width();
+    m_render->screen().height = m_device.screen_height();
+    content::register_scenes(*m_world);
 }
 
 GameHost::~GameHost() {
+    m_world->clear();
+    m_animation.reset();
+    m_render.reset();
+    m_world->remove_system(m_physics);
     m_world.reset();
 }
 
-bool GameHost::start() {
-    return m_world->load_scene(start_scene);
-}
+bool GameHost::start() { return m_world->load_scene(content::kStartScene); }
 
-void GameHost::post(const std::string& type, const ScenarioPayload&) {
-    engine::DebugLog::write("scenario: no message bus to post " + type);
+void GameHost::post(const std::string& type, const ScenarioPayload& payload) {
+    message_ptr message = make_message(type);
+    message->m_ints = payload.ints;
+    message->m_floats = payload.floats;
+    message->m_string = payload.strings;
+    message->m_bools = payload.bools;
+    cmessage_center::post(std::move(message));
 }
 
 void GameHost::click(const std::string& path) {

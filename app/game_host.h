@@ -7,8 +7,11 @@
 #include <string>
 
 #include "app/scenario.h"
+#include "engine/anim/animation_system.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/services/device.h"
@@ -28,7 +31,6 @@ public:
         std::optional<std::int64_t> local_time_ms;
     };
 
-    static constexpr const char* start_scene = "start";
     static std::filesystem::path default_assets_root();
 
     explicit GameHost(const Config& config);
@@ -44,18 +46,24 @@ public:
     engine::Device& device() { return m_device; }
     engine::PrefStore& prefs() { return *m_prefs; }
     engine::Assets& assets() { return m_assets; }
+    engine::PhysicsWorld& physics() { return m_physics; }
+    engine::RenderSystem& render() { return *m_render; }
 
     // Scenario actions that reach into the game.
     void post(const std::string& type, const ScenarioPayload& payload);
     void click(const std::string& path);
 
 private:
-    // The services outlive the world, whose teardown still runs game hooks.
+    // The plain services outlive the world, whose teardown still runs game hooks; the systems
+    // that hold on to the world go after its objects and before the world itself.
     engine::Assets m_assets;
     std::unique_ptr<engine::PrefStore> m_prefs;
     engine::Device m_device;
     engine::Input m_input;
+    engine::PhysicsWorld m_physics;
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::RenderSystem> m_render;
+    std::unique_ptr<engine::AnimationSystem> m_animation;
 };
 
 }  // namespace bulwark::app

@@ -38,9 +38,14 @@ private:
 
 World::World(std::uint32_t seed) : m_random(seed), m_scheduler(m_clock), m_templates(*this) {}
 
-World::~World() {
+World::~World() { clear(); }
+
+void World::clear() {
     for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
         destroy_immediate(*root);
+    }
+    for (SceneObject* pending : std::vector<SceneObject*>(m_pending_objects)) {
+        destroy_immediate(*pending);
     }
     complete_destruction();
 }

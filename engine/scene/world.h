@@ -62,6 +62,8 @@ public:
     void destroy(SceneObject& object, float delay);
     void destroy(Component& component);
     void destroy_immediate(SceneObject& object);
+    // Destroys every object now, hooks included (templates stay).
+    void clear();
     // Marks the object's root to survive scene loads.
     void keep_across_loads(SceneObject& object);
 

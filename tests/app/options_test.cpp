@@ -8,10 +8,10 @@ using bulwark::app::parse_options;
 namespace {
 
 TEST(Options, ParsesEveryOption) {
-    auto parsed = parse_options({"--headless", "--frames", "120", "--seconds", "2.5", "--dt",
-                                 "0.02", "--seed", "7", "--scenario", "s.txt", "--trace", "t.jsonl",
-                                 "--save-dir", "save", "--assets", "assets", "--local-time",
-                                 "2026-03-04T05:06:07"});
+    auto parsed =
+        parse_options({"--headless", "--frames", "120", "--seconds", "2.5", "--dt", "0.02",
+                       "--seed", "7", "--scenario", "s.txt", "--trace", "t.jsonl", "--save-dir",
+                       "save", "--assets", "assets", "--local-time", "2026-03-04T05:06:07"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const auto& o = *parsed.options;
     EXPECT_TRUE(o.headless);

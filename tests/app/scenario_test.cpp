@@ -55,7 +55,8 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
              Case{"at 1 post x s:\"open", "unclosed quote"},
              Case{"at 1 click", "click needs an object path"},
              Case{"at 1 touch 4", "touch needs x and y"},
-             Case{"at 1 touch 4 5 to 6 7", "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
+             Case{"at 1 touch 4 5 to 6 7",
+                  "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
              Case{"at 1 key", "key needs a key name"},
              Case{"at 1 timescale -2", "timescale needs one number of 0 or more"},
          }) {

@@ -1,0 +1,213 @@
+#include "content/joint_chains/joint_chain_samples.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/canvas/canvas.h"
+#include "engine/render/camera.h"
+#include "joint_chains/quiver.h"
+#include "joint_chains/quiver_catch.h"
+#include "joint_chains/quiver_collider.h"
+#include "joint_chains/samples/demo_controls.h"
+#include "joint_chains/samples/ik_sample_event_set.h"
+#include "joint_chains/samples/move_lpos_set.h"
+#include "joint_chains/samples/sample_utilities.h"
+#include "joint_chains/target_look_set.h"
+
+namespace bulwark::content {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using engine::World;
+
+// count joints hanging below parent, each `spacing` under the one before.
+std::vector<SceneObject*> hanging_joints(World& world, SceneObject& parent, const std::string& name,
+                                         int count, float spacing) {
+    std::vector<SceneObject*> joints;
+    SceneObject* up = &parent;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& j = world.create_object(name + std::to_string(i), up);
+        j.transform().set_local_position({0.0f, i == 0 ? 0.0f : -spacing, 0.0f});
+        joints.push_back(&j);
+        up = &j;
+    }
+    return joints;
+}
+
+Quiver& chain_on(SceneObject& holder, const std::vector<SceneObject*>& joints) {
+    Quiver& chain = holder.add_component<Quiver>();
+    for (SceneObject* j : joints) {
+        chain.JointObj.push_back(j);
+    }
+    chain.CollisionRadiusAll = 0.05f;
+    chain.CollRadiusSet();
+    return chain;
+}
+
+void camera(World& world, Vec3 at) {
+    SceneObject& cam = world.create_object("Main Camera");
+    cam.set_tag(engine::Camera::main_tag);
+    cam.transform().set_position(at);
+    cam.add_component<engine::Camera>();
+}
+
+void quit_button(World& world) {
+    SceneObject& button = world.create_object("QuitButton");
+    button.add_component<engine::CanvasRect>();
+    auto& click = button.add_component<engine::CanvasButton>();
+    SceneObject& quit = world.create_object("GameQuit");
+    click.target = &quit;
+    click.method = "GameQuitSet";
+    quit.add_component<GameQuit>().btnObj = &button;
+}
+
+// A tail swinging in the wind; the wind button toggles it.
+void build_swing(World& world) {
+    camera(world, {0.0f, 1.0f, -4.0f});
+    SceneObject& body = world.create_object("Body");
+    body.transform().set_position({0.0f, 2.0f, 0.0f});
+    auto tail = hanging_joints(world, body, "Tail", 8, 0.2f);
+    Quiver& chain = chain_on(body, tail);
+    chain.Centroid = &body;
+    SceneObject& events = world.create_object("DollEventSystem");
+    auto& set = events.add_component<DemoDataSet>();
+    set.DataComponent = {&body};
+    set.EffectName = "SHEffect";
+    SceneObject& controller = world.create_object("Demo");
+    auto& demo = controller.add_component<DemoButtonSet>();
+    demo.WindEffectVec = {0.02f, 0.0f, 0.01f};
+    demo.WindPendulum = {0.3f, 0.3f, 0.3f};
+    demo.WindEffectSp = 0.05f;
+    SceneObject& info_root = world.create_object("CanvasInfo");
+    world.create_object("info", &info_root).add_component<engine::CanvasText>();
+    SceneObject& wind = world.create_object("WindButton");
+    wind.add_component<engine::CanvasRect>();
+    auto& click = wind.add_component<engine::CanvasButton>();
+    click.target = &controller;
+    click.method = "AnimatorSet";
+    click.argument = std::string("WindEffect");
+    quit_button(world);
+}
+
+// A chain swept through two spheres by a turning root.
+void build_spheres(World& world) {
+    camera(world, {0.0f, 1.0f, -4.0f});
+    SceneObject& root = world.create_object("Root");
+    root.transform().set_position({0.0f, 2.0f, 0.0f});
+    auto joints = hanging_joints(world, root, "Hair", 6, 0.25f);
+    SceneObject& head = world.create_object("HeadSpheres");
+    head.transform().set_position({0.2f, 1.2f, 0.0f});
+    auto& spheres = head.add_component<QuiverColliderObj>();
+    spheres.QVColliderNumber = 2;
+    spheres.validate();
+    spheres.QVCObject();
+    spheres.Radius = {0.3f, 0.2f};
+    spheres.Center = {{0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 0.0f}};
+    spheres.validate();
+    Quiver& chain = chain_on(root, joints);
+    chain.ColliderRootObj = {&head};
+    chain.ColliderAutoSetOn = true;
+    chain.QVDataReset();
+    quit_button(world);
+}
+
+// Two chains extended by buttons toward targets that catch them on spheres; sliders turn
+// the target holders; a ball's gravity can be switched.
+void build_ik(World& world) {
+    camera(world, {0.0f, 1.0f, -5.0f});
+    SceneObject& controller = world.create_object("IKSample");
+    auto& ik = controller.add_component<IKSampleEventSet>();
+    const float sides[2] = {-1.0f, 1.0f};
+    for (int c = 0; c < 2; ++c) {
+        const std::string tag = c == 0 ? "A" : "B";
+        SceneObject& base = world.create_object("Arm" + tag);
+        base.transform().set_position({sides[c], 2.0f, 0.0f});
+        auto joints = hanging_joints(world, base, "Arm" + tag + "_", 5, 0.2f);
+        SceneObject& holder = world.create_object("Holder" + tag);
+        holder.transform().set_position({sides[c], 0.8f, 0.3f});
+        SceneObject& target = world.create_object("Target" + tag, &holder);
+        target.transform().set_local_position({0.0f, 0.0f, 0.0f});
+        auto& spheres = holder.add_component<QuiverColliderObj>();
+        spheres.validate();
+        spheres.QVCObject();
+        Quiver& chain = chain_on(base, joints);
+        chain.FixedTargetOn = true;
+        chain.FixedTarget = {&target};
+        chain.FixedJointNo = {4};
+        chain.IKRangeOn = {true};
+        chain.IKRange = 0.3f;
+        chain.AddSpring = {0.5f, 0.5f, 0.5f};
+        chain.ColliderRootObj = {&holder};
+        chain.ColliderAutoSetOn = true;
+        chain.QVDataReset();
+        auto& catcher = base.add_component<QuiverCatch>();
+        catcher.QuiverObj = {&base};
+        catcher.QVAutoSetOn = true;
+        catcher.validate();
+        auto& move = base.add_component<MoveLPosSet>();
+        move.JointObj.assign(joints.begin(), joints.end());
+        move.QuiverObj = &chain;
+        move.QVCatchObj = &catcher;
+        move.MoveVec = {0.0f, -0.1f, 0.2f};
+        move.MovePower = true;
+        SceneObject& slider = world.create_object("Slider" + tag);
+        slider.add_component<engine::CanvasRect>();
+        slider.add_component<engine::CanvasSlider>().set_value(0.5f);
+        SceneObject& button = world.create_object("Extend" + tag);
+        button.add_component<engine::CanvasRect>();
+        auto& click = button.add_component<engine::CanvasButton>();
+        click.target = &controller;
+        click.method = "StartMLPSet";
+        click.argument = c == 1;
+        (c == 0 ? ik.MLPaObj : ik.MLPbObj) = &base;
+        (c == 0 ? ik.OpaObj : ik.OpbObj) = &holder;
+        (c == 0 ? ik.sliderA : ik.sliderB) = &slider;
+    }
+    SceneObject& ball = world.create_object("Ball");
+    ball.transform().set_position({0.0f, 1.5f, 0.0f});
+    ball.add_component<engine::Rigidbody>().set_use_gravity(false);
+    ball.add_component<Y_PosReset>();
+    ik.OpcObj = &ball;
+    SceneObject& gravity = world.create_object("GravityButton");
+    gravity.add_component<engine::CanvasRect>();
+    auto& click = gravity.add_component<engine::CanvasButton>();
+    click.target = &controller;
+    click.method = "StopRigidbody";
+    quit_button(world);
+}
+
+// A head that turns toward a target circling in front of it.
+void build_lookat(World& world) {
+    camera(world, {0.0f, 1.6f, 3.0f});
+    SceneObject& body = world.create_object("Character");
+    SceneObject& head = world.create_object("Head", &body);
+    head.transform().set_local_position({0.0f, 1.6f, 0.0f});
+    SceneObject& facing = world.create_object("HeadFront", &head);
+    facing.transform().set_local_position({0.0f, 0.0f, 1.0f});
+    SceneObject& eye = world.create_object("EyeBone", &head);
+    SceneObject& target = world.create_object("LookTarget");
+    target.transform().set_position({1.0f, 1.6f, 2.0f});
+    auto& look = body.add_component<TargetLookSet>();
+    look.RootObj = &body;
+    look.CenterObj = &head;
+    look.CenterObjGol = &facing;
+    look.OperationObj = {&eye};
+    look.LookTargetObj = &target;
+    look.LookRotSpeed = 0.05f;
+    look.FixY = true;
+    look.MaxRange = {0.0f, 60.0f, 0.0f};
+    look.MiniRange = {0.0f, -60.0f, 0.0f};
+    quit_button(world);
+}
+
+}  // namespace
+
+void register_joint_chain_samples(World& world) {
+    world.scenes().add("jc_swing", build_swing);
+    world.scenes().add("jc_spheres", build_spheres);
+    world.scenes().add("jc_ik", build_ik);
+    world.scenes().add("jc_lookat", build_lookat);
+}
+
+}  // namespace bulwark::content

@@ -1,0 +1,244 @@
+#include "core/config.h"
+
+#include <array>
+#include <string>
+
+#include "core/parse.h"
+#include "engine/base/log.h"
+#include "engine/res/assets.h"
+#include "engine/res/xml.h"
+#include "engine/scene/world.h"
+#include "engine/services/device.h"
+
+namespace bulwark {
+
+namespace {
+
+constexpr std::string_view kConfigPath = "config/config";
+constexpr std::string_view kLanguagePath = "config/language";
+
+void log_line(std::string_view text) {
+    engine::DebugLog::write(std::string(text));
+}
+
+// The values of an element's attributes v0, v1, ... up to the first missing index.
+template <class Visit>
+void for_each_indexed_value(const engine::XmlElement& element, Visit&& visit) {
+    for (int i = 0;; ++i) {
+        std::optional<std::string> value = element.attribute("v" + std::to_string(i));
+        if (!value) {
+            return;
+        }
+        visit(*value);
+    }
+}
+
+// The parsed document of an asset's text, or nullopt (logged) when the text is missing or
+// not XML.
+std::optional<engine::XmlDocument> parse_asset(const std::optional<std::string>& text,
+                                               std::string_view path) {
+    if (!text) {
+        log_line(std::string(config::kMissingAssetLog) + " " + std::string(path) + " is missing");
+        return std::nullopt;
+    }
+    std::string error;
+    auto document = engine::XmlDocument::parse(*text, &error);
+    if (!document) {
+        log_line(std::string(config::kMissingAssetLog) + " " + std::string(path) +
+                 " is not XML: " + error);
+    }
+    return document;
+}
+
+}  // namespace
+
+const config::TableType* config::find_table_type(std::string_view type) {
+    static const std::array<TableType, 8> types{{
+        {"weapoom_data", "weapon_index", &config::weapin_list},
+        {"property_data", "property_index", &config::property_list},
+        {"fort_data", "fort_index", &config::fort_list},
+        {"surviving_data", "index", &config::surviving_list},
+        {"weapoom_fort_property", "id", &config::weapoom_fort_property},
+        {"active_props", "id", &config::active_props},
+        {"fort_props", "id", &config::fort_props},
+        {"surviving_props", "id", &config::surviving_props},
+    }};
+    for (const TableType& t : types) {
+        if (t.type == type) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void config::on_create() {
+    if (!m_xml_data) {
+        m_xml_data = GetTextAsset(kConfigPath);
+    }
+    if (!m_xml_language) {
+        m_xml_language = GetTextAsset(kLanguagePath);
+    }
+    load_xml();
+    load_language();
+}
+
+std::optional<std::string> config::GetTextAsset(std::string_view path) const {
+    auto* assets = world().find_service<engine::Assets>();
+    if (!assets) {
+        log_line("no assets service: cannot load " + std::string(path));
+        return std::nullopt;
+    }
+    return assets->text(path);
+}
+
+void config::load_xml() {
+    m_configs.clear();
+    for (auto* list : {&weapin_list, &property_list, &fort_list, &surviving_list,
+                       &weapoom_fort_property, &active_props, &fort_props, &surviving_props}) {
+        list->clear();
+    }
+    auto document = parse_asset(m_xml_data, kConfigPath);
+    if (!document) {
+        return;
+    }
+    engine::XmlElement root = document->root();
+    if (root.name() != "configs") {
+        log_line(std::string(kConfigPath) + ": root element is <" + root.name() +
+                 ">, not <configs>; nothing loaded");
+        return;
+    }
+    int index = 0;
+    for (const engine::XmlElement& element : root.children("config")) {
+        add_config_element(element, index++);
+    }
+}
+
+void config::add_config_element(const engine::XmlElement& element, int index) {
+    auto where = [&] { return std::string(kConfigPath) + ": config #" + std::to_string(index); };
+    std::optional<std::string> type = element.attribute("type");
+    if (!type) {
+        log_line(where() + " has no type; skipped");
+        return;
+    }
+    entry values;
+    for_each_indexed_value(element, [&](const std::string& text) {
+        std::size_t comma = text.find(',');
+        if (comma == std::string::npos) {
+            values.insert_or_assign(text, text);
+        } else {
+            values.insert_or_assign(text.substr(0, comma), text.substr(comma + 1));
+        }
+    });
+    const TableType* table_type = find_table_type(*type);
+    if (!table_type) {
+        m_configs.insert_or_assign(*type, std::move(values));
+        return;
+    }
+    auto id_entry = values.find(table_type->id_key);
+    if (id_entry == values.end()) {
+        log_line(where() + " (" + *type + ") has no " + std::string(table_type->id_key) +
+                 "; skipped");
+        return;
+    }
+    std::optional<int> id = parse_int(id_entry->second);
+    if (!id) {
+        log_line(where() + " (" + *type + ") has " + std::string(table_type->id_key) + " \"" +
+                 id_entry->second + "\", not an integer; skipped");
+        return;
+    }
+    (this->*(table_type->list)).insert_or_assign(*id, std::move(values));
+}
+
+void config::load_language() {
+    language_value.clear();
+    auto* device = world().find_service<engine::Device>();
+    if (!device) {
+        log_line(std::string(kMissingAssetLog) + " " + std::string(kLanguagePath) +
+                 ": no device service to choose the language");
+        return;
+    }
+    auto document = parse_asset(m_xml_language, kLanguagePath);
+    if (!document) {
+        return;
+    }
+    engine::XmlElement root = document->root();
+    if (root.name() != "root") {
+        log_line(std::string(kLanguagePath) + ": root element is <" + root.name() +
+                 ">, not <root>; nothing loaded");
+        return;
+    }
+    std::string_view column = "v1";
+    switch (device->system_language()) {
+        case engine::SystemLanguage::chinese_simplified:
+            column = "v0";
+            break;
+        case engine::SystemLanguage::chinese_traditional:
+            column = "v2";
+            break;
+        case engine::SystemLanguage::other:
+            break;
+    }
+    int index = 0;
+    for (const engine::XmlElement& part : root.children("part")) {
+        std::optional<std::string> type = part.attribute("type");
+        std::optional<int> id = type ? parse_int(*type) : std::nullopt;
+        if (!id) {
+            log_line(std::string(kLanguagePath) + ": part #" + std::to_string(index) +
+                     " has no integer type; skipped");
+        } else if (std::optional<std::string> text = part.attribute(column)) {
+            language_value.emplace(*id, std::move(*text));
+        }
+        ++index;
+    }
+}
+
+std::string config::value_of(const table& list, int id, std::string_view key) {
+    auto row = list.find(id);
+    if (row == list.end()) {
+        return std::string(kMissing);
+    }
+    auto value = row->second.find(key);
+    return value == row->second.end() ? std::string(kMissing) : value->second;
+}
+
+std::string config::get_config_value(std::string_view section, std::string_view key) const {
+    auto found = m_configs.find(section);
+    if (found == m_configs.end()) {
+        return std::string(kMissing);
+    }
+    auto value = found->second.find(key);
+    return value == found->second.end() ? std::string(kMissing) : value->second;
+}
+
+std::string config::get_weapin_list_value(int id, std::string_view key) const {
+    return value_of(weapin_list, id, key);
+}
+std::string config::get_fort_list_value(int id, std::string_view key) const {
+    return value_of(fort_list, id, key);
+}
+std::string config::get_surviving_list_value(int id, std::string_view key) const {
+    return value_of(surviving_list, id, key);
+}
+std::string config::get_weapoom_fort_property_value(int id, std::string_view key) const {
+    return value_of(weapoom_fort_property, id, key);
+}
+std::string config::get_active_props_value(int id, std::string_view key) const {
+    return value_of(active_props, id, key);
+}
+std::string config::get_fort_props_value(int id, std::string_view key) const {
+    return value_of(fort_props, id, key);
+}
+std::string config::get_surviving_props_value(int id, std::string_view key) const {
+    return value_of(surviving_props, id, key);
+}
+
+std::string config::get_language(int id) const {
+    auto found = language_value.find(id);
+    return found == language_value.end() ? std::string() : found->second;
+}
+
+std::string config::get_language(std::string_view id) const {
+    return get_language(to_int(id));
+}
+
+}  // namespace bulwark

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class XmlElement;
+}
+
+namespace bulwark {
+
+// A record of one configuration element. Nothing fills one; kept for its readers' form.
+struct s_t_config {
+    std::string m_type;
+    std::map<std::string, std::string> m_values;
+};
+
+// The configuration ("config/config") and the language table ("config/language"), loaded
+// once when the component is created; afterwards it only answers lookups. Every value stays
+// text: a missing value reads "null" (language texts: the empty text) and the reader parses
+// what it needs with to_int / to_float, so a missing or malformed number fails only that read.
+class config : public engine::Component {
+    BULWARK_COMPONENT(config)
+
+public:
+    using entry = std::map<std::string, std::string, std::less<>>;
+    using table = std::map<int, entry>;
+
+    static constexpr std::string_view kMissing = "null";
+    // What the loader logs for a missing (or unreadable) asset.
+    static constexpr std::string_view kMissingAssetLog = "脚本错误";
+
+    // The two assets' texts; set by the scene, else loaded from their resource paths.
+    std::optional<std::string> m_xml_data;
+    std::optional<std::string> m_xml_language;
+
+    std::string get_config_value(std::string_view section, std::string_view key) const;
+    std::string get_weapin_list_value(int id, std::string_view key) const;
+    std::string get_fort_list_value(int id, std::string_view key) const;
+    std::string get_surviving_list_value(int id, std::string_view key) const;
+    std::string get_weapoom_fort_property_value(int id, std::string_view key) const;
+    std::string get_active_props_value(int id, std::string_view key) const;
+    std::string get_fort_props_value(int id, std::string_view key) const;
+    std::string get_surviving_props_value(int id, std::string_view key) const;
+    // The empty text for an id that has no text in the chosen column.
+    std::string get_language(int id) const;
+    // The id as decimal text; anything else throws std::invalid_argument.
+    std::string get_language(std::string_view id) const;
+
+    const table& get_weapon_list() const { return weapin_list; }
+    const table& get_property_list() const { return property_list; }
+    const table& get_fort_list() const { return fort_list; }
+    const table& get_surviving_list() const { return surviving_list; }
+    const table& get_weapoom_fort_property() const { return weapoom_fort_property; }
+
+    // A text asset by resource path, read anew at every call; nullopt when there is none.
+    std::optional<std::string> GetTextAsset(std::string_view path) const;
+
+    // Fill the tables from the assets' texts (replacing what they held).
+    void load_xml();
+    void load_language();
+
+protected:
+    void on_create() override;
+
+private:
+    struct TableType {
+        std::string_view type;
+        std::string_view id_key;
+        table config::*list;
+    };
+    static const TableType* find_table_type(std::string_view type);
+    void add_config_element(const engine::XmlElement& element, int index);
+    static std::string value_of(const table& list, int id, std::string_view key);
+
+    std::map<std::string, entry, std::less<>> m_configs;
+    std::map<int, std::string> language_value;
+    table weapin_list;
+    table property_list;
+    table fort_list;
+    table surviving_list;
+    table weapoom_fort_property;
+    table active_props;
+    table fort_props;
+    table surviving_props;
+};
+
+}  // namespace bulwark

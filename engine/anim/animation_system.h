@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Animator;
+class LegacyAnimation;
+
+// Advances the animation of one world. Made once per world by the app (or a test), it provides
+// itself as a service and in the animation phase steps every running Animator and
+// LegacyAnimation, in the order they were enabled: by the scaled frame time, so they hold at
+// time scale 0, except animators in unscaled_time mode, which take the real frame time. It
+// withdraws itself from the world when destroyed.
+class AnimationSystem : public WorldSystem {
+public:
+    explicit AnimationSystem(World& world);
+    ~AnimationSystem() override;
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    // Called by the components as they start and stop running.
+    void add(Animator& animator);
+    void remove(Animator& animator);
+    void add(LegacyAnimation& animation);
+    void remove(LegacyAnimation& animation);
+
+    void animate(float dt) override;
+
+private:
+    World& m_world;
+    // Removal leaves a null that the next frame drops, so that a list can change while it is
+    // being walked.
+    std::vector<Animator*> m_animators;
+    std::vector<LegacyAnimation*> m_legacy;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/scalar.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+// Every running camera of every world, in the order they were enabled. Cameras leave it in
+// on_disable, which the world runs before destroying one (also at its own teardown).
+std::vector<Camera*>& running_cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+Screen screen_of(const World& world) {
+    const Screen* screen = world.find_service<Screen>();
+    return screen ? *screen : Screen{};
+}
+
+}  // namespace
+
+int Camera::pixel_width() const {
+    return target_texture ? target_texture->width : screen_of(world()).width;
+}
+
+int Camera::pixel_height() const {
+    return target_texture ? target_texture->height : screen_of(world()).height;
+}
+
+float Camera::aspect() const {
+    const int height = pixel_height();
+    return height > 0 ? static_cast<float>(pixel_width()) / static_cast<float>(height) : 1.0f;
+}
+
+Mat4 Camera::view() const {
+    return Mat4::trs(transform().position(), transform().rotation(), Vec3::one()).inverse();
+}
+
+Mat4 Camera::projection() const {
+    if (orthographic) {
+        const float half_width = orthographic_size * aspect();
+        return Mat4::orthographic(-half_width, half_width, -orthographic_size, orthographic_size,
+                                  near_plane, far_plane);
+    }
+    return Mat4::perspective(field_of_view, aspect(), near_plane, far_plane);
+}
+
+Vec3 Camera::world_to_viewport_point(Vec3 world) const {
+    const Vec3 in_view = view().multiply_point3x4(world);
+    const Vec3 ndc = projection().multiply_point(in_view);
+    return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, in_view.z};
+}
+
+Vec3 Camera::world_to_screen_point(Vec3 world) const {
+    const Vec3 viewport = world_to_viewport_point(world);
+    return {viewport.x * static_cast<float>(pixel_width()),
+            viewport.y * static_cast<float>(pixel_height()), viewport.z};
+}
+
+float Camera::half_height_at(float distance) const {
+    if (orthographic) {
+        return orthographic_size;
+    }
+    return distance * std::tan(field_of_view * math::deg2rad * 0.5f);
+}
+
+Vec3 Camera::screen_to_view(Vec3 screen) const {
+    const float width = static_cast<float>(std::max(pixel_width(), 1));
+    const float height = static_cast<float>(std::max(pixel_height(), 1));
+    const float ndc_x = screen.x / width * 2.0f - 1.0f;
+    const float ndc_y = screen.y / height * 2.0f - 1.0f;
+    const float half_height = half_height_at(screen.z);
+    return {ndc_x * half_height * aspect(), ndc_y * half_height, screen.z};
+}
+
+Vec3 Camera::screen_to_world_point(Vec3 screen) const {
+    return transform().position() + transform().rotation() * screen_to_view(screen);
+}
+
+Ray Camera::screen_point_to_ray(Vec2 screen) const {
+    const Vec3 origin = screen_to_world_point({screen.x, screen.y, near_plane});
+    const Vec3 direction =
+        orthographic ? transform().forward() : (origin - transform().position()).normalized();
+    return {origin, direction};
+}
+
+bool Camera::draws_layer(int layer) const {
+    return layer >= 0 && layer < 32 && (culling_mask & (1u << layer)) != 0;
+}
+
+void Camera::on_enable() {
+    running_cameras().push_back(this);
+}
+
+void Camera::on_disable() {
+    std::erase(running_cameras(), this);
+}
+
+std::vector<Camera*> Camera::all_cameras(const World& world) {
+    std::vector<Camera*> out;
+    for (Camera* camera : running_cameras()) {
+        if (&camera->world() == &world) {
+            out.push_back(camera);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main(const World& world) {
+    for (Camera* camera : all_cameras(world)) {
+        if (camera->object().compare_tag(main_tag)) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/decal_painter.h"
+#include "engine/render/graphics.h"
+#include "engine/render/light.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class ParticleSystem;
+class TrailRenderer;
+
+// The render side of one world. Made once per world by the app (or a test), it provides the
+// world's Screen, RenderSettings, DecalPainter and Graphics as services, and itself, and in the
+// animation phase advances every running particle system and trail by the scaled frame time,
+// in the order they were enabled. It must outlive no world it serves; it withdraws its
+// services when destroyed.
+class RenderSystem : public WorldSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    Screen& screen() { return m_screen; }
+    RenderSettings& settings() { return m_settings; }
+    DecalPainter& decals() { return m_decals; }
+    Graphics& graphics() { return m_graphics; }
+
+    // Called by the components as they start and stop running.
+    void add(ParticleSystem& system);
+    void remove(ParticleSystem& system);
+    void add(TrailRenderer& trail);
+    void remove(TrailRenderer& trail);
+
+    void animate(float dt) override;
+
+private:
+    World& m_world;
+    Screen m_screen;
+    RenderSettings m_settings;
+    DecalPainter m_decals;
+    Graphics m_graphics;
+    // Removal leaves a null that the next frame drops, so that a list can change while it is
+    // being walked.
+    std::vector<ParticleSystem*> m_particles;
+    std::vector<TrailRenderer*> m_trails;
+};
+
+}  // namespace engine

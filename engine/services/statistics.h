@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Device;
+
+// An event's parameters, name to value; numbers are given in decimal.
+using EventParams = std::map<std::string, std::string>;
+
+// File name of the stand-in services' event journal inside the save folder.
+inline constexpr const char* kEventsFileName = "events.jsonl";
+
+// The usage-statistics SDK: started with an application key and a channel, told the account,
+// sent named events, and ended.
+class StatisticsService {
+public:
+    virtual ~StatisticsService() = default;
+
+    virtual void start(std::string_view app_key, std::string_view channel) = 0;
+    virtual void end() = 0;
+    virtual bool started() const = 0;
+    // The id the SDK knows this device by.
+    virtual std::string device_id() const = 0;
+    virtual void set_account(std::string_view account_id) = 0;
+    virtual void record_event(std::string_view name, const EventParams& params) = 0;
+};
+
+// The engine's own analytics: custom events with a parameter table.
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+
+    virtual void set_device_stats(bool enabled) = 0;
+    virtual void record_custom_event(std::string_view name, const EventParams& params) = 0;
+};
+
+// Where the stand-ins put their events: one JSON line each,
+// {"service":..,"name":..,"params":{..}}, appended to events.jsonl in the save folder (when
+// there is one) and recorded in the trace as an "event" line with the same fields.
+class EventJournal {
+public:
+    explicit EventJournal(const std::optional<std::filesystem::path>& save_dir);
+
+    void write(std::string_view service, std::string_view name, const EventParams& params);
+
+private:
+    std::optional<std::filesystem::path> m_file;
+    std::ofstream m_out;
+    bool m_failed = false;
+};
+
+// Statistics into the event journal as service "statistics". Events outside start..end are
+// dropped with a debug-log line, as the SDK would not take them. The application key is used
+// for nothing and kept nowhere, so it can never reach a log, the trace or the journal.
+class StandInStatistics : public StatisticsService {
+public:
+    StandInStatistics(const Device& device, const std::optional<std::filesystem::path>& save_dir);
+
+    void start(std::string_view app_key, std::string_view channel) override;
+    void end() override;
+    bool started() const override { return m_started; }
+    std::string device_id() const override;
+    void set_account(std::string_view account_id) override;
+    void record_event(std::string_view name, const EventParams& params) override;
+
+    const std::string& channel() const { return m_channel; }
+    const std::string& account() const { return m_account; }
+
+private:
+    const Device& m_device;
+    EventJournal m_journal;
+    bool m_started = false;
+    std::string m_channel;
+    std::string m_account;
+};
+
+// Analytics into the event journal as service "analytics"; it takes events at any time.
+class StandInAnalytics : public AnalyticsService {
+public:
+    explicit StandInAnalytics(const std::optional<std::filesystem::path>& save_dir);
+
+    void set_device_stats(bool enabled) override { m_device_stats = enabled; }
+    bool device_stats() const { return m_device_stats; }
+    void record_custom_event(std::string_view name, const EventParams& params) override;
+
+private:
+    EventJournal m_journal;
+    bool m_device_stats = false;
+};
+
+}  // namespace engine

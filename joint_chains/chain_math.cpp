@@ -1,0 +1,83 @@
+#include "joint_chains/chain_math.h"
+
+#include <cmath>
+
+#include "engine/math/scalar.h"
+
+namespace bulwark::chain_math {
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr float snap_part = 0.001f;
+
+float snap(float v) {
+    return std::fabs(v) < snap_part ? 0.0f : v;
+}
+
+float limit_axis(float e, float b, float lo, float hi) {
+    float delta = engine::math::remainder(e - b, 360.0f);
+    if (delta > 180.0f) {
+        delta -= 360.0f;
+    }
+    if (delta < -180.0f) {
+        delta += 360.0f;
+    }
+    delta = engine::math::clamp(delta, lo, hi);
+    float v = b + delta;
+    if (v < 0.0f) {
+        v += 360.0f;
+    }
+    return engine::math::remainder(v, 360.0f);
+}
+
+}  // namespace
+
+Vec3 turn_angles(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
+    const Vec3 from = frame.inverse_transform_direction(td - od).normalized();
+    const Vec3 to = frame.inverse_transform_direction(md - od).normalized();
+    if (is_zero(from) || is_zero(to)) {
+        return Vec3::zero();
+    }
+    // Tiny imaginary parts are noise of a near-zero turn; w is left alone, euler_angles()
+    // normalises, so a snapped turn keeps its angle.
+    Quat q = Quat::from_to_rotation(from, to);
+    q.x = snap(q.x);
+    q.y = snap(q.y);
+    q.z = snap(q.z);
+    return q.euler_angles();
+}
+
+Quat limit_angles(const Quat& q, const Quat& rest, const AngleLimits& limits) {
+    if (!limits.fix_x && !limits.fix_y && !limits.fix_z) {
+        return q;
+    }
+    const Vec3 b = rest.euler_angles();
+    Vec3 e = q.euler_angles();
+    for (int k = 0; k < 3; ++k) {
+        e[k] = engine::math::remainder(e[k], 360.0f);
+    }
+    Vec3 v;
+    for (int k = 0; k < 3; ++k) {
+        v[k] = limit_axis(e[k], b[k], limits.mini_range[k], limits.max_range[k]);
+    }
+    return Quat::euler(limits.fix_x ? v.x : e.x, limits.fix_y ? v.y : e.y,
+                       limits.fix_z ? v.z : e.z);
+}
+
+Vec3 without_nan(Vec3 v) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::isnan(v[k])) {
+            v[k] = 0.0f;
+        }
+    }
+    return v;
+}
+
+Vec3 abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+}  // namespace bulwark::chain_math

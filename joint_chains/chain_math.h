@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/scene/transform.h"
+
+namespace bulwark::chain_math {
+
+// Per-axis Euler limits around a rest rotation, shared by the chains and the look-at rig.
+struct AngleLimits {
+    bool fix_x = false;
+    bool fix_y = false;
+    bool fix_z = false;
+    engine::Vec3 max_range;
+    engine::Vec3 mini_range;
+};
+
+// Euler angles (degrees), in the axes of `frame`, of the turn that takes the direction
+// od->td onto od->md. Zero when either direction is zero.
+engine::Vec3 turn_angles(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+                         const engine::Transform& frame);
+
+// q with each limited Euler angle held within its range around the rest rotation's angle.
+engine::Quat limit_angles(const engine::Quat& q, const engine::Quat& rest,
+                          const AngleLimits& limits);
+
+// True when the vector is zero under the engine's approximate equality.
+inline bool is_zero(engine::Vec3 v) {
+    return v == engine::Vec3::zero();
+}
+
+// A component that is not a number becomes 0.
+engine::Vec3 without_nan(engine::Vec3 v);
+
+engine::Vec3 abs(engine::Vec3 v);
+
+}  // namespace bulwark::chain_math

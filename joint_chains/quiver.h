@@ -1,0 +1,238 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "joint_chains/quiver_collider.h"
+
+namespace bulwark {
+
+// Secondary motion for a chain of transforms (hair, tails, cloth strips). After animation
+// posed the chain, each late pass turns joint i so that joint i+1 goes where lag, wind,
+// springs, gravity, the centrifugal push and the pull of neighbour chains want it, clear of
+// the collision spheres, held by angle limits and pulled by IK targets. Only joint rotations
+// are written, plus, with squash and stretch, joint scales and child positions.
+//
+// The chain starts one frame late: Init in the first frame, solving from the second, IK goals
+// from the third (Quiver_j starts at once).
+class Quiver : public engine::Component {
+    BULWARK_COMPONENT(Quiver)
+public:
+    using ObjectRef = engine::Ref<engine::SceneObject>;
+
+    Quiver() = default;
+
+    // Settings.
+    bool ChildAutoSetOn = false;
+    ObjectRef RootObj;
+    std::vector<ObjectRef> JointObj;
+    ObjectRef Centroid;
+    bool ColliderAutoSetOn = false;
+    std::vector<ObjectRef> ColliderRootObj;
+    bool JointCollisionOn = true;
+    int AvoidTypu = 0;
+    bool RadiusAllOn = false;
+    float CollisionRadiusAll = 0.005f;
+    std::vector<float> CollisionRadius;
+    float SpeedCRange = 0.05f;
+    float AddRadius = 1.0f;
+    bool GroupAutoSetOn = false;
+    std::vector<ObjectRef> SearchQVO;
+    ObjectRef NexToQV_0;
+    ObjectRef NexToQV_1;
+    std::vector<engine::Ref<Quiver>> NexToQVData = std::vector<engine::Ref<Quiver>>(2);
+    bool GroupOn = false;
+    float AddGroup = 0.4f;
+    float OffsetGroup = 1.0f;
+    bool FixedTargetOn = false;
+    std::vector<ObjectRef> FixedTarget;
+    std::vector<int> FixedJointNo;
+    std::vector<bool> IKRangeOn;
+    float IKRange = 0.1f;
+    float AddIKSpring = 0.1f;
+    bool IKRangeDecline = true;
+    bool FixRoot = true;
+    bool DelayCorrection = true;
+    float MovingResistance = 1.0f;
+    float AddRectify = 0.0f;
+    float CollisionFriction = 0.0f;
+    bool TwistRestoreX = false;
+    bool TwistRestoreY = false;
+    bool TwistRestoreZ = false;
+    float TwistRestoreSpeed = 300.0f;
+    bool FixX = false;
+    bool FixY = false;
+    bool FixZ = false;
+    engine::Vec3 MaxRange;
+    engine::Vec3 MiniRange;
+    bool WindOn = false;
+    engine::Vec3 Wind;
+    engine::Vec3 WindPendulum{0.1f, 0.1f, 0.1f};
+    float WindSpeed = 0.0f;
+    bool GravityOn = true;
+    float Gravity = -0.01635f;
+    float AddGravity = 1.0f;
+    bool InertiaOn = true;
+    float AddInertia = 1.0f;
+    float InertiaSpeed = 0.1f;
+    float InertiaFriction = 0.91f;
+    bool CentrifugalForceOn = true;
+    float CentrifugalForce = 1.0f;
+    bool SpringOn = true;
+    engine::Vec3 AddSpring;
+    float SpringHardness = 0.1f;
+    float SpringFriction = 0.95f;
+    bool PressureOn = false;
+    float AddPressure = 0.0f;
+    float AddPressureGravity = 1.0f;
+    float AddImpact = 0.0f;
+    bool MoveAndScaleOn = false;
+    engine::Vec3 MoveRange;
+    engine::Vec3 ScaleRange;
+    std::vector<engine::Ref<QuiverColliderClass>> CollList;
+
+    // State.
+    int m_start = 0;
+    std::vector<engine::Quat> OldAng;
+    std::vector<float> TargeLength;
+    std::vector<float> IKtgl;
+    std::vector<bool> IKRF;
+    std::vector<engine::Vec3> COPos;
+    std::vector<engine::Vec3> VIKPos;
+    std::vector<engine::Vec3> OldPos;
+    std::vector<engine::Vec3> OldScale;
+    std::vector<engine::Vec3> IneVPos;
+    std::vector<engine::Vec3> EOffP;
+    std::vector<engine::Vec3> HItFD;
+    engine::Ref<QuiverColliderClass> HitGObject;
+    engine::Vec3 rand;
+    engine::Vec3 rana;
+    engine::Vec3 sptOldPos;
+    engine::Vec3 moveData;
+    engine::Vec3 SVPos;
+    engine::Vec3 STPos;
+    engine::Vec3 STIKPos;
+    engine::Vec3 SVIKPos;
+    engine::Vec3 moveIKonPos;
+    engine::Vec3 STHPos;
+    engine::Vec3 SVHPos;
+    engine::Vec3 SVData;
+    engine::Vec3 MASVs;
+    engine::Vec3 HSVData;
+    std::vector<int> fixJointNoList;
+    int Oroot = 1;
+    int hqvn = -1;
+    bool SpeedF = false;
+    bool IKSstart = false;
+    float addfd = 1.0f;
+    float sysTime = 0.02f;
+    float fpsTime = 1.0f;
+    float endfd = 0.0f;
+    float MASfs = 0.0f;
+    float collAverage = 0.0f;
+
+    const std::vector<engine::Vec3>& HitPosition() const { return HItFD; }
+    QuiverColliderClass* HitSCC() const { return HitGObject.get(); }
+    const std::vector<bool>& RangeHitIK() const { return IKRF; }
+
+    // The development editor's check after a setting changed; scene builders and scripts
+    // call it. Runs the action flags, sizes the arrays and clamps the settings.
+    void QVDataReset();
+    void ChildAutoSet();
+    void CollRadiusSet();
+    void GroupQVSet();
+    void ColliderAutoSet();
+    // Records the rest pose and sizes every per-joint array.
+    void Init();
+
+    // False when a joint object is missing: the chain then does nothing.
+    bool valid() const { return m_valid; }
+
+    // The solver's steps, public for the tests that pin them.
+    void EDataSet(int i);
+    engine::Vec3 DelayedSet(engine::Vec3 mvd, engine::Vec3 ovd) const;
+    engine::Vec3 WindSet(int i, engine::Vec3 d);
+    engine::Vec3 CentrifugalSet(int i, engine::Vec3 d);
+    float Centrifugal(int i, engine::Vec3 td, engine::Vec3 md) const;
+    engine::Vec3 SpringSet(int i, engine::Vec3 d);
+    engine::Vec3 springVecSet(engine::Vec3 position, engine::Vec3 goal,
+                              engine::Vec3& velocity) const;
+    engine::Vec3 DeclineSet(engine::Vec3 v, float g, float r) const;
+    engine::Vec3 GravitySet(int i, engine::Vec3 d);
+    engine::Vec3 ChildPosCalculation(int i, engine::Vec3 s);
+    engine::Quat RootDiminution(engine::Vec3 angles, int i) const;
+    engine::Vec3 GroupSet(int i, engine::Vec3 d, bool initial);
+    void LineEvasiveAction(int i, engine::Vec3 ddv);
+    engine::Vec3 LinePosHItTestSet(engine::Vec3 pos1, engine::Vec3 pos2, engine::Vec3 C, float R,
+                                   int j, engine::Vec3& cp);
+    engine::Vec3 LineavoidSetTypu0(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
+                                   engine::Vec3 c) const;
+    engine::Vec3 LineavoidSetTypu1(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
+                                   engine::Vec3 c) const;
+    void RotMoveSet(int i, engine::Vec3 T);
+    engine::Quat fixingSet(const engine::Quat& q, int i) const;
+    engine::Vec3 PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+                           const engine::Transform& tra) const;
+    void TwistRestoreSet(int i);
+    void MoveAndScaleSet(int i);
+    engine::Vec3 IKAveragePosSet(bool through_parent) const;
+    void VectorIKSet();
+    // The per-frame IK bookkeeping and goal propagation.
+    void ik_step();
+    // The solver loop of the late pass.
+    void solve();
+
+    void visit_refs(engine::RefVisitor& v) override;
+
+protected:
+    // Quiver_j: no start-up counter.
+    explicit Quiver(bool immediate) : m_immediate(immediate) {}
+
+    void on_create() override;
+    void on_start() override;
+    void update() override;
+    void late_update() override;
+
+private:
+    int joint_count() const { return static_cast<int>(JointObj.size()); }
+    engine::Transform& joint(int k) const { return *m_joints[k]; }
+    engine::Vec3 joint_position(int k) const;
+    bool resolve_joints();
+    bool has_ik_joint(int i) const;
+    bool target_position(int k, engine::Vec3& out) const;
+    engine::Vec3 avoid(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
+                       engine::Vec3 c) const;
+    void fit_settings_arrays();
+    void check_ik_indices();
+    void collision_step(int i, engine::Vec3& T0, engine::Vec3& T1, bool& corrected);
+    void pressure_step(int i, QuiverColliderClass& S, engine::Vec3 C, float R, engine::Vec3 h1,
+                       engine::Vec3 c1);
+    engine::Vec3 ik_goal(int k, int j, bool& in_range);
+
+    bool m_immediate = false;
+    bool m_valid = true;
+    bool m_invalid_logged = false;
+    // The joints' transforms, resolved once per pass.
+    std::vector<engine::Transform*> m_joints;
+};
+
+// Starts at once: Init on creation, IK work and solving from the first frame.
+class Quiver_j : public Quiver {
+    BULWARK_COMPONENT(Quiver_j)
+public:
+    Quiver_j() : Quiver(true) {}
+};
+
+// Markers of the development editor's inspector; no fields, no behaviour.
+class QuiverEditer : public engine::Component {
+    BULWARK_COMPONENT(QuiverEditer)
+};
+
+class QuiverEditer_j : public engine::Component {
+    BULWARK_COMPONENT(QuiverEditer_j)
+};
+
+}  // namespace bulwark

@@ -1,0 +1,107 @@
+// Runs the real executable headless and reads what it wrote.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+std::string binary() {
+    const char* dir = std::getenv("BULWARK_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/app/bulwark";
+}
+
+Outcome run(const std::string& args) {
+    Outcome result;
+    std::string command = binary() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, n);
+    }
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Headless : public ::testing::Test {
+protected:
+    std::string common(const std::string& name) {
+        return "--headless --save-dir " + (dir.path() / (name + "-save")).string() + " --trace " +
+               (dir.path() / (name + ".jsonl")).string();
+    }
+    std::string trace(const std::string& name) { return read_file(dir.path() / (name + ".jsonl")); }
+    bulwark::testing::TempDir dir;
+};
+
+TEST_F(Headless, RunsTheStartSceneForNFramesAndWritesATrace) {
+    Outcome r = run(common("a") + " --frames 30");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string t = trace("a");
+    EXPECT_NE(
+        t.find(R"({"frame":0,"time":0,"real":0,"kind":"scene","name":"start","event":"load"})"),
+        std::string::npos)
+        << t;
+    EXPECT_NE(t.find(R"("kind":"scene","name":"start","event":"loaded")"), std::string::npos);
+    // Every line is one JSON object with the stamp first.
+    std::istringstream lines(t);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+    }
+}
+
+TEST_F(Headless, TheSameScenarioSeedAndFrameTimeGiveTheSameTraceByteForByte) {
+    auto scenario = dir.write("s.txt",
+                              "at 0.1 key escape\n"
+                              "at 0.2 touch 100 100 to 200 150 over 0.1\n"
+                              "at 0.3 timescale 0.5\n");
+    std::string args = " --frames 40 --seed 9 --dt 0.02 --scenario " + scenario.string();
+    ASSERT_EQ(run(common("first") + args).status, 0);
+    ASSERT_EQ(run(common("second") + args).status, 0);
+    EXPECT_FALSE(trace("first").empty());
+    EXPECT_EQ(trace("first"), trace("second"));
+}
+
+TEST_F(Headless, ABadScenarioLineStopsTheRunBeforeTheFirstFrame) {
+    auto scenario = dir.write("bad.txt", "at 0 key a\nat x key b\n");
+    Outcome r = run(common("bad") + " --frames 5 --scenario " + scenario.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(scenario.string() + ":2: expected a time in seconds after 'at'"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(trace("bad").find("\"frame\":1,"), std::string::npos);
+}
+
+TEST_F(Headless, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
+    Outcome r = run("--headless --bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("unknown option --bogus"), std::string::npos);
+    EXPECT_NE(r.output.find("usage: bulwark"), std::string::npos);
+}
+
+}  // namespace

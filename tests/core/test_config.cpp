@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/parse.h"
+#include "tests/core/core_fixture.h"
+
+namespace bulwark {
+namespace {
+
+const char* const kConfig = R"(<configs>
+    <config type="level_data" v0="level_num,20" v1="level_prefix,level"/>
+    <config type="split" v0="speed,1.5" v1="list,a,b,c" v2="alone" v3=",empty" v4="key,"/>
+    <config type="gap" v0="a,1" v1="b,2" v3="d,4"/>
+    <config type="same_key" v0="k,first" v1="k,second"/>
+    <config type="replaced" v0="only_first,1" v1="both,1"/>
+    <config type="replaced" v0="both,2"/>
+    <config type="fort_data" v0="fort_index,1" v1="gold,100"/>
+    <config type="fort_data" v0="fort_index,2" v1="gold,200"/>
+    <config type="fort_data" v0="fort_index,1" v1="unlock,5"/>
+    <config type="weapoom_data" v0="weapon_index,3" v1="gold,30"/>
+    <config type="property_data" v0="property_index,7" v1="gold,70"/>
+    <config type="surviving_data" v0="index,2" v1="gold,22"/>
+    <config type="weapoom_fort_property" v0="id,4" v1="icon,gun"/>
+    <config type="active_props" v0="id,1" v1="founction,heal"/>
+    <config type="fort_props" v0="id,5" v1="prefab,FortDiCi"/>
+    <config type="surviving_props" v0="id,6" v1="is_woman,1"/>
+    <config v0="no_type,1"/>
+    <config type="fort_data" v0="gold,1"/>
+    <config type="fort_data" v0="fort_index,x" v1="gold,1"/>
+    <other type="ignored" v0="a,1"/>
+</configs>)";
+
+const char* const kLanguage = R"(<root>
+    <part type="7" v0="七" v1="seven" v2="柒"/>
+    <part type="7" v0="又七" v1="seven again" v2="又柒"/>
+    <part type="8" v0="八" v1="eight"/>
+    <part type="9" v2="玖"/>
+    <part type="9" v0="九" v1="nine" v2="玖二"/>
+    <part type="x" v1="bad id"/>
+    <part v1="no id"/>
+</root>)";
+
+class ConfigTest : public testing::CoreTest {
+protected:
+    explicit ConfigTest(const char* locale = "en_US") : CoreTest(locale) {}
+
+    config& load(const char* xml = kConfig, const char* language = kLanguage) {
+        if (xml) {
+            assets_dir.write("config/config.xml", xml);
+        }
+        if (language) {
+            assets_dir.write("config/language.xml", language);
+        }
+        return *make_game().m_config;
+    }
+};
+
+struct Lookup {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+TEST_F(ConfigTest, SectionValuesSplitAtTheFirstCommaAndReadUpToTheFirstMissingIndex) {
+    config& c = load();
+    const Lookup cases[] = {
+        {"level_data", "level_num", "20"},
+        {"level_data", "level_prefix", "level"},
+        {"split", "speed", "1.5"},
+        {"split", "list", "a,b,c"},   // later commas stay in the value
+        {"split", "alone", "alone"},  // no comma: key and value alike
+        {"split", "", "empty"},
+        {"split", "key", ""},
+        {"gap", "a", "1"},
+        {"gap", "b", "2"},
+        {"gap", "d", "null"},  // v2 is missing, so v3 is never read
+        {"same_key", "k", "second"},
+        {"replaced", "both", "2"},
+        {"replaced", "only_first", "null"},  // the second element replaced the first whole
+        {"level_data", "missing", "null"},
+        {"no_section", "level_num", "null"},
+        {"fort_data", "gold", "null"},  // tables are not sections
+        {"ignored", "a", "null"},
+    };
+    for (const Lookup& l : cases) {
+        SCOPED_TRACE(std::string(l.section) + "/" + l.key);
+        EXPECT_EQ(c.get_config_value(l.section, l.key), l.value);
+    }
+}
+
+struct TableLookup {
+    std::string (config::*get)(int, std::string_view) const;
+    int id;
+    const char* key;
+    const char* value;
+};
+
+TEST_F(ConfigTest, TablesAreKeyedByTheIntegerOfTheirIdEntryAndALaterRowReplaces) {
+    config& c = load();
+    const TableLookup cases[] = {
+        {&config::get_fort_list_value, 1, "unlock", "5"},
+        {&config::get_fort_list_value, 1, "gold", "null"},  // replaced whole
+        {&config::get_fort_list_value, 2, "gold", "200"},
+        {&config::get_fort_list_value, 2, "fort_index", "2"},
+        {&config::get_fort_list_value, 9, "gold", "null"},
+        {&config::get_weapin_list_value, 3, "gold", "30"},
+        {&config::get_surviving_list_value, 2, "gold", "22"},
+        {&config::get_weapoom_fort_property_value, 4, "icon", "gun"},
+        {&config::get_active_props_value, 1, "founction", "heal"},
+        {&config::get_fort_props_value, 5, "prefab", "FortDiCi"},
+        {&config::get_surviving_props_value, 6, "is_woman", "1"},
+        {&config::get_surviving_props_value, 6, "hp", "null"},
+    };
+    for (const TableLookup& l : cases) {
+        SCOPED_TRACE(std::to_string(l.id) + "/" + l.key);
+        EXPECT_EQ((c.*l.get)(l.id, l.key), l.value);
+    }
+    EXPECT_EQ(c.get_fort_list().size(), 2u);
+    EXPECT_EQ(c.get_weapon_list().size(), 1u);
+    EXPECT_EQ(c.get_property_list().at(7).at("gold"), "70");
+    EXPECT_EQ(c.get_surviving_list().size(), 1u);
+    EXPECT_EQ(c.get_weapoom_fort_property().size(), 1u);
+}
+
+TEST_F(ConfigTest, MalformedElementsAreLoggedAndTheRestLoads) {
+    config& c = load();
+    EXPECT_TRUE(log.contains("config #16 has no type"));
+    EXPECT_TRUE(log.contains("config #17 (fort_data) has no fort_index"));
+    EXPECT_TRUE(log.contains("config #18 (fort_data) has fort_index \"x\", not an integer"));
+    EXPECT_TRUE(log.contains("part #5 has no integer type"));
+    EXPECT_TRUE(log.contains("part #6 has no integer type"));
+    EXPECT_EQ(c.get_config_value("level_data", "level_num"), "20");
+    EXPECT_EQ(c.get_language(8), "eight");
+}
+
+TEST_F(ConfigTest, ANumberReadFromAMissingValueFailsOnlyThatRead) {
+    config& c = load();
+    EXPECT_THROW(to_int(c.get_config_value("level_data", "missing")), std::invalid_argument);
+    EXPECT_EQ(to_int(c.get_config_value("level_data", "level_num")), 20);
+    EXPECT_EQ(to_float(c.get_config_value("split", "speed")), 1.5f);
+}
+
+TEST_F(ConfigTest, LanguageLookupsByIdAndByText) {
+    config& c = load();
+    EXPECT_EQ(c.get_language(7), "seven");  // the first part of an id wins
+    EXPECT_EQ(c.get_language("7"), "seven");
+    EXPECT_EQ(c.get_language(9), "nine");  // the first part lacked the column
+    EXPECT_EQ(c.get_language(100), "");
+    EXPECT_EQ(c.get_language("100"), "");
+    EXPECT_THROW(c.get_language("seven"), std::invalid_argument);
+}
+
+struct ColumnCase {
+    const char* locale;
+    const char* text7;
+    const char* text8;
+    const char* text9;
+};
+
+class LanguageColumnTest : public ConfigTest, public ::testing::WithParamInterface<ColumnCase> {
+protected:
+    LanguageColumnTest() : ConfigTest(GetParam().locale) {}
+};
+
+TEST_P(LanguageColumnTest, TheDeviceLanguageChoosesTheColumn) {
+    config& c = load();
+    EXPECT_EQ(c.get_language(7), GetParam().text7);
+    EXPECT_EQ(c.get_language(8), GetParam().text8);
+    EXPECT_EQ(c.get_language(9), GetParam().text9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LanguageColumnTest,
+                         ::testing::Values(ColumnCase{"zh_CN.UTF-8", "七", "八", "九"},
+                                           ColumnCase{"zh_TW", "柒", "", "玖"},
+                                           ColumnCase{"de_DE", "seven", "eight", "nine"}));
+
+TEST_F(ConfigTest, AMissingConfigurationIsLoggedAndTheLanguageStillLoads) {
+    config& c = load(nullptr, kLanguage);
+    EXPECT_TRUE(log.contains("脚本错误"));
+    EXPECT_EQ(c.get_config_value("level_data", "level_num"), "null");
+    EXPECT_EQ(c.get_language(8), "eight");
+}
+
+TEST_F(ConfigTest, AMissingLanguageIsLoggedAndEveryTextIsEmpty) {
+    config& c = load(kConfig, nullptr);
+    EXPECT_TRUE(log.contains("脚本错误"));
+    EXPECT_EQ(c.get_language(7), "");
+    EXPECT_EQ(c.get_config_value("level_data", "level_num"), "20");
+}
+
+TEST_F(ConfigTest, TextThatIsNotXmlCountsAsAMissingAsset) {
+    config& c = load("<configs><config", kLanguage);
+    EXPECT_TRUE(log.contains("脚本错误 config/config is not XML"));
+    EXPECT_EQ(c.get_language(8), "eight");
+}
+
+TEST_F(ConfigTest, AssetsSetOnTheComponentAreNotLoadedFromTheResources) {
+    assets_dir.write("config/config.xml", kConfig);
+    engine::SceneObject& object = world.create_object("config");
+    object.set_active(false);
+    config& c = object.add_component<config>();
+    c.m_xml_data = R"(<configs><config type="level_data" v0="level_num,3"/></configs>)";
+    c.m_xml_language = R"(<root><part type="1" v1="one"/></root>)";
+    object.set_active(true);
+    EXPECT_EQ(c.get_config_value("level_data", "level_num"), "3");
+    EXPECT_EQ(c.get_language(1), "one");
+}
+
+TEST_F(ConfigTest, GetTextAssetReadsTheFileAnewAtEveryCall) {
+    config& c = load();
+    EXPECT_FALSE(c.GetTextAsset("config/level9").has_value());
+    assets_dir.write("config/level9.xml", "first");
+    EXPECT_EQ(c.GetTextAsset("config/level9"), "first");
+    assets_dir.write("config/level9.xml", "second");
+    EXPECT_EQ(c.GetTextAsset("config/level9"), "second");
+}
+
+}  // namespace
+}  // namespace bulwark

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/message_center.h"
+#include "core/sys.h"
+#include "tests/core/core_fixture.h"
+
+namespace bulwark {
+namespace {
+
+using testing::Recorder;
+using Strings = std::vector<std::string>;
+
+class BusTest : public testing::CoreTest {
+protected:
+    cmessage_center& bus = make_bus();
+};
+
+TEST_F(BusTest, DeliversMessageByMessageInPostingOrderToHandlersInRegistrationOrder) {
+    Recorder& a = make_recorder("a");
+    Recorder& b = make_recorder("b");
+    bus.add_handle(&a);
+    bus.add_handle(&b);
+    post("login");
+    post("restart_game");
+    post("login");
+    EXPECT_TRUE(journal.empty());  // posting never delivers at once
+    step();
+    EXPECT_EQ(journal, (Strings{"a:login@1", "b:login@1", "a:restart_game@1", "b:restart_game@1",
+                                "a:login@1", "b:login@1"}));
+}
+
+TEST_F(BusTest, APostDuringDeliveryArrivesNextFrameSoAChainAdvancesOneLinkAFrame) {
+    Recorder& a = make_recorder("a");
+    a.on_message = [](Recorder&, const s_message& m) {
+        if (m.m_type == "one") {
+            cmessage_center::post(make_message("two"));
+        } else if (m.m_type == "two") {
+            cmessage_center::post(make_message("three"));
+        }
+    };
+    bus.add_handle(&a);
+    post("one");
+    step(4);
+    EXPECT_EQ(journal, (Strings{"a:one@1", "a:two@2", "a:three@3"}));
+}
+
+TEST_F(BusTest, HandlerRegisteredDuringAPassReceivesTheCurrentMessageAndTheRest) {
+    Recorder& a = make_recorder("a");
+    Recorder& late = make_recorder("late");
+    a.on_message = [&](Recorder&, const s_message&) { bus.add_handle(&late); };
+    bus.add_handle(&a);
+    post("first");
+    post("second");
+    step();
+    EXPECT_EQ(journal, (Strings{"a:first@1", "late:first@1", "a:second@1", "late:second@1"}));
+}
+
+TEST_F(BusTest, RegisteringTwiceListsTheHandlerOnce) {
+    Recorder& a = make_recorder("a");
+    bus.add_handle(&a);
+    bus.add_handle(&a);
+    bus.add_handle(nullptr);
+    bus.add_message(nullptr);
+    post("login");
+    step();
+    EXPECT_EQ(journal, (Strings{"a:login@1"}));
+}
+
+TEST_F(BusTest, RemovingAHandlerStopsItAndRemovingAStrangerChangesNothing) {
+    Recorder& a = make_recorder("a");
+    Recorder& b = make_recorder("b");
+    Recorder& stranger = make_recorder("stranger");
+    bus.add_handle(&a);
+    bus.add_handle(&b);
+    bus.remove_handle(&stranger);
+    bus.remove_handle(&a);
+    post("login");
+    step();
+    EXPECT_EQ(journal, (Strings{"b:login@1"}));
+}
+
+TEST_F(BusTest, AHandlerRemovingItselfDuringAPassDoesNotMakeTheNextOneMissTheMessage) {
+    Recorder& a = make_recorder("a");
+    Recorder& b = make_recorder("b");
+    a.on_message = [&](Recorder& self, const s_message&) { bus.remove_handle(&self); };
+    bus.add_handle(&a);
+    bus.add_handle(&b);
+    post("one");
+    post("two");
+    step();
+    EXPECT_EQ(journal, (Strings{"a:one@1", "b:one@1", "b:two@1"}));
+}
+
+TEST_F(BusTest, WithNoHandlerDueMessagesAreDroppedAtTheNextPump) {
+    post("login");
+    EXPECT_EQ(bus.get_message_num("login"), 0);  // still in the inbox
+    step();
+    EXPECT_EQ(bus.get_message_num("login"), 0);
+    Recorder& a = make_recorder("a");
+    bus.add_handle(&a);
+    step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(BusTest, GetMessageNumCountsThePendingQueueOnlyByExactType) {
+    for (const char* type : {"wait", "wait", "Wait", "other"}) {
+        message_ptr m = make_message(type);
+        m->time = 1.0f;
+        bus.add_message(m);
+    }
+    EXPECT_EQ(bus.get_message_num("wait"), 0);
+    step();
+    EXPECT_EQ(bus.get_message_num("wait"), 2);
+    EXPECT_EQ(bus.get_message_num("Wait"), 1);
+    EXPECT_EQ(bus.get_message_num("none"), 0);
+}
+
+struct DelayCase {
+    float delay;
+    float time_scale;
+    int frames;
+    // Frame of delivery, 0 for none within the frames. Worked out by hand with frames of
+    // 0.125 s: each pump subtracts 0.125 while the delay is above 0, and the pump after the
+    // one that brought it to 0 or below delivers it.
+    int delivered;
+};
+
+class BusDelayTest : public BusTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(BusDelayTest, DelaysCountScaledFrameTimeWhileUndelayedMessagesFlow) {
+    const DelayCase c = GetParam();
+    world.clock().set_time_scale(c.time_scale);
+    Recorder& a = make_recorder("a");
+    bus.add_handle(&a);
+    message_ptr delayed = make_message("delayed");
+    delayed->time = c.delay;
+    bus.add_message(delayed);
+    post("undelayed");
+    step_by(0.125f, c.frames);
+    Strings expected{"a:undelayed@1"};
+    if (c.delivered > 0) {
+        expected.insert(c.delivered == 1 ? expected.begin() : expected.end(),
+                        "a:delayed@" + std::to_string(c.delivered));
+    }
+    EXPECT_EQ(journal, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BusDelayTest,
+                         ::testing::Values(DelayCase{0.5f, 1.0f, 8, 5},  // 0.375 .25 .125 0
+                                           DelayCase{0.3f, 1.0f, 8, 4},  // .175 .05 -.075
+                                           DelayCase{-1.0f, 1.0f, 3, 1},
+                                           DelayCase{0.0f, 1.0f, 3, 1},
+                                           DelayCase{0.5f, 0.0f, 20, 0},
+                                           DelayCase{0.25f, 2.0f, 8, 2}));  // .25 - .25 = 0
+
+TEST_F(BusTest, AThrowingHandlerIsLoggedTheOthersStillReceiveAndTheMessageIsDropped) {
+    Recorder& a = make_recorder("a");
+    Recorder& b = make_recorder("b");
+    a.on_message = [](Recorder&, const s_message& m) {
+        throw std::out_of_range("no str[0] in " + m.m_type);
+    };
+    bus.add_handle(&a);
+    bus.add_handle(&b);
+    post("start_game");
+    post("login");
+    step(2);
+    EXPECT_EQ(journal, (Strings{"a:start_game@1", "b:start_game@1", "a:login@1", "b:login@1"}));
+    EXPECT_TRUE(log.contains("no str[0] in start_game"));
+}
+
+TEST_F(BusTest, ADestroyedHandlerIsNeverCalledEvenWithoutUnregistering) {
+    Recorder& a = make_recorder("a");
+    Recorder& gone = make_recorder("gone");
+    Recorder& doomed = make_recorder("doomed");
+    bus.add_handle(&a);
+    bus.add_handle(&gone);
+    bus.add_handle(&doomed);
+    a.on_message = [&](Recorder&, const s_message&) { world.destroy(doomed.object()); };
+    world.destroy(gone.object());
+    step();  // the destruction of "gone" completes at the end of this frame
+    post("login");
+    step();
+    // "doomed" is destroyed by "a" during the pass, before its turn.
+    EXPECT_EQ(journal, (Strings{"a:login@2"}));
+}
+
+TEST_F(BusTest, TheLoadingGateHoldsDeliveryAndDelaysUntilItOpens) {
+    sys& game = make_game();
+    game.m_is_loading = true;
+    Recorder& a = make_recorder("a");
+    bus.add_handle(&a);
+    message_ptr delayed = make_message("delayed");
+    delayed->time = 0.125f;
+    bus.add_message(delayed);
+    post("login");
+    step_by(0.125f, 3);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(bus.get_message_num("login"), 1);
+    game.m_is_loading = false;
+    step_by(0.125f, 2);  // frame 4: login, delay to 0; frame 5: delayed
+    EXPECT_EQ(journal, (Strings{"a:login@4", "a:delayed@5"}));
+}
+
+TEST_F(BusTest, ASecondBusDestroysItsOwnObjectAndTheFirstStaysTheInstance) {
+    engine::SceneObject& second = world.create_object("bus2");
+    second.add_component<cmessage_center>();
+    EXPECT_TRUE(second.is_destroying());
+    EXPECT_EQ(cmessage_center::instance(), &bus);
+    Recorder& a = make_recorder("a");
+    bus.add_handle(&a);
+    step();
+    post("login");
+    step();
+    EXPECT_EQ(journal, (Strings{"a:login@2"}));
+}
+
+TEST_F(BusTest, AKeptMessageIsTheSameRecordWhenPostedAgain) {
+    Recorder& a = make_recorder("a");
+    const s_message* seen[2] = {nullptr, nullptr};
+    int count = 0;
+    a.on_message = [&](Recorder&, const s_message& m) {
+        seen[count] = &m;
+        if (count++ == 0) {
+            cmessage_center::post(m.share());
+        }
+    };
+    bus.add_handle(&a);
+    message_ptr original = make_message("show_prepare_gui");
+    original->m_string = {"a", "b"};
+    bus.add_message(original);
+    step(3);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(seen[0], original.get());
+    EXPECT_EQ(seen[1], original.get());
+}
+
+// A handler that is not a component; whoever registers it keeps it alive.
+struct PlainHandler : IMessage {
+    PlainHandler(std::string n, Strings* o) : name(std::move(n)), out(o) {}
+    void message(const s_message& m) override { out->push_back(name + ":" + m.m_type); }
+    void net_message(const s_net_message& m) override { out->push_back(name + ":net " + m.m_des); }
+    std::string name;
+    Strings* out;
+};
+
+TEST_F(BusTest, NetworkMessagesReachEveryHandlerInOrderOnce) {
+    PlainHandler first("first", &journal);
+    PlainHandler second("second", &journal);
+    bus.add_handle(&first);
+    bus.add_handle(&second);
+    for (const char* des : {"ping", "pong"}) {
+        auto m = std::make_shared<s_net_message>();
+        m->m_des = des;
+        bus.add_net_message(m);
+    }
+    bus.add_net_message(nullptr);
+    step(2);
+    EXPECT_EQ(journal,
+              (Strings{"first:net ping", "second:net ping", "first:net pong", "second:net pong"}));
+}
+
+TEST_F(BusTest, EveryDeliveredMessageIsOneBusTraceLineWithItsPayload) {
+    testing::TraceCapture trace;
+    message_ptr m = make_message("game_intermission");
+    m->m_bools = {true};
+    m->m_ints = {10};
+    m->m_floats = {0.5f};
+    m->m_string = {"level1,wave2"};
+    bus.add_message(m);
+    post("login");
+    step(2);
+    auto lines = trace.lines("bus");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first, 1);
+    EXPECT_NE(lines[0].second.find("\"type\":\"game_intermission\",\"ints\":[10],\"floats\":[0.5],"
+                                   "\"strings\":[\"level1,wave2\"],\"bools\":[true]"),
+              std::string::npos)
+        << lines[0].second;
+    EXPECT_NE(lines[1].second.find("\"type\":\"login\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bulwark

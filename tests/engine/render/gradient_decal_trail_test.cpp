@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/quat.h"
+#include "engine/render/gradient.h"
+#include "engine/render/render_system.h"
+#include "engine/render/trail_renderer.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Gradient;
+using engine::Vec3;
+
+void expect_color(Color expected, Color actual, float t) {
+    EXPECT_NEAR(expected.r, actual.r, 1e-5f) << "at " << t;
+    EXPECT_NEAR(expected.g, actual.g, 1e-5f) << "at " << t;
+    EXPECT_NEAR(expected.b, actual.b, 1e-5f) << "at " << t;
+    EXPECT_NEAR(expected.a, actual.a, 1e-5f) << "at " << t;
+}
+
+TEST(GradientTest, EvaluatesBetweenKeysAndClamps) {
+    // Keys given out of order: red at 0, green at 0.5, blue at 1; alpha 1 at 0.2 falling to 0
+    // at 0.6.
+    const Gradient g(
+        {{{0.0f, 0.0f, 1.0f}, 1.0f}, {{1.0f, 0.0f, 0.0f}, 0.0f}, {{0.0f, 1.0f, 0.0f}, 0.5f}},
+        {{0.0f, 0.6f}, {1.0f, 0.2f}});
+    struct Case {
+        float t;
+        Color expected;
+    };
+    const Case cases[] = {
+        {-1.0f, {1.0f, 0.0f, 0.0f, 1.0f}},  // clamped to 0
+        {0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {0.25f, {0.5f, 0.5f, 0.0f, 0.875f}},  // alpha a quarter of the way from 0.2 to 0.6
+        {0.5f, {0.0f, 1.0f, 0.0f, 0.25f}},
+        {0.75f, {0.0f, 0.5f, 0.5f, 0.0f}},
+        {2.0f, {0.0f, 0.0f, 1.0f, 0.0f}},  // clamped to 1
+    };
+    for (const Case& c : cases) {
+        expect_color(c.expected, g.evaluate(c.t), c.t);
+    }
+    expect_color(Color::white(), Gradient().evaluate(0.3f), 0.3f);
+}
+
+class RenderServicesTest : public bulwark::testing::WorldTest {
+protected:
+    engine::RenderSystem render{world};
+    engine::SceneObject& ground = world.create_object("ground");
+};
+
+TEST_F(RenderServicesTest, DecalsEvictOldestFirst) {
+    engine::DecalPainter& painter = *world.find_service<engine::DecalPainter>();
+    painter.set_max_decals(3);
+    auto blood = std::make_shared<engine::Texture>();
+    for (int i = 1; i <= 5; ++i) {
+        step();
+        painter.paint(blood, ground, {static_cast<float>(i), 1.5f, 0.0f},
+                      engine::Quat::euler(90.0f, 30.0f, 0.0f), static_cast<float>(i), 0.5f, false);
+    }
+    ASSERT_EQ(3u, painter.decals().size());
+    for (int i = 0; i < 3; ++i) {
+        const engine::Decal& d = painter.decals()[static_cast<std::size_t>(i)];
+        EXPECT_FLOAT_EQ(static_cast<float>(i + 3), d.size);
+        EXPECT_FLOAT_EQ(static_cast<float>(i + 3) * frame_time, d.created);
+        EXPECT_EQ(&ground, d.target.get());
+    }
+    // Turned 90 degrees about x the decal projects straight down, so it faces up.
+    EXPECT_EQ(Vec3::up(), painter.decals()[0].normal);
+}
+
+TEST_F(RenderServicesTest, DecalsOfDestroyedTargetsGoAtTheNextPaint) {
+    engine::DecalPainter& painter = render.decals();
+    engine::SceneObject& crate = world.create_object("crate");
+    painter.paint(nullptr, crate, {}, {}, 1.0f, 2.0f, true);
+    painter.paint(nullptr, ground, {}, {}, 1.0f, 1.0f, true);
+    EXPECT_FLOAT_EQ(1.0f, painter.decals()[0].alpha);
+    world.destroy(crate);
+    step();
+    painter.paint(nullptr, ground, {}, {}, 2.0f, 1.0f, true);
+    ASSERT_EQ(2u, painter.decals().size());
+    EXPECT_EQ(&ground, painter.decals()[0].target.get());
+}
+
+TEST_F(RenderServicesTest, TrailRecordsMovesAndForgetsOldPoints) {
+    auto& trail = world.create_object("bullet").add_component<engine::TrailRenderer>();
+    trail.time = 0.25f;
+    trail.min_vertex_distance = 0.5f;
+    const float xs[] = {0.0f, 0.2f, 1.0f, 2.0f};
+    for (float x : xs) {
+        trail.transform().set_position({x, 0.0f, 0.0f});
+        step_by(0.1f);
+    }
+    // 0.2 is too close to 0 to be recorded; the point at 0 (age 0.3) has expired.
+    ASSERT_EQ(2u, trail.points().size());
+    EXPECT_FLOAT_EQ(1.0f, trail.points()[0].position.x);
+    EXPECT_FLOAT_EQ(2.0f, trail.points()[1].position.x);
+    trail.emitting = false;
+    trail.transform().set_position({5.0f, 0.0f, 0.0f});
+    step_by(0.1f, 2);
+    // Not emitting: the new position is not recorded and the point at 1 (age 0.3) expired.
+    ASSERT_EQ(1u, trail.points().size());
+    EXPECT_FLOAT_EQ(2.0f, trail.points()[0].position.x);
+    trail.clear();
+    EXPECT_TRUE(trail.points().empty());
+}
+
+TEST_F(RenderServicesTest, ServicesAreProvidedAndWithdrawn) {
+    EXPECT_EQ(&render.settings(), world.find_service<engine::RenderSettings>());
+    EXPECT_EQ(&render.screen(), world.find_service<engine::Screen>());
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    render.graphics().blit(nullptr, target);
+    render.graphics().blit(nullptr, nullptr);
+    EXPECT_TRUE(log.contains("blit ignored"));
+    EXPECT_EQ(1u, render.graphics().take_blits().size());
+    EXPECT_TRUE(render.graphics().pending_blits().empty());
+    {
+        engine::World other;
+        { engine::RenderSystem temporary(other); }
+        EXPECT_EQ(nullptr, other.find_service<engine::RenderSystem>());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// Golden values: tests/joint_chains/golden.py works each one out from the formulas.
+#include "joint_chains/quiver_catch.h"
+#include "joint_chains/target_look_set.h"
+#include "tests/joint_chains/chain_fixture.h"
+
+namespace bulwark::testing {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+struct LimitCase {
+    float turn_y;
+    float max_y;
+    float mini_y;
+    float expected_y;
+};
+
+class LimitTest : public ChainTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTest, LimitedAxisStaysWithinItsRangeAroundRest) {
+    auto& q = make_chain(make_joints({{0, 0, 0}, {0, 0, 1}}), [](Quiver& c) {
+        c.FixY = true;
+        c.MaxRange = {0, GetParam().max_y, 0};
+        c.MiniRange = {0, GetParam().mini_y, 0};
+    });
+    const Vec3 e = q.fixingSet(Quat::euler(10, GetParam().turn_y, 0), 0).euler_angles();
+    EXPECT_NEAR(e.y, GetParam().expected_y, 1e-3f);
+    EXPECT_NEAR(e.x, 10.0f, 1e-3f);  // x is not limited
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, LimitTest,
+                         ::testing::Values(LimitCase{50, 30, -30, 30}, LimitCase{-50, 30, -30, 330},
+                                           LimitCase{20, 30, -30, 20}, LimitCase{50, 0, 0, 0}));
+
+TEST_F(ChainTest, RectifyDrawsTheRootJointTowardRest) {
+    // Four joints along x, FixRoot off; aim joint 0's child straight up: a 90 degree turn
+    // about z, blended to rest by lerp(rest, turned, 1/4) with AddRectify 1.
+    auto joints = make_joints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    auto& q = make_chain(joints, [](Quiver& c) {
+        bare(c);
+        c.AddRectify = 1.0f;
+    });
+    q.RotMoveSet(0, {0, 1, 0});
+    EXPECT_NEAR(joints[0]->transform().local_rotation().euler_angles().z, 21.598161f, 1e-3f);
+}
+
+TEST_F(ChainTest, FixedRootIsNeverTurnedAndTheLastJointHasNoChildToAim) {
+    auto joints = make_joints({{0, 0, 0}, {1, 0, 0}});
+    auto& q = make_chain(joints);
+    q.RotMoveSet(0, {0, 1, 0});
+    q.RotMoveSet(1, {0, 5, 0});
+    EXPECT_TRUE(joints[0]->transform().local_rotation() == Quat::identity());
+    EXPECT_TRUE(joints[1]->transform().local_rotation() == Quat::identity());
+}
+
+TEST_F(ChainTest, TwistRestoreTurnsBackAtItsSpeedOnTheChosenAxis) {
+    auto joints = make_joints({{0, 0, 0}});
+    make_chain(joints, [](Quiver& c) { c.TwistRestoreZ = true; });
+    joints[0]->transform().set_local_rotation(Quat::euler(0, 0, 20));
+    // 300 degrees per second for 0.02 s: 6 degrees per frame.
+    step_by(0.02f);
+    EXPECT_NEAR(joints[0]->transform().local_rotation().euler_angles().z, 14.0f, 1e-3f);
+    step_by(0.02f);
+    EXPECT_NEAR(joints[0]->transform().local_rotation().euler_angles().z, 8.0f, 1e-3f);
+}
+
+TEST_F(ChainTest, StretchMovesTheChildBySpringLagTimesMoveRange) {
+    auto joints = make_joints({{0, 0, 0}, {0, -1, 0}});
+    auto& q = make_chain(joints, [](Quiver& c) {
+        bare(c);
+        c.MoveAndScaleOn = true;
+        c.MoveRange = {1, 1, 1};
+    });
+    q.SVData = {0.1f, 0.0f, 0.0f};
+    q.MoveAndScaleSet(0);
+    // Joint 0 has no gravity squash; the child's local position is rest + SVData.
+    expect_near(joints[1]->transform().local_position(), {0.1f, -1.0f, 0.0f});
+}
+
+class IkTest : public ChainTest {
+protected:
+    // Six joints along x at spacing 1.
+    std::vector<engine::SceneObject*> line() {
+        return make_joints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
+    }
+    engine::SceneObject& target(Vec3 at) {
+        auto& t = world.create_object("target");
+        t.transform().set_position(at);
+        return t;
+    }
+};
+
+TEST_F(IkTest, GoalsHangBackFromTheTargetsTowardTheRoot) {
+    auto joints = line();
+    auto& t2 = target({2, 1, 0});
+    auto& t4 = target({4, 1, 0});
+    auto& q = make_chain(joints, [&](Quiver& c) {
+        c.FixedTargetOn = true;
+        c.FixedTarget = {&t2, &t4};
+        c.FixedJointNo = {2, 4};
+        c.IKRangeOn = {false, false};
+    });
+    q.VectorIKSet();
+    expect_near(q.VIKPos[5], Vec3::zero());
+    expect_near(q.VIKPos[4], {4, 1, 0});
+    expect_near(q.VIKPos[3], {3.29289322f, 0.29289322f, 0.0f});
+    expect_near(q.VIKPos[2], {2, 1, 0});
+    expect_near(q.VIKPos[1], {1.29289322f, 0.29289322f, 0.0f});
+    expect_near(q.VIKPos[0], Vec3::zero());
+}
+
+struct RangeCase {
+    float distance;
+    Vec3 goal;
+    bool in_range;
+};
+
+class IkRangeTest : public IkTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(IkRangeTest, RangedTargetPullsWithinRangeAndFadesWithDistance) {
+    auto joints = line();
+    auto& t = target({3, GetParam().distance, 0});
+    auto& q = make_chain(joints, [&](Quiver& c) {
+        c.FixedTargetOn = true;
+        c.FixedTarget = {&t};
+        c.FixedJointNo = {3};
+        c.IKRangeOn = {true};
+    });
+    q.VectorIKSet();
+    expect_near(q.VIKPos[3], GetParam().goal);
+    EXPECT_EQ(q.RangeHitIK()[0], GetParam().in_range);
+    EXPECT_NEAR(q.IKtgl[0], GetParam().distance, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, IkRangeTest,
+                         ::testing::Values(RangeCase{0.0f, {3, 0, 0}, true},
+                                           RangeCase{0.05f, {3, 0.025f, 0}, true},
+                                           RangeCase{0.1f, {0, 0, 0}, false}));
+
+TEST_F(IkTest, ReleaseGivesTheChainARebound) {
+    auto joints = make_joints({{0, 0, 0}, {0, -1, 0}});
+    auto& t = target({5, 5, 5});
+    auto& q = make_chain(joints, [&](Quiver& c) {
+        c.AddSpring = {1, 1, 1};
+        c.FixedTargetOn = true;
+        c.FixedTarget = {&t};
+        c.FixedJointNo = {1};
+        c.IKRangeOn = {true};
+    });
+    q.IKSstart = true;
+    q.moveIKonPos = {0.0f, 0.2f, 0.0f};
+    q.ik_step();
+    // delta = (0, 1.2, 0): unit x 0.1 / 4 + delta / 2.
+    expect_near(q.STIKPos, {0.0f, 0.625f, 0.0f});
+    EXPECT_FALSE(q.IKSstart);
+}
+
+class CatchTest : public IkTest {
+protected:
+    void SetUp() override {
+        joints = make_joints({{0, 0, 0}, {0, -1, 0}});
+        home = &world.create_object("home");
+        home->transform().set_position({0, -1, 0});
+        goal = &home->create_child("goal");
+        goal->transform().set_local_position({0.0f, 0.0f, 0.5f});
+        holder = &world.create_object("holder");
+        holder->transform().set_position({3, 0, 0});
+        auto& centre = holder->create_child("sphere");
+        centre.transform().set_position({0, 0, 0});
+        auto& s = holder->add_component<QuiverColliderClass>();
+        s.QVCCTransform(&centre);
+        s.ThisRadius = 0.3f;
+        sphere = &s;
+        chain = &make_chain(joints, [&](Quiver& c) {
+            c.FixedTargetOn = true;
+            c.FixedTarget = {goal};
+            c.FixedJointNo = {1};
+            c.IKRangeOn = {true};
+            c.CollisionRadius = {0.05f, 0.05f};
+        });
+        auto& catcher_object = world.create_object("catch");
+        catcher = &catcher_object.add_component<QuiverCatch>();
+        catcher->QuiverObj = {&chain->object()};
+        catcher->QVAutoSetOn = true;
+        catcher->validate();
+    }
+
+    std::vector<engine::SceneObject*> joints;
+    engine::SceneObject* home = nullptr;
+    engine::SceneObject* goal = nullptr;
+    engine::SceneObject* holder = nullptr;
+    QuiverColliderClass* sphere = nullptr;
+    Quiver* chain = nullptr;
+    QuiverCatch* catcher = nullptr;
+};
+
+TEST_F(CatchTest, ContactCatchesTheTargetOnTheSphereParent) {
+    EXPECT_TRUE(log.contains("It has been registered: 1"));
+    chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
+    chain->HitGObject = sphere;
+    catcher->confirmation();
+    EXPECT_TRUE(catcher->Catch[0][0]);
+    EXPECT_FALSE(chain->IKRangeOn[0]);
+    EXPECT_EQ(goal->parent(), holder);
+    // Pushed out of sphere + joint radius: 0.3 + (0.35 - 0.25) along +x from the centre.
+    expect_near(goal->transform().position(), {0.4f, 0.0f, 0.0f});
+}
+
+TEST_F(CatchTest, ClearedCatchOfAFreeJointReturnsTheTargetHome) {
+    chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
+    chain->HitGObject = sphere;
+    catcher->confirmation();
+    catcher->CatchAllClear();
+    chain->HItFD[1] = Vec3::zero();
+    catcher->confirmation();
+    EXPECT_EQ(goal->parent(), home);
+    expect_near(goal->transform().local_position(), {0.0f, 0.0f, 0.5f});
+    EXPECT_TRUE(chain->IKRangeOn[0]);
+    EXPECT_FALSE(catcher->hitF[0][0]);
+}
+
+TEST_F(CatchTest, ClearedCatchOfATouchingJointCatchesAgainBlended) {
+    chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
+    chain->HitGObject = sphere;
+    catcher->confirmation();
+    catcher->CatchAllClear();
+    chain->HItFD[1] = {0.0f, 0.25f, 0.0f};
+    catcher->confirmation();
+    // New point (0, 0.4, 0), blended 0.99 toward the last placed (0.4, 0, 0).
+    expect_near(goal->transform().position(), {0.396f, 0.004f, 0.0f});
+}
+
+TEST_F(ChainTest, LookRigTurnsTheHeadAtOnceWithFreeRollWithinItsLimits) {
+    auto& root = world.create_object("root");
+    auto& head = root.create_child("head");
+    auto& facing = head.create_child("facing");
+    facing.transform().set_local_position({0, 0, 1});
+    auto& bone = root.create_child("bone");
+    auto& target = world.create_object("target");
+    target.transform().set_position({1, 0, 1});
+    {
+        engine::World::Batch batch(world);
+        auto& look = root.add_component<TargetLookSet_j>();
+        look.RootObj = &root;
+        look.CenterObj = &head;
+        look.CenterObjGol = &facing;
+        look.OperationObj = {&bone};
+        look.LookTargetObj = &target;
+        look.FreeRoll = true;
+        look.FixY = true;
+        look.MaxRange = {0, 40, 0};
+        look.MiniRange = {0, -40, 0};
+    }
+    step();
+    // 45 degrees about y to the target, held at 40.
+    EXPECT_NEAR(head.transform().local_rotation().euler_angles().y, 40.0f, 1e-3f);
+    EXPECT_TRUE(bone.transform().local_rotation() == head.transform().local_rotation());
+}
+
+}  // namespace
+}  // namespace bulwark::testing
