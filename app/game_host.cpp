@@ -3,10 +3,13 @@
 #include "content/start_scene.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
+#include "engine/ui/ui_event_system.h"
 
 namespace bulwark::app {
 
-std::filesystem::path GameHost::default_assets_root() { return BULWARK_DEFAULT_ASSETS; }
+std::filesystem::path GameHost::default_assets_root() {
+    return BULWARK_DEFAULT_ASSETS;
+}
 
 namespace {
 std::unique_ptr<engine::PrefStore> open_store(const std::optional<std::filesystem::path>& dir) {
@@ -31,6 +34,7 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::Input>(&m_input);
     m_world->provide<engine::PhysicsWorld>(&m_physics);
     m_world->add_system(m_physics);
+    m_world->provide<engine::UiWorldPicker>(&m_picker);
     m_render->screen().width = m_device.screen_width();
     m_render->screen().height = m_device.screen_height();
     content::register_scenes(*m_world);
@@ -44,7 +48,9 @@ GameHost::~GameHost() {
     m_world.reset();
 }
 
-bool GameHost::start() { return m_world->load_scene(content::kStartScene); }
+bool GameHost::start() {
+    return m_world->load_scene(content::kStartScene);
+}
 
 void GameHost::post(const std::string& type, const ScenarioPayload& payload) {
     message_ptr message = make_message(type);
@@ -56,9 +62,22 @@ void GameHost::post(const std::string& type, const ScenarioPayload& payload) {
 }
 
 void GameHost::click(const std::string& path) {
-    if (!m_world->find_path(path)) {
-        engine::DebugLog::write("scenario: no object at " + path);
+    engine::SceneObject* target = m_world->find_path(path);
+    if (!target || !target->active_in_hierarchy()) {
+        engine::DebugLog::write("scenario: no active object at " + path);
+        return;
     }
+    auto* events = m_world->find_service<engine::UiEventSystem>();
+    if (!events) {
+        engine::DebugLog::write("scenario: no UI event system to click " + path);
+        return;
+    }
+    events->click(*target);
+}
+
+engine::SceneObject* GameHost::PhysicsPicker::pick(const engine::Ray& ray) {
+    auto hit = m_physics.raycast(ray.origin, ray.direction);
+    return hit ? hit->object : nullptr;
 }
 
 }  // namespace bulwark::app

@@ -15,6 +15,7 @@
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/services/device.h"
+#include "engine/ui/ui_pointer.h"
 
 namespace bulwark::app {
 
@@ -54,6 +55,16 @@ public:
     void click(const std::string& path);
 
 private:
+    // World objects under the pointer, for the UI's events: the nearest hit of a ray cast.
+    class PhysicsPicker : public engine::UiWorldPicker {
+    public:
+        explicit PhysicsPicker(engine::PhysicsWorld& physics) : m_physics(physics) {}
+        engine::SceneObject* pick(const engine::Ray& ray) override;
+
+    private:
+        engine::PhysicsWorld& m_physics;
+    };
+
     // The plain services outlive the world, whose teardown still runs game hooks; the systems
     // that hold on to the world go after its objects and before the world itself.
     engine::Assets m_assets;
@@ -61,6 +72,7 @@ private:
     engine::Device m_device;
     engine::Input m_input;
     engine::PhysicsWorld m_physics;
+    PhysicsPicker m_picker{m_physics};
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::RenderSystem> m_render;
     std::unique_ptr<engine::AnimationSystem> m_animation;

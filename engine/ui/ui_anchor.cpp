@@ -1,0 +1,98 @@
+#include "engine/ui/ui_anchor.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_widget.h"
+
+namespace engine {
+
+namespace {
+
+bool target_rect(const SceneObject& target, const Transform& space, UiRect& out) {
+    if (const UiWidget* widget = target.get_component<UiWidget>()) {
+        out = widget->rect_in(space);
+        return true;
+    }
+    const UiRoot* root = target.get_component<UiRoot>();
+    if (!root) {
+        return false;
+    }
+    const Vec2 half = root->visible_size() * 0.5f;
+    const Vec3 a =
+        space.inverse_transform_point(root->transform().transform_point({-half.x, -half.y, 0.0f}));
+    const Vec3 b =
+        space.inverse_transform_point(root->transform().transform_point({half.x, half.y, 0.0f}));
+    out = UiRect{{a.x, a.y}, {a.x, a.y}}.united({{b.x, b.y}, {b.x, b.y}});
+    return true;
+}
+
+}  // namespace
+
+void UiAnchor::set_anchor(UiEdge edge, SceneObject* target, float relative, float absolute) {
+    m_points[index(edge)] = {target, relative, absolute};
+}
+
+bool UiAnchor::edge_value(UiEdge edge, const Transform& space, float& out) {
+    const Point& point = m_points[index(edge)];
+    const SceneObject* target = point.target.get();
+    if (!target) {
+        return false;
+    }
+    UiRect rect{};
+    if (!target_rect(*target, space, rect)) {
+        if (!m_reported) {
+            DebugLog::write("anchor target without a rectangle: " + target->name());
+            m_reported = true;
+        }
+        return false;
+    }
+    const bool horizontal = edge == UiEdge::left || edge == UiEdge::right;
+    const float low = horizontal ? rect.min.x : rect.min.y;
+    const float extent = horizontal ? rect.width() : rect.height();
+    out = low + point.relative * extent + point.absolute;
+    return true;
+}
+
+void UiAnchor::apply() {
+    UiWidget* widget = get_component<UiWidget>();
+    const Transform* parent = transform().parent();
+    if (!widget || !parent) {
+        return;
+    }
+    Vec3 position = transform().local_position();
+    const Vec3 scale = transform().local_scale();
+    float low = 0.0f;
+    float high = 0.0f;
+    const bool left = edge_value(UiEdge::left, *parent, low);
+    const bool right = edge_value(UiEdge::right, *parent, high);
+    if (left && right) {
+        widget->set_width(scale.x != 0.0f ? (high - low) / scale.x : 0.0f);
+    }
+    const float width = widget->width() * scale.x;
+    if (left) {
+        position.x = low + widget->pivot().x * width;
+    } else if (right) {
+        position.x = high - (1.0f - widget->pivot().x) * width;
+    }
+    const bool bottom = edge_value(UiEdge::bottom, *parent, low);
+    const bool top = edge_value(UiEdge::top, *parent, high);
+    if (bottom && top) {
+        widget->set_height(scale.y != 0.0f ? (high - low) / scale.y : 0.0f);
+    }
+    const float height = widget->height() * scale.y;
+    if (bottom) {
+        position.y = low + widget->pivot().y * height;
+    } else if (top) {
+        position.y = high - (1.0f - widget->pivot().y) * height;
+    }
+    transform().set_local_position(position);
+}
+
+void UiAnchor::visit_refs(RefVisitor& v) {
+    for (Point& point : m_points) {
+        v(point.target);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+#include "engine/ui/ui_pointer.h"
+
+namespace engine {
+
+class Input;
+class UiCollider;
+
+// Turns the world's Input (touches, else the left mouse button) into pointer events for the
+// objects under the pointers. Put it on one object; while it runs it is the world's
+// UiEventSystem service, and it handles each frame's input at the start of the update pass.
+//
+// Hit test: the UI colliders under the point, the highest depth first (ties: the later one in
+// hierarchy order), skipping those outside a clipping panel or under a culled panel; when no
+// UI collider is hit, the world object that the UiWorldPicker service finds along the main
+// camera's ray through the point.
+//
+// Events, to every UiPointerHandler of the object: a tap is press(true), press(false), click,
+// and double click after a click on the same object within double_click_time seconds of real
+// time (a third click starts over). A pointer that moves farther than the drag threshold (layout
+// units from where it pressed) starts a drag: drag start, drag with the movement so far, drag
+// for each later move, then press(false) and drag end on release; a drag never clicks. A
+// release clicks only over the pressed object. Release and drags go to the pressed object
+// wherever the pointer is. Hover follows the mouse while no button is held; touches do not
+// hover. Objects inactive or being destroyed get nothing.
+//
+// Touches win: the mouse is read only in frames without touches, so a player feeding the
+// mouse as a touch as well is handled once.
+class UiEventSystem : public Component {
+    BULWARK_COMPONENT(UiEventSystem)
+public:
+    static constexpr float double_click_time = 0.3f;
+    static constexpr float default_drag_threshold = 10.0f;
+
+    float drag_threshold() const { return m_drag_threshold; }
+    void set_drag_threshold(float units) { m_drag_threshold = units; }
+
+    // Touch while touches are down, mouse once the mouse moves or presses; the app sets
+    // controller when a game controller is used.
+    UiControlScheme control_scheme() const { return m_scheme; }
+    void set_control_scheme(UiControlScheme scheme) { m_scheme = scheme; }
+
+    const UiTouchInfo& current_touch() const { return m_current; }
+    SceneObject* hovered() const { return m_hovered.get(); }
+
+    // The UI colliders under a screen point, the one hit first first.
+    std::vector<UiCollider*> ui_hits(Vec2 screen) const;
+    SceneObject* hit_test(Vec2 screen) const;
+
+    // Press, release and click on the object as a tap on it would (scenario clicks).
+    void click(SceneObject& target);
+    // One frame of input; update() calls it with the world's Input service.
+    void process(const Input& input);
+
+    // Runs before every other component's update.
+    int execution_order() const override { return -1000; }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+    void update() override;
+
+private:
+    struct Pointer {
+        int id = 0;
+        Vec2 position;
+        Vec2 press_position;
+        Ref<SceneObject> pressed;
+        bool dragging = false;
+        bool seen = false;
+    };
+
+    void process_touches(const Input& input);
+    void process_mouse(const Input& input);
+    void press(int id, Vec2 position);
+    void move(int id, Vec2 position);
+    void release(int id, Vec2 position, bool may_click);
+    void deliver_click(SceneObject& target);
+    void set_hovered(SceneObject* target);
+    void set_current(const Pointer& pointer);
+    Pointer* find(int id);
+    float units_per_pixel() const;
+    bool clipped(const SceneObject& object, Vec3 world_point) const;
+
+    float m_drag_threshold = default_drag_threshold;
+    UiControlScheme m_scheme = UiControlScheme::mouse;
+    UiTouchInfo m_current;
+    std::vector<Pointer> m_pointers;
+    Ref<SceneObject> m_hovered;
+    Ref<SceneObject> m_last_click;
+    double m_last_click_time = 0.0;
+    Vec2 m_last_mouse;
+    bool m_mouse_seen = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/ui/ui_root.h"
+
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Vec2 UiRoot::screen_size() const {
+    const Screen* screen = world().find_service<Screen>();
+    const Screen size = screen ? *screen : Screen{};
+    return {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
+float UiRoot::scale() const {
+    const Vec2 screen = screen_size();
+    const float kept = m_fit == UiFit::height ? m_layout_size.y : m_layout_size.x;
+    if (!(kept > 0.0f)) {
+        return 1.0f;
+    }
+    return (m_fit == UiFit::height ? screen.y : screen.x) / kept;
+}
+
+Vec2 UiRoot::visible_size() const {
+    return screen_size() / scale();
+}
+
+Vec2 UiRoot::screen_to_layout(Vec2 screen) const {
+    return (screen - screen_size() * 0.5f) / scale();
+}
+
+Vec2 UiRoot::layout_to_screen(Vec2 layout) const {
+    return layout * scale() + screen_size() * 0.5f;
+}
+
+Vec3 UiRoot::screen_to_world(Vec2 screen) const {
+    const Vec2 layout = screen_to_layout(screen);
+    return transform().transform_point(Vec3(layout.x, layout.y, 0.0f));
+}
+
+UiRoot* UiRoot::of(const SceneObject& object) {
+    return object.get_component_in_parent<UiRoot>();
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Which layout side is kept whole on every screen.
+enum class UiFit {
+    height,  // scale = screen height / layout height; the visible width varies
+    width,   // scale = screen width / layout width; the visible height varies
+};
+
+// The top of a widget tree. Content gives it a fixed layout size; widgets below it place
+// themselves in layout units, in the root's local space, with (0, 0) at the screen's centre
+// and y up. The root scales that space to the world's Screen (a service; 1280 x 720 when
+// absent).
+class UiRoot : public Component {
+    BULWARK_COMPONENT(UiRoot)
+public:
+    Vec2 layout_size() const { return m_layout_size; }
+    void set_layout_size(Vec2 size) { m_layout_size = size; }
+    UiFit fit() const { return m_fit; }
+    void set_fit(UiFit fit) { m_fit = fit; }
+
+    Vec2 screen_size() const;
+    // Screen pixels per layout unit; 1 when the kept layout side is not positive.
+    float scale() const;
+    // The screen's extent in layout units.
+    Vec2 visible_size() const;
+
+    // Screen pixels (origin bottom-left) to layout units in the root's space, and back.
+    Vec2 screen_to_layout(Vec2 screen) const;
+    Vec2 layout_to_screen(Vec2 layout) const;
+    // The world point on the root's plane under a screen point.
+    Vec3 screen_to_world(Vec2 screen) const;
+
+    // The root an object lies under (itself included); null when none.
+    static UiRoot* of(const SceneObject& object);
+
+private:
+    Vec2 m_layout_size{1280.0f, 720.0f};
+    UiFit m_fit = UiFit::height;
+};
+
+}  // namespace engine

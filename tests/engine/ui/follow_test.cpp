@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/ui/ui_floating_text.h"
+#include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_label.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace bulwark::testing {
+namespace {
+
+using engine::Vec3;
+
+class FollowTest : public UiTest {
+protected:
+    FollowTest() {
+        // At the origin looking down +z with a 60 degree view: at distance 10 the screen's half
+        // height is 10 tan 30 = 5.7735 units, 360 pixels (and layout units).
+        camera_object.set_tag(engine::Camera::main_tag);
+        camera_object.add_component<engine::Camera>();
+        hud.transform().set_local_position({0.0f, 0.0f, 3.0f});
+        follow.set_target(&unit);
+    }
+
+    engine::SceneObject& camera_object = world.create_object("camera");
+    engine::SceneObject& unit = world.create_object("unit");
+    engine::SceneObject& hud = world.create_object("hud", &root_object);
+    engine::UiFollowTarget& follow = hud.add_component<engine::UiFollowTarget>();
+};
+
+TEST_F(FollowTest, WidgetSitsOverTheObjectInLayoutUnits) {
+    unit.transform().set_position({0.0f, 0.0f, 10.0f});
+    follow.set_world_offset({0.0f, 5.7735027f, 0.0f});  // the top edge of the view at distance 10
+    step();
+    const Vec3 p = hud.transform().local_position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 360.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(p.z, 3.0f);  // the local depth is kept
+    EXPECT_FALSE(follow.culled());
+}
+
+TEST_F(FollowTest, BehindTheCameraItIsCulledUntilInFrontAgain) {
+    engine::SceneObject& bar = button("bar", {0.0f, 0.0f}, {100.0f, 100.0f}, 0, &hud);
+    unit.transform().set_position({0.0f, 0.0f, -10.0f});
+    step();
+    EXPECT_TRUE(follow.culled());
+    EXPECT_FLOAT_EQ(bar.get_component<engine::UiWidget>()->effective_alpha(), 0.0f);
+    unit.transform().set_position({0.0f, 0.0f, 10.0f});
+    step();
+    EXPECT_FALSE(follow.culled());
+    EXPECT_EQ(events().hit_test(screen_of({0.0f, 0.0f})), &bar);
+}
+
+TEST_F(FollowTest, FloatingTextRisesFadesAndGoes) {
+    auto& texts = hud.add_component<engine::UiFloatingText>();
+    texts.set_rise_distance(40.0f);
+    engine::SceneObject& shown = texts.show("12", engine::Color::red(), 1.0f);
+    engine::Ref<engine::SceneObject> ref(shown);
+    step_by(0.25f, 2);  // half its life: half risen, half faded
+    EXPECT_FLOAT_EQ(shown.transform().local_position().y, 20.0f);
+    EXPECT_FLOAT_EQ(shown.get_component<engine::UiLabel>()->alpha(), 0.5f);
+    EXPECT_EQ(shown.get_component<engine::UiLabel>()->text(), "12");
+    step_by(0.25f, 2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(texts.shown_count(), 0u);
+}
+
+}  // namespace
+}  // namespace bulwark::testing
