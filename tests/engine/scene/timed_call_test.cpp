@@ -127,6 +127,15 @@ class NamedChild : public Named {
     BULWARK_COMPONENT(NamedChild)
 };
 
+TEST_F(TimedCallTest, AThrowingTimedCallIsLoggedAndOthersStillRun) {
+    auto& named = world.create_object("n").add_component<Named>();
+    named.invoke("fail", 0.0f);
+    named.invoke("none", 0.0f);
+    step();
+    EXPECT_TRUE(log.contains("exception in timed call fail of Named: bad value"));
+    EXPECT_EQ(named.got, (std::vector<std::string>{"none"}));
+}
+
 TEST_F(TimedCallTest, CallsByNameTakeNoneOrOneArgument) {
     SceneObject& o = world.create_object("o");
     SceneObject& pressed = world.create_object("pressed");
