@@ -937,23 +937,8 @@ void PhysicsWorld::set_gravity(Vec3 gravity) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
                                                 LayerMask mask, bool hit_triggers) {
-    std::vector<RaycastHit> hits;
-    Vec3 dir = direction.normalized();
-    if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
-        return std::nullopt;
-    }
-    m_impl->sync_colliders();
-    float length = std::min(max_distance, m_impl->reach_from(origin));
-    RayCollector rc;
-    rc.mask = mask;
-    rc.triggers = hit_triggers;
-    rc.all = false;
-    rc.length = length;
-    rc.from = to_bt(origin);
-    rc.to = to_bt(origin + dir * length);
-    rc.hits = &hits;
-    rc.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m_impl->dynamics.rayTest(rc.from, rc.to, rc);
+    std::vector<RaycastHit> hits =
+        cast_ray(origin, direction, max_distance, mask, hit_triggers, false);
     if (hits.empty()) {
         return std::nullopt;
     }
@@ -962,6 +947,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 
 std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
                                                   LayerMask mask, bool hit_triggers) {
+    std::vector<RaycastHit> hits =
+        cast_ray(origin, direction, max_distance, mask, hit_triggers, true);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->serial() < b.collider->serial();
+    });
+    return hits;
+}
+
+std::vector<RaycastHit> PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance,
+                                               LayerMask mask, bool hit_triggers, bool all) {
     std::vector<RaycastHit> hits;
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
@@ -972,17 +968,13 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, f
     RayCollector rc;
     rc.mask = mask;
     rc.triggers = hit_triggers;
-    rc.all = true;
+    rc.all = all;
     rc.length = length;
     rc.from = to_bt(origin);
     rc.to = to_bt(origin + dir * length);
     rc.hits = &hits;
     rc.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->dynamics.rayTest(rc.from, rc.to, rc);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance
-                                        : a.collider->serial() < b.collider->serial();
-    });
     return hits;
 }
 

@@ -89,6 +89,9 @@ public:
     struct Impl;
 
 private:
+    // The hits of a ray: every collider's nearest point when all, else only the nearest hit.
+    std::vector<RaycastHit> cast_ray(Vec3 origin, Vec3 direction, float max_distance,
+                                     LayerMask mask, bool hit_triggers, bool all);
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     Layers m_layers;
     std::unique_ptr<Impl> m_impl;
