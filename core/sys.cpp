@@ -1,135 +1,280 @@
 #include "core/sys.h"
 
+#include <algorithm>
+
 #include "core/config.h"
+#include "core/message_center.h"
+#include "core/message_types.h"
+#include "core/other_item.h"
+#include "core/scenes_manager.h"
+#include "core/timer.h"
+#include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/world.h"
+#include "engine/services/device.h"
 
 namespace bulwark {
 
+namespace {
+
+constexpr float kMaxScreenHeight = 1080.0f;
+constexpr int kTargetFrameRate = 60;
+
+}  // namespace
+
 engine::Ref<sys> sys::_instance;
 
+void sys::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    visit_sound_refs(v);
+    v(m_config);
+    v(m_LivesManager);
+    v(m_Orlo_root);
+    v(m_cam_control);
+    v(m_create_zombie);
+    v(m_CreageFort);
+    v(m_fort_root);
+    v(m_aircraftBombing);
+    v(m_scenesManager);
+    v(m_other_item);
+    v(m_player);
+    v(m_enemyTaget);
+    v(m_glod_root);
+    v(m_units);
+    v(m_effects);
+    v(m_messages);
+    v(m_bullet_res);
+    v(m_now_edit_fort);
+    v(m_now_edit_surviving);
+    v(m_damage_text_root);
+    v(m_HUD_root);
+    v(m_HUD_item);
+    v(m_HUDFort_item);
+    v(m_promptGUI);
+    v(m_single_box);
+    v(m_double_box);
+    v(m_wait);
+    v(m_GameGuideUI);
+    v(GuideMoveTagetObj);
+    v(GuideFortPlaneObj);
+    v(m_show_select);
+    v(m_wait_show);
+    v(m_look_at);
+    v(m_head);
+}
+
+engine::PrefStore* sys::prefs() const {
+    return world().find_service<engine::PrefStore>();
+}
+
+// ---- creation and first frame ----------------------------------------------------------
+
 void sys::on_create() {
+    if (engine::PrefStore* store = prefs()) {
+        m_dia = store->get_int("dia", 0);
+        if (store->has_key("m_level_num")) {
+            m_level_num = store->get_int("m_level_num");
+        }
+    }
     _instance = this;
+    timer::use_clock(&world().clock().local_clock());
+    find_references();
+}
+
+void sys::find_references() {
+    if (!m_Orlo_root) {
+        m_Orlo_root = world().find("UI Root (2D)");
+    }
+    if (!m_cam_control) {
+        m_cam_control = world().find("cam_control");
+    }
+    if (!m_create_zombie.target()) {
+        FindSpawner();
+    }
+    if (!m_CreageFort.target()) {
+        FindFortPools();
+    }
+    if (!m_fort_root) {
+        m_fort_root = world().find("fort_root");
+    }
+    if (!m_aircraftBombing.target()) {
+        FindAirStrike();
+    }
+}
+
+void sys::on_start() {
+    world().keep_across_loads(object());
+    register_handlers();
+    cmessage_center::post(make_message(msg::login));
+    set_up_screen();
+    if (engine::PrefStore* store = prefs()) {
+        store->set_int("gun1", 1);
+        store->set_int("gun7", 1);
+        store->set_int("select_gun", 1);
+    }
+    SetCameraRect();
+}
+
+void sys::register_handlers() {
+    cmessage_center* bus = cmessage_center::instance();
+    if (!bus) {
+        return;
+    }
+    bus->add_handle(this);
+    for (const auto& entry : m_messages) {
+        if (!entry) {
+            continue;
+        }
+        for (const auto& component : entry->components()) {
+            if (auto* handler = dynamic_cast<IMessage*>(component.get())) {
+                bus->add_handle(handler);
+            }
+        }
+    }
+}
+
+void sys::set_up_screen() {
+    engine::Device* device = world().find_service<engine::Device>();
+    if (!device) {
+        return;
+    }
+    const float scale = kMaxScreenHeight / static_cast<float>(device->screen_height());
+    if (scale < 1.0f) {
+        device->set_resolution(
+            static_cast<int>(scale * static_cast<float>(device->screen_width())),
+            static_cast<int>(scale * static_cast<float>(device->screen_height())));
+    }
+    device->set_target_frame_rate(kTargetFrameRate);
 }
 
 void sys::on_destroy() {
     if (instance() == this) {
         _instance = nullptr;
+        timer::use_clock(nullptr);
     }
 }
 
-void sys::ContinueDirector() {
-    m_pause = false;
+// ---- registries --------------------------------------------------------------------------
+
+void sys::add_unit(engine::SceneObject* unit) {
+    m_units.emplace_back(unit);
 }
 
-void sys::SetRemainingEnemy(int) {
-    // TODO(bulwark): sys::SetRemainingEnemy
+void sys::remove_unit(engine::SceneObject* unit) {
+    auto it = std::find_if(m_units.begin(), m_units.end(),
+                           [unit](const auto& ref) { return ref.get() == unit; });
+    if (it != m_units.end()) {
+        m_units.erase(it);
+    }
 }
 
-void sys::ChangeRemainingEnemy() {
-    // TODO(bulwark): sys::ChangeRemainingEnemy
+void sys::add_effect(engine::SceneObject* effect) {
+    m_effects.emplace_back(effect);
 }
 
-void sys::InitButtomLine(int) {
-    // TODO(bulwark): sys::InitButtomLine
+void sys::remove_effect(engine::SceneObject* effect) {
+    auto it = std::find_if(m_effects.begin(), m_effects.end(),
+                           [effect](const auto& ref) { return ref.get() == effect; });
+    if (it != m_effects.end()) {
+        m_effects.erase(it);
+    }
 }
 
-void sys::InitScenes(const std::string&) {
-    // TODO(bulwark): sys::InitScenes
+engine::SceneObject* sys::get_effect(const std::string& name) const {
+    for (const auto& effect : m_effects) {
+        if (effect && effect->name() == name) {
+            return effect.get();
+        }
+    }
+    return nullptr;
 }
 
-void sys::AllLevelNum(const std::string&) {
-    // TODO(bulwark): sys::AllLevelNum
+engine::SceneObject* sys::GetOhterItem(const std::string& name) {
+    return required(m_other_item, "named-pool owner").GetOhterItem(name);
 }
 
-void sys::CurrentLevelNum(const std::string&) {
-    // TODO(bulwark): sys::CurrentLevelNum
+std::vector<engine::SceneObject*> sys::live_units() const {
+    std::vector<engine::SceneObject*> out;
+    for (const auto& unit : m_units) {
+        if (unit) {
+            out.push_back(unit.get());
+        }
+    }
+    return out;
 }
 
-void sys::ShowIntermissionUI(int, bool, const std::string&) {
-    // TODO(bulwark): sys::ShowIntermissionUI
+std::vector<engine::SceneObject*> sys::placed_forts() const {
+    std::vector<engine::SceneObject*> out;
+    if (m_fort_root) {
+        for (engine::Transform* child : m_fort_root->transform().children()) {
+            out.push_back(&child->object());
+        }
+    }
+    return out;
 }
 
-void sys::StopBattleUICountdown() {
-    // TODO(bulwark): sys::StopBattleUICountdown
+// ---- delayed calls and input -------------------------------------------------------------
+
+engine::Routine sys::DelayFunc(float seconds, std::function<void()> callback) {
+    co_await engine::wait_seconds(seconds);
+    if (callback) {
+        callback();
+    }
 }
 
-void sys::OpenSurviving() {
-    // TODO(bulwark): sys::OpenSurviving
+bool sys::get_mouse_button(int) const {
+    const engine::Input* input = world().find_service<engine::Input>();
+    if (!input) {
+        return false;
+    }
+    if (input->touch_count() == 1) {
+        return true;
+    }
+    return input->mouse_button_held(0);
 }
 
-void sys::StopPlayerDirector() {
-    // TODO(bulwark): sys::StopPlayerDirector
+engine::Vec3 sys::get_mouse_position(int index) const {
+    const engine::Input* input = world().find_service<engine::Input>();
+    const engine::Device* device = world().find_service<engine::Device>();
+    if (!input) {
+        return engine::Vec3::zero();
+    }
+    const engine::Vec2 position =
+        input->touch_count() > 0 ? input->touch(index).position : input->mouse_position();
+    const int screen_width = device ? device->screen_width() : engine::Device::kDefaultScreenWidth;
+    const float scale = m_ui_layout_width / static_cast<float>(screen_width);
+    return engine::Vec3(position.x * scale, position.y * scale, 0.0f);
 }
 
-void sys::StartAllEnemyDirector() {
-    // TODO(bulwark): sys::StartAllEnemyDirector
+bool sys::is_show(const engine::SceneObject* object) {
+    return object && object->active_in_hierarchy();
 }
 
-void sys::SetPlayerRect(float, float, float, float) {
-    // TODO(bulwark): sys::SetPlayerRect
+// ---- scene messages and no-ops -----------------------------------------------------------
+
+void sys::load_scene(const std::string& scene_name, bool) {
+    if (m_is_loading) {
+        return;
+    }
+    m_load_name = scene_name;
+    cmessage_center::post(make_message(msg::load_scene));
 }
 
-engine::Routine sys::Intermission(int, bool, std::string) {
-    // TODO(bulwark): sys::Intermission
-    co_return;
+void sys::remove_child(engine::SceneObject*, const std::string&) {}
+
+void sys::remove_child(engine::SceneObject* parent) {
+    if (!parent) {
+        return;
+    }
+    std::vector<engine::SceneObject*> children;
+    for (engine::Transform* child : parent->transform().children()) {
+        children.push_back(&child->object());
+    }
+    for (engine::SceneObject* child : children) {
+        world().destroy(*child);
+    }
 }
 
-engine::Routine sys::EndGame() {
-    // TODO(bulwark): sys::EndGame
-    co_return;
-}
-
-void sys::set_gold(int) {
-    // TODO(bulwark): sys::set_gold
-}
-
-void sys::InitfortObject(int, int, int, bool) {
-    // TODO(bulwark): sys::InitfortObject
-}
-
-void sys::InitActivefortObject(int, int, int, bool) {
-    // TODO(bulwark): sys::InitActivefortObject
-}
-
-void sys::StartEditModel() {
-    // TODO(bulwark): sys::StartEditModel
-}
-
-void sys::EndEditModel() {
-    // TODO(bulwark): sys::EndEditModel
-}
-
-void sys::GameGuide(const std::vector<std::string>&) {
-    // TODO(bulwark): sys::GameGuide
-}
-
-void sys::GuideDefineFort() {
-    // TODO(bulwark): sys::GuideDefineFort
-}
-
-engine::Routine sys::GuideIntermission(int, bool, std::string) {
-    // TODO(bulwark): sys::GuideIntermission
-    co_return;
-}
-
-engine::Routine sys::GuideGlodIntermission(int, bool, std::string) {
-    // TODO(bulwark): sys::GuideGlodIntermission
-    co_return;
-}
-
-void sys::InstantiateZombie(int, int, int, int, int, int) {
-    // TODO(bulwark): create_zombie::InstantiateZombie
-}
-
-void sys::InitLevelEnemyNum(int, int) {
-    // TODO(bulwark): EnemyInit::InitLevelEnemyNum
-}
-
-void sys::InitPlayerData() {
-    // TODO(bulwark): unit_ex::init
-}
-
-void sys::SetUnitBehaviour(engine::SceneObject&, bool) {
-    // TODO(bulwark): unit_base::set_enabled
-}
+void sys::Log(const std::string&) {}
 
 }  // namespace bulwark

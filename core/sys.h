@@ -1,49 +1,201 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
+#include "engine/audio/audio_source.h"
+#include "engine/math/vec.h"
+#include "engine/physics/collision.h"
+#include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/services/lives.h"
+
+namespace engine {
+class PrefStore;
+}
 
 namespace bulwark {
 
 class config;
+class OtherItem;
+class ScenesManager;
+// Battle and screen classes that the game state refers to.
+class create_zombie;
+class CreageFort;
+class AircraftBombing;
+class PromptGUI;
+class GameGuideUI;
 
-// The game-state singleton. So far it carries what the message bus and the level director
-// use: the run-control flags, the configuration reference, the unit registry, and the
-// operations the level-script commands call. The operations whose work belongs to the level
-// flow, the wallet, placement, the tutorial and the battle classes are declared here with a
-// TODO(bulwark) marker naming the operation that is still to be written.
-class sys : public engine::Component {
+// The game-state singleton: created with the start scene and kept across level-scene loads,
+// reached by everything through its static instance. It holds the scene's main objects, the
+// state of the running level and of the wallet, the unit and effect registries, and answers
+// the bus messages that start, reset and resume a level.
+//
+// Operations whose work lies in a battle or screen class go through the forwarders at the end
+// of the public part; each carries a marker naming that class's operation.
+class sys : public engine::Component, public IMessage {
     BULWARK_COMPONENT(sys)
 
 public:
     static engine::Ref<sys> _instance;
     static sys* instance() { return _instance.get(); }
 
-    // The configuration and language tables (set by the scene).
+    // ---- singleton and scene references ----
     engine::Ref<config> m_config;
-    // While set, the bus delivers nothing and the director does nothing.
+    engine::Ref<engine::LivesManager> m_LivesManager;
+    // Found by name on creation when unset. The UI root's layout width scales pointer
+    // positions (m_ui_layout_width).
+    engine::Ref<engine::SceneObject> m_Orlo_root;
+    engine::Ref<engine::SceneObject> m_cam_control;
+    // Found by type on creation when unset.
+    engine::Ref<create_zombie> m_create_zombie;
+    engine::Ref<CreageFort> m_CreageFort;
+    // Parent of every placed defence and survivor; found by name when unset.
+    engine::Ref<engine::SceneObject> m_fort_root;
+    engine::Ref<AircraftBombing> m_aircraftBombing;
+    engine::Ref<ScenesManager> m_scenesManager;
+    engine::Ref<OtherItem> m_other_item;
+    engine::Ref<engine::SceneObject> m_player;
+    // What the camera turns to when the defence line falls.
+    engine::Ref<engine::SceneObject> m_enemyTaget;
+    // Parent of the gold items, emptied on "restart_game".
+    engine::Ref<engine::SceneObject> m_glod_root;
+    // The fixed layout width of the UI root, set by the scene together with m_Orlo_root.
+    float m_ui_layout_width = 1280.0f;
+
+    // ---- run control ----
+    // While set, the bus delivers nothing, the director does nothing and load_scene is
+    // refused. Nothing sets it.
     bool m_is_loading = false;
     // While set, the level director holds.
     bool m_pause = false;
+    // 1 while the battle HUD is shown.
+    int m_game_state = 0;
+    float m_game_speed = 0.0f;
+    std::string m_load_name;
+
+    // ---- level state ----
+    // Script reference of the running level; empty when none.
+    std::string m_now_level_director;
+    int m_player_level_challenge = 0;
+    int m_player_level_challenge_DiaEnemy_num = 0;
+    int m_local_player_level_challenge_DiaEnemy_num = 0;
+    // Zombies still to come in the level.
+    int m_remaining_enemy = 0;
+    int m_now_level_num = 0;
+    int m_level_dia = 0;
+    int m_level_gold = 0;
+
+    // ---- wallet and unlocks ----
+    int m_gold = 0;
+    int m_dia = 0;
+    // Highest level won.
+    int m_level_num = 0;
+    std::vector<int> m_Paid_gun;
+    int m_already_gun = 0;
+    // Consumable slot (1 to 3) to item id.
+    std::map<int, int> m_activeProps;
+
+    // ---- registries ----
     // The character and every live zombie, in order of registration.
     std::vector<engine::Ref<engine::SceneObject>> m_units;
+    // Effect templates, looked up by object name.
+    std::vector<engine::Ref<engine::SceneObject>> m_effects;
+    // Objects whose bus handlers are registered before the first frame.
+    std::vector<engine::Ref<engine::SceneObject>> m_messages;
+    // Finished survivor bullets kept for reuse.
+    std::vector<engine::Ref<engine::SceneObject>> m_bullet_res;
 
-    void visit_refs(engine::RefVisitor& v) override {
-        engine::Component::visit_refs(v);
-        v(m_config);
-        v(m_units);
-    }
+    // ---- defence placement ----
+    engine::Ref<engine::SceneObject> m_now_edit_fort;
+    engine::Ref<engine::SceneObject> m_now_edit_surviving;
+    // The placement rectangle x, y, z, w.
+    engine::Vec4 m_fort_rect;
 
-    // Level flow.
-    void SetRemainingEnemy(int number);
-    void ChangeRemainingEnemy();
-    void InitButtomLine(int hp);
+    // ---- feedback ----
+    float m_cam_shake = 0.0f;
+    bool m_blood = true;
+    std::vector<engine::TexturePtr> m_blood_textures;
+    std::vector<engine::TexturePtr> m_crater_textures;
+    // Buffer for the decal ray casts.
+    std::vector<engine::RaycastHit> m_rayhit;
+    engine::Ref<engine::SceneObject> m_damage_text_root;
+    engine::Ref<engine::SceneObject> m_HUD_root;
+    engine::Ref<engine::SceneObject> m_HUD_item;
+    engine::Ref<engine::SceneObject> m_HUDFort_item;
+    engine::Ref<PromptGUI> m_promptGUI;
+    engine::Ref<engine::SceneObject> m_single_box;
+    engine::Ref<engine::SceneObject> m_double_box;
+    // The wait panel shown while a level scene loads.
+    engine::Ref<engine::SceneObject> m_wait;
+
+    // ---- tutorial ----
+    engine::Ref<GameGuideUI> m_GameGuideUI;
+    bool isGuide = false;
+    engine::Ref<engine::SceneObject> GuideMoveTagetObj;
+    bool isGuideMoveTagetObj = false;
+    engine::Vec3 GuideMoveTagetPos;
+    engine::Ref<engine::SceneObject> GuideFortPlaneObj;
+
+    // ---- head-gaze input ----
+    engine::Ref<engine::SceneObject> m_show_select;
+    engine::Ref<engine::SceneObject> m_wait_show;
+    engine::Ref<engine::SceneObject> m_look_at;
+    engine::Ref<engine::SceneObject> m_head;
+
+    void visit_refs(engine::RefVisitor& v) override;
+
+    // ---- bus handler ----
+    void message(const s_message& message) override;
+    void net_message(const s_net_message&) override {}
+
+    // ---- registries, delayed calls, input ----
+    // No check for duplicates.
+    void add_unit(engine::SceneObject* unit);
+    // Its first occurrence leaves the list.
+    void remove_unit(engine::SceneObject* unit);
+    void add_effect(engine::SceneObject* effect);
+    void remove_effect(engine::SceneObject* effect);
+    // The first effect template of that object name; null when none.
+    engine::SceneObject* get_effect(const std::string& name) const;
+    // An object from the named pool of m_other_item.
+    engine::SceneObject* GetOhterItem(const std::string& name);
+    // Waits the seconds in game time, then calls the callback (when set). The caller starts
+    // it on the component whose routines it is to share.
+    static engine::Routine DelayFunc(float seconds, std::function<void()> callback);
+    // True with exactly one touch on the screen; otherwise whether the first mouse button is
+    // held. The identifier is not read.
+    bool get_mouse_button(int id) const;
+    // That touch's position (the mouse's when there is no touch), x and y in UI layout units.
+    engine::Vec3 get_mouse_position(int index) const;
+    // The object and all its ancestors active.
+    static bool is_show(const engine::SceneObject* object);
+    // Refused while loading; remembers the name and posts "load_scene". The flag is not read.
+    void load_scene(const std::string& scene_name, bool flag);
+    // No effect (kept for its callers' form).
+    void remove_child(engine::SceneObject* parent, const std::string& child_name);
+    // Destroys every child of the object.
+    void remove_child(engine::SceneObject* parent);
+    // No effect.
+    void Log(const std::string& text);
+
+    // ---- level flow ----
     void InitScenes(const std::string& scene_name);
+    // Sets the remaining-enemy count and posts it.
+    void SetRemainingEnemy(int number);
+    // One less, never below 0, and posts it.
+    void ChangeRemainingEnemy();
+    // The number is not read.
+    int GetRemainingEnemy(int number) const;
+    // Hands the hit points to the scene's defence line; a scene without one is logged.
+    void InitButtomLine(int hp);
     void AllLevelNum(const std::string& text);
     void CurrentLevelNum(const std::string& text);
     void ShowIntermissionUI(int seconds, bool is_boss, const std::string& next);
@@ -51,38 +203,142 @@ public:
     void OpenSurviving();
     void ContinueDirector();
     void StopPlayerDirector();
+    void ContinuePlayerDirector();
     void StartAllEnemyDirector();
     void SetPlayerRect(float x, float y, float z, float w);
-    // Routines the director starts on itself.
+    // Every zombie in the unit list takes its full hit points as damage.
+    void OpportunityGame();
+    void show_wait();
+    void hide_wait();
+    // Routines the director starts on itself: they wait until no zombie and no pickup is
+    // left (re-checking every 2 s on this component), then open the intermission or win.
     engine::Routine Intermission(int time, bool is_boss, std::string next);
     engine::Routine EndGame();
 
-    // Wallet.
+    // ---- wallet ----
     void set_gold(int value);
+    void add_gold(int value);
+    // Raises the highest level won to the level.
+    void add_level(int level);
 
-    // Placement: put item id at script cell (x, y); confirmed at once, or left to the player.
+    // ---- placement ----
+    // Put item id at script cell (x, y); confirmed at once, or left to the player.
     void InitfortObject(int id, int x, int y, bool is_fort);
     void InitActivefortObject(int id, int x, int y, bool is_fort);
     void StartEditModel();
     void EndEditModel();
+    // Reads the placement rectangle from the section "rect_fort".
+    void SetCameraRect();
 
-    // Tutorial.
+    // ---- tutorial ----
     void GameGuide(const std::vector<std::string>& args);
     void GuideDefineFort();
     engine::Routine GuideIntermission(int time, bool is_boss, std::string next);
     engine::Routine GuideGlodIntermission(int time, bool is_boss, std::string next);
 
-    // The director's way into the battle classes, which reach the spawner, the enemy pools
-    // and the units through the references this singleton holds.
+    // ---- ways into the battle classes ----
     void InstantiateZombie(int index, int pos, int hp, int attack, int speed, int dia);
     void InitLevelEnemyNum(int type, int count);
     void InitPlayerData();
     // Switches the unit behaviour of a unit's object on or off.
     void SetUnitBehaviour(engine::SceneObject& unit, bool on);
+    // The unit stops firing.
+    static void StopUnitFire(engine::SceneObject& unit);
+    // The unit takes damage equal to its full hit points (no explosion, no double damage).
+    static void KillUnit(engine::SceneObject& unit);
+    // Switches the defence behaviour of a placed defence or survivor on or off.
+    static void SetFortBehaviour(engine::SceneObject& fort, bool on);
+    static void HideFortHUD(engine::SceneObject& fort);
+    // Hides the floating HUD of a zombie or survivor, when the object has one.
+    static void HideUnitHUD(engine::SceneObject& unit);
+    // Hand the object back to its defence or survivor pool; return its type id.
+    int PushEditFort(engine::SceneObject& fort);
+    int PushEditSurviving(engine::SceneObject& surviving);
+    void RestartFortPools();
+    void RestartEnemyPools();
+    void SetCameraTarget(engine::SceneObject* target);
+    void EndEditCamera();
+    // False when the scene has no active defence line.
+    bool InitFortDate(int hp);
+    // Whether an active coin or diamond still lies on the battlefield.
+    bool AnyPickupOnField() const;
+
+    // ---- sound and music (settings profile) ----
+    // Every call here does nothing while the settings profile's sound switch is 0, except
+    // play_mus with a clip and restart_cfg. One-shots play on temporary sources added to this
+    // object, each removed after a while; the "resources" forms play "sound/" + name.
+    // The sound channel and the music channel (set by the scene).
+    engine::Ref<engine::AudioSource> m_play_sound;
+    engine::Ref<engine::AudioSource> m_play_mus;
+    // The new source, removed clip length + 0.2 s later; null when silent or without a clip.
+    engine::AudioSource* play_sound(const engine::ClipPtr& clip);
+    // The same, removed time seconds later.
+    engine::AudioSource* play_sound(const engine::ClipPtr& clip, float time);
+    // The clip at the resource path, its source removed clip length + 1 s later.
+    void play_sound(const std::string& path);
+    // A one-shot at the world position; refused while more than 20 sources are on this object.
+    void play_sound(const std::string& path, engine::Vec3 position);
+    void play_resources_sound(const std::string& name);
+    void play_resources_sound_ex(const std::string& name);
+    // A looping source, removed time seconds later.
+    void play_sound_loop(const std::string& path, float time);
+    // On m_play_sound, replacing what it plays.
+    void play_sound_ex(const std::string& path);
+    void play_sound_ex(const engine::ClipPtr& clip);
+    // On m_play_mus, always looping (loop is not read); an empty path leaves the music playing.
+    void play_mus(const std::string& path, bool loop);
+    void play_resources_mus(const std::string& name, bool loop);
+    // Not silenced by the sound switch.
+    void play_mus(const engine::ClipPtr& clip, bool loop);
+    // Switches m_play_mus on or off by the music switch.
+    void restart_cfg();
+    // The Ref fields of this block, for visit_refs.
+    void visit_sound_refs(engine::RefVisitor& v);
+    // ---- ads and statistics ----
+    // A rewarded video through the ad control: later exactly one of the callbacks (either may
+    // be empty) is called, on_failed at once when no ad is ready. The name is not read.
+    void ShowAd(const std::string& name, std::function<void()> on_finished,
+                std::function<void()> on_failed);
+    // ---- end of sound, ads and statistics ----
 
 protected:
     void on_create() override;
+    void on_start() override;
     void on_destroy() override;
+
+private:
+    void find_references();
+    void register_handlers();
+    void set_up_screen();
+    void on_start_game(const s_message& message);
+    void on_login();
+    void on_agen_game();
+    void on_move_camera_buttonline();
+    void on_revive_player();
+    void restart_game();
+    void continue_game();
+    void return_edit_fort();
+    void return_edit_surviving();
+    // Whether a zombie or a pickup is still on the battlefield.
+    bool field_busy() const;
+    // Snapshots, so that what a walk calls may change the lists.
+    std::vector<engine::SceneObject*> live_units() const;
+    std::vector<engine::SceneObject*> placed_forts() const;
+    engine::PrefStore* prefs() const;
+    // The referenced component; a reference the scene left empty throws, which abandons
+    // the call that needed it.
+    template <class T>
+    static T& required(const engine::Ref<T>& ref, const char* what) {
+        if (!ref) {
+            throw std::runtime_error(std::string("sys: no ") + what);
+        }
+        return *ref;
+    }
+
+    // Bodies of the battle forwarders: each finds its class by type once it exists.
+    void FindSpawner();
+    void FindFortPools();
+    void FindAirStrike();
 };
 
 }  // namespace bulwark

@@ -108,8 +108,10 @@ protected:
 TEST_F(DirectorTest, SequentialPartsRunOnePerFrameInDocumentOrderAndPostTheirMessages) {
     EXPECT_EQ(run("lvl,seq", 6),
               (Strings{"HideFort@1", "NoSuchCommand@2", "HideBattleUI@3", "HideIntermission@4"}));
-    // Posted during the director's turn, after the bus pumped: delivered the next frame.
-    EXPECT_EQ(journal, (Strings{"r:hide_fort@2", "r:hide_battle_ui@4", "r:hide_intermission@5"}));
+    // Posted during the director's turn, after the bus pumped: delivered the next frame. The
+    // login is the game state's own, posted before its first frame.
+    EXPECT_EQ(journal, (Strings{"r:login@1", "r:hide_fort@2", "r:hide_battle_ui@4",
+                                "r:hide_intermission@5"}));
 }
 
 TEST_F(DirectorTest, SequentialPartsRunAtTimeScaleZero) {
@@ -195,7 +197,7 @@ TEST_F(DirectorTest, RestartGameDropsTimedPartsAndStopsOnlyTheDirectorsRoutines)
     post("restart_game");
     step_by(0.125f, 8);
     EXPECT_EQ(trace.director_parts(), (Strings{"D@1"}));
-    EXPECT_EQ(journal, (Strings{"r:restart_game@2", "other routine"}));
+    EXPECT_EQ(journal, (Strings{"r:login@1", "r:restart_game@2", "other routine"}));
 }
 
 TEST_F(DirectorTest, RestartGameKeepsTheSequentialPosition) {

@@ -199,10 +199,11 @@ TEST_F(BusTest, TheLoadingGateHoldsDeliveryAndDelaysUntilItOpens) {
     post("login");
     step_by(0.125f, 3);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(bus.get_message_num("login"), 1);
+    // The game state posted a login of its own before its first frame.
+    EXPECT_EQ(bus.get_message_num("login"), 2);
     game.m_is_loading = false;
-    step_by(0.125f, 2);  // frame 4: login, delay to 0; frame 5: delayed
-    EXPECT_EQ(journal, (Strings{"a:login@4", "a:delayed@5"}));
+    step_by(0.125f, 2);  // frame 4: both logins, delay to 0; frame 5: delayed
+    EXPECT_EQ(journal, (Strings{"a:login@4", "a:login@4", "a:delayed@5"}));
 }
 
 TEST_F(BusTest, ASecondBusDestroysItsOwnObjectAndTheFirstStaysTheInstance) {

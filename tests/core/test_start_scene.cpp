@@ -9,7 +9,9 @@
 #include "core/config.h"
 #include "core/director.h"
 #include "core/message_center.h"
+#include "core/other_item.h"
 #include "core/parse.h"
+#include "core/scenes_manager.h"
 #include "core/sys.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
@@ -54,6 +56,31 @@ TEST_F(StartSceneTest, BuildsTheBusTheGameStateWithItsTablesAndTheDirectorKeptAc
     EXPECT_NE(director::GetInstance(), nullptr);
     EXPECT_NE(sys::instance(), nullptr);
     EXPECT_FALSE(log.contains("脚本错误"));
+}
+
+TEST_F(StartSceneTest, TheGameStateFindsItsObjectsAndStartsTheLevelBehindTheWaitPanel) {
+    testing::TraceCapture trace;
+    start("en_US");
+    sys& game = *sys::instance();
+    EXPECT_EQ(game.m_Orlo_root.get(), world.find("UI Root (2D)"));
+    EXPECT_EQ(game.m_cam_control.get(), world.find("cam_control"));
+    EXPECT_EQ(game.m_fort_root.get(), world.find("fort_root"));
+    ASSERT_TRUE(game.m_scenesManager);
+    ASSERT_TRUE(game.m_other_item);
+    ASSERT_TRUE(game.m_wait);
+    step();
+    EXPECT_NE(game.GetOhterItem("coin"), nullptr);
+    game.show_wait();
+    auto play = make_message("play_director");
+    play->m_string = {"level1,start"};
+    cmessage_center::post(play);
+    step(40);
+    EXPECT_FALSE(game.m_wait->active_self());
+    EXPECT_FALSE(game.m_pause);
+    EXPECT_EQ(trace.lines("loader").size(), 2u);
+    EXPECT_EQ(world.scene_name(), "level");
+    EXPECT_TRUE(game.m_scenesManager);
+    EXPECT_TRUE(game.m_other_item);
 }
 
 struct LocaleCase {
@@ -112,15 +139,18 @@ TEST_F(StartSceneTest, TheFirstLevelRunsItsSetUpOnePerFrameThenItsWaveAtTheDelay
     play->m_string = {"level1,start"};
     cmessage_center::post(play);
     step_by(0.25f, 40);
-    // Worked out from content/assets/config/level1.xml: twelve set-up parts in frames 1 to
-    // 12, the last loading the timed wave; with 0.25 s frames a delay of d seconds runs in
-    // frame 12 + 4d (1 s: frames 16 and 17, the second of the pair one frame later).
+    // Worked out from content/assets/config/level1.xml. InitScenes (frame 1) holds the
+    // director: the level scene loads at the end of frame 2, the loader sees it in frame 3
+    // after 0.5 s of real time, under a second, so it holds 0.5 s more and frees the director
+    // in frame 5. The other eleven set-up parts run in frames 6 to 16, the last loading the
+    // timed wave; with 0.25 s frames a delay of d seconds runs in frame 16 + 4d (1 s: frames
+    // 20 and 21, the second of the pair one frame later).
     EXPECT_EQ(trace.director_parts(),
-              (Strings{"InitScenes@1", "InitPlayerData@2", "InitLevelGlod@3", "InitButtomLine@4",
-                       "InitLevelEnemyNum@5", "InitLevelEnemyNum@6", "AllEnemyNum@7",
-                       "AllLevelNum@8", "CurrentLevelNum@9", "InitScenesFort@10",
-                       "InitScenesFort@11", "play_director@12", "ins_unit@16", "ins_unit@17",
-                       "ins_unit@22", "ins_unit@28", "ins_unit@32", "Intermission@36"}));
+              (Strings{"InitScenes@1", "InitPlayerData@6", "InitLevelGlod@7", "InitButtomLine@8",
+                       "InitLevelEnemyNum@9", "InitLevelEnemyNum@10", "AllEnemyNum@11",
+                       "AllLevelNum@12", "CurrentLevelNum@13", "InitScenesFort@14",
+                       "InitScenesFort@15", "play_director@16", "ins_unit@20", "ins_unit@21",
+                       "ins_unit@26", "ins_unit@32", "ins_unit@36", "Intermission@40"}));
     auto bus = trace.lines("bus");
     ASSERT_FALSE(bus.empty());
     EXPECT_EQ(bus[0].first, 1);

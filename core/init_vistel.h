@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "core/message.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+class StatisticsService;
+}
+
+namespace bulwark {
+
+// Reports the game's statistics messages to the usage-statistics SDK: started with the
+// application key and the channel, with the device id as the account.
+//
+// The first instance is the live one and survives scene loads; a later one stays passive: it
+// starts nothing, reports nothing and ends nothing.
+class InitVistel : public engine::Component, public IMessage {
+    BULWARK_COMPONENT(InitVistel)
+
+public:
+    static constexpr const char* kChannel = "Brightmoor";
+
+    static engine::Ref<InitVistel> _instance;
+    static InitVistel* instance() { return _instance.get(); }
+    // The device id the SDK reports, used as the account id; and the account set with it.
+    static std::string orderId;
+    static std::string DeviceId;
+    static std::string account;
+
+    std::string chnnel = kChannel;
+    // 32 upper-case hexadecimal digits; set by the scene, or else taken from the services
+    // settings when created.
+    std::string m_app_key;
+
+    void message(const s_message& message) override;
+
+protected:
+    void on_create() override;
+    void on_start() override;
+    void on_destroy() override;
+
+private:
+    bool live() const { return instance() == this; }
+    engine::StatisticsService* statistics() const;
+};
+
+}  // namespace bulwark

@@ -1,0 +1,84 @@
+#include "core/object_pool.h"
+
+#include <algorithm>
+
+#include "core/sys.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+
+namespace bulwark {
+
+namespace {
+
+bool usable(const engine::SceneObject* item) {
+    return item && !item->is_destroying();
+}
+
+}  // namespace
+
+void ObjectPool::SetPoolObj(engine::SceneObject* template_object) {
+    if (usable(template_object)) {
+        prefab = template_object;
+    }
+}
+
+void ObjectPool::StartCreateInstance(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine::SceneObject* copy = CreateInstance();
+        if (!copy) {
+            return;
+        }
+        copy->set_active(false);
+        instances.emplace_back(copy);
+    }
+}
+
+engine::SceneObject* ObjectPool::GetObject() {
+    engine::SceneObject* item = nullptr;
+    if (!instances.empty()) {
+        item = instances.back().get();
+        instances.pop_back();
+    }
+    if (!usable(item)) {
+        item = CreateInstance();
+    }
+    return item;
+}
+
+void ObjectPool::ReturnObject(engine::SceneObject* item) {
+    if (!usable(item) || is_waiting(*item)) {
+        return;
+    }
+    sys::HideUnitHUD(*item);
+    sys::HideFortHUD(*item);
+    item->set_active(false);
+    instances.emplace_back(item);
+}
+
+void ObjectPool::DestroyAllObject() {
+    prefab = nullptr;
+    for (const auto& item : instances) {
+        if (usable(item.get())) {
+            world().destroy(*item);
+        }
+    }
+    instances.clear();
+    world().destroy(object());
+}
+
+engine::SceneObject* ObjectPool::CreateInstance() {
+    if (!usable(prefab.get())) {
+        engine::DebugLog::write("ObjectPool '" + object().name() + "': no template to copy");
+        return nullptr;
+    }
+    engine::SceneObject& copy = world().instantiate(*prefab);
+    copy.transform().set_parent(&transform(), true);
+    return &copy;
+}
+
+bool ObjectPool::is_waiting(const engine::SceneObject& item) const {
+    return std::any_of(instances.begin(), instances.end(),
+                       [&item](const auto& waiting) { return waiting.get() == &item; });
+}
+
+}  // namespace bulwark

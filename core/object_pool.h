@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+
+namespace bulwark {
+
+// A pool of copies of one template, kept under the pool's own object: waiting copies are
+// inactive and taken last in, first out; a taken copy is its user's until handed back.
+class ObjectPool : public engine::Component {
+    BULWARK_COMPONENT(ObjectPool)
+
+public:
+    // What new copies are made from.
+    engine::Ref<engine::SceneObject> prefab;
+    // The waiting copies; the top is the back.
+    std::vector<engine::Ref<engine::SceneObject>> instances;
+
+    void visit_refs(engine::RefVisitor& v) override {
+        engine::Component::visit_refs(v);
+        v(prefab);
+        v(instances);
+    }
+
+    // A template that is null or destroyed leaves prefab as it was.
+    void SetPoolObj(engine::SceneObject* template_object);
+    // Makes count copies now, each inactive and waiting.
+    void StartCreateInstance(int count);
+    // The top waiting copy (inactive), or a new one (in the template's active state) when
+    // none waits or the top one was destroyed meanwhile. Null, and logged, without a template.
+    engine::SceneObject* GetObject();
+    // Hides its HUD, deactivates it and lets it wait. A copy that is already waiting is
+    // ignored, so that it can never be handed out twice.
+    void ReturnObject(engine::SceneObject* item);
+    // Ends the pool: the waiting copies and the pool's object (with every copy still under
+    // it) are destroyed.
+    void DestroyAllObject();
+
+private:
+    engine::SceneObject* CreateInstance();
+    bool is_waiting(const engine::SceneObject& item) const;
+};
+
+}  // namespace bulwark
