@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -157,9 +159,12 @@ void BM_BaselineReadWrite(benchmark::State& state) {
             {0.1f * phase - static_cast<float>(static_cast<int>(phase)), 0, 0});
         for (SceneObject* j : s.joints) {
             engine::Transform& t = j->transform();
-            const Vec3 p = t.position();
-            t.set_rotation(t.rotation());
+            Vec3 p = t.position();
+            engine::Quat q = t.rotation();
             benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(q);
+            t.set_position(p);
+            t.set_rotation(q);
         }
     }
     const double joints = static_cast<double>(state.iterations()) * n;
@@ -174,6 +179,62 @@ BENCHMARK(BM_LatePassDefaults)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(BM_LatePassEightSpheres)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(BM_LatePassEverything)->Arg(4)->Arg(16)->Arg(64);
 
+// Prints the usual table, then the figures side by side: nanoseconds per joint of each pass
+// and the default pass over the baseline, from the same run.
+class SideBySide : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) {
+                continue;
+            }
+            const int n = std::stoi(name.substr(slash + 1));
+            const double per_joint = run.GetAdjustedRealTime() / n;
+            m_ns_per_joint[name.substr(0, slash)][n] = per_joint;
+        }
+    }
+
+    void summary() const {
+        const auto& base = at("BM_BaselineReadWrite");
+        std::printf(
+            "\njoints  baseline ns/joint  defaults ns/joint  ratio  8 spheres ns/joint"
+            "  every feature ns/joint  joint-sphere tests/ms (8 spheres)\n");
+        for (const auto& [n, b] : base) {
+            const auto value = [n](const std::map<int, double>& row) {
+                const auto it = row.find(n);
+                return it == row.end() ? 0.0 : it->second;
+            };
+            const double d = value(at("BM_LatePassDefaults"));
+            const double s = value(at("BM_LatePassEightSpheres"));
+            const double e = value(at("BM_LatePassEverything"));
+            if (d == 0.0 || s == 0.0 || e == 0.0) {
+                continue;
+            }
+            std::printf("%6d  %17.1f  %17.1f  %5.2f  %18.1f  %22.1f  %.0f\n", n, b, d, d / b, s, e,
+                        16.0 * 1e6 / s);
+        }
+    }
+
+private:
+    const std::map<int, double>& at(const std::string& name) const {
+        static const std::map<int, double> none;
+        const auto it = m_ns_per_joint.find(name);
+        return it == m_ns_per_joint.end() ? none : it->second;
+    }
+
+    std::map<std::string, std::map<int, double>> m_ns_per_joint;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.summary();
+    benchmark::Shutdown();
+    return 0;
+}

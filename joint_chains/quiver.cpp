@@ -216,6 +216,7 @@ void Quiver::Init() {
         check_ik_indices();
     }
     m_joints.assign(n, nullptr);
+    m_roots.assign(n, nullptr);
     if (resolve_joints() && GroupOn) {
         EOffP.assign(n, Vec3::zero());
         for (int i = 0; i < n; ++i) {
@@ -234,6 +235,10 @@ void Quiver::solve() {
     }
     const bool twist = TwistRestoreX || TwistRestoreY || TwistRestoreZ;
     const int n = joint_count();
+    m_roots_found = CentrifugalForceOn && !Centroid;
+    if (m_roots_found) {
+        find_roots();
+    }
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n) {
             TargeLength[i] = Vec3::distance(joint_position(i), joint_position(i + 1));
@@ -244,6 +249,22 @@ void Quiver::solve() {
         }
         COPos[i] = joint_position(i);
     }
+    m_roots_found = false;
+}
+
+void Quiver::find_roots() {
+    const int n = joint_count();
+    if (static_cast<int>(m_roots.size()) != n) {
+        m_roots.assign(n, nullptr);
+    }
+    for (int k = 0; k < n; ++k) {
+        const bool below_previous = k > 0 && joint(k).parent() == &joint(k - 1);
+        m_roots[k] = below_previous ? m_roots[k - 1] : &joint(k).root();
+    }
+}
+
+engine::Transform& Quiver::chain_root(int k) const {
+    return m_roots_found ? *m_roots[k] : joint(k).root();
 }
 
 void Quiver::QVDataReset() {

@@ -201,6 +201,8 @@ private:
     engine::Transform& joint(int k) const { return *m_joints[k]; }
     engine::Vec3 joint_position(int k) const;
     bool resolve_joints();
+    void find_roots();
+    engine::Transform& chain_root(int k) const;
     bool has_ik_joint(int i) const;
     bool target_position(int k, engine::Vec3& out) const;
     engine::Vec3 avoid(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
@@ -217,6 +219,10 @@ private:
     bool m_invalid_logged = false;
     // The joints' transforms, resolved once per pass.
     std::vector<engine::Transform*> m_joints;
+    // Top-most ancestor of each joint, found once per pass: a chain's joints usually share
+    // it, and walking up from every joint made the pass quadratic in the chain's length.
+    std::vector<engine::Transform*> m_roots;
+    bool m_roots_found = false;
 };
 
 // Starts at once: Init on creation, IK work and solving from the first frame.

@@ -38,8 +38,11 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
     engine::Transform& t = joint(i);
     const Vec3 angles = PosRotSet(pi, aim, joint_position(i + 1), t);
     Quat q = t.local_rotation() * Quat::euler(angles);
-    const float along = static_cast<float>(i + 1) * addfd;
-    q = Quat::lerp(q, Quat::lerp(OldAng[i], q, along), AddRectify);
+    if (AddRectify != 0.0f) {
+        // At 0 the blend gives q back; skipping it keeps the common pass lean.
+        const float along = static_cast<float>(i + 1) * addfd;
+        q = Quat::lerp(q, Quat::lerp(OldAng[i], q, along), AddRectify);
+    }
     t.set_local_rotation(fixingSet(q, i));
 }
 

@@ -88,7 +88,7 @@ Vec3 Quiver::CentrifugalSet(int i, Vec3 d) {
     if (!CentrifugalForceOn || i + 1 >= n || i < Oroot) {
         return d;
     }
-    const Vec3 centre = Centroid ? Centroid->transform().position() : joint(i).root().position();
+    const Vec3 centre = Centroid ? Centroid->transform().position() : chain_root(i).position();
     const Vec3 pi = joint_position(i);
     const Vec3 child = joint_position(i + 1);
     const Vec3 u = ((pi - centre) + (child - pi)).normalized();

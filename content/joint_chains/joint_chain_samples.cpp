@@ -1,6 +1,8 @@
 #include "content/joint_chains/joint_chain_samples.h"
 
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas/canvas.h"
@@ -21,13 +23,54 @@ using engine::SceneObject;
 using engine::Vec3;
 using engine::World;
 
+// Names built by appending: GCC 12 reports a false -Wrestrict overlap for some chains of
+// std::string operator+ in optimised builds.
+std::string joined(std::string_view a, std::string_view b, std::string_view c = {}) {
+    std::string name;
+    name.reserve(a.size() + b.size() + c.size());
+    name.append(a).append(b).append(c);
+    return name;
+}
+
+// Turns its object to and fro about z, as an animation would, so that a chain hanging
+// from it swings through the scene's spheres.
+class SwayDriver : public engine::Component {
+    BULWARK_COMPONENT(SwayDriver)
+public:
+    float amplitude_degrees = 35.0f;
+    float period = 3.0f;
+
+protected:
+    void update() override {
+        const float phase = world().clock().time() * 6.2831855f / period;
+        transform().set_local_rotation(
+            engine::Quat::euler(0.0f, 0.0f, amplitude_degrees * std::sin(phase)));
+    }
+};
+
+// Moves its object on a horizontal circle, so that a look rig has a moving target.
+class OrbitDriver : public engine::Component {
+    BULWARK_COMPONENT(OrbitDriver)
+public:
+    Vec3 centre;
+    float radius = 1.2f;
+    float period = 6.0f;
+
+protected:
+    void update() override {
+        const float phase = world().clock().time() * 6.2831855f / period;
+        transform().set_position(centre +
+                                 Vec3(radius * std::sin(phase), 0.0f, radius * std::cos(phase)));
+    }
+};
+
 // count joints hanging below parent, each `spacing` under the one before.
 std::vector<SceneObject*> hanging_joints(World& world, SceneObject& parent, const std::string& name,
                                          int count, float spacing) {
     std::vector<SceneObject*> joints;
     SceneObject* up = &parent;
     for (int i = 0; i < count; ++i) {
-        SceneObject& j = world.create_object(name + std::to_string(i), up);
+        SceneObject& j = world.create_object(joined(name, std::to_string(i)), up);
         j.transform().set_local_position({0.0f, i == 0 ? 0.0f : -spacing, 0.0f});
         joints.push_back(&j);
         up = &j;
@@ -95,6 +138,7 @@ void build_spheres(World& world) {
     camera(world, {0.0f, 1.0f, -4.0f});
     SceneObject& root = world.create_object("Root");
     root.transform().set_position({0.0f, 2.0f, 0.0f});
+    root.add_component<SwayDriver>();
     auto joints = hanging_joints(world, root, "Hair", 6, 0.25f);
     SceneObject& head = world.create_object("HeadSpheres");
     head.transform().set_position({0.2f, 1.2f, 0.0f});
@@ -120,13 +164,13 @@ void build_ik(World& world) {
     auto& ik = controller.add_component<IKSampleEventSet>();
     const float sides[2] = {-1.0f, 1.0f};
     for (int c = 0; c < 2; ++c) {
-        const std::string tag = c == 0 ? "A" : "B";
-        SceneObject& base = world.create_object("Arm" + tag);
+        const std::string_view tag = c == 0 ? "A" : "B";
+        SceneObject& base = world.create_object(joined("Arm", tag));
         base.transform().set_position({sides[c], 2.0f, 0.0f});
-        auto joints = hanging_joints(world, base, "Arm" + tag + "_", 5, 0.2f);
-        SceneObject& holder = world.create_object("Holder" + tag);
+        auto joints = hanging_joints(world, base, joined("Arm", tag, "_"), 5, 0.2f);
+        SceneObject& holder = world.create_object(joined("Holder", tag));
         holder.transform().set_position({sides[c], 0.8f, 0.3f});
-        SceneObject& target = world.create_object("Target" + tag, &holder);
+        SceneObject& target = world.create_object(joined("Target", tag), &holder);
         target.transform().set_local_position({0.0f, 0.0f, 0.0f});
         auto& spheres = holder.add_component<QuiverColliderObj>();
         spheres.validate();
@@ -151,10 +195,10 @@ void build_ik(World& world) {
         move.QVCatchObj = &catcher;
         move.MoveVec = {0.0f, -0.1f, 0.2f};
         move.MovePower = true;
-        SceneObject& slider = world.create_object("Slider" + tag);
+        SceneObject& slider = world.create_object(joined("Slider", tag));
         slider.add_component<engine::CanvasRect>();
         slider.add_component<engine::CanvasSlider>().set_value(0.5f);
-        SceneObject& button = world.create_object("Extend" + tag);
+        SceneObject& button = world.create_object(joined("Extend", tag));
         button.add_component<engine::CanvasRect>();
         auto& click = button.add_component<engine::CanvasButton>();
         click.target = &controller;
@@ -188,6 +232,7 @@ void build_lookat(World& world) {
     SceneObject& eye = world.create_object("EyeBone", &head);
     SceneObject& target = world.create_object("LookTarget");
     target.transform().set_position({1.0f, 1.6f, 2.0f});
+    target.add_component<OrbitDriver>().centre = {0.0f, 1.6f, 1.0f};
     auto& look = body.add_component<TargetLookSet>();
     look.RootObj = &body;
     look.CenterObj = &head;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -30,8 +33,12 @@ public:
         WaitKind wait = WaitKind::none;
         double wake_at = 0.0;     // game or real seconds since start
         int suspended_frame = 0;  // frame in which the routine last suspended
+        // The wait_until predicate, moved into the promise so that its life does not hang on
+        // the awaiter's; small enough never to need the heap.
+        static constexpr std::size_t until_capacity = 64;
+        alignas(std::max_align_t) unsigned char until_state[until_capacity];
         bool (*until)(void*) = nullptr;
-        void* until_state = nullptr;
+        void (*until_destroy)(void*) = nullptr;
         std::uint64_t id = 0;
         std::uint64_t child_id = 0;
         Component* owner = nullptr;
@@ -48,6 +55,18 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        ~promise_type() { clear_until(); }
+        void clear_until() {
+            if (until_destroy) {
+                until_destroy(until_state);
+            }
+            until = nullptr;
+            until_destroy = nullptr;
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -103,10 +122,15 @@ struct WaitUntil {
     Pred pred;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
+        static_assert(sizeof(Pred) <= Routine::promise_type::until_capacity,
+                      "wait_until: the predicate is too large; capture less");
+        static_assert(alignof(Pred) <= alignof(std::max_align_t));
         auto& p = h.promise();
-        p.wait = WaitKind::until;
+        p.clear_until();
+        new (p.until_state) Pred(std::move(pred));
         p.until = [](void* state) { return static_cast<bool>((*static_cast<Pred*>(state))()); };
-        p.until_state = &pred;
+        p.until_destroy = [](void* state) { static_cast<Pred*>(state)->~Pred(); };
+        p.wait = WaitKind::until;
         mark_suspended(p);
     }
     void await_resume() const noexcept {}

@@ -87,6 +87,7 @@ void Scheduler::resume(std::size_t index) {
     Routine::Handle handle = m_routines[index].handle;
     m_routines[index].running = true;
     handle.promise().wait = WaitKind::none;
+    handle.promise().clear_until();
     ++m_depth;
     handle.resume();
     --m_depth;
@@ -155,7 +156,7 @@ std::size_t Scheduler::routine_count() const {
                       [](const Entry& e) { return e.handle && !e.stopped; }));
 }
 
-bool Scheduler::due(const Routine::promise_type& p, int frame) {
+bool Scheduler::due(Routine::promise_type& p, int frame) {
     if (p.suspended_frame >= frame) {
         return false;
     }

@@ -77,7 +77,7 @@ private:
     std::size_t index_of(std::uint64_t id) const;
     void resume(std::size_t index);
     void finish(std::size_t index);
-    bool due(const Routine::promise_type& p, int frame);
+    bool due(Routine::promise_type& p, int frame);
     void schedule(Component& owner, std::string_view method, float delay, float period,
                   bool repeating);
     void compact();

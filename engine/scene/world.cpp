@@ -38,7 +38,9 @@ private:
 
 World::World(std::uint32_t seed) : m_random(seed), m_scheduler(m_clock), m_templates(*this) {}
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 void World::clear() {
     for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {

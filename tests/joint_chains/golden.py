@@ -79,3 +79,18 @@ m2 = length(sub(C, [1, 0, 0]))
 print("fast far: dist =", length(sub([1 + m2, 0, 0], C)))
 # look-at: head at origin facing +z, target (1,0,1): turn 45 about y
 print("look 45 about y; limited to 40")
+# look event: doll at (1,0,0) unturned, camera (0,1,-4): local point (-1,1,-4), minus (1,0,0)
+v = sub([-1, 1, -4], [1, 0, 0])
+print("look event =", add(mul(norm(v), 3), [0, 0.8, 0]))
+# look blend with RateDecline, LookRotSpeed 0.1: 0.1 * (0.3 r + 0.7), r = 1 - |cos|
+for deg in (0, 45, 90):
+    r = 1 - abs(math.cos(math.radians(deg)))
+    print("blend step at", deg, "=", 0.1 * (r * 0.3 + 0.7))
+# two-neighbour group pull, joint 1 at (0,-1,0), neighbours (-1,-1,0) and (1,-1,1.5)
+P = [0, -1, 0]
+a = mul(add(add(P, mul(sub([-1, -1, 0], P), 0.5)), add(P, mul(sub([1, -1, 1.5], P), 0.5))), 0.5)
+r = length(sub(P, a))
+target = add(a, mul([0, 0, -1], 2 * r))
+print("group pull =", mul(sub(target, P), (1 / 3) * 1 * 0.4))
+# slider: start yaw 30 plus 40 x (value - 0.5)
+print("slider yaws =", [30 + 40 * (v - 0.5) for v in (0.5, 1.0, 0.0, 0.75)])

@@ -36,6 +36,16 @@ public:
         co_await engine::wait_until([this] { return flag; });
         note("flag seen");
     }
+    // The condition refers to the routine's own locals, as a loader waiting on its load does.
+    Routine until_local(int frames) {
+        int seen = 0;
+        auto state = std::make_shared<int>(0);
+        co_await engine::wait_until([&] {
+            ++*state;
+            return ++seen >= frames;
+        });
+        note("local condition met after " + std::to_string(*state));
+    }
     Routine child() {
         note("child begins");
         co_await engine::next_frame();
@@ -110,6 +120,13 @@ TEST_F(RoutineTest, WaitUntilIsCheckedFromTheNextFrameOn) {
     EXPECT_TRUE(journal.empty());
     step();
     EXPECT_EQ(journal, (Journal{"flag seen@1"}));
+}
+
+TEST_F(RoutineTest, WaitUntilMayReferToTheRoutinesOwnLocals) {
+    Runner& r = runner();
+    r.start_routine(r.until_local(3));
+    step(4);
+    EXPECT_EQ(journal, (Journal{"local condition met after 3@3"}));
 }
 
 TEST_F(RoutineTest, AwaitingARoutineResumesTheParentWhenTheChildEnds) {
