@@ -22,6 +22,10 @@ GameHost::GameHost(const Config& config)
     : m_assets(config.assets_root),
       m_prefs(open_store(config.save_dir)),
       m_device(config.save_dir),
+      m_audio(m_assets),
+      m_ads(m_device, config.ads),
+      m_statistics(m_device, config.save_dir),
+      m_analytics(config.save_dir),
       m_world(std::make_unique<engine::World>(config.seed)),
       m_render(std::make_unique<engine::RenderSystem>(*m_world)),
       m_animation(std::make_unique<engine::AnimationSystem>(*m_world)) {
@@ -35,6 +39,10 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::PhysicsWorld>(&m_physics);
     m_world->add_system(m_physics);
     m_world->provide<engine::UiWorldPicker>(&m_picker);
+    m_audio.attach(*m_world);
+    m_ads.attach(*m_world);
+    m_world->provide<engine::StatisticsService>(&m_statistics);
+    m_world->provide<engine::AnalyticsService>(&m_analytics);
     m_render->screen().width = m_device.screen_width();
     m_render->screen().height = m_device.screen_height();
     content::register_scenes(*m_world);
@@ -45,6 +53,7 @@ GameHost::~GameHost() {
     m_animation.reset();
     m_render.reset();
     m_world->remove_system(m_physics);
+    m_world->remove_system(m_ads);
     m_world.reset();
 }
 

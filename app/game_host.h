@@ -8,13 +8,16 @@
 
 #include "app/scenario.h"
 #include "engine/anim/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "engine/services/device.h"
+#include "engine/services/statistics.h"
 #include "engine/ui/ui_pointer.h"
 
 namespace bulwark::app {
@@ -30,6 +33,8 @@ public:
         std::uint32_t seed = 0;
         // The local clock's start, in local milliseconds since 1970; none keeps the system's.
         std::optional<std::int64_t> local_time_ms;
+        // How the stand-in ad network ends every ad.
+        engine::AdOutcome ads = engine::AdOutcome::finish;
     };
 
     static std::filesystem::path default_assets_root();
@@ -49,6 +54,10 @@ public:
     engine::Assets& assets() { return m_assets; }
     engine::PhysicsWorld& physics() { return m_physics; }
     engine::RenderSystem& render() { return *m_render; }
+    // No audio device is opened here: the windowed player opens one, headless runs stay silent.
+    engine::AudioSystem& audio() { return m_audio; }
+    // The windowed player draws the video on screen while one is showing.
+    engine::StandInAdNetwork& ads() { return m_ads; }
 
     // Scenario actions that reach into the game.
     void post(const std::string& type, const ScenarioPayload& payload);
@@ -73,6 +82,10 @@ private:
     engine::Input m_input;
     engine::PhysicsWorld m_physics;
     PhysicsPicker m_picker{m_physics};
+    engine::AudioSystem m_audio;
+    engine::StandInAdNetwork m_ads;
+    engine::StandInStatistics m_statistics;
+    engine::StandInAnalytics m_analytics;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::RenderSystem> m_render;
     std::unique_ptr<engine::AnimationSystem> m_animation;

@@ -6,6 +6,7 @@
 
 #include "app/game_host.h"
 #include "app/scenario.h"
+#include "app/scenario_player.h"
 #include "engine/base/trace.h"
 
 namespace bulwark::app {
@@ -13,86 +14,6 @@ namespace {
 
 // Headless runs start the local clock here unless told otherwise, so that they repeat.
 constexpr const char* default_headless_time = "2026-01-01T12:00:00";
-
-// Feeds the scenario's actions into the game as their times come.
-class ScenarioPlayer {
-public:
-    ScenarioPlayer(std::vector<ScenarioAction> actions, GameHost& host)
-        : m_actions(std::move(actions)), m_host(host) {}
-
-    // Before the frame that ends at real time frame_end.
-    void before_frame(double frame_end) {
-        release_keys();
-        advance_touches(frame_end);
-        while (m_next < m_actions.size() && m_actions[m_next].at <= frame_end + 1e-9) {
-            start(m_actions[m_next++], frame_end);
-        }
-    }
-
-    double last_time() const { return m_actions.empty() ? 0.0 : m_actions.back().at; }
-
-private:
-    struct Gesture {
-        int id;
-        ScenarioAction action;
-        double started;
-        bool pressed_this_frame;
-    };
-
-    void start(const ScenarioAction& a, double now) {
-        switch (a.kind) {
-            case ScenarioAction::Kind::post:
-                m_host.post(a.text, a.payload);
-                break;
-            case ScenarioAction::Kind::click:
-                m_host.click(a.text);
-                break;
-            case ScenarioAction::Kind::key:
-                m_host.input().key_press(a.text);
-                m_keys.push_back(a.text);
-                break;
-            case ScenarioAction::Kind::timescale:
-                m_host.world().clock().set_time_scale(a.value);
-                break;
-            case ScenarioAction::Kind::touch: {
-                int id = m_next_touch++;
-                m_host.input().touch_press(id, a.from);
-                m_touches.push_back(Gesture{id, a, now, true});
-                break;
-            }
-        }
-    }
-
-    void release_keys() {
-        for (const std::string& key : m_keys) {
-            m_host.input().key_release(key);
-        }
-        m_keys.clear();
-    }
-
-    // A tap lifts on the next frame; a drag moves each frame and lifts at its end point.
-    void advance_touches(double now) {
-        for (auto it = m_touches.begin(); it != m_touches.end();) {
-            const ScenarioAction& a = it->action;
-            double t = a.over > 0.0f ? std::min(1.0, (now - it->started) / a.over) : 1.0;
-            engine::Vec2 at = engine::Vec2::lerp(a.from, a.to, static_cast<float>(t));
-            if (t >= 1.0) {
-                m_host.input().touch_release(it->id, at);
-                it = m_touches.erase(it);
-            } else {
-                m_host.input().touch_move(it->id, at);
-                ++it;
-            }
-        }
-    }
-
-    std::vector<ScenarioAction> m_actions;
-    GameHost& m_host;
-    std::size_t m_next = 0;
-    std::vector<std::string> m_keys;
-    std::vector<Gesture> m_touches;
-    int m_next_touch = 0;
-};
 
 }  // namespace
 
@@ -122,6 +43,7 @@ int run_headless(const Options& options) {
     config.save_dir = engine::resolve_save_dir(
         options.save_dir ? std::optional<std::filesystem::path>(*options.save_dir) : std::nullopt);
     config.seed = options.seed;
+    config.ads = options.ads;
     std::string local = options.local_time.value_or(default_headless_time);
     if (local != "now") {
         config.local_time_ms = parse_local_time(local);

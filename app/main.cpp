@@ -4,6 +4,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/view/player.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,10 +14,14 @@ int main(int argc, char** argv) {
                      bulwark::app::usage().c_str());
         return 2;
     }
-    if (!parsed.options->headless) {
-        std::fprintf(stderr,
-                     "bulwark: this build has no windowed player yet; run it with --headless\n");
-        return 2;
+    if (parsed.options->headless) {
+        if (parsed.options->screenshot) {
+            std::fprintf(stderr,
+                         "bulwark: --screenshot draws, so it needs the window: drop "
+                         "--headless\n");
+            return 2;
+        }
+        return bulwark::app::run_headless(*parsed.options);
     }
-    return bulwark::app::run_headless(*parsed.options);
+    return bulwark::view::run_windowed(*parsed.options);
 }

@@ -30,7 +30,8 @@ std::int64_t days_from_civil(int y, unsigned m, unsigned d) {
 std::string usage() {
     return "usage: bulwark [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
            "               [--scenario FILE] [--trace FILE] [--save-dir DIR] [--assets DIR]\n"
-           "               [--local-time now|YYYY-MM-DDTHH:MM:SS]\n";
+           "               [--local-time now|YYYY-MM-DDTHH:MM:SS] [--scene NAME]\n"
+           "               [--screenshot FILE.png --frames N] [--ads finish|skip|fail|unready]\n";
 }
 
 std::optional<std::int64_t> parse_local_time(const std::string& text) {
@@ -64,6 +65,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         {"--trace", [&](const std::string& v) { return !(o.trace = v)->empty(); }},
         {"--save-dir", [&](const std::string& v) { return !(o.save_dir = v)->empty(); }},
         {"--assets", [&](const std::string& v) { return !(o.assets = v)->empty(); }},
+        {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v)->empty(); }},
+        {"--scene", [&](const std::string& v) { return !(o.scene = v)->empty(); }},
+        {"--ads",
+         [&](const std::string& v) {
+             std::optional<engine::AdOutcome> outcome = engine::parse_ad_outcome(v);
+             o.ads = outcome.value_or(o.ads);
+             return outcome.has_value();
+         }},
         {"--local-time",
          [&](const std::string& v) { return v == "now" || parse_local_time(*(o.local_time = v)); }},
     };

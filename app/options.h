@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/ads.h"
+
 namespace bulwark::app {
 
 // The command line of `bulwark`.
@@ -21,6 +23,14 @@ struct Options {
     // The local clock's start: "now" for the system clock, else "YYYY-MM-DDTHH:MM:SS".
     // Headless runs start from a fixed date unless told otherwise, so that they repeat.
     std::optional<std::string> local_time;
+    // The windowed player renders `frames` frames on the fixed frame time, writes the last
+    // one to this PNG file and exits.
+    std::optional<std::string> screenshot;
+    // A registered scene loaded right after the start scene (the start scene's objects that
+    // survive loads stay).
+    std::optional<std::string> scene;
+    // How the stand-in ad network ends every ad.
+    engine::AdOutcome ads = engine::AdOutcome::finish;
 };
 
 struct ParseResult {

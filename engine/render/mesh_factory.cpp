@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr int around_segments = 24;
-constexpr int sphere_rings = 16;
+constexpr int around_segments = 12;
+constexpr int sphere_rings = 8;
 
 struct Vertex {
     Vec3 position;

@@ -53,6 +53,26 @@ TEST(Options, RefusesUnknownOptionsAndBadValues) {
     }
 }
 
+TEST(Options, AdsChoosesTheStandInNetworksOutcomeAndDefaultsToFinish) {
+    using engine::AdOutcome;
+    EXPECT_EQ(parse_options({}).options->ads, AdOutcome::finish);
+    const std::pair<const char*, AdOutcome> cases[] = {{"finish", AdOutcome::finish},
+                                                       {"skip", AdOutcome::skip},
+                                                       {"fail", AdOutcome::fail},
+                                                       {"unready", AdOutcome::unready}};
+    for (const auto& [text, outcome] : cases) {
+        auto parsed = parse_options({"--ads", text});
+        ASSERT_TRUE(parsed.options) << text;
+        EXPECT_EQ(parsed.options->ads, outcome) << text;
+    }
+    for (const char* bad : {"Fail", "finished", ""}) {
+        auto parsed = parse_options({"--ads", bad});
+        EXPECT_FALSE(parsed.options) << bad;
+        EXPECT_EQ(parsed.error, std::string("bad value for --ads: ") + bad);
+    }
+    EXPECT_NE(bulwark::app::usage().find("[--ads finish|skip|fail|unready]"), std::string::npos);
+}
+
 TEST(Options, LocalTimeCountsFromTheUnixEpoch) {
     // 1970-01-02 is one day: 86,400,000 ms; 2000-03-01 is 11,017 days after 1970-01-01
     // (30 years of 365 days plus 7 leap days, then January's 31 and February's 29).

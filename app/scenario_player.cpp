@@ -1,0 +1,63 @@
+#include "app/scenario_player.h"
+
+#include <algorithm>
+
+#include "app/game_host.h"
+
+namespace bulwark::app {
+
+void ScenarioPlayer::before_frame(double frame_end) {
+    release_keys();
+    advance_touches(frame_end);
+    while (m_next < m_actions.size() && m_actions[m_next].at <= frame_end + 1e-9) {
+        start(m_actions[m_next++], frame_end);
+    }
+}
+
+void ScenarioPlayer::start(const ScenarioAction& a, double now) {
+    switch (a.kind) {
+        case ScenarioAction::Kind::post:
+            m_host.post(a.text, a.payload);
+            break;
+        case ScenarioAction::Kind::click:
+            m_host.click(a.text);
+            break;
+        case ScenarioAction::Kind::key:
+            m_host.input().key_press(a.text);
+            m_keys.push_back(a.text);
+            break;
+        case ScenarioAction::Kind::timescale:
+            m_host.world().clock().set_time_scale(a.value);
+            break;
+        case ScenarioAction::Kind::touch: {
+            int id = m_next_touch++;
+            m_host.input().touch_press(id, a.from);
+            m_touches.push_back(Gesture{id, a, now, true});
+            break;
+        }
+    }
+}
+
+void ScenarioPlayer::release_keys() {
+    for (const std::string& key : m_keys) {
+        m_host.input().key_release(key);
+    }
+    m_keys.clear();
+}
+
+void ScenarioPlayer::advance_touches(double now) {
+    for (auto it = m_touches.begin(); it != m_touches.end();) {
+        const ScenarioAction& a = it->action;
+        double t = a.over > 0.0f ? std::min(1.0, (now - it->started) / a.over) : 1.0;
+        engine::Vec2 at = engine::Vec2::lerp(a.from, a.to, static_cast<float>(t));
+        if (t >= 1.0) {
+            m_host.input().touch_release(it->id, at);
+            it = m_touches.erase(it);
+        } else {
+            m_host.input().touch_move(it->id, at);
+            ++it;
+        }
+    }
+}
+
+}  // namespace bulwark::app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/scenario.h"
+
+namespace bulwark::app {
+
+class GameHost;
+
+// Feeds a scenario's actions into the game as their times come; the headless runner and the
+// windowed player's screenshot run share it.
+class ScenarioPlayer {
+public:
+    ScenarioPlayer(std::vector<ScenarioAction> actions, GameHost& host)
+        : m_actions(std::move(actions)), m_host(host) {}
+
+    // Before the frame that ends at real time frame_end.
+    void before_frame(double frame_end);
+
+    double last_time() const { return m_actions.empty() ? 0.0 : m_actions.back().at; }
+
+private:
+    struct Gesture {
+        int id;
+        ScenarioAction action;
+        double started;
+        bool pressed_this_frame;
+    };
+
+    void start(const ScenarioAction& a, double now);
+    void release_keys();
+    // A tap lifts on the next frame; a drag moves each frame and lifts at its end point.
+    void advance_touches(double now);
+
+    std::vector<ScenarioAction> m_actions;
+    GameHost& m_host;
+    std::size_t m_next = 0;
+    std::vector<std::string> m_keys;
+    std::vector<Gesture> m_touches;
+    int m_next_touch = 0;
+};
+
+}  // namespace bulwark::app

@@ -1,0 +1,117 @@
+#include "app/view/input_feeder.h"
+
+#include <cctype>
+
+namespace bulwark::view {
+
+engine::Vec2 window_to_screen(float x, float y, int window_width, int window_height,
+                              int drawable_width, int drawable_height) {
+    const float sx = window_width > 0
+                         ? static_cast<float>(drawable_width) / static_cast<float>(window_width)
+                         : 1.0f;
+    const float sy = window_height > 0
+                         ? static_cast<float>(drawable_height) / static_cast<float>(window_height)
+                         : 1.0f;
+    return {x * sx, static_cast<float>(drawable_height) - y * sy};
+}
+
+std::string engine_key_name(std::string_view sdl_key_name) {
+    std::string name;
+    name.reserve(sdl_key_name.size());
+    for (char c : sdl_key_name) {
+        name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return name;
+}
+
+int engine_mouse_button(int sdl_button) {
+    switch (sdl_button) {
+        case 1:
+            return 0;
+        case 3:
+            return 1;
+        case 2:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+void InputFeeder::set_window_size(int window_width, int window_height, int drawable_width,
+                                  int drawable_height) {
+    m_window_width = window_width;
+    m_window_height = window_height;
+    m_drawable_width = drawable_width;
+    m_drawable_height = drawable_height;
+}
+
+engine::Vec2 InputFeeder::to_screen(float x, float y) const {
+    return window_to_screen(x, y, m_window_width, m_window_height, m_drawable_width,
+                            m_drawable_height);
+}
+
+void InputFeeder::mouse_button(int sdl_button, bool pressed, float x, float y) {
+    const engine::Vec2 at = to_screen(x, y);
+    m_input.mouse_move(at);
+    const int button = engine_mouse_button(sdl_button);
+    if (button < 0) {
+        return;
+    }
+    if (pressed) {
+        m_input.mouse_press(button);
+    } else {
+        m_input.mouse_release(button);
+    }
+    if (button != 0) {
+        return;
+    }
+    if (pressed) {
+        m_input.touch_press(mouse_touch_id, at);
+        m_touching = true;
+    } else if (m_touching) {
+        m_input.touch_release(mouse_touch_id, at);
+        m_touching = false;
+    }
+    m_last_position = at;
+}
+
+void InputFeeder::mouse_motion(float x, float y) {
+    const engine::Vec2 at = to_screen(x, y);
+    m_input.mouse_move(at);
+    if (m_touching && !(at == m_last_position)) {
+        m_input.touch_move(mouse_touch_id, at);
+    }
+    m_last_position = at;
+}
+
+void InputFeeder::key(std::string_view sdl_key_name, bool pressed) {
+    const std::string name = engine_key_name(sdl_key_name);
+    if (name.empty()) {
+        return;
+    }
+    if (pressed) {
+        m_input.key_press(name);
+        m_held_keys.insert(name);
+    } else {
+        m_input.key_release(name);
+        m_held_keys.erase(name);
+    }
+}
+
+void InputFeeder::focus_lost() {
+    if (m_touching) {
+        m_input.touch_cancel(mouse_touch_id);
+        m_touching = false;
+    }
+    for (int button = 0; button < engine::Input::kMouseButtons; ++button) {
+        if (m_input.mouse_button_held(button)) {
+            m_input.mouse_release(button);
+        }
+    }
+    for (const std::string& name : m_held_keys) {
+        m_input.key_release(name);
+    }
+    m_held_keys.clear();
+}
+
+}  // namespace bulwark::view

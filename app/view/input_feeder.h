@@ -1,0 +1,59 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/input/input.h"
+#include "engine/math/vec.h"
+
+namespace bulwark::view {
+
+// Window coordinates (origin top-left, in window points) to screen pixels (origin bottom-left,
+// in drawable pixels, which differ from points on high-density displays).
+engine::Vec2 window_to_screen(float x, float y, int window_width, int window_height,
+                              int drawable_width, int drawable_height);
+
+// The engine's key name for a key name as SDL spells it ("Escape" -> "escape",
+// "Left Shift" -> "left shift"); empty for a key SDL cannot name.
+std::string engine_key_name(std::string_view sdl_key_name);
+
+// The engine's mouse button (0 left, 1 right, 2 middle) for SDL's button number (1 left,
+// 2 middle, 3 right); -1 for the others.
+int engine_mouse_button(int sdl_button);
+
+// Turns window events into engine input. The mouse is also the first touch (id 0): the left
+// button presses it, motion while held drags it, releasing lifts it, so everything written
+// for a finger plays with the mouse.
+class InputFeeder {
+public:
+    static constexpr int mouse_touch_id = 0;
+
+    explicit InputFeeder(engine::Input& input) : m_input(input) {}
+
+    void set_window_size(int window_width, int window_height, int drawable_width,
+                         int drawable_height);
+
+    void mouse_button(int sdl_button, bool pressed, float x, float y);
+    void mouse_motion(float x, float y);
+    void mouse_wheel(float dx, float dy) { m_input.mouse_scroll({dx, dy}); }
+    void key(std::string_view sdl_key_name, bool pressed);
+    // The window lost the pointer or the keyboard: nothing stays held behind its back.
+    void focus_lost();
+
+    bool touching() const { return m_touching; }
+
+private:
+    engine::Vec2 to_screen(float x, float y) const;
+
+    engine::Input& m_input;
+    int m_window_width = 1;
+    int m_window_height = 1;
+    int m_drawable_width = 1;
+    int m_drawable_height = 1;
+    bool m_touching = false;
+    engine::Vec2 m_last_position;
+    std::set<std::string> m_held_keys;
+};
+
+}  // namespace bulwark::view

@@ -1,0 +1,40 @@
+#include "app/view/pixel_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui_widget.h"
+
+namespace bulwark::view {
+
+ClipRect to_clip(const PixelRect& rect, int screen_width, int screen_height) {
+    const float w = static_cast<float>(std::max(screen_width, 1));
+    const float h = static_cast<float>(std::max(screen_height, 1));
+    return {rect.x0 / w * 2.0f - 1.0f, rect.y0 / h * 2.0f - 1.0f, rect.x1 / w * 2.0f - 1.0f,
+            rect.y1 / h * 2.0f - 1.0f};
+}
+
+PixelRect fill_from_left(const PixelRect& rect, float fill) {
+    PixelRect out = rect;
+    out.x1 = rect.x0 + rect.width() * engine::ui_clamp01(fill);
+    return out;
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    PixelRect out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                  std::min(a.y1, b.y1)};
+    if (out.empty()) {
+        return {out.x0, out.y0, out.x0, out.y0};
+    }
+    return out;
+}
+
+ScissorBox scissor_box(const PixelRect& rect, int screen_width, int screen_height) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(rect.x0)), 0, screen_width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(rect.y0)), 0, screen_height);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(rect.x1)), x0, screen_width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(rect.y1)), y0, screen_height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace bulwark::view

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+namespace bulwark::view {
+
+// A rectangle in screen pixels, origin bottom-left, y up (the engine's screen space).
+struct PixelRect {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+    bool empty() const { return !(x1 > x0) || !(y1 > y0); }
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The same rectangle in OpenGL's normalised device coordinates (-1..1 across the screen).
+struct ClipRect {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+};
+
+ClipRect to_clip(const PixelRect& rect, int screen_width, int screen_height);
+
+// The part of a sprite a fill amount shows: the left `fill` of its width (0..1, NaN as 0).
+PixelRect fill_from_left(const PixelRect& rect, float fill);
+
+// The overlap of two rectangles; an empty rectangle when they do not meet.
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
+// The scissor box (whole pixels, covering every pixel the rectangle touches) inside the screen.
+struct ScissorBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+ScissorBox scissor_box(const PixelRect& rect, int screen_width, int screen_height);
+
+}  // namespace bulwark::view

@@ -1,0 +1,592 @@
+#include "app/view/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/render/camera.h"
+#include "engine/render/decal_painter.h"
+#include "engine/render/graphics.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/res/assets.h"
+#include "engine/scene/world.h"
+#include "engine/services/ads.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_texture.h"
+
+namespace bulwark::view {
+namespace {
+
+constexpr int max_lights = 4;
+
+struct MeshItem {
+    const engine::MeshRenderer* renderer;
+    engine::MeshPtr mesh;
+    int layer;
+    bool transparent;
+};
+
+struct LightSet {
+    int count = 0;
+    float direction[max_lights * 3] = {};
+    float color[max_lights * 3] = {};
+};
+
+bool unlit_shader(const std::string& shader) {
+    std::string lower = shader;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("unlit") != std::string::npos || lower.find("particle") != std::string::npos;
+}
+
+bool is_transparent(const engine::Material& material) {
+    return material.render_queue() >= 3000 || material.color().a < 1.0f;
+}
+
+// One walk over the active objects collects everything the cameras draw.
+struct Inventory {
+    std::vector<MeshItem> meshes;
+    std::vector<const engine::ParticleSystem*> particles;
+    std::vector<const engine::TrailRenderer*> trails;
+    std::vector<const engine::Light*> lights;
+
+    void walk(const engine::SceneObject& object) {
+        if (!object.active_in_hierarchy()) {
+            return;
+        }
+        for (const auto& component : object.components()) {
+            const engine::Component* c = component.get();
+            if (!c->enabled()) {
+                continue;
+            }
+            if (const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(c)) {
+                add_mesh(object, *renderer);
+            } else if (const auto* system = dynamic_cast<const engine::ParticleSystem*>(c)) {
+                particles.push_back(system);
+            } else if (const auto* trail = dynamic_cast<const engine::TrailRenderer*>(c)) {
+                trails.push_back(trail);
+            } else if (const auto* light = dynamic_cast<const engine::Light*>(c)) {
+                lights.push_back(light);
+            }
+        }
+        for (const engine::Transform* child : object.transform().children()) {
+            walk(child->object());
+        }
+    }
+
+    void add_mesh(const engine::SceneObject& object, const engine::MeshRenderer& renderer) {
+        const auto* filter = object.get_component<engine::MeshFilter>();
+        if (!filter || !filter->shared_mesh()) {
+            return;
+        }
+        const engine::MaterialPtr& material = renderer.shared_material();
+        meshes.push_back({&renderer, filter->shared_mesh(), object.layer(),
+                          material && is_transparent(*material)});
+    }
+};
+
+// Directional lights shine along their object's forward axis. A scene with no light at all
+// gets one from above and behind the viewer, so that shapes still read.
+LightSet light_set(const std::vector<const engine::Light*>& lights) {
+    LightSet set;
+    auto put = [&](engine::Vec3 d, engine::Color c) {
+        const engine::Vec3 n = d.normalized();
+        const int i = set.count++;
+        set.direction[i * 3] = n.x;
+        set.direction[i * 3 + 1] = n.y;
+        set.direction[i * 3 + 2] = n.z;
+        set.color[i * 3] = c.r;
+        set.color[i * 3 + 1] = c.g;
+        set.color[i * 3 + 2] = c.b;
+    };
+    for (const engine::Light* light : lights) {
+        if (light->type == engine::LightType::directional && set.count < max_lights) {
+            put(light->transform().forward(), light->color * light->intensity);
+        }
+    }
+    if (lights.empty()) {
+        put({0.3f, -1.0f, 0.6f}, {0.9f, 0.9f, 0.85f, 1.0f});
+    }
+    return set;
+}
+
+engine::Color vertex_color(engine::Color c) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+Renderer::FlatVertex flat_vertex(engine::Vec3 p, float u, float v, engine::Color c) {
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void push_quad(std::vector<Renderer::FlatVertex>& out, const Renderer::FlatVertex (&q)[4]) {
+    out.insert(out.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+}
+
+// Blits copy the source's pixels into the target, scaled to its size (nearest pixel) and
+// multiplied by the material's colour.
+void run_blits(engine::Graphics& graphics) {
+    for (const engine::Blit& blit : graphics.take_blits()) {
+        if (!blit.source || !blit.source->has_pixels() || !blit.target) {
+            continue;
+        }
+        engine::RenderTexture& target = *blit.target;
+        if (target.width <= 0 || target.height <= 0) {
+            target.width = blit.source->width;
+            target.height = blit.source->height;
+        }
+        const engine::Color tint = blit.material ? blit.material->color() : engine::Color::white();
+        const float factors[4] = {tint.r, tint.g, tint.b, tint.a};
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * target.height *
+                                         4);
+        for (int y = 0; y < target.height; ++y) {
+            const int sy = y * blit.source->height / target.height;
+            for (int x = 0; x < target.width; ++x) {
+                const int sx = x * blit.source->width / target.width;
+                const std::size_t from =
+                    (static_cast<std::size_t>(sy) * blit.source->width + sx) * 4;
+                const std::size_t to = (static_cast<std::size_t>(y) * target.width + x) * 4;
+                for (int k = 0; k < 4; ++k) {
+                    const float v = static_cast<float>(blit.source->pixels[from + k]) * factors[k];
+                    pixels[to + k] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+                }
+            }
+        }
+        target.pixels = std::move(pixels);
+    }
+}
+
+}  // namespace
+
+struct Renderer::Frame {
+    engine::World& world;
+    int width;
+    int height;
+    const engine::Assets* assets;
+    Inventory inventory;
+    LightSet lights;
+    engine::Color ambient;
+};
+
+Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
+    : m_gl(gl),
+      m_lit(gl, es, shaders::lit_vertex, shaders::lit_fragment),
+      m_flat(gl, es, shaders::flat_vertex, shaders::flat_fragment),
+      m_meshes(gl),
+      m_textures(gl),
+      m_text(m_textures, font_file) {
+    m_gl.GenVertexArrays(1, &m_flat_vao);
+    m_gl.GenBuffers(1, &m_flat_buffer);
+    m_gl.BindVertexArray(m_flat_vao);
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
+    const GLsizei stride = sizeof(FlatVertex);
+    const int sizes[] = {3, 2, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint attribute = 0; attribute < 4; ++attribute) {
+        m_gl.EnableVertexAttribArray(attribute);
+        m_gl.VertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[attribute]);
+    }
+    m_gl.BindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+    m_gl.DeleteBuffers(1, &m_flat_buffer);
+    m_gl.DeleteVertexArrays(1, &m_flat_vao);
+}
+
+bool Renderer::ok() const {
+    return m_lit.ok() && m_flat.ok();
+}
+
+void Renderer::draw(engine::World& world, int width, int height) {
+    Frame frame{world, width, height, world.find_service<engine::Assets>(), {}, {}, {}};
+    for (const engine::SceneObject* root : world.roots()) {
+        frame.inventory.walk(*root);
+    }
+    frame.lights = light_set(frame.inventory.lights);
+    const auto* settings = world.find_service<engine::RenderSettings>();
+    frame.ambient =
+        settings ? settings->ambient_sky_color : engine::RenderSettings{}.ambient_sky_color;
+    if (auto* graphics = world.find_service<engine::Graphics>()) {
+        run_blits(*graphics);
+    }
+
+    m_gl.Viewport(0, 0, width, height);
+    m_gl.Disable(GL_SCISSOR_TEST);
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const engine::Camera* camera : engine::Camera::all_cameras(world)) {
+        if (!camera->target_texture) {
+            draw_camera(*camera, frame);
+        }
+    }
+    draw_ui(frame);
+    draw_canvas(frame);
+    draw_ad_overlay(frame);
+
+    m_text.end_frame();
+    m_meshes.drop_unused();
+    m_textures.drop_unused();
+}
+
+void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {
+    switch (camera.clear_mode) {
+        case engine::ClearMode::color: {
+            const engine::Color c = camera.clear_color;
+            m_gl.ClearColor(c.r, c.g, c.b, 1.0f);
+            m_gl.DepthMask(GL_TRUE);
+            m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case engine::ClearMode::depth_only:
+            m_gl.DepthMask(GL_TRUE);
+            m_gl.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::ClearMode::nothing:
+            break;
+    }
+    m_gl.Enable(GL_DEPTH_TEST);
+    m_gl.DepthFunc(GL_LEQUAL);
+    // Primitive triangles wind clockwise seen from their front.
+    m_gl.Enable(GL_CULL_FACE);
+    m_gl.FrontFace(GL_CW);
+    m_gl.CullFace(GL_BACK);
+    m_gl.Disable(GL_BLEND);
+    m_gl.DepthMask(GL_TRUE);
+    draw_meshes(camera, frame, false);
+
+    m_gl.Enable(GL_BLEND);
+    m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw_decals(camera, frame);
+    m_gl.DepthMask(GL_FALSE);
+    draw_meshes(camera, frame, true);
+    m_gl.Disable(GL_CULL_FACE);
+    draw_trails(camera, frame);
+    draw_particles(camera, frame);
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.Disable(GL_DEPTH_TEST);
+}
+
+void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent) {
+    std::vector<const MeshItem*> items;
+    const engine::Vec3 eye = camera.transform().position();
+    for (const MeshItem& item : frame.inventory.meshes) {
+        if (item.transparent == transparent && camera.draws_layer(item.layer)) {
+            items.push_back(&item);
+        }
+    }
+    auto queue = [](const MeshItem* item) {
+        const engine::MaterialPtr& m = item->renderer->shared_material();
+        return m ? m->render_queue() : 2000;
+    };
+    auto distance = [&](const MeshItem* item) {
+        return (item->renderer->transform().position() - eye).sqr_magnitude();
+    };
+    // Opaque by queue then material, so that state changes are few; transparent by queue,
+    // then far to near.
+    std::stable_sort(items.begin(), items.end(), [&](const MeshItem* a, const MeshItem* b) {
+        if (queue(a) != queue(b)) {
+            return queue(a) < queue(b);
+        }
+        if (transparent) {
+            return distance(a) > distance(b);
+        }
+        return a->renderer->shared_material().get() < b->renderer->shared_material().get();
+    });
+
+    const engine::Mat4 view_projection = camera.projection() * camera.view();
+    m_gl.UseProgram(m_lit.id());
+    m_gl.UniformMatrix4fv(m_lit.uniform("u_view_projection"), 1, GL_FALSE, view_projection.m);
+    m_gl.Uniform3fv(m_lit.uniform("u_ambient"), 1, &frame.ambient.r);
+    m_gl.Uniform1i(m_lit.uniform("u_light_count"), frame.lights.count);
+    m_gl.Uniform3fv(m_lit.uniform("u_light_direction"), max_lights, frame.lights.direction);
+    m_gl.Uniform3fv(m_lit.uniform("u_light_color"), max_lights, frame.lights.color);
+    m_gl.Uniform1i(m_lit.uniform("u_texture"), 0);
+    const GLint u_model = m_lit.uniform("u_model");
+    const GLint u_normal = m_lit.uniform("u_normal_matrix");
+    const GLint u_color = m_lit.uniform("u_color");
+    const GLint u_bright = m_lit.uniform("u_bright");
+    const GLint u_grey = m_lit.uniform("u_grey");
+    const GLint u_lit = m_lit.uniform("u_lit");
+    const GLint u_textured = m_lit.uniform("u_textured");
+    const GLint u_uv = m_lit.uniform("u_uv_transform");
+    m_gl.ActiveTexture(GL_TEXTURE0);
+
+    static const engine::Material default_material;
+    const engine::Material* bound = nullptr;
+    for (const MeshItem* item : items) {
+        const MeshCache::GpuMesh* gpu = m_meshes.get(item->mesh);
+        if (!gpu) {
+            continue;
+        }
+        const engine::MaterialPtr& shared = item->renderer->shared_material();
+        const engine::Material& material = shared ? *shared : default_material;
+        if (&material != bound) {
+            bound = &material;
+            engine::Color c = material.color();
+            if (material.has_color("_TintColor")) {
+                c = c * material.get_color("_TintColor");
+            }
+            m_gl.Uniform4f(u_color, c.r, c.g, c.b, c.a);
+            m_gl.Uniform1f(u_bright, material.get_float("_bright"));
+            m_gl.Uniform1f(u_grey, std::clamp(material.get_float("_bw"), 0.0f, 1.0f));
+            m_gl.Uniform1i(u_lit, unlit_shader(material.shader()) ? 0 : 1);
+            const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
+            m_gl.Uniform1i(u_textured, texture ? 1 : 0);
+            m_gl.BindTexture(GL_TEXTURE_2D, texture);
+            const engine::Vec2 o = material.main_texture_offset();
+            const engine::Vec2 s = material.main_texture_scale();
+            m_gl.Uniform4f(u_uv, o.x, o.y, s.x, s.y);
+        }
+        const engine::Mat4& model = item->renderer->transform().local_to_world();
+        const engine::Mat4 normal = model.inverse().transpose();
+        m_gl.UniformMatrix4fv(u_model, 1, GL_FALSE, model.m);
+        m_gl.UniformMatrix4fv(u_normal, 1, GL_FALSE, normal.m);
+        m_gl.BindVertexArray(gpu->vao);
+        m_gl.DrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
+    }
+    m_gl.BindVertexArray(0);
+}
+
+void Renderer::draw_particles(const engine::Camera& camera, Frame& frame) {
+    const engine::Vec3 right = camera.transform().right();
+    const engine::Vec3 up = camera.transform().up();
+    for (const engine::ParticleSystem* system : frame.inventory.particles) {
+        if (!camera.draws_layer(system->object().layer())) {
+            continue;
+        }
+        const engine::Mat4& space = system->transform().local_to_world();
+        const bool local = system->simulation_space == engine::SimulationSpace::local;
+        for (const engine::Particle& p : system->particles()) {
+            const engine::Vec3 at = local ? space.multiply_point3x4(p.position) : p.position;
+            const float h = p.size * 0.5f;
+            const float turn = p.rotation * 3.14159265f / 180.0f;
+            const engine::Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * h;
+            const engine::Vec3 u = (up * std::cos(turn) - right * std::sin(turn)) * h;
+            const engine::Color c = vertex_color(p.color);
+            push_quad(
+                m_flat_vertices,
+                {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
+                 flat_vertex(at + r + u, 1.0f, 1.0f, c), flat_vertex(at + r - u, 1.0f, 0.0f, c)});
+        }
+    }
+    flush_flat(camera.projection() * camera.view(), {0, 1, 0.0f, 0.0f});
+}
+
+void Renderer::draw_trails(const engine::Camera& camera, Frame& frame) {
+    const engine::Vec3 eye = camera.transform().position();
+    for (const engine::TrailRenderer* trail : frame.inventory.trails) {
+        const auto& points = trail->points();
+        if (points.size() < 2 || !camera.draws_layer(trail->object().layer())) {
+            continue;
+        }
+        const engine::Color tint =
+            trail->material ? trail->material->color() : engine::Color::white();
+        auto edge = [&](std::size_t i, engine::Vec3& left, engine::Vec3& right,
+                        engine::Color& color) {
+            const engine::Vec3 a = points[i == 0 ? 0 : i - 1].position;
+            const engine::Vec3 b = points[i == 0 ? 1 : i].position;
+            const float age = trail->age_fraction(points[i]);
+            const float width = trail->start_width + (trail->end_width - trail->start_width) * age;
+            const engine::Vec3 side =
+                engine::Vec3::cross(b - a, eye - points[i].position).normalized() * (width * 0.5f);
+            left = points[i].position - side;
+            right = points[i].position + side;
+            color = vertex_color(trail->color.evaluate(age) * tint);
+        };
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            engine::Vec3 l0, r0, l1, r1;
+            engine::Color c0, c1;
+            edge(i - 1, l0, r0, c0);
+            edge(i, l1, r1, c1);
+            push_quad(m_flat_vertices,
+                      {flat_vertex(l0, 0.0f, 0.0f, c0), flat_vertex(l1, 1.0f, 0.0f, c1),
+                       flat_vertex(r1, 1.0f, 1.0f, c1), flat_vertex(r0, 0.0f, 1.0f, c0)});
+        }
+    }
+    flush_flat(camera.projection() * camera.view(), {});
+}
+
+void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
+    const auto* painter = frame.world.find_service<engine::DecalPainter>();
+    if (!painter) {
+        return;
+    }
+    const engine::Mat4 view_projection = camera.projection() * camera.view();
+    // Decals without an image of their own are blood: dark red.
+    const engine::Color blood{0.45f, 0.02f, 0.02f, 1.0f};
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.DepthMask(GL_FALSE);
+    for (const engine::Decal& decal : painter->decals()) {
+        const engine::SceneObject* target = decal.target.get();
+        if (!target || !target->active_in_hierarchy() || !camera.draws_layer(target->layer())) {
+            continue;
+        }
+        const GLuint texture = m_textures.get(decal.texture, frame.assets);
+        engine::Color c = texture ? engine::Color::white() : blood;
+        c.a = std::clamp(decal.alpha, 0.0f, 1.0f);
+        const engine::Vec3 r = decal.rotation * engine::Vec3::right() * (decal.size * 0.5f);
+        const engine::Vec3 u = decal.rotation * engine::Vec3::up() * (decal.size * 0.5f);
+        // Lifted off the surface so that it wins the depth test against it.
+        const engine::Vec3 at = decal.point + decal.normal.normalized() * 0.01f;
+        push_quad(m_flat_vertices,
+                  {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
+                   flat_vertex(at + r + u, 1.0f, 1.0f, c), flat_vertex(at + r - u, 1.0f, 0.0f, c)});
+        flush_flat(view_projection, {texture, texture ? 0 : 1, 0.0f, 0.0f});
+    }
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.Enable(GL_CULL_FACE);
+}
+
+void Renderer::flush_flat(const engine::Mat4& view_projection, const FlatState& state) {
+    if (m_flat_vertices.empty()) {
+        return;
+    }
+    m_gl.UseProgram(m_flat.id());
+    m_gl.UniformMatrix4fv(m_flat.uniform("u_view_projection"), 1, GL_FALSE, view_projection.m);
+    m_gl.Uniform1i(m_flat.uniform("u_textured"), state.texture ? 1 : 0);
+    m_gl.Uniform1i(m_flat.uniform("u_mask"), state.mask);
+    m_gl.Uniform1f(m_flat.uniform("u_radius"), state.radius);
+    m_gl.Uniform1f(m_flat.uniform("u_grey"), state.grey);
+    m_gl.Uniform1i(m_flat.uniform("u_texture"), 0);
+    m_gl.ActiveTexture(GL_TEXTURE0);
+    m_gl.BindTexture(GL_TEXTURE_2D, state.texture);
+    m_gl.BindVertexArray(m_flat_vao);
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
+    m_gl.BufferData(GL_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(m_flat_vertices.size() * sizeof(FlatVertex)),
+                    m_flat_vertices.data(), GL_STREAM_DRAW);
+    m_gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_flat_vertices.size()));
+    m_gl.BindVertexArray(0);
+    m_flat_vertices.clear();
+}
+
+void Renderer::screen_quad(const PixelRect& rect, engine::Color color, const FlatState& state,
+                           Frame& frame, const PixelRect& uv) {
+    const ClipRect c = to_clip(rect, frame.width, frame.height);
+    const engine::Color k = vertex_color(color);
+    const float hw = rect.width() * 0.5f;
+    const float hh = rect.height() * 0.5f;
+    auto v = [&](float x, float y, float u, float t, float sx, float sy) {
+        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh};
+    };
+    push_quad(m_flat_vertices,
+              {v(c.x0, c.y0, uv.x0, uv.y0, -hw, -hh), v(c.x0, c.y1, uv.x0, uv.y1, -hw, hh),
+               v(c.x1, c.y1, uv.x1, uv.y1, hw, hh), v(c.x1, c.y0, uv.x1, uv.y0, hw, -hh)});
+    flush_flat(engine::Mat4::identity(), state);
+}
+
+void Renderer::draw_ui(Frame& frame) {
+    m_gl.Disable(GL_DEPTH_TEST);
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.Enable(GL_BLEND);
+    m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const engine::UiRoot* root : ui_roots(frame.world)) {
+        for (const UiDrawItem& item : ui_draw_list(*root)) {
+            if (item.clip) {
+                const ScissorBox box = scissor_box(*item.clip, frame.width, frame.height);
+                m_gl.Enable(GL_SCISSOR_TEST);
+                m_gl.Scissor(box.x, box.y, box.width, box.height);
+            }
+            draw_ui_item(item, frame);
+            m_gl.Disable(GL_SCISSOR_TEST);
+        }
+    }
+}
+
+void Renderer::draw_ui_item(const UiDrawItem& item, Frame& frame) {
+    switch (item.kind) {
+        case UiItemKind::sprite: {
+            const float radius = std::min(
+                6.0f * item.pixels_per_unit,
+                0.25f * std::min(std::abs(item.rect.width()), std::abs(item.rect.height())));
+            screen_quad(item.rect, item.color, {0, 2, radius, item.grey}, frame);
+            break;
+        }
+        case UiItemKind::texture: {
+            const auto& widget = static_cast<const engine::UiTexture&>(*item.widget);
+            const GLuint texture = widget.file() ? m_textures.file(*widget.file()) : 0;
+            screen_quad(item.rect, item.color, {texture, 0, 0.0f, item.grey}, frame);
+            break;
+        }
+        case UiItemKind::label: {
+            const auto& label = static_cast<const engine::UiLabel&>(*item.widget);
+            std::string block;
+            for (const std::string& line : label.lines()) {
+                block += line + '\n';
+            }
+            const int size = static_cast<int>(
+                std::lround(static_cast<float>(label.font_size()) * item.pixels_per_unit));
+            draw_label(block, size, item.rect, item.color, frame);
+            break;
+        }
+    }
+}
+
+// Lines are centred on the rectangle, each on its own and the block as a whole.
+void Renderer::draw_label(const std::string& text_block, int font_size, const PixelRect& rect,
+                          engine::Color color, Frame& frame) {
+    std::vector<std::string> lines;
+    std::istringstream in(text_block);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    const float skip = static_cast<float>(m_text.line_skip(font_size));
+    const float cx = (rect.x0 + rect.x1) * 0.5f;
+    float top = (rect.y0 + rect.y1) * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
+    for (const std::string& text : lines) {
+        if (const TextCache::Line* line = m_text.line(text, font_size)) {
+            const float w = static_cast<float>(line->width);
+            const float h = static_cast<float>(line->height);
+            const float x = std::round(cx - w * 0.5f);
+            const float y = std::round(top - h);
+            screen_quad({x, y, x + w, y + h}, color, {line->texture, 0, 0.0f, 0.0f}, frame);
+        }
+        top -= skip;
+    }
+}
+
+void Renderer::draw_canvas(Frame& frame) {
+    const engine::Color panel{0.1f, 0.1f, 0.12f, 0.75f};
+    const engine::Color accent{0.95f, 0.7f, 0.2f, 1.0f};
+    const int size = 18;
+    for (const CanvasDrawItem& item : canvas_draw_list(frame.world, frame.width, frame.height)) {
+        switch (item.kind) {
+            case CanvasItemKind::text:
+                draw_label(item.text, size, item.rect, engine::Color::white(), frame);
+                break;
+            case CanvasItemKind::button:
+                screen_quad(item.rect, panel, {0, 2, 6.0f, 0.0f}, frame);
+                draw_label(item.text, size, item.rect, engine::Color::white(), frame);
+                break;
+            case CanvasItemKind::slider: {
+                screen_quad(item.rect, panel, {0, 2, 4.0f, 0.0f}, frame);
+                screen_quad(fill_from_left(item.rect, item.value), accent, {0, 2, 4.0f, 0.0f},
+                            frame);
+                break;
+            }
+        }
+    }
+}
+
+void Renderer::draw_ad_overlay(Frame& frame) {
+    const auto* ads = frame.world.find_service<engine::AdService>();
+    if (!ads || !ads->showing()) {
+        return;
+    }
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    screen_quad({0.0f, 0.0f, w, h}, {0.02f, 0.02f, 0.05f, 0.92f}, {}, frame);
+    const int seconds = static_cast<int>(std::ceil(std::max(ads->remaining_seconds(), 0.0f)));
+    const std::string text = "Advertisement\n" + std::to_string(seconds) + " s";
+    draw_label(text, std::max(frame.height / 12, 12), {0.0f, 0.0f, w, h}, engine::Color::white(),
+               frame);
+}
+
+}  // namespace bulwark::view

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view/canvas_ui.h"
+#include "app/view/gl.h"
+#include "app/view/gpu_cache.h"
+#include "app/view/pixel_rect.h"
+#include "app/view/shader_program.h"
+#include "app/view/text_cache.h"
+#include "app/view/ui_draw_list.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace bulwark::view {
+
+// The font files the player reads, from Debian's packages.
+struct Fonts {
+    static constexpr const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+};
+
+// Draws a world's render records and UI into the bound framebuffer: every running camera by
+// depth (each clearing as it says, drawing the layers of its culling mask), then each UI root,
+// the canvas, and the ad overlay while an ad is on screen. Needs a current OpenGL 3.3 core or
+// OpenGL ES 3.0 context.
+class Renderer {
+public:
+    Renderer(const Gl& gl, bool es, const std::string& font_file);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const;
+    void draw(engine::World& world, int width, int height);
+
+    // The vertex of everything built on the processor each frame.
+    struct FlatVertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b, a;
+        float sx, sy, sw, sh;  // rounded-rectangle mask: point from the centre, half size
+    };
+
+private:
+    struct Frame;
+    struct FlatState {
+        GLuint texture = 0;
+        int mask = 0;
+        float radius = 0.0f;
+        float grey = 0.0f;
+    };
+
+    void draw_camera(const engine::Camera& camera, Frame& frame);
+    void draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent);
+    void draw_particles(const engine::Camera& camera, Frame& frame);
+    void draw_trails(const engine::Camera& camera, Frame& frame);
+    void draw_decals(const engine::Camera& camera, Frame& frame);
+    void draw_ui(Frame& frame);
+    void draw_ui_item(const UiDrawItem& item, Frame& frame);
+    void draw_label(const std::string& text_block, int font_size, const PixelRect& rect,
+                    engine::Color color, Frame& frame);
+    void draw_canvas(Frame& frame);
+    void draw_ad_overlay(Frame& frame);
+
+    // Pixel-space quads go through the flat pipeline with an identity matrix.
+    void screen_quad(const PixelRect& rect, engine::Color color, const FlatState& state,
+                     Frame& frame, const PixelRect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    void flush_flat(const engine::Mat4& view_projection, const FlatState& state);
+
+    const Gl& m_gl;
+    ShaderProgram m_lit;
+    ShaderProgram m_flat;
+    MeshCache m_meshes;
+    TextureCache m_textures;
+    TextCache m_text;
+    GLuint m_flat_vao = 0;
+    GLuint m_flat_buffer = 0;
+    std::vector<FlatVertex> m_flat_vertices;
+};
+
+}  // namespace bulwark::view

@@ -1,0 +1,178 @@
+#include "app/view/shader_program.h"
+
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace bulwark::view {
+
+namespace shaders {
+
+const char* const lit_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_view_projection;
+uniform mat4 u_model;
+uniform mat4 u_normal_matrix;
+uniform vec4 u_uv_transform;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_normal = mat3(u_normal_matrix) * a_normal;
+    v_uv = a_uv * u_uv_transform.zw + u_uv_transform.xy;
+    v_color = a_color;
+    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* const lit_fragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform float u_bright;
+uniform float u_grey;
+uniform int u_lit;
+uniform int u_textured;
+uniform sampler2D u_texture;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec3 u_light_direction[4];
+uniform vec3 u_light_color[4];
+void main() {
+    vec4 c = u_color * v_color;
+    if (u_textured == 1) {
+        c *= texture(u_texture, v_uv);
+    }
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        vec3 light = u_ambient;
+        for (int i = 0; i < u_light_count; ++i) {
+            light += u_light_color[i] * max(dot(n, -u_light_direction[i]), 0.0);
+        }
+        c.rgb *= light;
+    }
+    c.rgb += vec3(u_bright);
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(grey), u_grey);
+    o_color = c;
+}
+)";
+
+const char* const flat_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_shape;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shape = a_shape;
+    gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+// u_mask: 0 none, 1 a soft round dot over the texture coordinates, 2 a rounded rectangle
+// (v_shape: the point relative to the rectangle's centre and the half size, in pixels).
+const char* const flat_fragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shape;
+out vec4 o_color;
+uniform int u_textured;
+uniform int u_mask;
+uniform float u_radius;
+uniform float u_grey;
+uniform sampler2D u_texture;
+void main() {
+    vec4 c = v_color;
+    if (u_textured == 1) {
+        c *= texture(u_texture, v_uv);
+    }
+    if (u_mask == 1) {
+        float r = length(v_uv * 2.0 - vec2(1.0));
+        c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
+    } else if (u_mask == 2) {
+        vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(u_radius));
+        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - u_radius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(grey), u_grey);
+    if (c.a <= 0.002) {
+        discard;
+    }
+    o_color = c;
+}
+)";
+
+}  // namespace shaders
+
+std::string ShaderProgram::header(bool es) {
+    return es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+}
+
+ShaderProgram::ShaderProgram(const Gl& gl, bool es, const char* vertex_body,
+                             const char* fragment_body)
+    : m_gl(gl), m_es(es) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_body);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_body);
+    if (vs == 0 || fs == 0) {
+        m_gl.DeleteShader(vs);
+        m_gl.DeleteShader(fs);
+        return;
+    }
+    m_program = m_gl.CreateProgram();
+    m_gl.AttachShader(m_program, vs);
+    m_gl.AttachShader(m_program, fs);
+    m_gl.LinkProgram(m_program);
+    m_gl.DeleteShader(vs);
+    m_gl.DeleteShader(fs);
+    GLint linked = 0;
+    m_gl.GetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::vector<char> log(4096);
+        m_gl.GetProgramInfoLog(m_program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        engine::DebugLog::write(std::string("view: shader link failed: ") + log.data());
+        m_gl.DeleteProgram(m_program);
+        m_program = 0;
+    }
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (m_program) {
+        m_gl.DeleteProgram(m_program);
+    }
+}
+
+GLint ShaderProgram::uniform(const char* name) const {
+    return m_gl.GetUniformLocation(m_program, name);
+}
+
+GLuint ShaderProgram::compile(GLenum kind, const char* body) {
+    const std::string source = header(m_es) + body;
+    const char* text = source.c_str();
+    const GLuint shader = m_gl.CreateShader(kind);
+    m_gl.ShaderSource(shader, 1, &text, nullptr);
+    m_gl.CompileShader(shader);
+    GLint compiled = 0;
+    m_gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        std::vector<char> log(4096);
+        m_gl.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        engine::DebugLog::write(std::string("view: shader compile failed: ") + log.data());
+        m_gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace bulwark::view

@@ -1,0 +1,73 @@
+// Runs the real executable headless into the first level and reads the trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string binary() {
+    const char* dir = std::getenv("BULWARK_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/app/bulwark";
+}
+
+int run(const std::string& args) {
+    return std::system((binary() + " " + args + " > /dev/null 2>&1").c_str());
+}
+
+// The frame of the first trace line that holds every one of the texts; -1 when none does.
+int frame_of(const std::string& trace, std::initializer_list<const char*> texts) {
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        bool all = true;
+        for (const char* text : texts) {
+            all = all && line.find(text) != std::string::npos;
+        }
+        if (all) {
+            return std::stoi(line.substr(line.find("\"frame\":") + 8));
+        }
+    }
+    return -1;
+}
+
+// At 1/60 s frames: the posts of 0.1 s arrive in frame 6, where the director runs InitScenes;
+// the scene loads at the end of frame 7, the loader sees it in frame 8 (under a second of
+// real time) and holds 0.5 s, 30 frames, so it lets go in frame 38 and the director goes on
+// from frame 39.
+TEST(LevelStart, StartGameAndPlayDirectorLoadTheLevelSceneAndResumeTheDirector) {
+    bulwark::testing::TempDir dir;
+    auto scenario = dir.write("level.txt",
+                              "at 0.1 post start_game s:\"level1,start\" s:1\n"
+                              "at 0.1 post play_director s:\"level1,start\"\n");
+    const std::string trace_file = (dir.path() / "trace.jsonl").string();
+    ASSERT_EQ(run("--headless --frames 60 --save-dir " + (dir.path() / "save").string() +
+                  " --trace " + trace_file + " --scenario " + scenario.string()),
+              0);
+    std::ifstream in(trace_file);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string trace = s.str();
+
+    EXPECT_EQ(frame_of(trace, {"\"kind\":\"bus\"", "\"type\":\"login\""}), 1);
+    for (const char* key : {"\"key\":\"gun1\"", "\"key\":\"gun7\"", "\"key\":\"select_gun\""}) {
+        EXPECT_EQ(frame_of(trace, {"\"kind\":\"pref\"", key, "\"value\":1"}), 1) << key;
+    }
+    const int held = frame_of(trace, {"\"kind\":\"loader\"", "\"event\":\"hold\""});
+    const int loaded = frame_of(trace, {"\"kind\":\"scene\"", "\"name\":\"level\"", "loaded"});
+    const int hidden = frame_of(trace, {"\"kind\":\"wait\"", "\"shown\":false"});
+    const int resumed = frame_of(trace, {"\"kind\":\"loader\"", "\"event\":\"resume\""});
+    const int next_part = frame_of(trace, {"\"kind\":\"director\"", "InitPlayerData"});
+    EXPECT_EQ(held, 6) << trace;
+    EXPECT_EQ(loaded, held + 1);
+    EXPECT_EQ(hidden, resumed);
+    EXPECT_EQ(resumed, loaded + 31);
+    EXPECT_EQ(next_part, resumed + 1);
+}
+
+}  // namespace

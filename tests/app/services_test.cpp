@@ -1,0 +1,60 @@
+// The service bridges in the real executable: the statistics events of a headless run reach
+// the trace and the save folder's events.jsonl, and no identifier is ever written out.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string binary() {
+    const char* dir = std::getenv("BULWARK_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/app/bulwark";
+}
+
+int run(const std::string& args) {
+    int status = std::system((binary() + " " + args + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(HeadlessServices, StatisticsEventsGoToTheTraceAndTheJournalWithoutTheIds) {
+    bulwark::testing::TempDir dir;
+    auto scenario = dir.write("s.txt", "at 0.1 post vistel_gameOver i:7\n");
+    const auto trace = dir.path() / "t.jsonl";
+    const auto save = dir.path() / "save";
+    ASSERT_EQ(run("--headless --ads fail --frames 30 --scenario " + scenario.string() +
+                  " --trace " + trace.string() + " --save-dir " + save.string()),
+              0);
+    const std::string t = read_file(trace);
+    EXPECT_NE(
+        t.find(R"("kind":"event","service":"statistics","name":"gameOver","params":{"level":"7"})"),
+        std::string::npos)
+        << t;
+    EXPECT_NE(
+        t.find(R"("kind":"event","service":"analytics","name":"game_over","params":{"level":"7"})"),
+        std::string::npos);
+    EXPECT_EQ(read_file(save / "events.jsonl"),
+              "{\"service\":\"statistics\",\"name\":\"gameOver\",\"params\":{\"level\":\"7\"}}\n"
+              "{\"service\":\"analytics\",\"name\":\"game_over\",\"params\":{\"level\":\"7\"}}\n");
+    EXPECT_NE(t.find("Plexa Ads was initialized"), std::string::npos);
+    // The values of content/assets/config/services.xml.
+    for (const char* id : {"5804796", "7C3E9B0D5A8F41E6B2D7C9A0E4F1B6D8"}) {
+        EXPECT_EQ(t.find(id), std::string::npos) << id;
+    }
+}
+
+}  // namespace
