@@ -32,6 +32,7 @@ class CreageFort;
 class AircraftBombing;
 class PromptGUI;
 class GameGuideUI;
+enum class player_property;
 
 // The game-state singleton: created with the start scene and kept across level-scene loads,
 // reached by everything through its static instance. It holds the scene's main objects, the
@@ -215,11 +216,102 @@ public:
     engine::Routine Intermission(int time, bool is_boss, std::string next);
     engine::Routine EndGame();
 
-    // ---- wallet ----
+    // ---- wallet, save data, unlocks, consumables and upgrades ----
+    // Gold belongs to the running level, diamonds, unlocks and the highest level won to the
+    // player. Every sum saturates at the bounds of a 32-bit int (INT32_MAX above, INT32_MIN
+    // below) instead of wrapping. Each change of saved data is written to the preference store
+    // at once, and the store makes every write durable before it returns. Prices come from the
+    // configuration and are read before anything is tested or paid, so a missing price
+    // ("null") throws before anything changed.
+    static constexpr int kPromptNotEnoughGold = 2006;
+    static constexpr int kPromptUpgradeAtMax = 2010;
+    static constexpr int kPromptNoFreePropSlot = 2011;
+    static constexpr int kPropSlots = 3;
+
+    int get_gold() const;
+    // Stores and posts nothing: the level script's starting gold.
     void set_gold(int value);
+    // Also counted in m_level_gold; posts "add_gold" and stores "gold".
     void add_gold(int value);
-    // Raises the highest level won to the level.
+    // Fewer than value: false, nothing changes. Else posts "add_gold" and stores "gold";
+    // m_level_gold is not touched.
+    bool cost_gold(int value);
+    int get_dia() const;
+    // Also counted in m_level_dia; posts "add_dia" and stores "dia".
+    void add_dia(int value);
+    bool cost_dia(int value);
+    int get_level() const;
+    // Raises the highest level won (posting "add_level_num", storing "m_level_num"); a level
+    // not above it changes nothing.
     void add_level(int level);
+    void set_now_level(int level);
+    int get_now_level() const;
+
+    // Permanent unlocks paid with the item's "unlock" diamonds, kept under "GUN", "FORT" or
+    // "SURVIING" + id. An item already unlocked is not charged again (true).
+    bool UnlockGun(int id);
+    bool UnlockFort(int id);
+    bool UnlockSurviving(int id);
+    // The key is present, whatever its value.
+    bool IsUnlockGun(int id) const;
+    bool IsUnlockFort(int id) const;
+    bool IsUnlockSurviving(int id) const;
+    void UnlockItem(const std::string& key);
+    bool IsUnlockItem(const std::string& key) const;
+
+    // Purchases with the item's "gold" for the running level; false when gold is short.
+    // A bought gun joins m_Paid_gun (no duplicate test).
+    bool PuyGun(int id);
+    bool PuyFort(int id);
+    bool PuySurviving(int id);
+    bool GetmPaidGun(int id) const;
+    // Gun 1 always, any other only once bought in this level: the character takes it.
+    bool SetmAlreadyGun(int id);
+    bool GetmAlreadyGun(int id) const;
+
+    // Consumable props, held in slots 1 to kPropSlots.
+    int ActivePropsNum(int id) const;
+    // Into the lowest free slot. No free slot: prompt 2011; gold short: prompt 2006.
+    bool PuyActiveProps(int id);
+    // The prop's "founction" operation runs on the character 0.01 s later and the slot is
+    // freed. Refused (false, logged, the slot kept) when the slot holds nothing or no
+    // component of the character has that operation.
+    bool UserActiveProps(int slot);
+
+    // One level of a player upgrade: the price and limits are checked and paid here, the
+    // character applies it. Price 0 (no entry) or gold short: prompt 2006; a held level not
+    // below "property_max": prompt 2010 (a first level is granted whatever the maximum).
+    bool AddPlayerProperty(player_property type);
+    bool AddPlayerProperty(int type);
+    // The level the character holds; 0 when none.
+    int GetPlayerProperty(player_property type);
+    int GetPlayerProperty(int type);
+    // "property_max" of the upgrade; 0 when the table has no entry for it.
+    int PropertyMaxLevel(int type) const;
+    // The price of the next level with level levels held: base_price, then level times
+    // ceiling(price * 1.15) in single precision.
+    static int upgrade_price(int base_price, int level);
+    // The gold a drop of gold_num pays with the character's bonus (percent):
+    // ceiling(gold_num * (bonus / 100 + 1)) in single precision; no bonus at 0 or below.
+    static int loot_gold(int gold_num, float addition_gold);
+    // Scatters a zombie's loot at pos: the bonus-scaled gold as "coin" drops of 5 and one of
+    // the rest, then the diamonds, unscaled, as "dia" drops the same way.
+    void InitGoldNum(engine::Transform& pos, int gold_num, int dia_num);
+
+    // The language text of the id in the prompt toast.
+    void ShowPromptGUI(int id);
+
+    // Ways into the character and the drops for the operations above.
+    void SetPlayerGun(int id);
+    int PlayerPropertyLevel(int type);
+    // The character applies one level of the upgrade (its step, its level, its derived
+    // values); the price was checked here and is paid here afterwards. False without one.
+    bool UpgradePlayer(int type);
+    // The character's gold bonus in percent; 0 without a character.
+    float PlayerGoldBonus() const;
+    // Gives a drop its value and starts its life.
+    static void InitPickup(engine::SceneObject& item, int value, bool is_guide);
+    // ---- end of wallet ----
 
     // ---- placement ----
     // Put item id at script cell (x, y); confirmed at once, or left to the player.

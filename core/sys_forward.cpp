@@ -1,20 +1,35 @@
-// The operations of sys whose work lies in classes that are not written yet: the wallet,
-// placement and tutorial operations, and the ways into the battle classes.
+// The operations of sys whose work lies in classes that are not written yet: the placement
+// and tutorial operations, the prompt toast, and the ways into the battle classes.
 
 #include "core/sys.h"
 
 namespace bulwark {
 
-void sys::set_gold(int) {
-    // TODO(bulwark): sys::set_gold
+void sys::ShowPromptGUI(int) {
+    // TODO(bulwark): PromptGUI::ShowPromptGUI
 }
 
-void sys::add_gold(int) {
-    // TODO(bulwark): sys::add_gold
+void sys::SetPlayerGun(int) {
+    // TODO(bulwark): unit_ex::set_gun
 }
 
-void sys::add_level(int) {
-    // TODO(bulwark): sys::add_level
+int sys::PlayerPropertyLevel(int) {
+    // TODO(bulwark): unit_ex::GetPlayerProperty
+    return 0;
+}
+
+bool sys::UpgradePlayer(int) {
+    // TODO(bulwark): unit_ex::AddPlayerProperty
+    return false;
+}
+
+float sys::PlayerGoldBonus() const {
+    // TODO(bulwark): unit_base::m_addition_gold
+    return 0.0f;
+}
+
+void sys::InitPickup(engine::SceneObject&, int, bool) {
+    // TODO(bulwark): coin::m_gold and coin::Init
 }
 
 void sys::InitfortObject(int, int, int, bool) {

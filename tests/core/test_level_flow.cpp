@@ -108,7 +108,7 @@ TEST_F(LevelFlowTest, ThePlayerAloneCountsAsAClearField) {
     levels->start_routine(game->EndGame());
     game->m_now_level_num = 3;
     step_by(0.25f, 11);
-    EXPECT_EQ(payloads, (Strings{"game_win", "vistel_game_win 3"}));
+    EXPECT_EQ(payloads, (Strings{"game_win", "add_level_num", "vistel_game_win 3"}));
 }
 
 TEST_F(LevelFlowTest, RestartGameDuringTheRecheckWaitStopsTheIntermission) {
