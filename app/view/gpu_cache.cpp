@@ -105,6 +105,7 @@ void MeshCache::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
         m_gl.GenVertexArrays(1, &gpu.vao);
         m_gl.GenBuffers(1, &gpu.vertex_buffer);
         m_gl.GenBuffers(1, &gpu.index_buffer);
+        m_gl.GenBuffers(1, &gpu.instance_buffer);
     }
     m_gl.BindVertexArray(gpu.vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
@@ -123,12 +124,21 @@ void MeshCache::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
                                  reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, gpu.instance_buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint attribute = 4 + column;
+        m_gl.EnableVertexAttribArray(attribute);
+        m_gl.VertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                                 reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        m_gl.VertexAttribDivisor(attribute, 1);
+    }
     m_gl.BindVertexArray(0);
     gpu.index_count = static_cast<GLsizei>(indices.size());
 }
 
 void MeshCache::release(GpuMesh& gpu) {
     m_gl.DeleteBuffers(1, &gpu.vertex_buffer);
+    m_gl.DeleteBuffers(1, &gpu.instance_buffer);
     m_gl.DeleteBuffers(1, &gpu.index_buffer);
     m_gl.DeleteVertexArrays(1, &gpu.vao);
     gpu = {};

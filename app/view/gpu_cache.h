@@ -27,6 +27,8 @@ public:
         GLuint vao = 0;
         GLuint vertex_buffer = 0;
         GLuint index_buffer = 0;
+        // One model matrix per instance (attributes 4 to 7, a column each).
+        GLuint instance_buffer = 0;
         GLsizei index_count = 0;
     };
 

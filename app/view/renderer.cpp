@@ -297,7 +297,10 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
         if (transparent) {
             return distance(a) > distance(b);
         }
-        return a->renderer->shared_material().get() < b->renderer->shared_material().get();
+        if (a->renderer->shared_material() != b->renderer->shared_material()) {
+            return a->renderer->shared_material().get() < b->renderer->shared_material().get();
+        }
+        return a->mesh < b->mesh;
     });
 
     const engine::Mat4 view_projection = camera.projection() * camera.view();
@@ -308,8 +311,6 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
     m_gl.Uniform3fv(m_lit.uniform("u_light_direction"), max_lights, frame.lights.direction);
     m_gl.Uniform3fv(m_lit.uniform("u_light_color"), max_lights, frame.lights.color);
     m_gl.Uniform1i(m_lit.uniform("u_texture"), 0);
-    const GLint u_model = m_lit.uniform("u_model");
-    const GLint u_normal = m_lit.uniform("u_normal_matrix");
     const GLint u_color = m_lit.uniform("u_color");
     const GLint u_bright = m_lit.uniform("u_bright");
     const GLint u_grey = m_lit.uniform("u_grey");
@@ -320,12 +321,20 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
 
     static const engine::Material default_material;
     const engine::Material* bound = nullptr;
-    for (const MeshItem* item : items) {
+    // Runs of items sharing a mesh and a material go out as one instanced draw.
+    for (std::size_t first = 0; first < items.size();) {
+        const MeshItem* item = items[first];
+        const engine::MaterialPtr& shared = item->renderer->shared_material();
+        std::size_t end = first + 1;
+        while (end < items.size() && items[end]->mesh == item->mesh &&
+               items[end]->renderer->shared_material() == shared) {
+            ++end;
+        }
         const MeshCache::GpuMesh* gpu = m_meshes.get(item->mesh);
         if (!gpu) {
+            first = end;
             continue;
         }
-        const engine::MaterialPtr& shared = item->renderer->shared_material();
         const engine::Material& material = shared ? *shared : default_material;
         if (&material != bound) {
             bound = &material;
@@ -344,12 +353,19 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
             const engine::Vec2 s = material.main_texture_scale();
             m_gl.Uniform4f(u_uv, o.x, o.y, s.x, s.y);
         }
-        const engine::Mat4& model = item->renderer->transform().local_to_world();
-        const engine::Mat4 normal = model.inverse().transpose();
-        m_gl.UniformMatrix4fv(u_model, 1, GL_FALSE, model.m);
-        m_gl.UniformMatrix4fv(u_normal, 1, GL_FALSE, normal.m);
+        m_instances.clear();
+        for (std::size_t i = first; i < end; ++i) {
+            const engine::Mat4& model = items[i]->renderer->transform().local_to_world();
+            m_instances.insert(m_instances.end(), std::begin(model.m), std::end(model.m));
+        }
+        m_gl.BindBuffer(GL_ARRAY_BUFFER, gpu->instance_buffer);
+        m_gl.BufferData(GL_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(m_instances.size() * sizeof(float)),
+                        m_instances.data(), GL_STREAM_DRAW);
         m_gl.BindVertexArray(gpu->vao);
-        m_gl.DrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
+        m_gl.DrawElementsInstanced(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr,
+                                   static_cast<GLsizei>(end - first));
+        first = end;
     }
     m_gl.BindVertexArray(0);
 }

@@ -84,6 +84,8 @@ private:
     GLuint m_flat_vao = 0;
     GLuint m_flat_buffer = 0;
     std::vector<FlatVertex> m_flat_vertices;
+    // The model matrices of one instanced draw, kept to reuse its memory.
+    std::vector<float> m_instances;
 };
 
 }  // namespace bulwark::view

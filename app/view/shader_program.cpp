@@ -13,18 +13,17 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 a_model;
 uniform mat4 u_view_projection;
-uniform mat4 u_model;
-uniform mat4 u_normal_matrix;
 uniform vec4 u_uv_transform;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-    v_normal = mat3(u_normal_matrix) * a_normal;
+    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
     v_uv = a_uv * u_uv_transform.zw + u_uv_transform.xy;
     v_color = a_color;
-    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+    gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
 }
 )";
 
