@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "engine/base/log.h"
 #include "engine/prefs/pref_store.h"
@@ -11,7 +12,9 @@ namespace engine {
 namespace {
 
 std::string two_digits(std::int64_t value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
+    return text;
 }
 
 }  // namespace
