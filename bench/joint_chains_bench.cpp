@@ -3,6 +3,7 @@
 // the late pass allocates nothing after Init.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,19 @@ struct Scene {
     int sphere_count = 0;
 };
 
-void build(Scene& s, int n, Setup setup) {
+// A sphere of radius 0.05 beside the hanging chain at height y: about one in three touches it.
+void add_sphere(Scene& s, Quiver& chain, int k, float y) {
+    auto& owner = s.world.create_object(std::to_string(k));
+    owner.transform().set_position({0.05f * static_cast<float>(k % 3), y, 0.05f});
+    auto& record = owner.add_component<bulwark::QuiverColliderClass>();
+    record.QVCCTransform(&owner);
+    record.ThisRadius = 0.05f;
+    chain.CollList.push_back(&record);
+}
+
+// n joints hanging 0.1 apart. `spheres` (-1: the feature case's eight near the root) are
+// spread evenly along the chain.
+void build(Scene& s, int n, Setup setup, int spheres = -1) {
     engine::DebugLog::set_stderr_enabled(false);
     SceneObject* parent = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -70,15 +83,18 @@ void build(Scene& s, int n, Setup setup) {
     for (auto* j : s.joints) {
         chain.JointObj.push_back(j);
     }
-    if (setup != Setup::defaults) {
+    chain.CollRadiusSet();
+    if (setup != Setup::defaults && spheres < 0) {
         s.sphere_count = 8;
         for (int k = 0; k < s.sphere_count; ++k) {
-            auto& owner = s.world.create_object(std::to_string(k));
-            owner.transform().set_position({0.05f * static_cast<float>(k % 3), -0.1f * k, 0.05f});
-            auto& record = owner.add_component<bulwark::QuiverColliderClass>();
-            record.QVCCTransform(&owner);
-            record.ThisRadius = 0.05f;
-            chain.CollList.push_back(&record);
+            add_sphere(s, chain, k, -0.1f * static_cast<float>(k));
+        }
+    } else if (spheres > 0) {
+        s.sphere_count = spheres;
+        const float length = 0.1f * static_cast<float>(n - 1);
+        for (int k = 0; k < spheres; ++k) {
+            add_sphere(s, chain, k,
+                       -length * (static_cast<float>(k) + 0.5f) / static_cast<float>(spheres));
         }
     }
     if (setup == Setup::everything) {
@@ -108,10 +124,10 @@ void build(Scene& s, int n, Setup setup) {
     s.chain = &chain;
 }
 
-void run_chain(benchmark::State& state, Setup setup) {
+void run_chain(benchmark::State& state, Setup setup, int spheres = -1) {
     Scene s;
     const int n = static_cast<int>(state.range(0));
-    build(s, n, setup);
+    build(s, n, setup, spheres);
     s.world.step(1.0f / 60.0f);
     float phase = 0.0f;
     long allocations = 0;
@@ -132,7 +148,7 @@ void run_chain(benchmark::State& state, Setup setup) {
         benchmark::Counter(joints, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (s.sphere_count > 0) {
         state.counters["joint_sphere_tests_per_ms"] =
-            benchmark::Counter(joints * s.sphere_count * 2 / 1000.0, benchmark::Counter::kIsRate);
+            benchmark::Counter(joints * s.sphere_count / 1000.0, benchmark::Counter::kIsRate);
     }
     state.counters["allocations"] = static_cast<double>(allocations);
 }
@@ -145,6 +161,10 @@ void BM_LatePassEightSpheres(benchmark::State& state) {
 }
 void BM_LatePassEverything(benchmark::State& state) {
     run_chain(state, Setup::everything);
+}
+// Arguments: joints, spheres spread along the chain.
+void BM_LatePassSpheres(benchmark::State& state) {
+    run_chain(state, Setup::spheres, static_cast<int>(state.range(1)));
 }
 
 // What any per-joint pass must do at least: read and write each joint's world pose.
@@ -174,64 +194,149 @@ void BM_BaselineReadWrite(benchmark::State& state) {
         benchmark::Counter(joints, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_BaselineReadWrite)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_LatePassDefaults)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_LatePassEightSpheres)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_LatePassEverything)->Arg(4)->Arg(16)->Arg(64);
+constexpr int sphere_joints = 16;
+constexpr int sphere_counts[] = {0, 4, 8, 16, 32};
 
-// Prints the usual table, then the figures side by side: nanoseconds per joint of each pass
-// and the default pass over the baseline, from the same run.
+// Short runs, repeated and interleaved: the tables take each median, which a busy machine
+// disturbs less.
+void settle(benchmark::internal::Benchmark* b) {
+    b->MinTime(0.1)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
+void joint_counts(benchmark::internal::Benchmark* b) {
+    settle(b->Arg(4)->Arg(16)->Arg(64));
+}
+
+BENCHMARK(BM_BaselineReadWrite)->Apply(joint_counts);
+BENCHMARK(BM_LatePassDefaults)->Apply(joint_counts);
+BENCHMARK(BM_LatePassEightSpheres)->Apply(joint_counts);
+BENCHMARK(BM_LatePassEverything)->Apply(joint_counts);
+BENCHMARK(BM_LatePassSpheres)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int spheres : sphere_counts) {
+        b->Args({sphere_joints, spheres});
+    }
+    settle(b);
+});
+
+// With FixRoot the root never turns and the last joint has no child to aim: the joints that
+// are turned toward an aim point are the ones between.
+int working_joints(int n) {
+    return std::max(1, n - 2);
+}
+
+// Prints the usual table, then the figures side by side from the same run: nanoseconds per
+// joint and per working joint of each pass, the default pass over the baseline, and the cost
+// of one joint-sphere test (a joint's two segments against one sphere) at 16 joints.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
                 continue;
             }
-            const int n = std::stoi(name.substr(slash + 1));
-            const double per_joint = run.GetAdjustedRealTime() / n;
-            m_ns_per_joint[name.substr(0, slash)][n] = per_joint;
+            // "4" or "16/8": joints, then spheres.
+            const std::string& args = run.run_name.args;
+            if (args.empty()) {
+                continue;
+            }
+            const auto slash = args.find('/');
+            const int key = std::stoi(slash == std::string::npos ? args : args.substr(slash + 1));
+            m_ns_per_frame[run.run_name.function_name][key] = run.GetAdjustedRealTime();
         }
     }
 
     void summary() const {
-        const auto& base = at("BM_BaselineReadWrite");
-        std::printf(
-            "\njoints  baseline ns/joint  defaults ns/joint  ratio  8 spheres ns/joint"
-            "  every feature ns/joint  joint-sphere tests/ms (8 spheres)\n");
-        for (const auto& [n, b] : base) {
-            const auto value = [n](const std::map<int, double>& row) {
-                const auto it = row.find(n);
-                return it == row.end() ? 0.0 : it->second;
-            };
-            const double d = value(at("BM_LatePassDefaults"));
-            const double s = value(at("BM_LatePassEightSpheres"));
-            const double e = value(at("BM_LatePassEverything"));
-            if (d == 0.0 || s == 0.0 || e == 0.0) {
-                continue;
-            }
-            std::printf("%6d  %17.1f  %17.1f  %5.2f  %18.1f  %22.1f  %.0f\n", n, b, d, d / b, s, e,
-                        16.0 * 1e6 / s);
-        }
+        joint_table();
+        sphere_table();
     }
 
 private:
-    const std::map<int, double>& at(const std::string& name) const {
-        static const std::map<int, double> none;
-        const auto it = m_ns_per_joint.find(name);
-        return it == m_ns_per_joint.end() ? none : it->second;
+    using Row = std::map<int, double>;
+
+    static double value(const Row& row, int key) {
+        const auto it = row.find(key);
+        return it == row.end() ? 0.0 : it->second;
     }
 
-    std::map<std::string, std::map<int, double>> m_ns_per_joint;
+    const Row& at(const std::string& name) const {
+        static const Row none;
+        const auto it = m_ns_per_frame.find(name);
+        return it == m_ns_per_frame.end() ? none : it->second;
+    }
+
+    void joint_table() const {
+        std::printf(
+            "\nns per joint (per working joint), medians of one run\n"
+            "joints  working  baseline  defaults          ratio  8 spheres         "
+            "every feature\n");
+        for (const auto& [n, b] : at("BM_BaselineReadWrite")) {
+            const double d = value(at("BM_LatePassDefaults"), n);
+            const double s = value(at("BM_LatePassEightSpheres"), n);
+            const double e = value(at("BM_LatePassEverything"), n);
+            if (d == 0.0 || s == 0.0 || e == 0.0) {
+                continue;
+            }
+            const int w = working_joints(n);
+            std::printf("%6d  %7d  %8.1f  %7.1f (%7.1f)  %5.2f  %7.1f (%7.1f)  %7.1f (%7.1f)\n", n,
+                        w, b / n, d / n, d / w, d / b, s / n, s / w, e / n, e / w);
+        }
+    }
+
+    void sphere_table() const {
+        const Row& row = at("BM_LatePassSpheres");
+        const double none = value(row, 0);
+        if (none == 0.0) {
+            return;
+        }
+        std::printf(
+            "\n%d joints, spheres spread along the chain, medians of one run\n"
+            "spheres  ns/frame  ns/joint  ns/working joint  ns per joint-sphere test "
+            "(over 0 spheres)\n",
+            sphere_joints);
+        for (const auto& [spheres, t] : row) {
+            std::printf("%7d  %8.0f  %8.1f  %16.1f", spheres, t, t / sphere_joints,
+                        t / working_joints(sphere_joints));
+            if (spheres > 0) {
+                std::printf("  %24.2f", (t - none) / (sphere_joints * spheres));
+            }
+            std::printf("\n");
+        }
+        // Least squares over every sphere count: the cost of one more sphere per frame, per
+        // joint. A straight line means the cost grows linearly with the spheres.
+        double mean_s = 0.0;
+        double mean_t = 0.0;
+        for (const auto& [spheres, t] : row) {
+            mean_s += spheres;
+            mean_t += t;
+        }
+        mean_s /= static_cast<double>(row.size());
+        mean_t /= static_cast<double>(row.size());
+        double covariance = 0.0;
+        double variance = 0.0;
+        for (const auto& [spheres, t] : row) {
+            covariance += (spheres - mean_s) * (t - mean_t);
+            variance += (spheres - mean_s) * (spheres - mean_s);
+        }
+        if (variance > 0.0) {
+            std::printf("fitted line: %.2f ns per joint-sphere test\n",
+                        covariance / variance / sphere_joints);
+        }
+    }
+
+    std::map<std::string, Row> m_ns_per_frame;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of all cases run shuffled, so that a load change on the machine falls on the
+    // baseline and the passes alike; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     SideBySide reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.summary();

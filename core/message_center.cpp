@@ -174,12 +174,14 @@ void cmessage_center::deliver(const s_message& message) {
     // The count is read again before every call: a handler registered during the pass
     // already receives this message.
     for (std::size_t i = 0; i < m_handles.size(); ++i) {
-        const Handle handle = m_handles[i];
-        if (!handle.callable()) {
+        // Only the pointer is kept across the call: a handler registering another may move the
+        // list, and copying the entry would copy its Ref for every call.
+        if (!m_handles[i].callable()) {
             continue;
         }
+        IMessage* handler = m_handles[i].handler;
         engine::guarded([&] { return "bus handler for \"" + message.m_type + "\""; },
-                        [&] { handle.handler->message(message); });
+                        [&] { handler->message(message); });
     }
 }
 

@@ -36,8 +36,10 @@ float limit_axis(float e, float b, float lo, float hi) {
 }  // namespace
 
 Vec3 turn_angles(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
-    const Vec3 from = frame.inverse_transform_direction(td - od).normalized();
-    const Vec3 to = frame.inverse_transform_direction(md - od).normalized();
+    // Both directions into the frame's axes with one inverse, as inverse_transform_direction.
+    const Quat to_local = frame.rotation().inverse();
+    const Vec3 from = (to_local * (td - od)).normalized();
+    const Vec3 to = (to_local * (md - od)).normalized();
     if (is_zero(from) || is_zero(to)) {
         return Vec3::zero();
     }

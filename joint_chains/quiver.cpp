@@ -115,6 +115,8 @@ bool Quiver::resolve_joints() {
     return true;
 }
 
+// The arrays that validation would size in an editor: a chain built in code with default
+// settings is sized here, so that it runs without a validation call.
 void Quiver::fit_settings_arrays() {
     const int n = joint_count();
     if (static_cast<int>(CollisionRadius.size()) != n) {
@@ -217,9 +219,11 @@ void Quiver::Init() {
     }
     m_joints.assign(n, nullptr);
     m_roots.assign(n, nullptr);
-    if (resolve_joints() && GroupOn) {
+    const bool resolved = resolve_joints();
+    if (GroupOn) {
         EOffP.assign(n, Vec3::zero());
-        for (int i = 0; i < n; ++i) {
+        // The offsets are measured on the joints; a chain with a missing joint stays off.
+        for (int i = 0; resolved && i < n; ++i) {
             GroupSet(i, Vec3::zero(), true);
         }
     }
@@ -273,10 +277,11 @@ void Quiver::QVDataReset() {
         RadiusAllOn = false;
         CollRadiusSet();
     }
-    if (!CollisionRadius.empty() && !JointObj.empty()) {
+    if (!JointObj.empty()) {
         const int n = joint_count();
         if (static_cast<int>(CollisionRadius.size()) != n) {
-            CollisionRadius.resize(n, CollisionRadiusAll);
+            // A plain resize: only CollRadiusSet hands out CollisionRadiusAll.
+            CollisionRadius.resize(n, 0.0f);
         }
         float sum = 0.0f;
         for (float r : CollisionRadius) {
@@ -363,7 +368,12 @@ void Quiver::GroupQVSet() {
     if (!GroupAutoSetOn) {
         return;
     }
-    NexToQVData.assign(2, nullptr);
+    // Only the two slots are emptied; a wrong array size is left for validation to report.
+    if (NexToQVData.size() < 2) {
+        NexToQVData.resize(2);
+    }
+    NexToQVData[0] = nullptr;
+    NexToQVData[1] = nullptr;
     if (SearchQVO.empty()) {
         DebugLog::write("Please set it up: Search QVO");
         if (!NexToQV_0 && !NexToQV_1) {

@@ -65,8 +65,11 @@ void Quiver::MoveAndScaleSet(int i) {
     Vec3 G;
     if (i != 0) {
         float rho = 1.0f;
-        if (CollisionRadius[i] != 0.0f && collAverage != 0.0f) {
-            const float q = CollisionRadius[i] / collAverage;
+        // A chain never validated may have fewer radii than joints: a missing one counts as 0.
+        const float radius =
+            i < static_cast<int>(CollisionRadius.size()) ? CollisionRadius[i] : 0.0f;
+        if (radius != 0.0f && collAverage != 0.0f) {
+            const float q = radius / collAverage;
             rho = q > 1.0f ? q * 1.1f : q * 0.9f;
         }
         const Vec3 g(0.0f, Gravity, 0.0f);

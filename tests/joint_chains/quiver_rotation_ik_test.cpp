@@ -138,6 +138,34 @@ INSTANTIATE_TEST_SUITE_P(Distances, IkRangeTest,
                                            RangeCase{0.05f, {3, 0.025f, 0}, true},
                                            RangeCase{0.1f, {0, 0, 0}, false}));
 
+TEST_F(IkTest, PlainChainTakesUpItsGoalsInTheThirdFrameAndTwinInTheFirst) {
+    // A target on joint 1 of each chain: in range as soon as the IK work runs.
+    auto plain_joints = make_joints({{0, 0, 0}, {0, -1, 0}});
+    auto& plain_target = target({0, -1, 0});
+    auto& plain = make_chain<Quiver>(plain_joints, [&](Quiver& c) {
+        c.FixedTargetOn = true;
+        c.FixedTarget = {&plain_target};
+        c.FixedJointNo = {1};
+        c.IKRangeOn = {true};
+    });
+    auto twin_joints = make_joints({{5, 0, 0}, {5, -1, 0}});
+    auto& twin_target = target({5, -1, 0});
+    auto& twin = make_chain(twin_joints, [&](Quiver& c) {
+        c.FixedTargetOn = true;
+        c.FixedTarget = {&twin_target};
+        c.FixedJointNo = {1};
+        c.IKRangeOn = {true};
+    });
+    step();
+    EXPECT_TRUE(twin.RangeHitIK()[0]);
+    EXPECT_FALSE(plain.RangeHitIK()[0]);
+    step();
+    EXPECT_FALSE(plain.RangeHitIK()[0]);
+    step();
+    EXPECT_TRUE(plain.RangeHitIK()[0]);
+    expect_near(plain.VIKPos[1], {0, -1, 0});
+}
+
 TEST_F(IkTest, ReleaseGivesTheChainARebound) {
     auto joints = make_joints({{0, 0, 0}, {0, -1, 0}});
     auto& t = target({5, 5, 5});
@@ -207,18 +235,33 @@ TEST_F(CatchTest, ContactCatchesTheTargetOnTheSphereParent) {
     expect_near(goal->transform().position(), {0.4f, 0.0f, 0.0f});
 }
 
-TEST_F(CatchTest, ClearedCatchOfAFreeJointReturnsTheTargetHome) {
+class CatchReturnTest : public CatchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CatchReturnTest, ClearedCatchOfAFreeJointReturnsTheTargetToItsParentAndPose) {
+    const bool world_pos = GetParam();
+    catcher->WorldPos = world_pos;
+    goal->transform().set_local_scale({2, 2, 2});
+    catcher->BasePosSet();
     chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
     chain->HitGObject = sphere;
     catcher->confirmation();
+    // Caught: on the sphere's parent without WorldPos, still under its start parent with it.
+    EXPECT_EQ(goal->parent(), world_pos ? home : holder);
     catcher->CatchAllClear();
     chain->HItFD[1] = Vec3::zero();
     catcher->confirmation();
+    // Back under the parent it had before the catch, at the local pose it had there, whatever
+    // WorldPos says (a released target that lost its parent would no longer follow it).
     EXPECT_EQ(goal->parent(), home);
     expect_near(goal->transform().local_position(), {0.0f, 0.0f, 0.5f});
+    expect_near(goal->transform().position(), {0.0f, -1.0f, 0.5f});
+    expect_near(goal->transform().local_scale(), {2, 2, 2});
     EXPECT_TRUE(chain->IKRangeOn[0]);
     EXPECT_FALSE(catcher->hitF[0][0]);
+    expect_near(catcher->oldPos[0][0], Vec3::zero());
 }
+
+INSTANTIATE_TEST_SUITE_P(WorldPos, CatchReturnTest, ::testing::Bool());
 
 TEST_F(CatchTest, ClearedCatchOfATouchingJointCatchesAgainBlended) {
     chain->HItFD[1] = {0.25f, 0.0f, 0.0f};

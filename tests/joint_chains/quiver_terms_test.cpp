@@ -214,12 +214,30 @@ TEST_F(ChainTest, MissingJointSwitchesTheChainOffAndIsLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(ChainTest, ChainBuiltInCodeWithDefaultsRuns) {
+TEST_F(ChainTest, InitSizesThePerJointArraysOfAChainBuiltInCode) {
     auto joints = make_joints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    auto& q = make_chain<Quiver>(joints);
+    auto& target = world.create_object("target");
+    target.transform().set_position({9, 9, 9});
+    auto& q = make_chain<Quiver>(joints, [&](Quiver& c) {
+        c.CollisionRadius = {0.1f};
+        c.FixedTarget = {&target};
+        c.FixedJointNo = {1, 2};
+        c.FixedTargetOn = true;
+        c.NexToQVData.resize(3);
+        c.AddSpring = {1, 1, 1};
+        c.MoveAndScaleOn = true;
+        c.ScaleRange = {1, 1, 1};
+    });
     step(3);
-    EXPECT_EQ(q.CollisionRadius.size(), 3u);
-    // Gravity (with inertia) has bent the chain down.
+    // No validation ran: Init gives each joint a radius (new ones CollisionRadiusAll, 0.005),
+    // one IK entry per target, the two neighbour slots, and averages the radii:
+    // (0.1 + 0.005 + 0.005) / 3.
+    EXPECT_EQ(q.CollisionRadius, (std::vector<float>{0.1f, 0.005f, 0.005f}));
+    EXPECT_EQ(q.FixedJointNo, (std::vector<int>{1}));
+    EXPECT_EQ(q.IKRangeOn, (std::vector<bool>{false}));
+    EXPECT_EQ(q.NexToQVData.size(), 2u);
+    EXPECT_FLOAT_EQ(q.collAverage, 0.11f / 3.0f);
+    // Gravity (with inertia) has bent the chain down all the same.
     EXPECT_LT(joints[2]->transform().position().y, 0.0f);
 }
 

@@ -81,8 +81,16 @@ TEST_F(ChainTest, ValidationSizesTheArrays) {
     ASSERT_EQ(q.CollisionRadius.size(), 3u);
     EXPECT_EQ(q.FixedJointNo.size(), 2u);
     EXPECT_EQ(q.IKRangeOn.size(), 2u);
-    // The average over the three radii: the two new ones take CollisionRadiusAll (0.005).
-    EXPECT_NEAR(q.collAverage, (0.1f + 0.005f + 0.005f) / 3.0f, 1e-7f);
+    // A plain resize: the two new radii are 0, so the average is 0.1 / 3.
+    EXPECT_EQ(q.CollisionRadius, (std::vector<float>{0.1f, 0.0f, 0.0f}));
+    EXPECT_NEAR(q.collAverage, 0.1f / 3.0f, 1e-7f);
+}
+
+TEST_F(ChainTest, ValidationGivesAnEmptyRadiusListOneZeroPerJoint) {
+    auto& q = make_chain<Quiver>(make_joints({{0, 0, 0}, {0, -1, 0}}));
+    q.QVDataReset();
+    EXPECT_EQ(q.CollisionRadius, (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(q.collAverage, 0.0f);
 }
 
 TEST_F(ChainTest, ValidationDropsMissingSpheresEvenWhenAdjacent) {
@@ -210,6 +218,15 @@ TEST_F(ChainTest, GroupSearchFindsNeighboursByFirstJointName) {
     EXPECT_TRUE(log.contains("Please proofread. / Group Target number: 2"));
     EXPECT_TRUE(log.contains("1 / Get Quiver.JointObj.name = hairR"));
     EXPECT_FALSE(q.GroupAutoSetOn);
+}
+
+TEST_F(ChainTest, GroupSearchLeavesAWrongArraySizeForValidationToReport) {
+    auto& q = make_chain<Quiver>(make_joints({{0, 0, 0}, {0, -1, 0}}));
+    q.NexToQVData.resize(3);
+    q.GroupAutoSetOn = true;
+    q.QVDataReset();
+    EXPECT_TRUE(log.contains("You can not change the Array size"));
+    EXPECT_EQ(q.NexToQVData.size(), 2u);
 }
 
 TEST_F(ChainTest, GroupSearchWithoutSearchListAsksForIt) {
