@@ -19,6 +19,8 @@
 
 namespace engine {
 class PrefStore;
+class UiTween;
+class UiWidget;
 }
 
 namespace bulwark {
@@ -312,6 +314,64 @@ public:
     // Gives a drop its value and starts its life.
     static void InitPickup(engine::SceneObject& item, int value, bool is_guide);
     // ---- end of wallet ----
+
+    // ---- feedback helpers ----
+    // UI tweens: ease in-out unless said otherwise, the start value applied at once, running
+    // after the delay for speed seconds.
+    // Alpha of the object's sprite, else its panel.
+    engine::UiTween& add_alpha_anim(engine::SceneObject& obj, float speed, float from, float to,
+                                    float delay);
+    // Jumps to the local position + offset and slides back to where it was.
+    engine::UiTween& add_pos_anim(engine::SceneObject& obj, float speed, engine::Vec3 offset,
+                                  float delay);
+    // Slides from the local position to the local position + offset.
+    engine::UiTween& add_pos_anim_to(engine::SceneObject& obj, float speed, engine::Vec3 offset,
+                                     float delay);
+    // Uniform local scale.
+    engine::UiTween& add_scale_anim(engine::SceneObject& obj, float speed, float from, float to,
+                                    float delay);
+    engine::UiTween& add_width_anim(engine::UiWidget& obj, float speed, int from, int to,
+                                    float delay);
+    engine::UiTween& add_height_anim(engine::UiWidget& obj, float speed, int from, int to,
+                                     float delay);
+    // The volume of the object's audio source, from where it stands, with the toolkit's default
+    // easing.
+    engine::UiTween& add_value_anim(engine::SceneObject& obj, float speed, float dst);
+
+    // Shows the box with the text on its label "Sprite/Label".
+    void single_box(const std::string& text);
+    // The same for the two-button box, whose OK posts msg.
+    void double_box(const std::string& text, const s_message& msg);
+
+    // A number from the pool "damage_text" under m_damage_text_root, rising over the unit.
+    void creat_damage_text(engine::SceneObject& unit, int value, engine::Color colour);
+    // One decal on the first object tagged "terrain" at most 3 units below the position.
+    void crater_blood(engine::Vec3 position);
+    // Stops while m_blood is false.
+    void terrain_blood(engine::Vec3 position);
+    // Replaces the amplitude; the camera rig decays it.
+    void cam_shake(float value);
+    // The decal painter's alpha setting: blood decals choose it, craters reuse the last one.
+    float m_decal_alpha = 1.0f;
+
+    // What the game state needs of the HUD classes. They are built above the game core, so the
+    // HUD library hands its implementation to set_hud_classes at start-up.
+    class HudClasses {
+    public:
+        virtual ~HudClasses() = default;
+        // Adds to a new HUD object the HUD component of the unit type (an object name).
+        virtual void add_hud_component(engine::SceneObject& hud, const std::string& type) = 0;
+        // Readies a pooled damage number to follow the unit.
+        virtual void init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) = 0;
+    };
+    static void set_hud_classes(HudClasses* classes);
+    static HudClasses* hud_classes();
+    // A copy of m_HUD_item under m_HUD_root named type, with the HUD component of the type:
+    // "player" and "fort" have their own, every other name the plain one.
+    engine::SceneObject* AddUnitHUD(const std::string& type);
+    // The same from m_HUDFort_item, always with the fort HUD.
+    engine::SceneObject* AddFortHUD(const std::string& type);
+    // ---- end of feedback helpers ----
 
     // ---- placement ----
     // Put item id at script cell (x, y); confirmed at once, or left to the player.
