@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
@@ -46,6 +47,7 @@ GameHost::GameHost(const Config& config)
     m_render->screen().width = m_device.screen_width();
     m_render->screen().height = m_device.screen_height();
     content::register_scenes(*m_world);
+    content::register_battle_content(*m_world);
 }
 
 GameHost::~GameHost() {

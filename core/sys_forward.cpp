@@ -3,14 +3,26 @@
 
 #include "core/sys.h"
 
+#include "engine/scene/world.h"
+
 namespace bulwark {
+
+namespace {
+
+unit_calls* battle_units(const engine::World& world) {
+    return world.find_service<unit_calls>();
+}
+
+}  // namespace
 
 void sys::ShowPromptGUI(int) {
     // TODO(bulwark): PromptGUI::ShowPromptGUI
 }
 
-void sys::SetPlayerGun(int) {
-    // TODO(bulwark): unit_ex::set_gun
+void sys::SetPlayerGun(int id) {
+    if (unit_calls* units = battle_units(world())) {
+        units->SetPlayerGun(*this, id);
+    }
 }
 
 int sys::PlayerPropertyLevel(int) {
@@ -24,8 +36,8 @@ bool sys::UpgradePlayer(int) {
 }
 
 float sys::PlayerGoldBonus() const {
-    // TODO(bulwark): unit_base::m_addition_gold
-    return 0.0f;
+    unit_calls* units = battle_units(world());
+    return units ? units->PlayerGoldBonus(*this) : 0.0f;
 }
 
 void sys::InitPickup(engine::SceneObject&, int, bool) {
@@ -70,32 +82,46 @@ engine::Routine sys::GuideGlodIntermission(int, bool, std::string) {
     co_return;
 }
 
-void sys::SetPlayerRect(float, float, float, float) {
-    // TODO(bulwark): unit_ex::m_rect
+void sys::SetPlayerRect(float x, float y, float z, float w) {
+    if (unit_calls* units = battle_units(world())) {
+        units->SetPlayerRect(*this, x, y, z, w);
+    }
 }
 
-void sys::InstantiateZombie(int, int, int, int, int, int) {
-    // TODO(bulwark): create_zombie::InstantiateZombie
+void sys::InstantiateZombie(int index, int pos, int hp, int attack, int speed, int dia) {
+    if (unit_calls* units = battle_units(world())) {
+        units->InstantiateZombie(*this, index, pos, hp, attack, speed, dia);
+    }
 }
 
-void sys::InitLevelEnemyNum(int, int) {
-    // TODO(bulwark): EnemyInit::InitLevelEnemyNum
+void sys::InitLevelEnemyNum(int type, int count) {
+    if (unit_calls* units = battle_units(world())) {
+        units->InitLevelEnemyNum(*this, type, count);
+    }
 }
 
 void sys::InitPlayerData() {
-    // TODO(bulwark): unit_ex::init
+    if (unit_calls* units = battle_units(world())) {
+        units->InitPlayerData(*this);
+    }
 }
 
-void sys::SetUnitBehaviour(engine::SceneObject&, bool) {
-    // TODO(bulwark): unit_base::set_enabled
+void sys::SetUnitBehaviour(engine::SceneObject& unit, bool on) {
+    if (unit_calls* units = battle_units(unit.world())) {
+        units->SetUnitBehaviour(unit, on);
+    }
 }
 
-void sys::StopUnitFire(engine::SceneObject&) {
-    // TODO(bulwark): unit_base::m_fire
+void sys::StopUnitFire(engine::SceneObject& unit) {
+    if (unit_calls* units = battle_units(unit.world())) {
+        units->StopUnitFire(unit);
+    }
 }
 
-void sys::KillUnit(engine::SceneObject&) {
-    // TODO(bulwark): unit_base::cost_hp
+void sys::KillUnit(engine::SceneObject& unit) {
+    if (unit_calls* units = battle_units(unit.world())) {
+        units->KillUnit(unit);
+    }
 }
 
 void sys::SetFortBehaviour(engine::SceneObject&, bool) {
@@ -106,8 +132,11 @@ void sys::HideFortHUD(engine::SceneObject&) {
     // TODO(bulwark): FortBase::HideHUD
 }
 
-void sys::HideUnitHUD(engine::SceneObject&) {
-    // TODO(bulwark): zombie::m_hud_player and SurvivingBase::m_hud_player
+void sys::HideUnitHUD(engine::SceneObject& unit) {
+    // TODO(bulwark): SurvivingBase::m_hud_player
+    if (unit_calls* units = battle_units(unit.world())) {
+        units->HideUnitHUD(unit);
+    }
 }
 
 int sys::PushEditFort(engine::SceneObject&) {
@@ -125,7 +154,9 @@ void sys::RestartFortPools() {
 }
 
 void sys::RestartEnemyPools() {
-    // TODO(bulwark): EnemyInit::RestartGame
+    if (unit_calls* units = battle_units(world())) {
+        units->RestartEnemyPools(*this);
+    }
 }
 
 void sys::SetCameraTarget(engine::SceneObject*) {
@@ -147,7 +178,9 @@ bool sys::AnyPickupOnField() const {
 }
 
 void sys::FindSpawner() {
-    // TODO(bulwark): World::find_component<create_zombie>
+    if (unit_calls* units = battle_units(world())) {
+        units->find_spawner(*this);
+    }
 }
 
 void sys::FindFortPools() {

@@ -1,0 +1,37 @@
+#include "battle/hud/hud_classes.h"
+
+#include "battle/hud/damage_text.h"
+#include "battle/hud/hud_base.h"
+#include "battle/hud/hud_fort.h"
+#include "battle/hud/hud_player.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
+
+namespace bulwark {
+
+void BattleHudClasses::add_hud_component(engine::SceneObject& hud, const std::string& type) {
+    if (type == "player") {
+        hud.add_component<HUDPlayer>();
+    } else if (type == "fort") {
+        hud.add_component<HUDFort>();
+    } else {
+        hud.add_component<HudBase>();
+    }
+}
+
+void BattleHudClasses::init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) {
+    auto* text = number.get_component<damage_text>();
+    if (!text) {
+        engine::DebugLog::write("damage number '" + number.name() + "' has no damage_text");
+        return;
+    }
+    text->init();
+    text->m_unit = &unit;
+}
+
+void register_hud_classes() {
+    static BattleHudClasses classes;
+    sys::set_hud_classes(&classes);
+}
+
+}  // namespace bulwark

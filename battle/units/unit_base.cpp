@@ -1,0 +1,320 @@
+#include "battle/units/unit_base.h"
+
+#include <algorithm>
+
+#include "battle/hud/hud_base.h"
+#include "core/config.h"
+#include "core/parse.h"
+#include "core/sys.h"
+#include "engine/math/quat.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/decal_painter.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_follow_target.h"
+
+namespace bulwark {
+
+namespace {
+
+constexpr std::string_view kCloneSuffix = "(Clone)";
+constexpr float kMaxExplosionPush = 4.0f;
+constexpr float kMaxBulletPush = 2.0f;
+constexpr float kPushScale = 50.0f;
+constexpr float kSlowSeconds = 1.0f;
+constexpr float kPropDelay = 0.01f;
+constexpr int kHealAmount = 400;
+constexpr float kHealEffectSeconds = 0.6f;
+constexpr float kGrenadeThrow = 300.0f;
+const engine::Vec3 kGrenadeLift{0.0f, 2.0f, 0.0f};
+const engine::Vec3 kGrenadeTorque{20.0f, 0.0f, 20.0f};
+const engine::Vec3 kBloodLift{0.0f, 2.0f, 0.0f};
+constexpr float kBloodSizePerScale = 20.0f;
+const engine::Color kDamageColour{1.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color kDoubleDamageColour{1.0f, 1.0f, 0.0f, 1.0f};
+
+const config& tables() {
+    sys* game = sys::instance();
+    if (!game || !game->m_config) {
+        throw std::runtime_error("unit: no configuration");
+    }
+    return *game->m_config;
+}
+
+std::string without_clone(std::string name) {
+    for (auto at = name.find(kCloneSuffix); at != std::string::npos; at = name.find(kCloneSuffix)) {
+        name.erase(at, kCloneSuffix.size());
+    }
+    return name;
+}
+
+HudBase* hud_of(const engine::Ref<engine::SceneObject>& hud) {
+    return hud ? hud->get_component<HudBase>() : nullptr;
+}
+
+}  // namespace
+
+engine::SceneObject* make_unit_hud(engine::SceneObject& unit) {
+    sys* game = sys::instance();
+    if (!game || !game->m_HUD_item) {
+        return nullptr;
+    }
+    engine::SceneObject* hud = game->AddUnitHUD(unit.name());
+    if (auto* follow = hud ? hud->get_component<engine::UiFollowTarget>() : nullptr) {
+        follow->set_target(&unit);
+    }
+    return hud;
+}
+
+const engine::MethodTable& unit_base::method_table() {
+    static const engine::MethodTable table = engine::MethodTable(&engine::Component::method_table())
+                                                 .add("grenade", &unit_base::grenade)
+                                                 .add("landmine", &unit_base::landmine)
+                                                 .add("AddHp", &unit_base::AddHp)
+                                                 .add("terrain_blood", &unit_base::terrain_blood);
+    return table;
+}
+
+void unit_base::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_meshs);
+    v(m_mesh);
+    v(m_grenade);
+    v(m_landmine);
+    v(m_hud_player);
+}
+
+std::string unit_base::section() const {
+    return without_clone(object().name());
+}
+
+bool unit_base::is_player() const {
+    return object().name() == "player";
+}
+
+void unit_base::load_config() {
+    const config& c = tables();
+    const std::string name = section();
+    m_max_hp = to_int(c.get_config_value(name, "hp"));
+    m_speed = to_float(c.get_config_value(name, "speed"));
+    m_range = to_float(c.get_config_value(name, "range"));
+    m_retard = 1.0f;
+    if (is_player()) {
+        m_receive_range = 0.0f;
+        m_addition_fort_HP = 0.0f;
+        m_addition_hp = 0;
+        m_addition_range = 0.0f;
+        m_addition_time_out = 0.0f;
+        m_addition_gold = 0.0f;
+        unit_property_level = {};
+    } else {
+        m_gold = to_int(c.get_config_value(name, "gold"));
+        m_index = to_int(c.get_config_value(name, "index"));
+        m_damage = to_int(c.get_config_value(name, "attack"));
+        m_bomb_range = static_cast<float>(to_int(c.get_config_value(name, "bomb_range")));
+        m_bomb_attack = to_int(c.get_config_value(name, "bomb_attack"));
+        m_track_range = to_float(c.get_config_value(name, "track_range"));
+    }
+    m_isLoadXml = true;
+}
+
+int unit_base::get_hp() {
+    if (m_cur_hp < 0) {
+        m_cur_hp = 0;
+    }
+    return m_cur_hp;
+}
+
+void unit_base::set_hp(int value) {
+    m_cur_hp = value;
+}
+
+int unit_base::get_max_hp() const {
+    return m_max_hp + m_addition_hp;
+}
+
+int unit_base::get_damage() const {
+    return m_damage + m_addition_damage;
+}
+
+float unit_base::get_speed() const {
+    return m_lv_speed > 0.0f ? m_speed * (1.0f + m_lv_speed / 100.0f) : m_speed;
+}
+
+float unit_base::get_range() const {
+    return m_range + m_addition_range;
+}
+
+// The bar is measured against the maximum with the bonus, so that a unit given extra hit
+// points does not show an overfull bar.
+void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
+    if (m_cur_hp < 1) {
+        return;
+    }
+    m_cur_hp -= value;
+    sys* game = sys::instance();
+    if (game && object().compare_tag("player")) {
+        game->play_resources_sound("player_suffer");
+    }
+    UpdateHPSliderAndText(get_max_hp(), m_cur_hp, -value);
+    if (game) {
+        game->creat_damage_text(object(), value,
+                                double_damage ? kDoubleDamageColour : kDamageColour);
+    }
+    if (m_cur_hp <= 0 && explosion) {
+        m_is_body_explosion = true;
+    }
+}
+
+void unit_base::add_hp(int value) {
+    m_cur_hp = std::min(m_cur_hp + value, get_max_hp());
+    UpdateHPSliderAndText(m_cur_hp, get_max_hp());
+}
+
+void unit_base::AddHp() {
+    add_hp(kHealAmount);
+    if (engine::SceneObject* effect = world().templates().get("effect/WarpGreen")) {
+        engine::SceneObject& copy = world().instantiate(*effect, &object());
+        copy.transform().set_local_position(engine::Vec3::zero());
+        copy.set_active(true);
+        world().destroy(copy, kHealEffectSeconds);
+    }
+    if (sys* game = sys::instance()) {
+        game->play_sound(std::string("sound/Modified Sound"));
+    }
+}
+
+void unit_base::UpdateHPSliderAndText(int max_hp, int cur_hp, int) {
+    if (HudBase* hud = hud_of(m_hud_player)) {
+        hud->UpdateHPSliderAndText(max_hp, cur_hp);
+    }
+}
+
+void unit_base::UpdateHPSliderAndText(int max_hp) {
+    if (HudBase* hud = hud_of(m_hud_player)) {
+        hud->UpdateHPSliderAndText(max_hp, max_hp);
+    }
+}
+
+void unit_base::UpdateHPSliderAndText(int cur_hp, int max_hp) {
+    if (HudBase* hud = hud_of(m_hud_player)) {
+        hud->UpdateHPSliderAndText(max_hp, cur_hp);
+    }
+}
+
+void unit_base::UpdateShowReload(int language, float time) {
+    if (HudBase* hud = hud_of(m_hud_player); hud && object().compare_tag("player")) {
+        hud->ShowReload(language, time);
+    }
+}
+
+void unit_base::to_force(engine::Vec3 pos, float force) {
+    engine::Vec3 away = transform().position() - pos;
+    away.y = 0.0f;
+    m_force_pos = away.normalized();
+    m_force_value = std::min(force, kMaxExplosionPush) / kPushScale / transform().local_scale().y;
+}
+
+void unit_base::add_force(engine::Vec3 dir, float force) {
+    m_force_pos = dir.normalized();
+    m_force_value = std::min(force, kMaxBulletPush) / kPushScale;
+}
+
+void unit_base::apply_force(float dt, engine::CharacterController* controller) {
+    if (m_force_value > dt) {
+        m_force_value = m_force_value - dt * m_force_value;
+        if (controller) {
+            controller->move(m_force_pos * m_force_value);
+        }
+    } else {
+        m_force_value = 0.0f;
+    }
+}
+
+// A count of 0 refuses the throw, so that the counters never go negative.
+void unit_base::grenade() {
+    if (m_grenade_num <= 0 || !m_grenade) {
+        return;
+    }
+    engine::SceneObject& copy = world().instantiate(*m_grenade);
+    const engine::Transform& own = transform();
+    copy.transform().set_position(own.position() + own.forward() + kGrenadeLift);
+    if (auto* body = copy.get_component<engine::Rigidbody>()) {
+        body->add_force((own.forward() + own.up()) * kGrenadeThrow, engine::ForceMode::force);
+        body->add_torque(kGrenadeTorque, engine::ForceMode::force);
+    }
+    copy.set_active(true);
+    --m_grenade_num;
+}
+
+void unit_base::landmine() {
+    if (m_landmine_num <= 0 || !m_landmine) {
+        return;
+    }
+    engine::SceneObject& copy = world().instantiate(*m_landmine);
+    copy.transform().set_position(transform().position() + transform().forward());
+    copy.set_active(true);
+    --m_landmine_num;
+}
+
+// Each slow schedules its own restore, so an earlier restore can end a later slow early.
+void unit_base::RetardStatus(float retard) {
+    m_retard = (100.0f - retard) / 100.0f;
+    start_routine(sys::DelayFunc(kSlowSeconds, [self = engine::Ref<unit_base>(this)] {
+        if (self) {
+            self->m_retard = 1.0f;
+        }
+    }));
+}
+
+void unit_base::FrozenStatic(float) {}
+
+void unit_base::UserActiveProps(const std::string& founction) {
+    invoke(founction, kPropDelay);
+}
+
+void unit_base::terrain_blood() {
+    const sys* game = sys::instance();
+    if (m_blood_textures.empty() || !game || !game->m_blood) {
+        return;
+    }
+    auto* physics = world().find_service<engine::PhysicsWorld>();
+    auto* painter = world().find_service<engine::DecalPainter>();
+    if (!physics || !painter) {
+        return;
+    }
+    const engine::Vec3 position = transform().position();
+    const auto hits = physics->raycast_all(position, -transform().up());
+    const engine::Quat rotation = engine::Quat::euler(90.0f, transform().euler_angles().y, 0.0f);
+    for (const engine::RaycastHit& hit : hits) {
+        if (!hit.object || !hit.object->compare_tag("terrain")) {
+            continue;
+        }
+        const int pick = world().random().range(0, static_cast<int>(m_blood_textures.size()));
+        painter->paint(m_blood_textures[static_cast<std::size_t>(pick)], *hit.object,
+                       position + kBloodLift, rotation,
+                       kBloodSizePerScale * transform().local_scale().x, 1.0f, false);
+    }
+}
+
+void unit_base::lv_hp(int hp) {
+    if (is_player()) {
+        m_addition_hp += to_int(tables().get_config_value("property_addition", "addition_hp"));
+    } else {
+        m_addition_hp = hp;
+    }
+}
+
+void unit_base::lv_speed(int speed) {
+    if (is_player()) {
+        m_lv_speed += static_cast<float>(
+            to_int(tables().get_config_value("property_addition", "addition_speed")));
+    } else {
+        m_lv_speed = static_cast<float>(speed);
+    }
+}
+
+void unit_base::lv_damage(int damage) {
+    m_addition_damage = damage;
+}
+
+}  // namespace bulwark

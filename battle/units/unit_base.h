@@ -1,0 +1,142 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/units/player_property.h"
+#include "engine/math/vec.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+class CharacterController;
+}
+
+namespace bulwark {
+
+// What the player's character and every zombie have in common: the stats of the unit's
+// configuration section, the hit points and cost_hp (the one way damage reaches a unit), the
+// knock-back, the slow status, grenades and landmines, healing and the ground blood. The
+// per-frame behaviour lives in the subclasses; switching this component off stops the unit.
+class unit_base : public engine::Component {
+    BULWARK_COMPONENT(unit_base)
+    BULWARK_METHODS()
+
+public:
+    bool m_isLoadXml = false;
+    int m_max_hp = 0;
+    int m_cur_hp = 0;
+    std::vector<engine::Ref<engine::SceneObject>> m_meshs;
+    engine::Ref<engine::SceneObject> m_mesh;
+    // Knock-back: a unit direction and the amount still to apply.
+    engine::Vec3 m_force_pos;
+    float m_force_value = 0.0f;
+    bool m_is_body_explosion = false;
+    float m_speed = 2.0f;
+    engine::Ref<engine::SceneObject> m_grenade;
+    int m_grenade_num = 0;
+    engine::Ref<engine::SceneObject> m_landmine;
+    int m_landmine_num = 0;
+    int m_index = 0;
+    int m_level = 1;
+    std::vector<int> m_exps;
+    bool m_gun = false;
+    std::vector<engine::TexturePtr> m_blood_textures;
+    // Read every frame by the gun the unit carries.
+    bool m_fire = false;
+    int m_gold = 0;
+    // Non-zero: hits on this unit paint no blood.
+    int m_impact = 0;
+    float m_bomb_range = 0.0f;
+    int m_bomb_attack = 0;
+    int m_damage = 0;
+    float m_range = 0.0f;
+    // Bonuses, in percent where a percentage.
+    float m_lv_speed = 0.0f;
+    int m_lv_precision = 0;
+    float m_addition_time_out = 0.0f;
+    float m_addition_gold = 0.0f;
+    float m_addition_fort_HP = 0.0f;
+    int m_addition_hp = 0;
+    float m_addition_range = 0.0f;
+    int m_addition_damage = 0;
+    float m_receive_range = 0.0f;
+    float m_track_range = 0.0f;
+    std::map<player_property, int> unit_property_level;
+    engine::Ref<engine::SceneObject> m_hud_player;
+    // Movement factor of the slow status; 1 is normal speed.
+    float m_retard = 0.0f;
+
+    void visit_refs(engine::RefVisitor& v) override;
+
+    // Reads the unit's section (its object name without "(Clone)"); a missing key aborts the
+    // read at that key.
+    void load_config();
+    // A negative value is stored back as 0 first.
+    int get_hp();
+    void set_hp(int value);
+    int get_max_hp() const;
+    int get_damage() const;
+    float get_speed() const;
+    float get_range() const;
+    // The damage entry of every unit; a unit at 0 or fewer hit points ignores it.
+    void cost_hp(int value, bool explosion, bool double_damage);
+    void add_hp(int value);
+    // The heal prop.
+    void AddHp();
+    // The HP bar shows cur_hp over max_hp; value (the change) is not shown on the bar.
+    void UpdateHPSliderAndText(int max_hp, int cur_hp, int value);
+    // The HP bar shows full.
+    void UpdateHPSliderAndText(int max_hp);
+    // The HP bar shows cur_hp over max_hp (note the order).
+    void UpdateHPSliderAndText(int cur_hp, int max_hp);
+    void UpdateShowReload(int language, float time);
+    // Knock-back away from a point, in the horizontal plane.
+    void to_force(engine::Vec3 pos, float force);
+    // Knock-back along a direction.
+    void add_force(engine::Vec3 dir, float force);
+    // Refused without a grenade (or landmine) in hand.
+    void grenade();
+    void landmine();
+    // Slowed by retard percent for one second of game time.
+    void RetardStatus(float retard);
+    void FrozenStatic(float time);
+    // Calls the operation of that name on this unit 0.01 s later.
+    void UserActiveProps(const std::string& founction);
+    void terrain_blood();
+
+    // Level operations of the upgrades: on the character each adds the step of the
+    // configuration section "property_addition"; on any other unit it sets the value.
+    void lv_hp(int hp);
+    void lv_speed(int speed);
+    void lv_damage(int damage);
+
+protected:
+    // The unit's configuration section.
+    std::string section() const;
+    bool is_player() const;
+    // One frame of the knock-back, moved through the controller.
+    void apply_force(float dt, engine::CharacterController* controller);
+};
+
+// A new floating HUD following the unit, named after its object; null while the game state has
+// no HUD template (the unit then goes without one, and every HUD operation does nothing).
+engine::SceneObject* make_unit_hud(engine::SceneObject& unit);
+
+// Marks a collider object placed elsewhere in a unit's hierarchy as a part of that unit.
+class unit_collider : public engine::Component {
+    BULWARK_COMPONENT(unit_collider)
+
+public:
+    engine::Ref<unit_base> m_unit;
+
+    void visit_refs(engine::RefVisitor& v) override {
+        engine::Component::visit_refs(v);
+        v(m_unit);
+    }
+};
+
+}  // namespace bulwark

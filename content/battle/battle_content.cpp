@@ -1,0 +1,301 @@
+#include "content/battle/battle_content.h"
+
+#include <memory>
+#include <string>
+
+#include "battle/create_zombie.h"
+#include "battle/enemy_init.h"
+#include "battle/hud/hud_classes.h"
+#include "battle/joystick.h"
+#include "battle/unit_calls.h"
+#include "battle/units/unit_ex.h"
+#include "battle/units/zombie.h"
+#include "battle/weapons/gun_base.h"
+#include "content/battle/timed_expiry.h"
+#include "content/start_scene.h"
+#include "core/sys.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_event_binding.h"
+
+namespace bulwark::content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+// The layer table of the battlefield. The solid colliders of units, defences and the ground
+// stay on the default layer, which every battle query includes.
+constexpr struct {
+    int layer;
+    const char* name;
+} kLayers[] = {{4, "Water"}, {8, "enemy"}, {9, "player"}, {10, "fort"}, {11, "terrain"}};
+
+// Spawn points across the far end of the field; zombies walk from them towards -z.
+const Vec3 kSpawnPoints[] = {{-4.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 30.0f}, {4.0f, 0.0f, 30.0f}};
+// Half sizes of the ground and where the invisible walls around it stand.
+constexpr float kFieldHalfWidth = 12.0f;
+constexpr float kFieldNear = -26.0f;
+constexpr float kFieldFar = 36.0f;
+constexpr float kWallHeight = 4.0f;
+
+constexpr const char* kGunSections[] = {"handgun", "shotgun", "sniper", "smg", "minigun"};
+
+void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, Color colour) {
+    object.add_component<engine::MeshFilter>(std::move(mesh));
+    auto material = std::make_shared<engine::Material>();
+    material->set_color(colour);
+    object.add_component<engine::MeshRenderer>(material);
+}
+
+engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& name,
+                               engine::MeshPtr mesh, Color colour, Vec3 position, Vec3 scale) {
+    engine::SceneObject& model = parent.create_child(name);
+    model.transform().set_local_position(position);
+    model.transform().set_local_scale(scale);
+    add_mesh(model, std::move(mesh), colour);
+    return model;
+}
+
+engine::AnimatorControllerPtr character_states() {
+    return engine::AnimatorControllerBuilder("player")
+        .clip("idle", 1.0f, true)
+        .clip("alive", 0.5f, false)
+        .clip("death", 1.2f, false)
+        .state("Idle", "idle")
+        .state("Alive", "alive")
+        .state("Death_01", "death")
+        .state("Death_02", "death")
+        .default_state("Idle")
+        .float_parameter("Speed_f")
+        .build();
+}
+
+engine::AnimatorControllerPtr zombie_states() {
+    return engine::AnimatorControllerBuilder("zombie")
+        .clip("run", 1.0f, true)
+        .clip("attack", 0.8f, false)
+        .clip("eat", 2.0f, true)
+        .clip("death", 1.2f, false)
+        .state("Z_Run", "run")
+        .state("Z_Attack1", "attack")
+        .state("Z_Attack2", "attack")
+        .state("Zombie_Eating", "eat")
+        .state("Death_01", "death")
+        .state("Death_02", "death")
+        .default_state("Z_Run")
+        .float_parameter("Speed_f")
+        .build();
+}
+
+// The character: object "player", tagged "player", on a character controller, with the gun
+// objects under "gun_base" named after their sections.
+void build_player(engine::SceneObject& root) {
+    root.set_tag("player");
+    root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
+    root.add_component<engine::Animator>(character_states());
+    auto& unit = root.add_component<unit_ex>();
+    unit.m_units.emplace_back(&add_model(root, "model_0", engine::MeshFactory::capsule(),
+                                         Color(0.2f, 0.4f, 0.95f, 1.0f), Vec3(0.0f, 0.5f, 0.0f),
+                                         Vec3(0.9f, 0.95f, 0.9f)));
+    engine::SceneObject& guns = root.create_child("gun_base");
+    guns.transform().set_local_position(Vec3(0.35f, 0.7f, 0.5f));
+    unit.m_gun_base = &guns;
+    for (const char* section : kGunSections) {
+        engine::SceneObject& gun =
+            add_model(guns, section, engine::MeshFactory::cube(), Color(0.15f, 0.15f, 0.15f, 1.0f),
+                      Vec3::zero(), Vec3(0.15f, 0.15f, 0.6f));
+        gun.add_component<gun_base>();
+        gun.set_active(false);
+        unit.m_guns.emplace_back(&gun);
+    }
+}
+
+struct ZombieLook {
+    Color colour;
+    float size;
+    float attack_rate;
+    bool gun;
+    bool bomber;
+};
+
+ZombieLook look_of(const std::string& kind) {
+    if (kind == "zombie_runner") {
+        return {Color(0.6f, 0.8f, 0.2f, 1.0f), 0.8f, 0.8f, false, false};
+    }
+    if (kind == "zombie_brute") {
+        return {Color(0.15f, 0.5f, 0.15f, 1.0f), 1.25f, 1.5f, false, false};
+    }
+    if (kind == "zombie_gunner") {
+        return {Color(0.1f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, true, false};
+    }
+    if (kind == "zombie_bomber") {
+        return {Color(0.95f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, false, true};
+    }
+    if (kind == "zombie_boss") {
+        return {Color(0.5f, 0.15f, 0.65f, 1.0f), 1.6f, 2.0f, false, false};
+    }
+    return {Color(0.25f, 0.65f, 0.25f, 1.0f), 1.0f, 1.0f, false, false};
+}
+
+// A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of
+// its reach, its animator, the tracking sign "SI" and its body model.
+void build_zombie(engine::SceneObject& root, const std::string& kind, engine::World& world) {
+    const ZombieLook look = look_of(kind);
+    root.set_tag("enemy");
+    root.transform().set_local_scale(Vec3(look.size, look.size, look.size));
+    root.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3(0.0f, 1.0f, 0.0f));
+    root.add_component<engine::SphereCollider>(1.0f, Vec3(0.0f, 1.0f, 0.0f)).set_trigger(true);
+    root.add_component<engine::Animator>(zombie_states());
+    auto& unit = root.add_component<zombie>();
+    unit.m_attack_rate = look.attack_rate;
+    unit.m_gun = look.gun;
+    if (look.bomber) {
+        unit.m_bomb.emplace_back(world.templates().get("effect/zombie_blast"));
+        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::sphere(), look.colour,
+                                 Vec3(0.0f, 0.9f, 0.0f), Vec3(1.4f, 1.6f, 1.4f));
+    } else {
+        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::capsule(), look.colour,
+                                 Vec3(0.0f, 1.0f, 0.0f), Vec3(0.8f, 0.95f, 0.8f));
+    }
+    if (look.gun) {
+        engine::SceneObject& gun =
+            add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
+                      Vec3(0.3f, 1.1f, 0.5f), Vec3(0.15f, 0.15f, 0.7f));
+        gun.add_component<gun_base>();
+    }
+    engine::SceneObject& sign =
+        add_model(root, "SI", engine::MeshFactory::sphere(), Color(1.0f, 0.1f, 0.1f, 1.0f),
+                  Vec3(0.0f, 2.4f, 0.0f), Vec3(0.25f, 0.25f, 0.25f));
+    sign.set_active(false);
+}
+
+void build_blast(engine::SceneObject& root) {
+    add_mesh(root, engine::MeshFactory::sphere(), Color(1.0f, 0.6f, 0.1f, 1.0f));
+    root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
+    root.add_component<timed_expiry>(0.4f);
+}
+
+void name_layers(engine::World& world) {
+    if (auto* physics = world.find_service<engine::PhysicsWorld>()) {
+        for (const auto& entry : kLayers) {
+            physics->layers().set_name(entry.layer, entry.name);
+        }
+    }
+}
+
+void add_wall(engine::World& world, engine::SceneObject& parent, const std::string& name,
+              Vec3 centre, Vec3 size) {
+    engine::SceneObject& wall = world.create_object(name, &parent);
+    wall.transform().set_position(centre);
+    wall.add_component<engine::BoxCollider>(size);
+}
+
+void build_field(engine::World& world) {
+    engine::SceneObject& ground = world.create_object("ground");
+    ground.set_tag("terrain");
+    const float depth = kFieldFar - kFieldNear;
+    const float middle = (kFieldFar + kFieldNear) * 0.5f;
+    ground.transform().set_position(Vec3(0.0f, 0.0f, middle));
+    ground.transform().set_local_scale(Vec3(kFieldHalfWidth * 0.2f, 1.0f, depth * 0.1f));
+    add_mesh(ground, engine::MeshFactory::plane(), Color(0.45f, 0.3f, 0.15f, 1.0f));
+    ground.add_component<engine::BoxCollider>(Vec3(10.0f, 1.0f, 10.0f), Vec3(0.0f, -0.5f, 0.0f));
+
+    engine::SceneObject& bounds = world.create_object("bounds");
+    const float wall_y = kWallHeight * 0.5f;
+    add_wall(world, bounds, "left", Vec3(-kFieldHalfWidth - 0.5f, wall_y, middle),
+             Vec3(1.0f, kWallHeight, depth));
+    add_wall(world, bounds, "right", Vec3(kFieldHalfWidth + 0.5f, wall_y, middle),
+             Vec3(1.0f, kWallHeight, depth));
+    add_wall(world, bounds, "near", Vec3(0.0f, wall_y, kFieldNear - 0.5f),
+             Vec3(2.0f * kFieldHalfWidth, kWallHeight, 1.0f));
+    add_wall(world, bounds, "far", Vec3(0.0f, wall_y, kFieldFar + 0.5f),
+             Vec3(2.0f * kFieldHalfWidth, kWallHeight, 1.0f));
+
+    engine::SceneObject& sun = world.create_object("sun");
+    sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));
+    auto& light = sun.add_component<engine::Light>();
+    light.type = engine::LightType::directional;
+
+    engine::SceneObject& eye = world.create_object("battle_camera");
+    eye.transform().set_position(Vec3(0.0f, 16.0f, -14.0f));
+    eye.transform().look_at(Vec3(0.0f, 0.0f, 8.0f));
+    eye.add_component<engine::Camera>();
+}
+
+// The stick of the battle HUD with the groups it hides while held.
+joystick& build_stick(engine::World& world) {
+    engine::SceneObject& hud = world.create_object("battle_hud");
+    hud.create_child("intermission").create_child("UpLevelBackground");
+    engine::SceneObject& stick = hud.create_child("joystick");
+    stick.create_child("MT");
+    engine::SceneObject& rest = stick.create_child("offset");
+    rest.transform().set_local_position(Vec3(160.0f, 160.0f, 0.0f));
+    stick.create_child("left");
+    engine::SceneObject& ring = stick.create_child("base");
+    auto& control = stick.add_component<joystick>();
+    control.m_offset = &rest;
+    control.m_base = &ring;
+    auto& events = stick.add_component<engine::UiEventBinding>();
+    events.add(engine::UiEventKind::press, &stick, "down");
+    events.add(engine::UiEventKind::release, &stick, "up");
+    return control;
+}
+
+void build_spawning(engine::World& world) {
+    engine::SceneObject& res = world.create_object("zombie_res");
+    res.add_component<EnemyInit>();
+    engine::SceneObject& spawner = world.create_object("create_zombie");
+    auto& spawn = spawner.add_component<create_zombie>();
+    for (std::size_t i = 0; i < std::size(kSpawnPoints); ++i) {
+        engine::SceneObject& point = world.create_object("spawn_" + std::to_string(i), &res);
+        point.transform().set_position(kSpawnPoints[i]);
+        spawn.m_zombie_res.emplace_back(&point);
+    }
+}
+
+// The game state refers to the level's character and spawner; the scene hands them over as
+// the editor would.
+void build_level(engine::World& world) {
+    name_layers(world);
+    build_field(world);
+    build_spawning(world);
+    joystick& stick = build_stick(world);
+    if (engine::SceneObject* prototype = world.templates().get("unit/player")) {
+        engine::SceneObject& player = world.instantiate(*prototype);
+        player.set_name("player");
+        player.transform().set_position(Vec3(0.0f, 0.5f, 0.0f));
+        auto& unit = *player.get_component<unit_ex>();
+        unit.m_move_joystick = &stick;
+        unit.m_sun = world.find("sun")->get_component<engine::Light>();
+        if (sys* game = sys::instance()) {
+            game->m_player = &player;
+            game->m_create_zombie = world.find_component<create_zombie>();
+        }
+    }
+}
+
+}  // namespace
+
+void register_battle_content(engine::World& world) {
+    install_battle_unit_calls(world);
+    register_hud_classes();
+    world.templates().add("unit/player", build_player);
+    world.templates().add("effect/zombie_blast", build_blast);
+    for (const char* kind : kZombieKinds) {
+        world.templates().add(
+            std::string("unit/") + kind,
+            [kind, &world](engine::SceneObject& root) { build_zombie(root, kind, world); });
+    }
+    world.scenes().add(kLevelScene, build_level);
+}
+
+}  // namespace bulwark::content

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "battle/create_zombie.h"
+#include "battle/enemy_init.h"
+#include "battle/joystick.h"
+#include "battle/unit_calls.h"
+#include "battle/units/unit_ex.h"
+#include "battle/units/zombie.h"
+#include "content/battle/battle_content.h"
+#include "content/start_scene.h"
+#include "core/config.h"
+#include "core/message_center.h"
+#include "core/other_item.h"
+#include "core/sys.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/res/assets.h"
+#include "engine/services/device.h"
+#include "tests/support/world_fixture.h"
+
+namespace bulwark {
+namespace {
+
+std::filesystem::path content_assets() {
+    const char* source = std::getenv("BULWARK_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content" / "assets";
+}
+
+// The level scene on the game's own configuration, with the game state (and the named pools
+// and the damage numbers' root it needs) kept across the load as the start scene keeps it.
+class LevelContentTest : public testing::WorldTest {
+protected:
+    LevelContentTest() {
+        world.provide<engine::Assets>(&assets);
+        world.provide<engine::Device>(&device);
+        world.provide<engine::Input>(&input);
+        world.provide<engine::PrefStore>(prefs.get());
+        world.provide<engine::PhysicsWorld>(&physics);
+        world.add_system(physics);
+        content::register_battle_content(world);
+        engine::SceneObject& bus = world.create_object("bus");
+        bus.add_component<cmessage_center>();
+        world.keep_across_loads(bus);
+        engine::SceneObject& object = world.create_object("sys");
+        game = &object.add_component<sys>();
+        game->m_config = &object.create_child("config").add_component<config>();
+        game->m_damage_text_root = &object.create_child("damage_text_root");
+        engine::SceneObject& drops = object.create_child("other_item");
+        for (const char* name : {"damage_text", "coin", "dia"}) {
+            drops.create_child(name).set_active(false);
+        }
+        game->m_other_item = &drops.add_component<OtherItem>();
+        world.keep_across_loads(object);
+    }
+    ~LevelContentTest() override {
+        world.clear();
+        world.remove_system(physics);
+        world.provide<engine::PhysicsWorld>(nullptr);
+    }
+    void load_level() {
+        ASSERT_TRUE(world.load_scene(content::kLevelScene));
+        step();
+    }
+
+    engine::Assets assets{content_assets()};
+    engine::Device device;
+    engine::Input input;
+    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
+    engine::PhysicsWorld physics;
+    sys* game = nullptr;
+    battle_unit_calls calls;
+};
+
+TEST_F(LevelContentTest, EveryEnemyTypeOfTheConfigurationHasATemplateThatLoadsItsSection) {
+    const config& c = *game->m_config;
+    int types = 0;
+    for (int type = 1; c.get_config_value("enemy_type", std::to_string(type)) != "null"; ++type) {
+        const std::string name = c.get_config_value("enemy_type", std::to_string(type));
+        engine::SceneObject* prototype = world.templates().get("unit/" + name);
+        ASSERT_NE(prototype, nullptr) << name;
+        engine::SceneObject& copy = world.instantiate(*prototype);
+        auto* unit = copy.get_component<zombie>();
+        ASSERT_NE(unit, nullptr) << name;
+        EXPECT_NO_THROW(unit->load_config()) << name;
+        EXPECT_TRUE(unit->m_isLoadXml) << name;
+        EXPECT_GT(unit->m_max_hp, 0) << name;
+        ++types;
+    }
+    EXPECT_EQ(types, static_cast<int>(std::size(content::kZombieKinds)));
+}
+
+TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState) {
+    load_level();
+    ASSERT_TRUE(game->m_player);
+    EXPECT_EQ(game->m_player->name(), "player");
+    EXPECT_TRUE(game->m_player->compare_tag("player"));
+    auto* player = game->m_player->get_component<unit_ex>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->m_move_joystick);
+    EXPECT_TRUE(player->_cont);
+    EXPECT_EQ(player->m_max_hp, 200);
+    ASSERT_TRUE(game->m_create_zombie);
+    EXPECT_EQ(game->m_create_zombie->m_zombie_res.size(), 3u);
+    EXPECT_TRUE(game->m_create_zombie->m_enemy_init);
+    // Layers 5 and above, so that the bit numbers the bullets and decals compute from their
+    // masks fall on the default layer, where the solid colliders lie.
+    for (const char* name : {"enemy", "player", "fort", "terrain"}) {
+        EXPECT_GE(physics.layers().name_to_layer(name), 5) << name;
+    }
+    EXPECT_GE(physics.layers().name_to_layer("Water"), 0);
+    EXPECT_FALSE(log.contains("exception"));
+}
+
+// A runner from the middle spawn point walks down the field, turns to the character when the
+// lure reaches it, and bites: the character at the field's centre loses hit points.
+TEST_F(LevelContentTest, ASpawnedZombieWalksDownTheFieldAndAttacksTheCharacter) {
+    load_level();
+    calls.InitPlayerData(*game);
+    calls.InitLevelEnemyNum(*game, 2, 2);
+    calls.InstantiateZombie(*game, 2, 1, 0, 0, 0, 0);
+    auto* player = game->m_player->get_component<unit_ex>();
+    zombie* runner = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    const float start_z = runner->transform().position().z;
+    step(120);
+    EXPECT_LT(runner->transform().position().z, start_z - 3.0f);
+    EXPECT_EQ(player->m_cur_hp, 200);
+    step(60 * 14);
+    EXPECT_LT(player->m_cur_hp, 200);
+    EXPECT_FALSE(runner->m_isMove);
+    EXPECT_LT(
+        engine::Vec3::distance(runner->transform().position(), player->transform().position()),
+        2.0f);
+    EXPECT_FALSE(log.contains("exception"));
+}
+
+}  // namespace
+}  // namespace bulwark

@@ -1,0 +1,69 @@
+// Runs the real executable headless through the first wave of level 1 and reads the trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string binary() {
+    const char* dir = std::getenv("BULWARK_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/app/bulwark";
+}
+
+std::vector<std::string> lines_with(const std::string& trace, const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(text) != std::string::npos) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::string ints_of(const std::string& line) {
+    const std::size_t start = line.find("\"ints\":[") + 8;
+    return line.substr(start, line.find(']', start) - start);
+}
+
+// Level 1 announces 15 zombies; wave 1 spawns five, each counted down by its "ins_unit".
+// Nothing the character carries stops them yet at their bonus hit points, so within 40 s they
+// walk the 30 units down the field, reach the character and either fall or bring it down.
+TEST(LevelRun, TheFirstWaveSpawnsCountsDownAndReachesTheCharacter) {
+    bulwark::testing::TempDir dir;
+    auto scenario = dir.write("level.txt",
+                              "at 0.1 post start_game s:\"level1,start\" s:1\n"
+                              "at 0.1 post play_director s:\"level1,start\"\n");
+    const std::string trace_file = (dir.path() / "trace.jsonl").string();
+    const std::string command = binary() + " --headless --seconds 40 --save-dir " +
+                                (dir.path() / "save").string() + " --trace " + trace_file +
+                                " --scenario " + scenario.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(trace_file);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string trace = s.str();
+
+    const auto set = lines_with(trace, "\"type\":\"set_remaining_enemy\"");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(ints_of(set[0]), "15");
+    std::vector<std::string> counted;
+    for (const std::string& line : lines_with(trace, "\"type\":\"change_remaining_enemy\"")) {
+        counted.push_back(ints_of(line));
+    }
+    EXPECT_EQ(counted, (std::vector<std::string>{"14", "13", "12", "11", "10"}));
+    const bool fought = !lines_with(trace, "\"type\":\"create_item\"").empty() ||
+                        !lines_with(trace, "\"type\":\"game_over\"").empty();
+    EXPECT_TRUE(fought);
+    EXPECT_TRUE(lines_with(trace, "exception").empty()) << trace;
+    EXPECT_TRUE(lines_with(trace, "create_zombie:").empty());
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "battle/hud/hud_base.h"
+#include "battle/units/unit_base.h"
+#include "engine/render/decal_painter.h"
+#include "engine/ui/ui_progress_bar.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace bulwark {
+namespace {
+
+using testing::BattleTest;
+
+// A plain unit on an object named after a section, with its section loaded.
+class UnitCoreTest : public BattleTest {
+protected:
+    unit_base& make_unit(const std::string& name) {
+        engine::SceneObject& object = world.create_object(name);
+        auto& unit = object.add_component<unit_base>();
+        unit.load_config();
+        return unit;
+    }
+};
+
+TEST_F(UnitCoreTest, TheSectionIsTheObjectNameWithoutEveryCloneSuffix) {
+    unit_base& unit = make_unit("zombie_walker(Clone)(Clone)");
+    EXPECT_TRUE(unit.m_isLoadXml);
+    EXPECT_EQ(unit.m_max_hp, 100);
+    EXPECT_FLOAT_EQ(unit.m_speed, 2.0f);
+    EXPECT_FLOAT_EQ(unit.m_range, 1.5f);
+    EXPECT_EQ(unit.m_damage, 10);
+    EXPECT_EQ(unit.m_gold, 5);
+    EXPECT_FLOAT_EQ(unit.m_track_range, 6.0f);
+    EXPECT_FLOAT_EQ(unit.m_retard, 1.0f);
+}
+
+TEST_F(UnitCoreTest, AMissingKeyStopsTheReadAtThatKey) {
+    // "zombie_broken" has hp and speed but no range.
+    engine::SceneObject& object = world.create_object("zombie_broken");
+    auto& unit = object.add_component<unit_base>();
+    EXPECT_THROW(unit.load_config(), std::invalid_argument);
+    EXPECT_EQ(unit.m_max_hp, 55);
+    EXPECT_FLOAT_EQ(unit.m_speed, 2.0f);
+    EXPECT_FLOAT_EQ(unit.m_retard, 0.0f);
+    EXPECT_FALSE(unit.m_isLoadXml);
+}
+
+TEST_F(UnitCoreTest, DamageBelowZeroIsKeptUntilReadAndADeadUnitTakesNoMore) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.m_cur_hp = 30;
+    unit.cost_hp(50, false, false);
+    EXPECT_EQ(unit.m_cur_hp, -20);
+    EXPECT_EQ(unit.get_hp(), 0);
+    EXPECT_EQ(unit.m_cur_hp, 0);
+    unit.cost_hp(50, true, false);
+    EXPECT_EQ(unit.m_cur_hp, 0);
+    EXPECT_FALSE(unit.m_is_body_explosion);
+}
+
+struct KillCase {
+    int hp;
+    int damage;
+    bool explosion;
+    bool body_explosion;
+};
+
+class ExplosionKillTest : public UnitCoreTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(ExplosionKillTest, OnlyAKillingExplosionMarksTheBody) {
+    const KillCase c = GetParam();
+    unit_base& unit = make_unit("zombie_walker");
+    unit.m_cur_hp = c.hp;
+    unit.cost_hp(c.damage, c.explosion, false);
+    EXPECT_EQ(unit.m_is_body_explosion, c.body_explosion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExplosionKillTest,
+                         ::testing::Values(KillCase{30, 30, true, true},
+                                           KillCase{30, 50, true, true},
+                                           KillCase{30, 29, true, false},
+                                           KillCase{30, 30, false, false}));
+
+TEST_F(UnitCoreTest, GettersAddTheBonuses) {
+    unit_base& unit = make_unit("zombie_walker");
+    EXPECT_FLOAT_EQ(unit.get_speed(), 2.0f);
+    unit.lv_speed(50);
+    unit.lv_hp(40);
+    unit.lv_damage(5);
+    // 2 * (1 + 50 / 100) = 3.
+    EXPECT_FLOAT_EQ(unit.get_speed(), 3.0f);
+    EXPECT_EQ(unit.get_max_hp(), 140);
+    EXPECT_EQ(unit.get_damage(), 15);
+    unit.m_addition_range = 0.5f;
+    EXPECT_FLOAT_EQ(unit.get_range(), 2.0f);
+}
+
+TEST_F(UnitCoreTest, TheCharactersLevelOperationsAddTheirConfiguredSteps) {
+    unit_base& unit = make_unit("player");
+    unit.lv_hp(999);
+    unit.lv_hp(999);
+    unit.lv_speed(999);
+    EXPECT_EQ(unit.m_addition_hp, 100);
+    EXPECT_FLOAT_EQ(unit.m_lv_speed, 10.0f);
+}
+
+// The bar is measured against the maximum with the bonus: 100 + 100 extra, hit for 50 from
+// 200, shows 150 / 200.
+TEST_F(UnitCoreTest, TheHitPointBarUsesTheMaximumWithTheBonus) {
+    unit_base& unit = make_unit("zombie_walker");
+    engine::SceneObject& hud = world.create_object("hud");
+    auto& bar = hud.create_child("Sprite").add_component<engine::UiProgressBar>();
+    hud.add_component<HudBase>();
+    unit.m_hud_player = &hud;
+    unit.m_addition_hp = 100;
+    unit.m_cur_hp = 200;
+    unit.cost_hp(50, false, false);
+    EXPECT_FLOAT_EQ(bar.value(), 0.75f);
+    unit.add_hp(10);
+    // 160 / 200.
+    EXPECT_FLOAT_EQ(bar.value(), 0.8f);
+}
+
+TEST_F(UnitCoreTest, HealingStopsAtTheMaximumWithTheBonus) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.m_max_hp = 1000;
+    unit.m_cur_hp = 900;
+    unit.add_hp(400);
+    EXPECT_EQ(unit.m_cur_hp, 1000);
+    unit.m_addition_hp = 50;
+    unit.m_cur_hp = 900;
+    unit.AddHp();
+    EXPECT_EQ(unit.m_cur_hp, 1050);
+}
+
+TEST_F(UnitCoreTest, APropCallsTheNamedOperationAHundredthOfASecondLater) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.m_max_hp = 1000;
+    unit.m_cur_hp = 100;
+    unit.UserActiveProps("AddHp");
+    EXPECT_EQ(unit.m_cur_hp, 100);
+    step(2);
+    EXPECT_EQ(unit.m_cur_hp, 500);
+}
+
+TEST_F(UnitCoreTest, ASecondSlowIsCutOffByTheFirstSlowsRestore) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.RetardStatus(50.0f);
+    EXPECT_FLOAT_EQ(unit.m_retard, 0.5f);
+    step(30);
+    unit.RetardStatus(20.0f);
+    EXPECT_FLOAT_EQ(unit.m_retard, 0.8f);
+    // The first restore is due at 1 s (frame 60), the second at 1.5 s (frame 90).
+    step(25);
+    EXPECT_FLOAT_EQ(unit.m_retard, 0.8f);
+    step(10);
+    EXPECT_FLOAT_EQ(unit.m_retard, 1.0f);
+}
+
+// A blood decal on every "terrain" collider under the unit, 2 above the unit, 20 times its
+// x scale; nothing with blood off.
+TEST_F(UnitCoreTest, GroundBloodIsPaintedOnTheTerrainUnderTheUnitWhileBloodIsOn) {
+    engine::DecalPainter painter(world.clock());
+    world.provide<engine::DecalPainter>(&painter);
+    engine::SceneObject& ground = world.create_object("ground");
+    ground.set_tag("terrain");
+    ground.add_component<engine::BoxCollider>(engine::Vec3(20.0f, 1.0f, 20.0f),
+                                              engine::Vec3(0.0f, -0.5f, 0.0f));
+    engine::SceneObject& rock = world.create_object("rock");
+    rock.add_component<engine::BoxCollider>(engine::Vec3(1.0f, 0.2f, 1.0f),
+                                            engine::Vec3(0.0f, 0.3f, 0.0f));
+    unit_base& unit = make_unit("zombie_walker");
+    unit.transform().set_position(engine::Vec3(0.0f, 1.0f, 0.0f));
+    unit.transform().set_local_scale(engine::Vec3(0.5f, 1.0f, 1.0f));
+    unit.terrain_blood();
+    EXPECT_TRUE(painter.decals().empty());
+    unit.m_blood_textures = {std::make_shared<engine::Texture>()};
+    game->m_blood = false;
+    unit.terrain_blood();
+    EXPECT_TRUE(painter.decals().empty());
+    game->m_blood = true;
+    unit.terrain_blood();
+    ASSERT_EQ(painter.decals().size(), 1u);
+    const engine::Decal& decal = painter.decals()[0];
+    EXPECT_EQ(decal.target.get(), &ground);
+    EXPECT_TRUE(decal.point == engine::Vec3(0.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(decal.size, 10.0f);
+    EXPECT_FALSE(decal.double_sided);
+    world.provide<engine::DecalPainter>(nullptr);
+}
+
+TEST_F(UnitCoreTest, KnockBackFromAPointIsHorizontalCappedAndScaled) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.transform().set_position(engine::Vec3(3.0f, 5.0f, 4.0f));
+    unit.transform().set_local_scale(engine::Vec3(1.0f, 2.0f, 1.0f));
+    unit.to_force(engine::Vec3::zero(), 10.0f);
+    // (3, 0, 4) / 5; min(10, 4) / 50 / 2 = 0.04.
+    EXPECT_TRUE(unit.m_force_pos == engine::Vec3(0.6f, 0.0f, 0.8f));
+    EXPECT_FLOAT_EQ(unit.m_force_value, 0.04f);
+    unit.add_force(engine::Vec3(0.0f, 0.0f, -2.0f), 10.0f);
+    // min(10, 2) / 50 = 0.04, along the direction normalised.
+    EXPECT_TRUE(unit.m_force_pos == engine::Vec3(0.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(unit.m_force_value, 0.04f);
+}
+
+TEST_F(UnitCoreTest, KnockBackFromStraightAboveHasNoDirection) {
+    unit_base& unit = make_unit("zombie_walker");
+    unit.to_force(engine::Vec3(0.0f, 3.0f, 0.0f), 4.0f);
+    EXPECT_TRUE(unit.m_force_pos == engine::Vec3::zero());
+}
+
+class ThrowTest : public UnitCoreTest, public ::testing::WithParamInterface<bool> {};
+
+// Grenades and landmines at a count of 0 are refused (the count never goes negative).
+TEST_P(ThrowTest, AThrowTakesOneFromTheCountAndIsRefusedAtZero) {
+    const bool is_grenade = GetParam();
+    unit_base& unit = make_unit("zombie_walker");
+    engine::SceneObject& prototype = *world.templates().get("effect/zombie_blast");
+    (is_grenade ? unit.m_grenade : unit.m_landmine) = &prototype;
+    int& count = is_grenade ? unit.m_grenade_num : unit.m_landmine_num;
+    auto throw_one = [&] { is_grenade ? unit.grenade() : unit.landmine(); };
+    throw_one();
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(world.find("zombie_blast(Clone)"), nullptr);
+    count = 1;
+    unit.transform().set_position(engine::Vec3(1.0f, 0.0f, 1.0f));
+    throw_one();
+    EXPECT_EQ(count, 0);
+    engine::SceneObject* copy = world.find("zombie_blast(Clone)");
+    ASSERT_NE(copy, nullptr);
+    // Own position + forward (0, 0, 1), and 2 up for a grenade.
+    const engine::Vec3 expected(1.0f, is_grenade ? 2.0f : 0.0f, 2.0f);
+    EXPECT_TRUE(copy->transform().position() == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(GrenadeAndLandmine, ThrowTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace bulwark
