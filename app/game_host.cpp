@@ -37,6 +37,7 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::PrefStore>(m_prefs.get());
     m_world->provide<engine::Device>(&m_device);
     m_world->provide<engine::Input>(&m_input);
+    m_world->provide<engine::ScreenDamageOverlay>(&m_screen_damage);
     m_world->provide<engine::PhysicsWorld>(&m_physics);
     m_world->add_system(m_physics);
     m_world->provide<engine::UiWorldPicker>(&m_picker);

@@ -17,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
 #include "engine/services/device.h"
+#include "engine/services/screen_damage.h"
 #include "engine/services/statistics.h"
 #include "engine/ui/ui_pointer.h"
 
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<engine::PrefStore> m_prefs;
     engine::Device m_device;
     engine::Input m_input;
+    engine::ScreenDamageOverlay m_screen_damage;
     engine::PhysicsWorld m_physics;
     PhysicsPicker m_picker{m_physics};
     engine::AudioSystem m_audio;

@@ -14,6 +14,7 @@
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/services/ads.h"
+#include "engine/services/screen_damage.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_texture.h"
 
@@ -226,6 +227,7 @@ void Renderer::draw(engine::World& world, int width, int height) {
             draw_camera(*camera, frame);
         }
     }
+    draw_damage_overlay(frame);
     draw_ui(frame);
     draw_canvas(frame);
     draw_ad_overlay(frame);
@@ -589,6 +591,22 @@ void Renderer::draw_canvas(Frame& frame) {
             }
         }
     }
+}
+
+// The character's hit: a red veil over the battlefield, under the screens.
+void Renderer::draw_damage_overlay(Frame& frame) {
+    const auto* overlay = frame.world.find_service<engine::ScreenDamageOverlay>();
+    const float strength =
+        overlay ? overlay->strength(frame.world.clock().real_time_precise()) : 0.0f;
+    if (strength <= 0.0f) {
+        return;
+    }
+    m_gl.Disable(GL_DEPTH_TEST);
+    m_gl.Enable(GL_BLEND);
+    m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    screen_quad({0.0f, 0.0f, w, h}, {0.7f, 0.0f, 0.0f, 0.35f * strength}, {}, frame);
 }
 
 void Renderer::draw_ad_overlay(Frame& frame) {

@@ -68,6 +68,7 @@ private:
     void draw_label(const std::string& text_block, int font_size, const PixelRect& rect,
                     engine::Color color, Frame& frame);
     void draw_canvas(Frame& frame);
+    void draw_damage_overlay(Frame& frame);
     void draw_ad_overlay(Frame& frame);
 
     // Pixel-space quads go through the flat pipeline with an identity matrix.

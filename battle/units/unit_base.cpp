@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/decal_painter.h"
 #include "engine/scene/world.h"
+#include "engine/services/screen_damage.h"
 #include "engine/ui/ui_follow_target.h"
 
 namespace bulwark {
@@ -152,8 +153,13 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
     }
     m_cur_hp -= value;
     sys* game = sys::instance();
-    if (game && object().compare_tag("player")) {
-        game->play_resources_sound("player_suffer");
+    if (object().compare_tag("player")) {
+        if (auto* overlay = world().find_service<engine::ScreenDamageOverlay>()) {
+            overlay->show(0, world().clock().real_time_precise());
+        }
+        if (game) {
+            game->play_resources_sound("player_suffer");
+        }
     }
     UpdateHPSliderAndText(get_max_hp(), m_cur_hp, -value);
     if (game) {

@@ -3,6 +3,7 @@
 #include "battle/hud/hud_base.h"
 #include "battle/units/unit_base.h"
 #include "engine/render/decal_painter.h"
+#include "engine/services/screen_damage.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -55,6 +56,22 @@ TEST_F(UnitCoreTest, DamageBelowZeroIsKeptUntilReadAndADeadUnitTakesNoMore) {
     unit.cost_hp(50, true, false);
     EXPECT_EQ(unit.m_cur_hp, 0);
     EXPECT_FALSE(unit.m_is_body_explosion);
+}
+
+TEST_F(UnitCoreTest, OnlyTheCharactersHitsShowTheScreenBloodOverlay) {
+    engine::ScreenDamageOverlay overlay;
+    world.provide<engine::ScreenDamageOverlay>(&overlay);
+    unit_base& zombie = make_unit("zombie_walker");
+    zombie.m_cur_hp = 100;
+    zombie.cost_hp(10, false, false);
+    EXPECT_EQ(overlay.shown_count(), 0);
+    unit_ex& player = make_player();
+    player.m_cur_hp = 100;
+    player.cost_hp(10, false, false);
+    EXPECT_EQ(overlay.shown_count(), 1);
+    EXPECT_EQ(overlay.level(), 0);
+    EXPECT_FLOAT_EQ(overlay.strength(world.clock().real_time_precise()), 1.0f);
+    world.provide<engine::ScreenDamageOverlay>(nullptr);
 }
 
 struct KillCase {
