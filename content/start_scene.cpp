@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "battle/hud/damage_text.h"
 #include "content/service_bridges.h"
 #include "core/config.h"
 #include "core/director.h"
@@ -11,13 +12,53 @@
 #include "core/sys.h"
 #include "engine/scene/world.h"
 #include "engine/services/lives.h"
+#include "engine/ui/ui_anchor.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_floating_text.h"
+#include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_progress_bar.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_sprite.h"
 
 namespace bulwark::content {
 
 namespace {
 
-// The UI root's fixed layout width, which scales pointer positions.
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// The UI root's fixed layout, whose width scales pointer positions.
 constexpr float kUiLayoutWidth = 1280.0f;
+constexpr float kUiLayoutHeight = 720.0f;
+
+// Damage numbers place themselves in screen pixels times 640 / screen width, from the lower
+// left corner; the layout keeps 1280 units across the screen, so one number unit is two
+// layout units.
+constexpr float kDamageTextUnit = 2.0f;
+constexpr int kDamageTextFontSize = 26;
+
+// A unit's HUD floats over its head: the units stand under 2 m tall.
+constexpr float kHudHeight = 2.3f;
+
+// One look of a HUD: the bars' sizes (layout units) and colours. A fort's bar is longer and
+// blue so that defences read apart from the units at a glance.
+struct HudLook {
+    Vec2 bar;
+    Color fill;
+    Vec2 reload;
+    Color reload_fill;
+};
+
+constexpr HudLook kUnitHud{
+    {64.0f, 8.0f}, {0.2f, 0.85f, 0.25f, 1.0f}, {64.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
+constexpr HudLook kFortHud{
+    {96.0f, 10.0f}, {0.25f, 0.6f, 1.0f, 1.0f}, {96.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
+constexpr Color kHudBackground{0.08f, 0.08f, 0.1f, 0.75f};
+constexpr float kHudBorder = 2.0f;
+constexpr float kReloadGap = 4.0f;
+constexpr int kReloadFontSize = 14;
 
 // Panels whose bus handlers the game state registers (their classes never register
 // themselves). They start as empty objects under the UI root.
@@ -42,14 +83,104 @@ engine::SceneObject& inactive_child(engine::SceneObject& parent, const char* nam
     return child;
 }
 
+engine::UiSprite& add_sprite(engine::SceneObject& parent, const char* name, Vec2 size, Color colour,
+                             int depth) {
+    auto& sprite = parent.create_child(name).add_component<engine::UiSprite>();
+    sprite.set_size(size.x, size.y);
+    sprite.set_color(colour);
+    sprite.set_depth(depth);
+    return sprite;
+}
+
+engine::UiLabel& add_label(engine::SceneObject& parent, const char* name, int font_size) {
+    auto& label = parent.create_child(name).add_component<engine::UiLabel>();
+    label.set_font_size(font_size);
+    label.set_height(static_cast<float>(font_size));
+    return label;
+}
+
+// A bar on its own background, filled by a foreground sprite.
+engine::SceneObject& add_bar(engine::SceneObject& parent, const char* name, Vec2 size, Color fill) {
+    engine::SceneObject& object = parent.create_child(name);
+    auto& bar = object.add_component<engine::UiProgressBar>();
+    bar.set_size(size.x, size.y);
+    bar.set_depth(1);
+    add_sprite(object, "Background", {size.x + kHudBorder, size.y + kHudBorder}, kHudBackground, 1);
+    bar.set_foreground(&add_sprite(object, "Foreground", size, fill, 2));
+    bar.set_value(1.0f);
+    return object;
+}
+
+// The HUD a unit copies: the hit-point bar "Sprite", under it the reload bar "reload"
+// (hidden until a reload) with its caption "reload/Label", following its unit.
+engine::SceneObject& build_hud_item(engine::SceneObject& parent, const char* name,
+                                    const HudLook& look) {
+    engine::SceneObject& item = inactive_child(parent, name);
+    item.add_component<engine::UiFollowTarget>().set_world_offset({0.0f, kHudHeight, 0.0f});
+    item.add_component<engine::UiFloatingText>();
+    add_bar(item, "Sprite", look.bar, look.fill);
+    engine::SceneObject& reload = add_bar(item, "reload", look.reload, look.reload_fill);
+    const float below = -(look.bar.y + look.reload.y) * 0.5f - kReloadGap;
+    reload.transform().set_local_position({0.0f, below, 0.0f});
+    engine::UiLabel& caption = add_label(reload, "Label", kReloadFontSize);
+    caption.set_width(look.reload.x * 2.0f);
+    caption.transform().set_local_position(
+        {0.0f, -(look.reload.y + static_cast<float>(kReloadFontSize)) * 0.5f, 0.0f});
+    reload.set_active(false);
+    return item;
+}
+
+// The fort's HUD adds the edit and demolition buttons and a caption over the bar.
+engine::SceneObject& build_fort_hud_item(engine::SceneObject& parent) {
+    engine::SceneObject& item = build_hud_item(parent, "HUDFort_item", kFortHud);
+    const float above = kFortHud.bar.y + kReloadGap;
+    const Vec2 button{24.0f, 24.0f};
+    engine::UiSprite& edit = add_sprite(item, "edit", button, {0.3f, 0.8f, 0.3f, 1.0f}, 3);
+    edit.transform().set_local_position({-button.x, above + button.y * 0.5f, 0.0f});
+    engine::UiSprite& demolish = add_sprite(item, "destroy", button, {0.9f, 0.25f, 0.2f, 1.0f}, 3);
+    demolish.transform().set_local_position({button.x, above + button.y * 0.5f, 0.0f});
+    engine::UiLabel& info = add_label(item, "info", kReloadFontSize);
+    info.set_width(kFortHud.bar.x * 2.0f);
+    info.transform().set_local_position(
+        {0.0f, above + static_cast<float>(kReloadFontSize) * 0.5f, 0.0f});
+    return item;
+}
+
+// The numbers' root sits at the screen's lower left corner on every screen shape.
+engine::SceneObject& build_damage_text_root(engine::SceneObject& ui) {
+    engine::SceneObject& root = ui.create_child("damage_text_root");
+    root.transform().set_local_scale({kDamageTextUnit, kDamageTextUnit, 1.0f});
+    auto& area = root.add_component<engine::UiWidget>();
+    area.set_size(kUiLayoutWidth / kDamageTextUnit, kUiLayoutHeight / kDamageTextUnit);
+    area.set_pivot({0.0f, 0.0f});
+    auto& anchor = root.add_component<engine::UiAnchor>();
+    anchor.set_anchor(engine::UiEdge::left, &ui, 0.0f, 0.0f);
+    anchor.set_anchor(engine::UiEdge::bottom, &ui, 0.0f, 0.0f);
+    anchor.apply();
+    return root;
+}
+
+void build_damage_text(engine::SceneObject& number) {
+    number.add_component<damage_text>();
+    add_label(number, "Label", kDamageTextFontSize).set_depth(10);
+}
+
 void build_ui(sys& state, engine::SceneObject& ui) {
+    auto& root = ui.add_component<engine::UiRoot>();
+    root.set_layout_size({kUiLayoutWidth, kUiLayoutHeight});
+    root.set_fit(engine::UiFit::width);
+    if (!ui.world().find_service<engine::UiEventSystem>()) {
+        ui.add_component<engine::UiEventSystem>();
+    }
     state.m_Orlo_root = &ui;
     state.m_ui_layout_width = kUiLayoutWidth;
     state.m_wait = &inactive_child(ui, "wait");
     state.m_single_box = &inactive_child(ui, "single_box");
     state.m_double_box = &inactive_child(ui, "double_box");
     state.m_HUD_root = &ui.create_child("hud_root");
-    state.m_damage_text_root = &ui.create_child("damage_text_root");
+    state.m_HUD_item = &build_hud_item(ui, "HUD_item", kUnitHud);
+    state.m_HUDFort_item = &build_fort_hud_item(ui);
+    state.m_damage_text_root = &build_damage_text_root(ui);
     for (const char* name : kHandlerPanels) {
         state.m_messages.emplace_back(&inactive_child(ui, name));
     }
@@ -74,6 +205,7 @@ void build_start_scene(engine::World& world) {
     for (const char* name : kPoolTemplates) {
         inactive_child(pools, name);
     }
+    build_damage_text(*pools.find_child("damage_text"));
     state.m_other_item = &pools.add_component<OtherItem>();
 
     build_ui(state, kept(world, "UI Root (2D)"));

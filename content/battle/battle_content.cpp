@@ -228,6 +228,7 @@ void build_field(engine::World& world) {
     engine::SceneObject& eye = world.create_object("battle_camera");
     eye.transform().set_position(Vec3(0.0f, 16.0f, -14.0f));
     eye.transform().look_at(Vec3(0.0f, 0.0f, 8.0f));
+    eye.set_tag(engine::Camera::main_tag);
     eye.add_component<engine::Camera>();
 }
 

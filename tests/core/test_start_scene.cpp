@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/damage_text.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/director.h"
@@ -13,8 +14,14 @@
 #include "core/parse.h"
 #include "core/scenes_manager.h"
 #include "core/sys.h"
+#include "engine/render/screen.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
+#include "engine/ui/ui_floating_text.h"
+#include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_progress_bar.h"
+#include "engine/ui/ui_root.h"
 #include "tests/core/core_fixture.h"
 
 namespace bulwark {
@@ -82,6 +89,96 @@ TEST_F(StartSceneTest, TheGameStateFindsItsObjectsAndStartsTheLevelBehindTheWait
     EXPECT_TRUE(game.m_scenesManager);
     EXPECT_TRUE(game.m_other_item);
 }
+
+template <class T>
+T* component_at(const engine::SceneObject& object, const char* path) {
+    const engine::SceneObject* child = object.find_child(path);
+    return child ? child->get_component<T>() : nullptr;
+}
+
+// A bar whose fill the HUD can drive: a foreground sprite of its own.
+void expect_bar(const engine::SceneObject& hud, const char* path) {
+    const auto* bar = component_at<engine::UiProgressBar>(hud, path);
+    ASSERT_NE(bar, nullptr) << hud.name() << "/" << path;
+    ASSERT_NE(bar->foreground(), nullptr) << hud.name() << "/" << path;
+    EXPECT_EQ(bar->foreground()->object().parent(), &bar->object()) << hud.name() << "/" << path;
+}
+
+void expect_unit_hud(const engine::SceneObject& hud) {
+    EXPECT_NE(hud.get_component<engine::UiFollowTarget>(), nullptr) << hud.name();
+    EXPECT_NE(hud.get_component<engine::UiFloatingText>(), nullptr) << hud.name();
+    expect_bar(hud, "Sprite");
+    expect_bar(hud, "reload");
+    EXPECT_NE(component_at<engine::UiLabel>(hud, "reload/Label"), nullptr) << hud.name();
+    ASSERT_NE(hud.find_child("reload"), nullptr);
+    EXPECT_FALSE(hud.find_child("reload")->active_self()) << hud.name();
+}
+
+TEST_F(StartSceneTest, TheHudTemplatesAreHiddenAndHaveTheBarsAndButtonsTheHudsRead) {
+    start("en_US");
+    step();
+    sys& game = *sys::instance();
+    ASSERT_TRUE(game.m_HUD_item);
+    ASSERT_TRUE(game.m_HUDFort_item);
+    for (const engine::SceneObject* item : {game.m_HUD_item.get(), game.m_HUDFort_item.get()}) {
+        EXPECT_FALSE(item->active_in_hierarchy()) << item->name();
+        expect_unit_hud(*item);
+    }
+    for (const char* child : {"edit", "destroy", "info"}) {
+        EXPECT_NE(game.m_HUDFort_item->find_child(child), nullptr) << child;
+    }
+    // A copy shows under the HUD root and drives its own bar, not the template's.
+    engine::SceneObject& hud = *game.AddUnitHUD("zombie_walker");
+    EXPECT_TRUE(hud.active_in_hierarchy());
+    EXPECT_EQ(hud.parent(), game.m_HUD_root.get());
+    expect_unit_hud(hud);
+    EXPECT_EQ(component_at<engine::UiProgressBar>(hud, "Sprite")->foreground()->object().parent(),
+              hud.find_child("Sprite"));
+}
+
+TEST_F(StartSceneTest, ADamageNumberFromThePoolCarriesItsComponentAndAReadableWhiteLabel) {
+    start("en_US");
+    step();
+    engine::SceneObject* number = sys::instance()->GetOhterItem("damage_text");
+    ASSERT_NE(number, nullptr);
+    EXPECT_NE(number->get_component<damage_text>(), nullptr);
+    const auto* label = number->get_component_in_children<engine::UiLabel>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->color(), engine::Color::white());
+    EXPECT_GE(label->font_size(), 20);
+}
+
+struct ScreenCase {
+    int width;
+    int height;
+    engine::Vec2 pixels;
+};
+
+class NumbersRootTest : public StartSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// Damage numbers place themselves at screen pixels times 640 / screen width from the lower
+// left corner, so a number at (100, 50) lies at (100, 50) * width / 640 pixels whatever the
+// height.
+TEST_P(NumbersRootTest, TurnsNumberUnitsIntoScreenPixelsFromTheLowerLeft) {
+    engine::Screen screen{GetParam().width, GetParam().height};
+    world.provide<engine::Screen>(&screen);
+    start("en_US");
+    step();
+    sys& game = *sys::instance();
+    const auto& ui = *game.m_Orlo_root->get_component<engine::UiRoot>();
+    const engine::Vec3 world_point =
+        game.m_damage_text_root->transform().transform_point({100.0f, 50.0f, 0.0f});
+    const engine::Vec3 layout = ui.transform().inverse_transform_point(world_point);
+    const engine::Vec2 pixels = ui.layout_to_screen({layout.x, layout.y});
+    EXPECT_NEAR(pixels.x, GetParam().pixels.x, 1e-3f);
+    EXPECT_NEAR(pixels.y, GetParam().pixels.y, 1e-3f);
+}
+
+// 1280 wide: (100, 50) * 2; 1920 wide: (100, 50) * 3.
+INSTANTIATE_TEST_SUITE_P(Screens, NumbersRootTest,
+                         ::testing::Values(ScreenCase{1280, 720, {200.0f, 100.0f}},
+                                           ScreenCase{1280, 1024, {200.0f, 100.0f}},
+                                           ScreenCase{1920, 1080, {300.0f, 150.0f}}));
 
 struct LocaleCase {
     const char* locale;
