@@ -15,6 +15,15 @@ public:
     bool fort_IsSuffer = false;
     // A zombie attacking it stands still while it attacks.
     bool fort_IsObstruct = false;
+    // Bullets of the character's side stop at it.
+    bool fort_bullet = false;
+    // Bullets of the zombies' side stop at it.
+    bool fort_enemy_bullet = false;
+    // The character's bullets pass it while closer than this to their muzzle.
+    bool fort_bullet_auger = false;
+    float fort_bullet_auger_distance = 0.0f;
+    // Bullets that it does not stop pass through it.
+    bool fort_IsPenetrate = false;
 
     // fort_hp, after writing 0 into it when it is below 0.
     int get_hp();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "battle/create_zombie.h"
 #include "battle/enemy_init.h"
@@ -10,7 +11,15 @@
 #include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
-#include "battle/weapons/gun_base.h"
+#include "battle/weapons/bullet.h"
+#include "battle/weapons/grenade.h"
+#include "battle/weapons/hand_gun.h"
+#include "battle/weapons/handgun_shoot.h"
+#include "battle/weapons/landmine.h"
+#include "battle/weapons/mini_gun.h"
+#include "battle/weapons/shot_gun.h"
+#include "battle/weapons/sniper_gun.h"
+#include "battle/weapons/submachine_gun.h"
 #include "content/battle/timed_expiry.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
@@ -22,6 +31,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_binding.h"
 
@@ -74,8 +84,18 @@ engine::AnimatorControllerPtr character_states() {
         .state("Alive", "alive")
         .state("Death_01", "death")
         .state("Death_02", "death")
+        .clip("shoot", 0.3f, true)
+        .clip("reload", 1.0f, false)
+        .state("Shoot0", "shoot")
+        .state("Shoot1", "shoot")
+        .state("Shoot", "shoot")
+        .state("Reload", "reload")
+        .behaviour<handgun_shoot>("Shoot0")
+        .behaviour<handgun_shoot>("Shoot1")
         .default_state("Idle")
         .float_parameter("Speed_f")
+        .float_parameter("Head_Horizontal_f")
+        .float_parameter("Body_Horizontal_f")
         .build();
 }
 
@@ -93,12 +113,90 @@ engine::AnimatorControllerPtr zombie_states() {
         .state("Death_02", "death")
         .default_state("Z_Run")
         .float_parameter("Speed_f")
+        .float_parameter("Head_Horizontal_f")
+        .float_parameter("Body_Horizontal_f")
         .build();
+}
+
+// The bullet template of one gun, kept inactive under it: each gun writes its own attack
+// into its template.
+engine::SceneObject& add_bullet_template(engine::SceneObject& gun, const std::string& target) {
+    engine::SceneObject& shot = gun.create_child("bullet");
+    shot.add_component<bullet>().m_tag = target;
+    shot.add_component<engine::TrailRenderer>();
+    add_model(shot, "show", engine::MeshFactory::cube(), Color(1.0f, 0.9f, 0.3f, 1.0f),
+              Vec3::zero(), Vec3(0.05f, 0.05f, 0.4f));
+    shot.set_active(false);
+    return shot;
+}
+
+// Fits a gun kind to its object: the unit that carries it, a muzzle at its front end and its
+// bullet template.
+template <class Gun>
+Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::string& target) {
+    auto& kind = gun.add_component<Gun>();
+    kind.m_unit = &unit;
+    engine::SceneObject& muzzle = gun.create_child("muzzle");
+    muzzle.transform().set_local_position(Vec3(0.0f, 0.0f, 0.6f));
+    kind.m_gun_fire_root = &muzzle;
+    kind.m_bullet = &add_bullet_template(gun, target);
+    return kind;
+}
+
+// The character's states that the gun kinds play.
+template <class Gun>
+Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine::Vec2 spread) {
+    auto& kind = add_gun<Gun>(gun, unit, "enemy");
+    kind.m_rand = spread;
+    kind.m_idle_anim = "Idle";
+    kind.m_shoot_anim = "Shoot";
+    if constexpr (!std::is_same_v<Gun, mini_gun>) {
+        kind.m_reload_anim = "Reload";
+    }
+    return kind;
+}
+
+void add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit) {
+    const std::string& section = gun.name();
+    if (section == "shotgun") {
+        add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
+    } else if (section == "sniper") {
+        add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
+            .m_bullet->get_component<bullet>()
+            ->m_penetration = true;
+    } else if (section == "smg") {
+        add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
+    } else if (section == "minigun") {
+        add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
+    } else {
+        add_player_gun<hand_gun>(gun, unit, engine::Vec2());
+    }
+}
+
+// A grenade thrown by the character: it falls on a rigid body and hurts zombies.
+void build_grenade(engine::SceneObject& root, engine::World& world) {
+    add_mesh(root, engine::MeshFactory::sphere(), Color(0.2f, 0.3f, 0.1f, 1.0f));
+    root.transform().set_local_scale(Vec3(0.3f, 0.3f, 0.3f));
+    root.add_component<engine::SphereCollider>(0.5f);
+    root.add_component<engine::Rigidbody>();
+    auto& blast = root.add_component<grenade>();
+    blast.m_time = 2.0f;
+    blast.m_tag = "enemy";
+    blast.m_explosion = world.templates().get("effect/zombie_blast");
+}
+
+void build_landmine(engine::SceneObject& root, engine::World& world) {
+    add_mesh(root, engine::MeshFactory::cube(), Color(0.3f, 0.3f, 0.25f, 1.0f));
+    root.transform().set_local_scale(Vec3(0.6f, 0.1f, 0.6f));
+    root.add_component<engine::SphereCollider>(0.8f).set_trigger(true);
+    auto& mine = root.add_component<landmine>();
+    mine.m_tag = "enemy";
+    mine.m_explosion = world.templates().get("effect/zombie_blast");
 }
 
 // The character: object "player", tagged "player", on a character controller, with the gun
 // objects under "gun_base" named after their sections.
-void build_player(engine::SceneObject& root) {
+void build_player(engine::SceneObject& root, engine::World& world) {
     root.set_tag("player");
     root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
     root.add_component<engine::Animator>(character_states());
@@ -106,6 +204,8 @@ void build_player(engine::SceneObject& root) {
     unit.m_units.emplace_back(&add_model(root, "model_0", engine::MeshFactory::capsule(),
                                          Color(0.2f, 0.4f, 0.95f, 1.0f), Vec3(0.0f, 0.5f, 0.0f),
                                          Vec3(0.9f, 0.95f, 0.9f)));
+    unit.m_grenade = world.templates().get("item/grenade");
+    unit.m_landmine = world.templates().get("item/landmine");
     engine::SceneObject& guns = root.create_child("gun_base");
     guns.transform().set_local_position(Vec3(0.35f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
@@ -113,7 +213,7 @@ void build_player(engine::SceneObject& root) {
         engine::SceneObject& gun =
             add_model(guns, section, engine::MeshFactory::cube(), Color(0.15f, 0.15f, 0.15f, 1.0f),
                       Vec3::zero(), Vec3(0.15f, 0.15f, 0.6f));
-        gun.add_component<gun_base>();
+        add_player_gun(gun, root);
         gun.set_active(false);
         unit.m_guns.emplace_back(&gun);
     }
@@ -170,7 +270,7 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
         engine::SceneObject& gun =
             add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
                       Vec3(0.3f, 1.1f, 0.5f), Vec3(0.15f, 0.15f, 0.7f));
-        gun.add_component<gun_base>();
+        add_gun<hand_gun>(gun, root, "player");
     }
     engine::SceneObject& sign =
         add_model(root, "SI", engine::MeshFactory::sphere(), Color(1.0f, 0.1f, 0.1f, 1.0f),
@@ -289,8 +389,13 @@ void build_level(engine::World& world) {
 void register_battle_content(engine::World& world) {
     install_battle_unit_calls(world);
     register_hud_classes();
-    world.templates().add("unit/player", build_player);
     world.templates().add("effect/zombie_blast", build_blast);
+    world.templates().add("item/grenade",
+                          [&world](engine::SceneObject& root) { build_grenade(root, world); });
+    world.templates().add("item/landmine",
+                          [&world](engine::SceneObject& root) { build_landmine(root, world); });
+    world.templates().add("unit/player",
+                          [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const char* kind : kZombieKinds) {
         world.templates().add(
             std::string("unit/") + kind,
