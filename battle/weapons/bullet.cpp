@@ -105,8 +105,8 @@ void bullet::fly(float dt) {
     if (physics) {
         const engine::Vec3 stretch = next - m_old_pos;
         // raycast_all sorts nearest first; a hit that ends the flight hides everything behind it.
-        for (const engine::RaycastHit& hit :
-             physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask())) {
+        physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(), true, m_hits);
+        for (const engine::RaycastHit& hit : m_hits) {
             if (!hit.object || !hit.collider) {
                 continue;
             }

@@ -62,6 +62,8 @@ protected:
     void update() override;
 
 private:
+    // The hits of this frame's stretch, kept so that flying allocates nothing.
+    std::vector<engine::RaycastHit> m_hits;
     void finish();
     void fly(float dt);
     // Each returns true when the hit ends the flight.

@@ -937,8 +937,8 @@ void PhysicsWorld::set_gravity(Vec3 gravity) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
                                                 LayerMask mask, bool hit_triggers) {
-    std::vector<RaycastHit> hits =
-        cast_ray(origin, direction, max_distance, mask, hit_triggers, false);
+    std::vector<RaycastHit> hits;
+    cast_ray(origin, direction, max_distance, mask, hit_triggers, false, hits);
     if (hits.empty()) {
         return std::nullopt;
     }
@@ -947,21 +947,26 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 
 std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
                                                   LayerMask mask, bool hit_triggers) {
-    std::vector<RaycastHit> hits =
-        cast_ray(origin, direction, max_distance, mask, hit_triggers, true);
+    std::vector<RaycastHit> hits;
+    raycast_all(origin, direction, max_distance, mask, hit_triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                               bool hit_triggers, std::vector<RaycastHit>& hits) {
+    cast_ray(origin, direction, max_distance, mask, hit_triggers, true, hits);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance
                                         : a.collider->serial() < b.collider->serial();
     });
-    return hits;
 }
 
-std::vector<RaycastHit> PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance,
-                                               LayerMask mask, bool hit_triggers, bool all) {
-    std::vector<RaycastHit> hits;
+void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                            bool hit_triggers, bool all, std::vector<RaycastHit>& hits) {
+    hits.clear();
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
-        return hits;
+        return;
     }
     m_impl->sync_colliders();
     float length = std::min(max_distance, m_impl->reach_from(origin));
@@ -975,7 +980,6 @@ std::vector<RaycastHit> PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, floa
     rc.hits = &hits;
     rc.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->dynamics.rayTest(rc.from, rc.to, rc);
-    return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask) {

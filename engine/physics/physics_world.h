@@ -61,6 +61,10 @@ public:
     // Every collider the ray meets (one hit each, its nearest point), nearest first.
     std::vector<RaycastHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance = infinity,
                                         LayerMask mask = all_layers, bool hit_triggers = true);
+    // The same into a buffer the caller keeps (cleared first), so that a query made every frame
+    // allocates nothing once the buffer has grown.
+    void raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                     bool hit_triggers, std::vector<RaycastHit>& hits);
     // The colliders that touch or lie inside the sphere, triggers included, in creation order.
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask = all_layers);
 
@@ -90,8 +94,8 @@ public:
 
 private:
     // The hits of a ray: every collider's nearest point when all, else only the nearest hit.
-    std::vector<RaycastHit> cast_ray(Vec3 origin, Vec3 direction, float max_distance,
-                                     LayerMask mask, bool hit_triggers, bool all);
+    void cast_ray(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                  bool hit_triggers, bool all, std::vector<RaycastHit>& hits);
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     Layers m_layers;
     std::unique_ptr<Impl> m_impl;
