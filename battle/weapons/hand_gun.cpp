@@ -69,14 +69,7 @@ void hand_gun::play_idle_anim() {
 }
 
 void hand_gun::update() {
-    bool fell = false;
-    follow_trigger(fell);
-    if (fell) {
-        end_fire();
-    }
-    laser();
-    count_down(world().clock().delta_time());
-    if (ready()) {
+    if (fire_cycle()) {
         add_bullet();
     }
 }

@@ -53,14 +53,7 @@ void sniper_gun::play_idle_anim() {
 }
 
 void sniper_gun::update() {
-    bool fell = false;
-    follow_trigger(fell);
-    if (fell) {
-        end_fire();
-    }
-    laser();
-    count_down(world().clock().delta_time());
-    if (ready()) {
+    if (fire_cycle()) {
         add_bullet();
     }
 }

@@ -80,14 +80,7 @@ void submachine_gun::play_idle_anim() {
 }
 
 void submachine_gun::update() {
-    bool fell = false;
-    follow_trigger(fell);
-    if (fell) {
-        end_fire();
-    }
-    laser();
-    count_down(world().clock().delta_time());
-    if (ready()) {
+    if (fire_cycle()) {
         add_bullet();
     }
 }
