@@ -1,5 +1,5 @@
-// The operations of sys whose work lies in classes that are not written yet: the placement
-// and tutorial operations, the prompt toast, and the ways into the battle classes.
+// The operations of sys whose work lies in classes that are not written yet (placement and
+// tutorial) and the ways into the unit classes of the battle.
 
 #include "core/sys.h"
 
@@ -14,10 +14,6 @@ unit_calls* battle_units(const engine::World& world) {
 }
 
 }  // namespace
-
-void sys::ShowPromptGUI(int) {
-    // TODO(bulwark): PromptGUI::ShowPromptGUI
-}
 
 void sys::SetPlayerGun(int id) {
     if (unit_calls* units = battle_units(world())) {
@@ -38,10 +34,6 @@ bool sys::UpgradePlayer(int) {
 float sys::PlayerGoldBonus() const {
     unit_calls* units = battle_units(world());
     return units ? units->PlayerGoldBonus(*this) : 0.0f;
-}
-
-void sys::InitPickup(engine::SceneObject&, int, bool) {
-    // TODO(bulwark): coin::m_gold and coin::Init
 }
 
 void sys::InitfortObject(int, int, int, bool) {
@@ -124,33 +116,11 @@ void sys::KillUnit(engine::SceneObject& unit) {
     }
 }
 
-void sys::SetFortBehaviour(engine::SceneObject&, bool) {
-    // TODO(bulwark): FortBase::set_enabled
-}
-
-void sys::HideFortHUD(engine::SceneObject&) {
-    // TODO(bulwark): FortBase::HideHUD
-}
-
 void sys::HideUnitHUD(engine::SceneObject& unit) {
     // TODO(bulwark): SurvivingBase::m_hud_player
     if (unit_calls* units = battle_units(unit.world())) {
         units->HideUnitHUD(unit);
     }
-}
-
-int sys::PushEditFort(engine::SceneObject&) {
-    // TODO(bulwark): CreageFort::Pushfort
-    return 0;
-}
-
-int sys::PushEditSurviving(engine::SceneObject&) {
-    // TODO(bulwark): CreageFort::PushSurviving
-    return 0;
-}
-
-void sys::RestartFortPools() {
-    // TODO(bulwark): CreageFort::RestartGame
 }
 
 void sys::RestartEnemyPools() {
@@ -167,28 +137,10 @@ void sys::EndEditCamera() {
     // TODO(bulwark): cam_control::EndEditModel
 }
 
-bool sys::InitFortDate(int) {
-    // TODO(bulwark): GameBottomLine::InitFortDate
-    return false;
-}
-
-bool sys::AnyPickupOnField() const {
-    // TODO(bulwark): World::find_component<coin>
-    return false;
-}
-
 void sys::FindSpawner() {
     if (unit_calls* units = battle_units(world())) {
         units->find_spawner(*this);
     }
-}
-
-void sys::FindFortPools() {
-    // TODO(bulwark): World::find_component<CreageFort>
-}
-
-void sys::FindAirStrike() {
-    // TODO(bulwark): World::find_component<AircraftBombing>
 }
 
 }  // namespace bulwark
