@@ -3,6 +3,7 @@
 #include "core/message_center.h"
 #include "core/service_settings.h"
 #include "core/statistics_events.h"
+#include "core/timer.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/services/statistics.h"
@@ -69,6 +70,13 @@ void InitVistel::message(const s_message& message) {
     }
     if (auto params = statistics_params(*event, message)) {
         stats->record_event(event->statistics_name, *params);
+    }
+}
+
+void InitVistel::AddDie(int die) {
+    engine::StatisticsService* stats = live() ? statistics() : nullptr;
+    if (stats) {
+        stats->record_currency_reward(die, std::to_string(timer::last_time_today()));
     }
 }
 

@@ -36,6 +36,8 @@ public:
     std::string m_app_key;
 
     void message(const s_message& message) override;
+    // Reports a diamond reward, with the milliseconds left of the day as its reason.
+    void AddDie(int die);
 
 protected:
     void on_create() override;

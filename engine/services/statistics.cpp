@@ -73,6 +73,11 @@ void StandInStatistics::record_event(std::string_view name, const EventParams& p
     m_journal.write("statistics", name, params);
 }
 
+void StandInStatistics::record_currency_reward(int amount, std::string_view reason) {
+    record_event("currency_reward",
+                 {{"amount", std::to_string(amount)}, {"reason", std::string(reason)}});
+}
+
 StandInAnalytics::StandInAnalytics(const std::optional<std::filesystem::path>& save_dir)
     : m_journal(save_dir) {}
 

@@ -30,6 +30,8 @@ public:
     virtual std::string device_id() const = 0;
     virtual void set_account(std::string_view account_id) = 0;
     virtual void record_event(std::string_view name, const EventParams& params) = 0;
+    // A reward of virtual currency given to the player, with the reason the game names.
+    virtual void record_currency_reward(int amount, std::string_view reason) = 0;
 };
 
 // The engine's own analytics: custom events with a parameter table.
@@ -69,6 +71,8 @@ public:
     std::string device_id() const override;
     void set_account(std::string_view account_id) override;
     void record_event(std::string_view name, const EventParams& params) override;
+    // Journalled as the event "currency_reward" with "amount" and "reason".
+    void record_currency_reward(int amount, std::string_view reason) override;
 
     const std::string& channel() const { return m_channel; }
     const std::string& account() const { return m_account; }

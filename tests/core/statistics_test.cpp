@@ -8,6 +8,7 @@
 #include "core/init_vistel.h"
 #include "core/message_center.h"
 #include "core/plexa_analytics.h"
+#include "core/timer.h"
 #include "engine/services/statistics.h"
 #include "tests/core/core_fixture.h"
 
@@ -15,6 +16,10 @@ namespace bulwark {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// 2026-01-01 00:00 local time in ms since 1970, and an hour.
+constexpr std::int64_t kDay2026 = 1'767'225'600'000;
+constexpr std::int64_t kHourMs = 3'600'000;
 
 // The bus and the service bridges over stand-in statistics that journal into a save folder.
 class StatisticsTest : public testing::CoreTest {
@@ -135,6 +140,17 @@ TEST_F(StatisticsTest, ASecondPairOfBridgesStaysPassive) {
 TEST_F(StatisticsTest, AddDieRecordsTheDiamondsAsACustomEvent) {
     PlexaAnalytics::instance()->AddDie(30);
     EXPECT_EQ(events(), Strings{EVENT_LINE("analytics", "Add_dia", "{\"die\":\"30\"}")});
+}
+
+TEST_F(StatisticsTest, AddDieReportsACurrencyRewardWithTheMillisecondsLeftOfTheDay) {
+    // The game's day ends at 23:59:59, so 23:00:00 local time leaves 59 min 59 s: 3,599,000 ms.
+    engine::LocalClock clock;
+    clock.set_now_ms(kDay2026 + 23 * kHourMs);
+    timer::use_clock(&clock);
+    InitVistel::instance()->AddDie(30);
+    timer::use_clock(nullptr);
+    EXPECT_EQ(events(), Strings{EVENT_LINE("statistics", "currency_reward",
+                                           "{\"amount\":\"30\",\"reason\":\"3599000\"}")});
 }
 
 TEST_F(StatisticsTest, TheApplicationKeyNeverReachesTheJournalOrTheLog) {
