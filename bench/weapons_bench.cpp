@@ -1,10 +1,13 @@
 // One frame of a busy battlefield: 300 bullets in flight among 150 zombies and 40 defences
 // that let bullets through. Finished bullets are placed at their muzzle again, as their owners
-// reuse them, so the measured frames are the steady state.
+// reuse them, so the measured frames are the steady state, and they must not allocate: the
+// program reports it and exits with 1 when they do.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/defences/fort_base.h"
@@ -16,6 +19,9 @@
 #include "engine/scene/world.h"
 
 namespace {
+
+// Set when a measured run allocated; the counters are still reported.
+std::string g_failure;
 
 constexpr int kBullets = 300;
 constexpr int kZombies = 150;
@@ -86,19 +92,37 @@ void BM_BulletsInFlight(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         field->frame();
     }
-    const std::size_t before = bench::allocation_count();
+    // Counted around the frames only, so that the benchmark's own bookkeeping is left out.
+    std::size_t allocations = 0;
     for (auto _ : state) {
+        const std::size_t before = bench::allocation_count();
         field->frame();
+        allocations += bench::allocation_count() - before;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocation_count() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["ns_per_bullet"] =
         benchmark::Counter(static_cast<double>(kBullets) * frames,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (allocations != 0) {
+        g_failure = "steady-state frames allocate: " + std::to_string(allocations) +
+                    " allocations in " + std::to_string(state.iterations()) + " frames";
+    }
 }
 BENCHMARK(BM_BulletsInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_failure.empty()) {
+        std::fprintf(stderr, "weapons_bench: %s\n", g_failure.c_str());
+        return 1;
+    }
+    return 0;
+}

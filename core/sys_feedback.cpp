@@ -71,7 +71,7 @@ engine::SceneObject* terrain_below(engine::World& world, engine::Vec3 position,
     // ground's colliders lie.
     const engine::LayerMask terrain = physics->layers().mask(kTerrainTag);
     const engine::LayerMask mask = engine::layer_bit(static_cast<int>(terrain % 32u));
-    hits = physics->raycast_all(position, engine::Vec3(0.0f, -1.0f, 0.0f), kDecalReach, mask);
+    physics->raycast_all(position, engine::Vec3(0.0f, -1.0f, 0.0f), kDecalReach, mask, true, hits);
     for (const engine::RaycastHit& hit : hits) {
         if (hit.object && hit.object->compare_tag(kTerrainTag)) {
             return hit.object;

@@ -289,9 +289,10 @@ void unit_base::terrain_blood() {
         return;
     }
     const engine::Vec3 position = transform().position();
-    const auto hits = physics->raycast_all(position, -transform().up());
+    physics->raycast_all(position, -transform().up(), engine::PhysicsWorld::infinity,
+                         engine::all_layers, true, m_ground_hits);
     const engine::Quat rotation = engine::Quat::euler(90.0f, transform().euler_angles().y, 0.0f);
-    for (const engine::RaycastHit& hit : hits) {
+    for (const engine::RaycastHit& hit : m_ground_hits) {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
             continue;
         }

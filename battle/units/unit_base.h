@@ -6,6 +6,7 @@
 
 #include "battle/units/player_property.h"
 #include "engine/math/vec.h"
+#include "engine/physics/collision.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -120,6 +121,10 @@ protected:
     bool is_player() const;
     // One frame of the knock-back, moved through the controller.
     void apply_force(float dt, engine::CharacterController* controller);
+
+private:
+    // The hits of the ground-blood ray, kept so that painting allocates nothing.
+    std::vector<engine::RaycastHit> m_ground_hits;
 };
 
 // A new floating HUD following the unit, named after its object; null while the game state has

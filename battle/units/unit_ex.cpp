@@ -210,7 +210,8 @@ void unit_ex::lure_step() {
     const engine::LayerMask mask =
         engine::every_layer_except(physics->layers().name_to_layer("enemy"));
     const engine::Vec3 own = transform().position();
-    for (engine::Collider* collider : physics->overlap_sphere(own, m_fire_range, mask)) {
+    physics->overlap_sphere(own, m_fire_range, mask, m_nearby);
+    for (engine::Collider* collider : m_nearby) {
         engine::SceneObject& other = collider->object();
         if (collider->is_trigger() || &other == &object()) {
             continue;
@@ -311,7 +312,8 @@ bool unit_ex::AT() {
             engine::every_layer_except(physics->layers().name_to_layer("enemy"));
         const engine::Vec3 own = transform().position();
         float best = kNoTarget;
-        for (engine::Collider* collider : physics->overlap_sphere(own, m_fire_range, mask)) {
+        physics->overlap_sphere(own, m_fire_range, mask, m_nearby);
+        for (engine::Collider* collider : m_nearby) {
             engine::SceneObject& other = collider->object();
             if (collider->is_trigger() || &other == &object()) {
                 continue;

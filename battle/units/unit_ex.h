@@ -12,6 +12,7 @@
 namespace engine {
 class Animator;
 class CharacterController;
+class Collider;
 class Light;
 }  // namespace engine
 
@@ -95,6 +96,9 @@ private:
     engine::Routine lure_loop();
     void read_exps();
     void show_hud();
+
+    // The colliders near the character, kept so that aiming every frame allocates nothing.
+    std::vector<engine::Collider*> m_nearby;
 };
 
 }  // namespace bulwark

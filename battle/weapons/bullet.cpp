@@ -209,7 +209,9 @@ void bullet::terrain_blood(engine::Vec3 pos) {
         return;
     }
     engine::Random& random = world().random();
-    for (const engine::RaycastHit& hit : physics->raycast_all(transform().position(), m_dir)) {
+    physics->raycast_all(transform().position(), m_dir, engine::PhysicsWorld::infinity,
+                         engine::all_layers, true, m_ground_hits);
+    for (const engine::RaycastHit& hit : m_ground_hits) {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
             continue;
         }

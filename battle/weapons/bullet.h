@@ -62,8 +62,10 @@ protected:
     void update() override;
 
 private:
-    // The hits of this frame's stretch, kept so that flying allocates nothing.
+    // The hits of this frame's stretch and of the ground-blood ray, kept so that flying and
+    // painting allocate nothing.
     std::vector<engine::RaycastHit> m_hits;
+    std::vector<engine::RaycastHit> m_ground_hits;
     void finish();
     void fly(float dt);
     // Each returns true when the hit ends the flight.

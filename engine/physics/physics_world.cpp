@@ -984,20 +984,26 @@ void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, Lay
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask) {
     std::vector<Collider*> out;
+    overlap_sphere(centre, radius, mask, out);
+    return out;
+}
+
+void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
+                                  std::vector<Collider*>& found) {
+    found.clear();
     if (!(radius >= 0.0f)) {
-        return out;
+        return;
     }
     m_impl->sync_colliders();
     OverlapCollector oc;
     oc.mask = mask;
     oc.centre = to_bt(centre);
     oc.radius = radius;
-    oc.out = &out;
+    oc.out = &found;
     btVector3 ext(radius, radius, radius);
     m_impl->broadphase.aabbTest(oc.centre - ext, oc.centre + ext, oc);
-    std::sort(out.begin(), out.end(),
+    std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
-    return out;
 }
 
 void PhysicsWorld::fixed_step(float dt) {

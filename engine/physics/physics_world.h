@@ -67,6 +67,8 @@ public:
                      bool hit_triggers, std::vector<RaycastHit>& hits);
     // The colliders that touch or lie inside the sphere, triggers included, in creation order.
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask = all_layers);
+    // The same into a buffer the caller keeps (cleared first).
+    void overlap_sphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& found);
 
     // Simulates dt seconds, writes the bodies' poses to their transforms, then delivers the
     // contact and trigger events.

@@ -34,6 +34,40 @@ private:
     const std::unordered_map<const Object*, Object*>& m_map;
 };
 
+// The lists of one set_active_in_hierarchy call. An enable hook may switch other objects, so
+// each nesting level has its own; they are kept, so that switching objects on and off (pooled
+// bullets, effects) allocates nothing once the lists have grown.
+struct ActivationLists {
+    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> stack;
+    std::vector<Component*> components;
+};
+
+class ActivationScope {
+public:
+    ActivationScope() {
+        if (s_depth == s_levels.size()) {
+            s_levels.push_back(std::make_unique<ActivationLists>());
+        }
+        m_lists = s_levels[s_depth++].get();
+        m_lists->changed.clear();
+        m_lists->stack.clear();
+    }
+    ~ActivationScope() { --s_depth; }
+    ActivationScope(const ActivationScope&) = delete;
+    ActivationScope& operator=(const ActivationScope&) = delete;
+
+    ActivationLists& lists() { return *m_lists; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<ActivationLists>> s_levels;
+    static thread_local std::size_t s_depth;
+    ActivationLists* m_lists;
+};
+
+thread_local std::vector<std::unique_ptr<ActivationLists>> ActivationScope::s_levels;
+thread_local std::size_t ActivationScope::s_depth = 0;
+
 }  // namespace
 
 World::World(std::uint32_t seed) : m_random(seed), m_scheduler(m_clock), m_templates(*this) {}
@@ -122,8 +156,10 @@ void collect_subtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::set_active_in_hierarchy(SceneObject& object, bool active) {
     // Flags first for the whole subtree, so every hook sees the final state.
-    std::vector<SceneObject*> changed;
-    std::vector<SceneObject*> stack{&object};
+    ActivationScope scope;
+    std::vector<SceneObject*>& changed = scope.lists().changed;
+    std::vector<SceneObject*>& stack = scope.lists().stack;
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -140,8 +176,9 @@ void World::set_active_in_hierarchy(SceneObject& object, bool active) {
     if (object.is_prototype()) {
         return;
     }
+    std::vector<Component*>& components = scope.lists().components;
     for (SceneObject* o : changed) {
-        std::vector<Component*> components;
+        components.clear();
         for (const auto& c : o->m_components) {
             components.push_back(c.get());
         }

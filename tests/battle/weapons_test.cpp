@@ -12,6 +12,7 @@
 #include "battle/weapons/mini_gun.h"
 #include "battle/weapons/submachine_gun.h"
 #include "engine/physics/collider.h"
+#include "engine/render/decal_painter.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace bulwark::testing {
@@ -70,6 +71,38 @@ protected:
     unit_base* shooter = nullptr;
 };
 
+// The weapons with a decal painter and the ground: a 20 x 1 x 20 box tagged "terrain" whose top
+// lies at y = -1, below the bullets' height and within reach of the blood ray from y = 0.
+class WeaponDecalTest : public WeaponsTest {
+protected:
+    WeaponDecalTest() : painter(world.clock()) {
+        world.provide<engine::DecalPainter>(&painter);
+        ground = &world.create_object("ground");
+        ground->set_tag("terrain");
+        ground->transform().set_position(Vec3(0.0f, -1.5f, 0.0f));
+        ground->add_component<engine::BoxCollider>(Vec3(20.0f, 1.0f, 20.0f));
+        game->m_blood_textures = {ground_blood};
+        game->m_crater_textures = {crater};
+    }
+    ~WeaponDecalTest() override { world.provide<engine::DecalPainter>(nullptr); }
+
+    std::vector<const engine::Decal*> decals_on(const engine::SceneObject* target) const {
+        std::vector<const engine::Decal*> found;
+        for (const engine::Decal& decal : painter.decals()) {
+            if (decal.target.get() == target) {
+                found.push_back(&decal);
+            }
+        }
+        return found;
+    }
+
+    engine::DecalPainter painter;
+    engine::SceneObject* ground = nullptr;
+    engine::TexturePtr body_blood = std::make_shared<engine::Texture>();
+    engine::TexturePtr ground_blood = std::make_shared<engine::Texture>();
+    engine::TexturePtr crater = std::make_shared<engine::Texture>();
+};
+
 // Bullet 2, interval 0.5 s, reload 1 s at 1/8 s frames. Shot 1 leaves in frame 1 (t 0); the
 // interval runs out after 4 frames, so shot 2 leaves in frame 5 (t 0.5) and empties the
 // magazine. The reload then runs 8 frames (frames 6-13); the refill is due 0.8 s after frame 5,
@@ -106,9 +139,13 @@ struct ReloadCase {
     float expected;
 };
 
-// 2 s less 20 % is 1.6 s, for the character only.
+// The upgrade is held in percent: 2 s less 20 % is 1.6 s, two levels of 20 % leave 60 %, 1.2 s;
+// a negative upgrade saves nothing, and only the character's reload is shortened.
 TEST_F(WeaponsTest, ReloadUpgradeShortensOnlyTheCharactersReload) {
-    const ReloadCase cases[] = {{"player", 0.2f, 1.6f}, {"shooter", 0.2f, 2.0f}};
+    const ReloadCase cases[] = {{"player", 20.0f, 1.6f},
+                                {"player", 40.0f, 1.2f},
+                                {"player", -10.0f, 2.0f},
+                                {"shooter", 20.0f, 2.0f}};
     for (const ReloadCase& c : cases) {
         auto& gun = make_gun<hand_gun>(c.unit_name);
         shooter->m_addition_time_out = c.upgrade;
@@ -297,6 +334,126 @@ TEST_F(WeaponsTest, LandmineExplodesOnceForTheFirstZombie) {
     mine.on_trigger_enter(*b.object().get_component<engine::Collider>());
     EXPECT_EQ(a.get_hp(), 60);
     EXPECT_EQ(b.get_hp(), 60);
+}
+
+// The bullet from z 0 steps back to z -1 and, in its next 0.02 s frame, covers z -1..1 and hits
+// the unit whose box spans z -0.85..0.15 at its near face. The body decal goes on the unit's
+// mesh at the bullet's new position (z 1), two-sided; the ground blood 2 units past the hit
+// point, on the ground at the decal height, one-sided.
+TEST_F(WeaponDecalTest, BulletHitsPaintBloodOnTheBodyAndTheGround) {
+    const struct {
+        const char* what;
+        int impact;
+        bool blood;
+        bool bullet_textures;
+        std::size_t body;
+        std::size_t ground;
+    } cases[] = {
+        {"blood on", 0, true, true, 1, 1},
+        {"bullet without textures", 0, true, false, 0, 1},
+        {"unit that shows no blood", 1, true, true, 0, 0},
+        {"blood switched off", 0, false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        painter.clear();
+        game->m_blood = c.blood;
+        unit_base& target = make_target(Vec3(0.0f, 0.0f, -0.35f), 100);
+        engine::SceneObject& mesh = world.create_object("mesh", &target.object());
+        target.m_mesh = &mesh;
+        target.m_impact = c.impact;
+        bullet& shot = fire_from(Vec3(0.0f, 0.0f, 0.0f));
+        if (c.bullet_textures) {
+            shot.m_blood_textures = {body_blood};
+        }
+        step_by(kBulletFrame, 2);
+        ASSERT_EQ(target.get_hp(), 90) << c.what;
+        const auto body = decals_on(&mesh);
+        ASSERT_EQ(body.size(), c.body) << c.what;
+        if (c.body == 1) {
+            EXPECT_EQ(body[0]->texture, body_blood);
+            EXPECT_TRUE(body[0]->double_sided);
+            EXPECT_EQ(body[0]->point, Vec3(0.0f, 0.0f, 1.0f));
+            EXPECT_EQ(body[0]->rotation, shot.transform().rotation());
+            EXPECT_GE(body[0]->size, 2.0f);
+            EXPECT_LE(body[0]->size, 5.0f);
+            EXPECT_GE(body[0]->alpha, 0.2f);
+        }
+        const auto under = decals_on(ground);
+        ASSERT_EQ(under.size(), c.ground) << c.what;
+        if (c.ground == 1) {
+            EXPECT_EQ(under[0]->texture, ground_blood);
+            EXPECT_FALSE(under[0]->double_sided);
+            EXPECT_NEAR(under[0]->point.z, -0.85f + 2.0f, 1e-3f);
+        }
+        world.destroy_immediate(target.object());
+    }
+}
+
+// The bullet's own ground blood: one decal on each "terrain" object its ray along m_dir meets,
+// placed at the given position's x and z at height 1.5, facing down, whatever the bullet's
+// place; a box in between takes none.
+TEST_F(WeaponDecalTest, BulletGroundBloodMarksTheTerrainBelowAtTheGivenPlace) {
+    world.create_object("crate").add_component<engine::BoxCollider>(Vec3(1.0f, 0.2f, 1.0f));
+    step();
+    bullet& shot = fire_from(Vec3(0.0f, 0.5f, 0.0f));
+    shot.m_blood_textures = {body_blood};
+    game->m_blood = false;
+    shot.terrain_blood(Vec3(4.0f, 0.0f, -2.0f));
+    EXPECT_TRUE(painter.decals().empty()) << "blood switched off";
+    game->m_blood = true;
+    shot.terrain_blood(Vec3(4.0f, 0.0f, -2.0f));
+    ASSERT_EQ(painter.decals().size(), 1u);
+    const engine::Decal& decal = painter.decals()[0];
+    EXPECT_EQ(decal.target.get(), ground);
+    EXPECT_EQ(decal.texture, body_blood);
+    EXPECT_EQ(decal.point, Vec3(4.0f, 1.5f, -2.0f));
+    EXPECT_FALSE(decal.double_sided);
+    EXPECT_NEAR(decal.normal.y, 1.0f, 1e-4f) << "turned 90 degrees about x, it faces up";
+    EXPECT_GE(decal.size, 5.0f);
+    EXPECT_LE(decal.size, 15.0f);
+    EXPECT_GE(decal.alpha, 0.2f);
+}
+
+// A grenade leaves a crater (and hides itself) only when it has crater textures; a landmine
+// always does. Both paint on the ground under the blast.
+TEST_F(WeaponDecalTest, ExplosivesLeaveACraterOnTheGround) {
+    const struct {
+        const char* what;
+        bool mine;
+        bool crater_textures;
+        std::size_t craters;
+    } cases[] = {
+        {"grenade with crater textures", false, true, 1},
+        {"grenade without", false, false, 0},
+        {"landmine", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        painter.clear();
+        engine::SceneObject& object = world.create_object(c.mine ? "mine" : "grenade");
+        object.transform().set_position(Vec3(3.0f, 0.0f, 5.0f));
+        if (c.mine) {
+            auto& mine = object.add_component<landmine>();
+            mine.m_tag = "enemy";
+            unit_base& zombie = make_target(Vec3(3.0f, 0.0f, 5.0f), 100);
+            step();
+            mine.on_trigger_enter(*zombie.object().get_component<engine::Collider>());
+            world.destroy_immediate(zombie.object());
+        } else {
+            auto& blast = object.add_component<grenade>();
+            blast.m_time = 0.25f;
+            blast.m_tag = "enemy";
+            if (c.crater_textures) {
+                blast.m_crater_textures = {crater};
+            }
+            step_by(0.25f, 2);
+        }
+        const auto craters = decals_on(ground);
+        ASSERT_EQ(craters.size(), c.craters) << c.what;
+        if (c.craters == 1) {
+            EXPECT_EQ(craters[0]->texture, crater);
+            EXPECT_EQ(craters[0]->point, Vec3(3.0f, 1.5f, 5.0f));
+        }
+    }
 }
 
 }  // namespace

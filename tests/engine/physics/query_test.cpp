@@ -136,6 +136,24 @@ TEST_F(QueryTest, OverlapListsCollidersInCreationOrderTriggersIncluded) {
               (std::vector<std::string>{"near", "mid"}));
 }
 
+// The buffer forms answer as the returning forms do, drop what the buffer held before and
+// reuse its storage.
+TEST_F(QueryTest, BufferQueriesReplaceTheBufferContents) {
+    std::vector<Collider*> found{far_box, far_box, far_box, far_box};
+    const Collider* const* storage = found.data();
+    physics.overlap_sphere({0, 0, 7.5f}, 3.0f, engine::all_layers, found);
+    EXPECT_EQ(names(found), (std::vector<std::string>{"near", "mid"}));
+    EXPECT_EQ(found.data(), storage);
+    physics.overlap_sphere({0, 0, 30.0f}, 1.0f, engine::all_layers, found);
+    EXPECT_TRUE(found.empty());
+
+    std::vector<RaycastHit> hits(5);
+    physics.raycast_all({0, 0, 0}, {0, 0, 1}, 12.0f, engine::every_layer_except(0), true, hits);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"mid"}));
+    physics.raycast_all({0, 0, 0}, {0, 0, -1}, 100.0f, engine::all_layers, true, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(QueryTest, OverlapTestsTheExactShapeNotItsBounds) {
     // A sphere of radius 0.5 centred 0.8 past a corner of the near box along the diagonal
     // (0.46 on each axis): its bounds overlap the box's, but the shapes are 0.8 - 0.5 apart.

@@ -45,6 +45,38 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedAtItsFirstActivationOnly) {
     EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "a:disable", "a:enable"}));
 }
 
+// An enable hook that switches another hierarchy on and off: the outer switch still reaches
+// every object below it, and the inner one reaches its own subtree, at any depth of nesting.
+struct Switcher : engine::Component {
+    BULWARK_COMPONENT(Switcher)
+    engine::Ref<SceneObject> other;
+
+protected:
+    void on_enable() override {
+        if (other) {
+            other->set_active(false);
+            other->set_active(true);
+        }
+    }
+};
+
+TEST_F(LifecycleTest, HooksThatSwitchOtherObjectsNestCleanly) {
+    SceneObject& outer = world.create_object("outer");
+    SceneObject& inner = world.create_object("inner");
+    SceneObject& innermost = world.create_object("innermost");
+    add(innermost.create_child("c"), "c");
+    inner.add_component<Switcher>().other = &innermost;
+    add(inner.create_child("b"), "b");
+    outer.add_component<Switcher>().other = &inner;
+    add(outer.create_child("a1"), "a1");
+    add(outer.create_child("a2"), "a2");
+    outer.set_active(false);
+    journal.clear();
+    outer.set_active(true);
+    EXPECT_EQ(hooks_only(), (Journal{"b:disable", "c:disable", "c:enable", "b:enable", "a1:enable",
+                                     "a2:enable"}));
+}
+
 TEST_F(LifecycleTest, StartRunsOnceJustBeforeTheFirstUpdate) {
     world.clock().set_fixed_delta_time(10.0f);
     SceneObject& o = world.create_object("a");
