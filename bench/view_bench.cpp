@@ -1,13 +1,22 @@
 // The windowed player's frame on a level-sized scene: 100 zombies, 30 defences and 200
-// bullets at 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer
-// (xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench). The baseline is the same frame
-// without drawing: the simulation's own share.
+// bullets under a HUD (a top bar with counters and a hit-point bar over each defence) at
+// 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer
+// (xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench).
+// Counters of the drawn frame: fps; cpu_ms, the player's thread's processor time per frame;
+// sim_ms, the simulation's share of it (the world's step without the drawing); draw_ms, the
+// renderer's submission; wait_ms, the rest of the frame spent waiting for the rasteriser;
+// all_cpu_ms, the processor time of every thread (the rasteriser's included). The frame
+// without drawing is the simulation on its own.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/view/gl.h"
 #include "app/view/renderer.h"
@@ -18,6 +27,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_sprite.h"
 
 namespace {
 
@@ -103,6 +115,60 @@ void build_level(engine::World& world) {
     }
 }
 
+engine::UiSprite& bar(engine::World& world, engine::SceneObject& parent, engine::Vec2 at,
+                      engine::Vec2 size, engine::Color color, int depth) {
+    engine::SceneObject& o = world.create_object("bar", &parent);
+    o.transform().set_local_position({at.x, at.y, 0.0f});
+    auto& s = o.add_component<engine::UiSprite>();
+    s.set_size(size.x, size.y);
+    s.set_color(color);
+    s.set_depth(depth);
+    return s;
+}
+
+engine::UiLabel& label(engine::World& world, engine::SceneObject& parent, engine::Vec2 at,
+                       const std::string& text) {
+    engine::SceneObject& o = world.create_object("label", &parent);
+    o.transform().set_local_position({at.x, at.y, 0.0f});
+    auto& l = o.add_component<engine::UiLabel>();
+    l.set_text(text);
+    l.set_font_size(26);
+    l.set_size(220.0f, 36.0f);
+    l.set_depth(3);
+    return l;
+}
+
+// Counts the game's time in whole seconds, so that its label changes as a timer's does.
+class Timer : public engine::Component {
+    BULWARK_COMPONENT(Timer)
+public:
+    engine::UiLabel* text = nullptr;
+
+protected:
+    void update() override {
+        text->set_text("Time " + std::to_string(static_cast<int>(world().clock().time())));
+    }
+};
+
+void build_hud(engine::World& world) {
+    engine::SceneObject& root = world.create_object("HUD");
+    root.add_component<engine::UiRoot>().set_layout_size({1280.0f, 720.0f});
+    bar(world, root, {0.0f, 320.0f}, {1280.0f, 80.0f}, {0.1f, 0.12f, 0.2f, 0.85f}, 0);
+    label(world, root, {-500.0f, 320.0f}, "Coins 1250");
+    label(world, root, {-250.0f, 320.0f}, "Wave 3 / 10");
+    label(world, root, {0.0f, 320.0f}, "Zombies 100");
+    engine::UiLabel& time = label(world, root, {500.0f, 320.0f}, "Time 0");
+    time.object().add_component<Timer>().text = &time;
+    // A hit-point bar over each defence, in screen rows along the bottom.
+    for (int i = 0; i < 30; ++i) {
+        const engine::Vec2 at{static_cast<float>(i % 15) * 80.0f - 560.0f,
+                              i < 15 ? -260.0f : -300.0f};
+        bar(world, root, at, {64.0f, 10.0f}, {0.1f, 0.1f, 0.1f, 0.8f}, 1);
+        bar(world, root, at, {64.0f, 10.0f}, {0.2f, 0.85f, 0.3f, 1.0f}, 2)
+            .set_fill_amount(0.5f + 0.5f * static_cast<float>(i % 3) / 2.0f);
+    }
+}
+
 // One window, context and renderer for the whole program.
 struct Display {
     bulwark::view::Window window;
@@ -131,8 +197,58 @@ Display& display() {
 struct Level {
     engine::World world{1};
     engine::RenderSystem render{world};
-    Level() { build_level(world); }
+    Level() {
+        build_level(world);
+        build_hud(world);
+    }
 };
+
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double process_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Each phase's time summed over the measured frames.
+struct Phases {
+    double thread = 0.0;
+    double simulation = 0.0;
+    double draw = 0.0;
+    double wait = 0.0;
+    double process = 0.0;
+};
+
+void level_frame(Level& level, Display& d, Phases& sum) {
+    const double cpu0 = thread_seconds();
+    const double all0 = process_seconds();
+    double draw_start = 0.0;
+    double draw_end = 0.0;
+    level.world.step(1.0f / 60.0f, [&] {
+        draw_start = thread_seconds();
+        d.renderer->draw(level.world, width, height);
+        draw_end = thread_seconds();
+    });
+    const double stepped = thread_seconds();
+    const double wait0 = wall_seconds();
+    d.gl.Finish();
+    sum.wait += wall_seconds() - wait0;
+    const double cpu1 = thread_seconds();
+    sum.thread += cpu1 - cpu0;
+    sum.simulation += (draw_start - cpu0) + (stepped - draw_end);
+    sum.draw += draw_end - draw_start;
+    sum.process += process_seconds() - all0;
+}
 
 void BM_level_frame_drawn(benchmark::State& state) {
     Display& d = display();
@@ -142,12 +258,23 @@ void BM_level_frame_drawn(benchmark::State& state) {
     }
     Level level;
     d.target->bind();
-    for (auto _ : state) {
-        level.world.step(1.0f / 60.0f, [&] { d.renderer->draw(level.world, width, height); });
-        d.gl.Finish();
+    // The first frames upload the meshes and build the rasteriser's shader variants.
+    Phases warm_up;
+    for (int i = 0; i < 10; ++i) {
+        level_frame(level, d, warm_up);
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Phases sum;
+    for (auto _ : state) {
+        level_frame(level, d, sum);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    auto ms = [&](double seconds) { return benchmark::Counter(seconds * 1000.0 / frames); };
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = ms(sum.thread);
+    state.counters["sim_ms"] = ms(sum.simulation);
+    state.counters["draw_ms"] = ms(sum.draw);
+    state.counters["wait_ms"] = ms(sum.wait);
+    state.counters["all_cpu_ms"] = ms(sum.process);
 }
 BENCHMARK(BM_level_frame_drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,11 @@
 #include <initializer_list>
 
 #include "battle/hud/damage_text.h"
+#include "content/battle/drop_content.h"
+#include "content/screens/battle_hud_panel.h"
+#include "content/screens/end_panels.h"
+#include "content/screens/menu_panels.h"
+#include "content/screens/small_panels.h"
 #include "content/service_bridges.h"
 #include "core/config.h"
 #include "core/director.h"
@@ -62,9 +67,7 @@ constexpr int kReloadFontSize = 14;
 
 // Panels whose bus handlers the game state registers (their classes never register
 // themselves). They start as empty objects under the UI root.
-constexpr std::initializer_list<const char*> kHandlerPanels = {
-    "login", "game_over",   "game_pause",       "GameEndUI",         "GlodDoubleUI",
-    "shop",  "player_life", "select_character", "select_dialog_box", "wait_gui"};
+constexpr std::initializer_list<const char*> kHandlerPanels = {"select_dialog_box", "wait_gui"};
 
 // Templates of the named pools: children of the pool owner, inactive so that they take no
 // part in the scene.
@@ -175,15 +178,21 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     state.m_Orlo_root = &ui;
     state.m_ui_layout_width = kUiLayoutWidth;
     state.m_wait = &inactive_child(ui, "wait");
-    state.m_single_box = &inactive_child(ui, "single_box");
-    state.m_double_box = &inactive_child(ui, "double_box");
+    build_prompt_toast(state, ui);
+    state.m_single_box = &build_single_box(ui);
+    state.m_double_box = &build_double_box(ui);
     state.m_HUD_root = &ui.create_child("hud_root");
     state.m_HUD_item = &build_hud_item(ui, "HUD_item", kUnitHud);
     state.m_HUDFort_item = &build_fort_hud_item(ui);
     state.m_damage_text_root = &build_damage_text_root(ui);
+    build_battle_hud_panel(ui);
     for (const char* name : kHandlerPanels) {
         state.m_messages.emplace_back(&inactive_child(ui, name));
     }
+    build_menu_panels(state, ui);
+    build_end_panels(state, ui);
+    state.m_messages.emplace_back(&build_shop_panel(ui));
+    state.m_messages.emplace_back(&build_player_life_panel(ui, state.m_LivesManager.get()));
 }
 
 // Everything here lives for the whole run: a level-scene load replaces only the level, so
@@ -206,6 +215,7 @@ void build_start_scene(engine::World& world) {
         inactive_child(pools, name);
     }
     build_damage_text(*pools.find_child("damage_text"));
+    build_drop_templates(pools);
     state.m_other_item = &pools.add_component<OtherItem>();
 
     build_ui(state, kept(world, "UI Root (2D)"));

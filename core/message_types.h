@@ -15,8 +15,8 @@ namespace bulwark::msg {
 // ---- game flow ---------------------------------------------------------------------------
 // none. Back to the main menu (level script forgotten, level diamonds and gold zeroed).
 inline constexpr std::string_view login = "login";
-// str[0] the level's script reference ("{prefix}{N},start"), str[1] the level number N as
-// decimal text. The tutorial cell sends level 1 in both while "Guide,start" is played.
+// str[0] the script reference the level plays ("{prefix}{N},start", the tutorial cell
+// "Guide,start"), str[1] the level number N as decimal text (1 for the tutorial).
 inline constexpr std::string_view start_game = "start_game";
 // none. Clear the battlefield, the director's timed parts and routines.
 inline constexpr std::string_view restart_game = "restart_game";

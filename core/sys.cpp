@@ -112,7 +112,7 @@ void sys::on_start() {
         store->set_int("gun7", 1);
         store->set_int("select_gun", 1);
     }
-    SetCameraRect();
+    SetCameraRect("rect_fort");
 }
 
 void sys::register_handlers() {

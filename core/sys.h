@@ -400,13 +400,23 @@ public:
     // ---- end of feedback helpers ----
 
     // ---- placement ----
+    // Puts item id (a fort, else a survivor) from its pool on the free grid cell nearest to
+    // the position and leaves it to the player; null when no object could be had.
+    engine::SceneObject* InitfortObject(int id, bool is_fort, engine::Vec3 position);
     // Put item id at script cell (x, y); confirmed at once, or left to the player.
     void InitfortObject(int id, int x, int y, bool is_fort);
     void InitActivefortObject(int id, int x, int y, bool is_fort);
+    // Ends placement: every placed object's collider recentred and HUD hidden; the given
+    // object (when set) is fixed where it stands.
+    void DefineFort(engine::SceneObject* fort);
+    // The fort being placed goes back to its pool with its price refunded.
+    void CancelFort();
+    // The fort picked for demolition goes back to its pool, without refund.
+    void DestroyFort();
     void StartEditModel();
     void EndEditModel();
-    // Reads the placement rectangle from the section "rect_fort".
-    void SetCameraRect();
+    // m_fort_rect = the keys "x", "y", "z", "w" of the section, as decimal floats.
+    void SetCameraRect(const std::string& section);
 
     // ---- tutorial ----
     void GameGuide(const std::vector<std::string>& args);

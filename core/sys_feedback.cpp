@@ -1,9 +1,11 @@
 // The small services through which the battlefield and the screens give feedback: UI tweens,
 // the dialog boxes, damage numbers, ground decals, the camera shake and the unit HUDs.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/prompt_calls.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -171,9 +173,18 @@ void sys::single_box(const std::string& text) {
     show_box(required(m_single_box, "one-button box"), text);
 }
 
-void sys::double_box(const std::string& text, const s_message&) {
-    show_box(required(m_double_box, "two-button box"), text);
-    // TODO(bulwark): double_box::m_msg
+void sys::double_box(const std::string& text, const s_message& msg) {
+    engine::SceneObject& box = required(m_double_box, "two-button box");
+    show_box(box, text);
+    // OK posts the caller's own record; a message that no message_ptr owns is copied.
+    message_ptr record = std::const_pointer_cast<s_message>(msg.weak_from_this().lock());
+    if (!record) {
+        record = std::make_shared<s_message>(msg);
+    }
+    auto* calls = world().find_service<prompt_calls>();
+    if (!calls || !calls->SetDoubleBoxMessage(box, record)) {
+        engine::DebugLog::write("sys: the two-button box cannot keep '" + msg.m_type + "'");
+    }
 }
 
 // ---- damage numbers, decals, shake ---------------------------------------------------------

@@ -1,45 +1,230 @@
 // The operations of sys whose work lies in the defences, the fort pools, the defence line and
-// the air strike.
+// the air strike, and the placing of defences on the battlefield grid.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/config.h"
+#include "core/fort_calls.h"
+#include "core/message_center.h"
+#include "core/message_types.h"
+#include "core/parse.h"
 #include "core/sys.h"
-
+#include "engine/base/log.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/world.h"
 
 namespace bulwark {
 
-void sys::SetFortBehaviour(engine::SceneObject&, bool) {
-    // TODO(bulwark): FortBase::set_enabled
+namespace {
+
+// Where a placed object's box collider sits while a placement runs, and once it ended.
+constexpr engine::Vec3 kEditColliderCentre{0.0f, 0.0f, 0.0f};
+constexpr engine::Vec3 kFortColliderCentre{0.0f, 1.5f, 0.0f};
+// Script cell (gx, gy) stands at (2 gx - 7, 0, 2 gy - 21).
+constexpr int kCellSize = 2;
+constexpr int kCellOriginX = -7;
+constexpr int kCellOriginZ = -21;
+// Positions are taken a little towards -x and -z before they are rounded to a cell.
+constexpr float kSnapBias = 0.1f;
+
+fort_calls* defences(const engine::World& world) {
+    return world.find_service<fort_calls>();
 }
 
-void sys::HideFortHUD(engine::SceneObject&) {
-    // TODO(bulwark): FortBase::HideHUD
+std::vector<engine::SceneObject*> children_of(engine::SceneObject* root) {
+    std::vector<engine::SceneObject*> out;
+    if (root) {
+        for (engine::Transform* child : root->transform().children()) {
+            out.push_back(&child->object());
+        }
+    }
+    return out;
 }
 
-int sys::PushEditFort(engine::SceneObject&) {
-    // TODO(bulwark): CreageFort::Pushfort
-    return 0;
+void centre_collider(engine::SceneObject& object, engine::Vec3 centre) {
+    if (auto* box = object.get_component<engine::BoxCollider>()) {
+        box->set_centre(centre);
+    }
 }
 
-int sys::PushEditSurviving(engine::SceneObject&) {
-    // TODO(bulwark): CreageFort::PushSurviving
-    return 0;
+// The odd whole number of a cell centre on one axis: rounded half to even, kept within the
+// half-width (the configuration's sign is not relied on), and an even result moved one
+// towards 0 (0 itself to 1).
+int snap_axis(float position, float half_width) {
+    const float limit = std::abs(half_width);
+    const float rounded = std::clamp(std::nearbyint(position - kSnapBias), -limit, limit);
+    int cell = static_cast<int>(rounded);
+    if (cell % 2 == 0) {
+        cell = cell > 0 ? cell - 1 : (cell < 0 ? cell + 1 : 1);
+    }
+    return cell;
+}
+
+engine::Vec3 script_cell(int x, int y) {
+    return engine::Vec3(static_cast<float>(kCellSize * x + kCellOriginX), 0.0f,
+                        static_cast<float>(kCellSize * y + kCellOriginZ));
+}
+
+// The drag component's free-cell search: the cell itself when free, else the first free cell
+// around it.
+engine::Vec3 free_cell(sys&, engine::Vec3 cell) {
+    // TODO(bulwark): ModelDrage::GetContainFortPos
+    return cell;
+}
+
+// The object becomes the one the drag component moves.
+void hand_to_drag(sys&, engine::SceneObject&) {
+    // TODO(bulwark): ModelDrage::SetFort
+}
+
+// The object the edit camera picked for demolition.
+engine::SceneObject* picked_for_demolition(sys&) {
+    // TODO(bulwark): cam_control::GetDestroy
+    return nullptr;
+}
+
+}  // namespace
+
+void sys::SetFortBehaviour(engine::SceneObject& fort, bool on) {
+    if (fort_calls* calls = defences(fort.world())) {
+        calls->set_behaviour(fort, on);
+    }
+}
+
+void sys::HideFortHUD(engine::SceneObject& fort) {
+    if (fort_calls* calls = defences(fort.world())) {
+        calls->hide_hud(fort);
+    }
+}
+
+int sys::PushEditFort(engine::SceneObject& fort) {
+    fort_calls* calls = defences(world());
+    return calls ? calls->push(*this, fort, true) : 0;
+}
+
+int sys::PushEditSurviving(engine::SceneObject& surviving) {
+    fort_calls* calls = defences(world());
+    return calls ? calls->push(*this, surviving, false) : 0;
 }
 
 void sys::RestartFortPools() {
-    // TODO(bulwark): CreageFort::RestartGame
+    if (fort_calls* calls = defences(world())) {
+        calls->restart_pools(*this);
+    }
 }
 
-bool sys::InitFortDate(int) {
-    // TODO(bulwark): GameBottomLine::InitFortDate
-    return false;
+bool sys::InitFortDate(int hp) {
+    fort_calls* calls = defences(world());
+    return calls && calls->init_bottom_line(*this, hp);
 }
 
 void sys::FindFortPools() {
-    // TODO(bulwark): World::find_component<CreageFort>
+    if (fort_calls* calls = defences(world())) {
+        calls->find_fort_pools(*this);
+    }
 }
 
 void sys::FindAirStrike() {
-    // TODO(bulwark): World::find_component<AircraftBombing>
+    if (fort_calls* calls = defences(world())) {
+        calls->find_air_strike(*this);
+    }
+}
+
+// ---- placement ---------------------------------------------------------------------------
+
+// Nothing is paid here: a purchase has paid already and script placements are free.
+engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 position) {
+    fort_calls* calls = defences(world());
+    if (!calls) {
+        engine::DebugLog::write("sys: no defences to place");
+        return nullptr;
+    }
+    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
+        centre_collider(*placed, kEditColliderCentre);
+    }
+    const engine::Vec3 cell(static_cast<float>(snap_axis(position.x, m_fort_rect.x)), 0.0f,
+                            static_cast<float>(snap_axis(position.z, m_fort_rect.z)));
+    const engine::Vec3 at = free_cell(*this, cell);
+    engine::SceneObject* fort = calls->take(*this, id, is_fort);
+    if (!fort) {
+        engine::DebugLog::write("sys: no object for item " + std::to_string(id));
+        return nullptr;
+    }
+    fort->transform().set_parent(m_fort_root ? &m_fort_root->transform() : nullptr, true);
+    fort->transform().set_rotation(engine::Quat::identity());
+    fort->transform().set_local_scale(engine::Vec3::one());
+    fort->transform().set_position(at);
+    StartEditModel();
+    fort->set_active(true);
+    calls->init_fort(*fort, id);
+    if (auto* box = fort->get_component<engine::BoxCollider>()) {
+        box->set_enabled(true);
+        box->set_centre(kEditColliderCentre);
+    }
+    if (is_fort) {
+        m_now_edit_fort = fort;
+    } else {
+        m_now_edit_surviving = fort;
+    }
+    hand_to_drag(*this, *fort);
+    return fort;
+}
+
+void sys::InitfortObject(int id, int x, int y, bool is_fort) {
+    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y))) {
+        DefineFort(fort);
+    }
+}
+
+void sys::InitActivefortObject(int id, int x, int y, bool is_fort) {
+    InitfortObject(id, is_fort, script_cell(x, y));
+}
+
+void sys::DefineFort(engine::SceneObject* fort) {
+    m_now_edit_fort = nullptr;
+    m_now_edit_surviving = nullptr;
+    EndEditCamera();
+    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
+        centre_collider(*placed, kFortColliderCentre);
+        HideFortHUD(*placed);
+    }
+    if (fort) {
+        if (fort_calls* calls = defences(world())) {
+            calls->scene_define(*fort);
+        }
+    }
+}
+
+// Also with nothing being placed every placed object is reset.
+void sys::CancelFort() {
+    const bool placing = static_cast<bool>(m_now_edit_fort);
+    return_edit_fort();
+    if (placing) {
+        cmessage_center::post(make_message(msg::open_fort));
+    }
+    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
+        centre_collider(*placed, kFortColliderCentre);
+        HideFortHUD(*placed);
+    }
+}
+
+void sys::DestroyFort() {
+    if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        PushEditFort(*picked);
+    }
+}
+
+void sys::SetCameraRect(const std::string& section) {
+    const config* tables = m_config.get();
+    if (!tables) {
+        return;
+    }
+    m_fort_rect = engine::Vec4(to_float(tables->get_config_value(section, "x")),
+                               to_float(tables->get_config_value(section, "y")),
+                               to_float(tables->get_config_value(section, "z")),
+                               to_float(tables->get_config_value(section, "w")));
 }
 
 }  // namespace bulwark

@@ -36,24 +36,12 @@ float sys::PlayerGoldBonus() const {
     return units ? units->PlayerGoldBonus(*this) : 0.0f;
 }
 
-void sys::InitfortObject(int, int, int, bool) {
-    // TODO(bulwark): sys::InitfortObject
-}
-
-void sys::InitActivefortObject(int, int, int, bool) {
-    // TODO(bulwark): sys::InitActivefortObject
-}
-
 void sys::StartEditModel() {
     // TODO(bulwark): sys::StartEditModel
 }
 
 void sys::EndEditModel() {
     // TODO(bulwark): sys::EndEditModel
-}
-
-void sys::SetCameraRect() {
-    // TODO(bulwark): sys::SetCameraRect
 }
 
 void sys::GameGuide(const std::vector<std::string>&) {

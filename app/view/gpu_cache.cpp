@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "app/view/mesh_lod.h"
 #include "engine/base/log.h"
 #include "engine/res/assets.h"
 
@@ -12,6 +14,8 @@ namespace bulwark::view {
 namespace {
 
 constexpr int floats_per_vertex = 12;  // position 3, normal 3, uv 2, colour 4
+// Cells along a mesh's longest side in its coarse copies, level 1 first.
+constexpr int coarse_cells[MeshCache::coarsest_level] = {8, 4, 2};
 
 // Smooth normals from the triangles, for meshes made without normals.
 std::vector<engine::Vec3> normals_from_triangles(const engine::Mesh& mesh) {
@@ -38,7 +42,7 @@ std::vector<engine::Vec3> normals_from_triangles(const engine::Mesh& mesh) {
 
 MeshCache::~MeshCache() {
     for (auto& [key, entry] : m_entries) {
-        release(entry.gpu);
+        release(entry);
     }
 }
 
@@ -69,6 +73,29 @@ const MeshCache::GpuMesh* MeshCache::get(const engine::MeshPtr& mesh) {
         entry.mesh = mesh;
         entry.signature = now;
         upload(*mesh, entry.gpu);
+        std::fill(std::begin(entry.coarse_made), std::end(entry.coarse_made), false);
+    }
+    return &entry.gpu;
+}
+
+const MeshCache::GpuMesh* MeshCache::coarse(const engine::MeshPtr& mesh, int level) {
+    auto it = m_entries.find(mesh.get());
+    if (it == m_entries.end()) {
+        return nullptr;
+    }
+    Entry& entry = it->second;
+    for (int i = std::min(level, coarsest_level) - 1; i >= 0; --i) {
+        if (!entry.coarse_made[i]) {
+            entry.coarse_made[i] = true;
+            const engine::MeshPtr copy = coarse_mesh(*mesh, coarse_cells[i]);
+            entry.has_coarse[i] = copy != nullptr;
+            if (copy) {
+                upload(*copy, entry.coarse[i]);
+            }
+        }
+        if (entry.has_coarse[i]) {
+            return &entry.coarse[i];
+        }
     }
     return &entry.gpu;
 }
@@ -76,7 +103,7 @@ const MeshCache::GpuMesh* MeshCache::get(const engine::MeshPtr& mesh) {
 void MeshCache::drop_unused() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.mesh.expired()) {
-            release(it->second.gpu);
+            release(it->second);
             it = m_entries.erase(it);
         } else {
             ++it;
@@ -134,9 +161,22 @@ void MeshCache::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
     }
     m_gl.BindVertexArray(0);
     gpu.index_count = static_cast<GLsizei>(indices.size());
+    const BoundingSphere sphere = bounding_sphere(mesh);
+    gpu.centre = sphere.centre;
+    gpu.radius = sphere.radius;
+}
+
+void MeshCache::release(Entry& entry) {
+    release(entry.gpu);
+    for (GpuMesh& copy : entry.coarse) {
+        release(copy);
+    }
 }
 
 void MeshCache::release(GpuMesh& gpu) {
+    if (!gpu.vao) {
+        return;
+    }
     m_gl.DeleteBuffers(1, &gpu.vertex_buffer);
     m_gl.DeleteBuffers(1, &gpu.instance_buffer);
     m_gl.DeleteBuffers(1, &gpu.index_buffer);

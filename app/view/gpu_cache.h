@@ -20,7 +20,8 @@ class Assets;
 namespace bulwark::view {
 
 // Meshes on the graphics card, uploaded on first use and again when their vertex lists were
-// replaced (the lists' storage changes then), dropped once the mesh itself is gone.
+// replaced (the lists' storage changes then), dropped once the mesh itself is gone. Each may
+// have coarse copies (see coarse_mesh) for drawing it small.
 class MeshCache {
 public:
     struct GpuMesh {
@@ -30,6 +31,9 @@ public:
         // One model matrix per instance (attributes 4 to 7, a column each).
         GLuint instance_buffer = 0;
         GLsizei index_count = 0;
+        // The mesh's bounding sphere in its own space.
+        engine::Vec3 centre;
+        float radius = 0.0f;
     };
 
     explicit MeshCache(const Gl& gl) : m_gl(gl) {}
@@ -39,6 +43,12 @@ public:
 
     // Null for a mesh without triangles.
     const GpuMesh* get(const engine::MeshPtr& mesh);
+    // Coarse copies: levels 1, 2 and 3 merge the vertices over 8, 4 and 2 cells along the
+    // mesh's longest side.
+    static constexpr int coarsest_level = 3;
+    // The copy of a mesh get() returned at a level (1 to 3), made on first use; the next finer
+    // copy there is (at last the mesh itself) when that level has none.
+    const GpuMesh* coarse(const engine::MeshPtr& mesh, int level);
     void drop_unused();
 
 private:
@@ -51,11 +61,15 @@ private:
         std::weak_ptr<engine::Mesh> mesh;
         Signature signature;
         GpuMesh gpu;
+        bool coarse_made[coarsest_level] = {};
+        bool has_coarse[coarsest_level] = {};
+        GpuMesh coarse[coarsest_level];
     };
 
     static Signature signature_of(const engine::Mesh& mesh);
     void upload(const engine::Mesh& mesh, GpuMesh& gpu);
     void release(GpuMesh& gpu);
+    void release(Entry& entry);
 
     const Gl& m_gl;
     std::unordered_map<const engine::Mesh*, Entry> m_entries;

@@ -15,6 +15,7 @@ struct PixelRect {
     float height() const { return y1 - y0; }
     bool empty() const { return !(x1 > x0) || !(y1 > y0); }
     bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 // The same rectangle in OpenGL's normalised device coordinates (-1..1 across the screen).

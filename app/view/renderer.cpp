@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/view/mesh_lod.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal_painter.h"
 #include "engine/render/graphics.h"
@@ -22,6 +23,10 @@ namespace bulwark::view {
 namespace {
 
 constexpr int max_lights = 4;
+constexpr const char* textured = "#define TEXTURED\n";
+// Meshes that come out narrower than these on screen (pixels across their bounding sphere)
+// are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
+constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
 
 struct MeshItem {
     const engine::MeshRenderer* renderer;
@@ -120,11 +125,7 @@ engine::Color vertex_color(engine::Color c) {
 }
 
 Renderer::FlatVertex flat_vertex(engine::Vec3 p, float u, float v, engine::Color c) {
-    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f};
-}
-
-void push_quad(std::vector<Renderer::FlatVertex>& out, const Renderer::FlatVertex (&q)[4]) {
-    out.insert(out.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 // Blits copy the source's pixels into the target, scaled to its size (nearest pixel) and
@@ -175,7 +176,9 @@ struct Renderer::Frame {
 Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     : m_gl(gl),
       m_lit(gl, es, shaders::lit_vertex, shaders::lit_fragment),
+      m_lit_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment, textured),
       m_flat(gl, es, shaders::flat_vertex, shaders::flat_fragment),
+      m_flat_textured(gl, es, shaders::flat_vertex, shaders::flat_fragment, textured),
       m_meshes(gl),
       m_textures(gl),
       m_text(m_textures, font_file) {
@@ -184,15 +187,20 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     m_gl.BindVertexArray(m_flat_vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
     const GLsizei stride = sizeof(FlatVertex);
-    const int sizes[] = {3, 2, 4, 4};
+    const int sizes[] = {3, 2, 4, 4, 3};
     std::size_t offset = 0;
-    for (GLuint attribute = 0; attribute < 4; ++attribute) {
+    for (GLuint attribute = 0; attribute < 5; ++attribute) {
         m_gl.EnableVertexAttribArray(attribute);
         m_gl.VertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
                                  reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
     m_gl.BindVertexArray(0);
+    for (const ShaderProgram* program : {&m_flat, &m_flat_textured}) {
+        m_gl.UseProgram(program->id());
+        m_gl.Uniform1i(program->uniform("u_texture"), 0);
+    }
+    m_gl.UseProgram(0);
 }
 
 Renderer::~Renderer() {
@@ -201,7 +209,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const {
-    return m_lit.ok() && m_flat.ok();
+    return m_lit.ok() && m_lit_textured.ok() && m_flat.ok() && m_flat_textured.ok();
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
@@ -275,89 +283,123 @@ void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {
     m_gl.Disable(GL_DEPTH_TEST);
 }
 
-void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent) {
-    std::vector<const MeshItem*> items;
+// The meshes a camera draws in one pass: those whose bounding sphere reaches into its view,
+// each in its coarse copy when it comes out only a few pixels across.
+std::vector<Renderer::MeshDraw> Renderer::visible_meshes(const engine::Camera& camera,
+                                                         const engine::Mat4& view_projection,
+                                                         Frame& frame, bool transparent) {
+    const ViewVolume volume(view_projection);
     const engine::Vec3 eye = camera.transform().position();
+    // Pixels across per world unit at distance 1 (perspective) or anywhere (orthographic).
+    const float height = static_cast<float>(frame.height);
+    const float pixels_per_unit =
+        camera.orthographic
+            ? height / (2.0f * std::max(camera.orthographic_size, 1e-4f))
+            : height / (2.0f * std::tan(camera.field_of_view * 0.5f * 3.14159265f / 180.0f));
+    std::vector<MeshDraw> draws;
     for (const MeshItem& item : frame.inventory.meshes) {
-        if (item.transparent == transparent && camera.draws_layer(item.layer)) {
-            items.push_back(&item);
+        if (item.transparent != transparent || !camera.draws_layer(item.layer)) {
+            continue;
         }
+        const MeshCache::GpuMesh* gpu = m_meshes.get(item.mesh);
+        if (!gpu) {
+            continue;
+        }
+        const engine::Transform& transform = item.renderer->transform();
+        const engine::Mat4& model = transform.local_to_world();
+        const engine::Vec3 centre = model.multiply_point3x4(gpu->centre);
+        const float radius = gpu->radius * largest_scale(model);
+        if (!volume.may_see(centre, radius)) {
+            continue;
+        }
+        const float distance = (centre - eye).magnitude();
+        const float across =
+            camera.orthographic || distance > radius
+                ? 2.0f * radius * pixels_per_unit / (camera.orthographic ? 1.0f : distance)
+                : height;
+        const int level = static_cast<int>(
+            std::count_if(std::begin(coarse_below_pixels), std::end(coarse_below_pixels),
+                          [&](float below) { return across < below; }));
+        if (level > 0) {
+            gpu = m_meshes.coarse(item.mesh, level);
+        }
+        const engine::MaterialPtr& material = item.renderer->shared_material();
+        draws.push_back({gpu, &model, material.get(), material ? material->render_queue() : 2000,
+                         (transform.position() - eye).sqr_magnitude()});
     }
-    auto queue = [](const MeshItem* item) {
-        const engine::MaterialPtr& m = item->renderer->shared_material();
-        return m ? m->render_queue() : 2000;
-    };
-    auto distance = [&](const MeshItem* item) {
-        return (item->renderer->transform().position() - eye).sqr_magnitude();
-    };
-    // Opaque by queue then material, so that state changes are few; transparent by queue,
-    // then far to near.
-    std::stable_sort(items.begin(), items.end(), [&](const MeshItem* a, const MeshItem* b) {
-        if (queue(a) != queue(b)) {
-            return queue(a) < queue(b);
+    // Opaque by queue then material and mesh, so that instanced runs are long and state
+    // changes few; transparent by queue, then far to near.
+    std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
         }
         if (transparent) {
-            return distance(a) > distance(b);
+            return a.distance > b.distance;
         }
-        if (a->renderer->shared_material() != b->renderer->shared_material()) {
-            return a->renderer->shared_material().get() < b->renderer->shared_material().get();
+        if (a.material != b.material) {
+            return a.material < b.material;
         }
-        return a->mesh < b->mesh;
+        return a.gpu < b.gpu;
     });
+    return draws;
+}
 
+void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent) {
     const engine::Mat4 view_projection = camera.projection() * camera.view();
-    m_gl.UseProgram(m_lit.id());
-    m_gl.UniformMatrix4fv(m_lit.uniform("u_view_projection"), 1, GL_FALSE, view_projection.m);
-    m_gl.Uniform3fv(m_lit.uniform("u_ambient"), 1, &frame.ambient.r);
-    m_gl.Uniform1i(m_lit.uniform("u_light_count"), frame.lights.count);
-    m_gl.Uniform3fv(m_lit.uniform("u_light_direction"), max_lights, frame.lights.direction);
-    m_gl.Uniform3fv(m_lit.uniform("u_light_color"), max_lights, frame.lights.color);
-    m_gl.Uniform1i(m_lit.uniform("u_texture"), 0);
-    const GLint u_color = m_lit.uniform("u_color");
-    const GLint u_bright = m_lit.uniform("u_bright");
-    const GLint u_grey = m_lit.uniform("u_grey");
-    const GLint u_lit = m_lit.uniform("u_lit");
-    const GLint u_textured = m_lit.uniform("u_textured");
-    const GLint u_uv = m_lit.uniform("u_uv_transform");
+    const std::vector<MeshDraw> items = visible_meshes(camera, view_projection, frame, transparent);
+    if (items.empty()) {
+        return;
+    }
+    for (const ShaderProgram* program : {&m_lit, &m_lit_textured}) {
+        m_gl.UseProgram(program->id());
+        m_gl.UniformMatrix4fv(program->uniform("u_view_projection"), 1, GL_FALSE,
+                              view_projection.m);
+        m_gl.Uniform3fv(program->uniform("u_ambient"), 1, &frame.ambient.r);
+        m_gl.Uniform1i(program->uniform("u_light_count"), frame.lights.count);
+        m_gl.Uniform3fv(program->uniform("u_light_direction"), max_lights, frame.lights.direction);
+        m_gl.Uniform3fv(program->uniform("u_light_color"), max_lights, frame.lights.color);
+        m_gl.Uniform1i(program->uniform("u_texture"), 0);
+    }
     m_gl.ActiveTexture(GL_TEXTURE0);
 
     static const engine::Material default_material;
     const engine::Material* bound = nullptr;
+    const ShaderProgram* used = nullptr;
     // Runs of items sharing a mesh and a material go out as one instanced draw.
     for (std::size_t first = 0; first < items.size();) {
-        const MeshItem* item = items[first];
-        const engine::MaterialPtr& shared = item->renderer->shared_material();
+        const MeshDraw& item = items[first];
         std::size_t end = first + 1;
-        while (end < items.size() && items[end]->mesh == item->mesh &&
-               items[end]->renderer->shared_material() == shared) {
+        while (end < items.size() && items[end].gpu == item.gpu &&
+               items[end].material == item.material) {
             ++end;
         }
-        const MeshCache::GpuMesh* gpu = m_meshes.get(item->mesh);
-        if (!gpu) {
-            first = end;
-            continue;
-        }
-        const engine::Material& material = shared ? *shared : default_material;
+        const MeshCache::GpuMesh* gpu = item.gpu;
+        const engine::Material& material = item.material ? *item.material : default_material;
         if (&material != bound) {
             bound = &material;
+            const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
+            const ShaderProgram& program = texture ? m_lit_textured : m_lit;
+            if (&program != used) {
+                used = &program;
+                m_gl.UseProgram(program.id());
+            }
             engine::Color c = material.color();
             if (material.has_color("_TintColor")) {
                 c = c * material.get_color("_TintColor");
             }
-            m_gl.Uniform4f(u_color, c.r, c.g, c.b, c.a);
-            m_gl.Uniform1f(u_bright, material.get_float("_bright"));
-            m_gl.Uniform1f(u_grey, std::clamp(material.get_float("_bw"), 0.0f, 1.0f));
-            m_gl.Uniform1i(u_lit, unlit_shader(material.shader()) ? 0 : 1);
-            const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
-            m_gl.Uniform1i(u_textured, texture ? 1 : 0);
+            m_gl.Uniform4f(program.uniform("u_color"), c.r, c.g, c.b, c.a);
+            m_gl.Uniform1f(program.uniform("u_bright"), material.get_float("_bright"));
+            m_gl.Uniform1f(program.uniform("u_grey"),
+                           std::clamp(material.get_float("_bw"), 0.0f, 1.0f));
+            m_gl.Uniform1i(program.uniform("u_lit"), unlit_shader(material.shader()) ? 0 : 1);
             m_gl.BindTexture(GL_TEXTURE_2D, texture);
             const engine::Vec2 o = material.main_texture_offset();
             const engine::Vec2 s = material.main_texture_scale();
-            m_gl.Uniform4f(u_uv, o.x, o.y, s.x, s.y);
+            m_gl.Uniform4f(program.uniform("u_uv_transform"), o.x, o.y, s.x, s.y);
         }
         m_instances.clear();
         for (std::size_t i = first; i < end; ++i) {
-            const engine::Mat4& model = items[i]->renderer->transform().local_to_world();
+            const engine::Mat4& model = *items[i].model;
             m_instances.insert(m_instances.end(), std::begin(model.m), std::end(model.m));
         }
         m_gl.BindBuffer(GL_ARRAY_BUFFER, gpu->instance_buffer);
@@ -373,6 +415,7 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
 }
 
 void Renderer::draw_particles(const engine::Camera& camera, Frame& frame) {
+    const engine::Mat4 view_projection = camera.projection() * camera.view();
     const engine::Vec3 right = camera.transform().right();
     const engine::Vec3 up = camera.transform().up();
     for (const engine::ParticleSystem* system : frame.inventory.particles) {
@@ -388,16 +431,17 @@ void Renderer::draw_particles(const engine::Camera& camera, Frame& frame) {
             const engine::Vec3 r = (right * std::cos(turn) + up * std::sin(turn)) * h;
             const engine::Vec3 u = (up * std::cos(turn) - right * std::sin(turn)) * h;
             const engine::Color c = vertex_color(p.color);
-            push_quad(
-                m_flat_vertices,
-                {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
-                 flat_vertex(at + r + u, 1.0f, 1.0f, c), flat_vertex(at + r - u, 1.0f, 0.0f, c)});
+            Quad quad = {
+                flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
+                flat_vertex(at + r + u, 1.0f, 1.0f, c), flat_vertex(at + r - u, 1.0f, 0.0f, c)};
+            queue_flat(view_projection, {0, 1, 0.0f, 0.0f}, quad);
         }
     }
-    flush_flat(camera.projection() * camera.view(), {0, 1, 0.0f, 0.0f});
+    flush_flat();
 }
 
 void Renderer::draw_trails(const engine::Camera& camera, Frame& frame) {
+    const engine::Mat4 view_projection = camera.projection() * camera.view();
     const engine::Vec3 eye = camera.transform().position();
     for (const engine::TrailRenderer* trail : frame.inventory.trails) {
         const auto& points = trail->points();
@@ -423,12 +467,12 @@ void Renderer::draw_trails(const engine::Camera& camera, Frame& frame) {
             engine::Color c0, c1;
             edge(i - 1, l0, r0, c0);
             edge(i, l1, r1, c1);
-            push_quad(m_flat_vertices,
-                      {flat_vertex(l0, 0.0f, 0.0f, c0), flat_vertex(l1, 1.0f, 0.0f, c1),
-                       flat_vertex(r1, 1.0f, 1.0f, c1), flat_vertex(r0, 0.0f, 1.0f, c0)});
+            Quad quad = {flat_vertex(l0, 0.0f, 0.0f, c0), flat_vertex(l1, 1.0f, 0.0f, c1),
+                         flat_vertex(r1, 1.0f, 1.0f, c1), flat_vertex(r0, 0.0f, 1.0f, c0)};
+            queue_flat(view_projection, {}, quad);
         }
     }
-    flush_flat(camera.projection() * camera.view(), {});
+    flush_flat();
 }
 
 void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
@@ -453,30 +497,48 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
         const engine::Vec3 u = decal.rotation * engine::Vec3::up() * (decal.size * 0.5f);
         // Lifted off the surface so that it wins the depth test against it.
         const engine::Vec3 at = decal.point + decal.normal.normalized() * 0.01f;
-        push_quad(m_flat_vertices,
-                  {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
-                   flat_vertex(at + r + u, 1.0f, 1.0f, c), flat_vertex(at + r - u, 1.0f, 0.0f, c)});
-        flush_flat(view_projection, {texture, texture ? 0 : 1, 0.0f, 0.0f});
+        Quad quad = {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
+                     flat_vertex(at + r + u, 1.0f, 1.0f, c),
+                     flat_vertex(at + r - u, 1.0f, 0.0f, c)};
+        queue_flat(view_projection, {texture, texture ? 0 : 1, 0.0f, 0.0f}, quad);
     }
+    flush_flat();
     m_gl.DepthMask(GL_TRUE);
     m_gl.Enable(GL_CULL_FACE);
 }
 
-void Renderer::flush_flat(const engine::Mat4& view_projection, const FlatState& state) {
+void Renderer::queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad) {
+    if (!m_flat_vertices.empty() &&
+        (state.texture != m_flat_texture ||
+         !std::equal(std::begin(view_projection.m), std::end(view_projection.m),
+                     std::begin(m_flat_view_projection.m)))) {
+        flush_flat();
+    }
+    m_flat_view_projection = view_projection;
+    m_flat_texture = state.texture;
+    for (FlatVertex& v : quad) {
+        v.radius = state.radius;
+        v.grey = state.grey;
+        v.mask = static_cast<float>(state.mask);
+    }
+    m_flat_vertices.insert(m_flat_vertices.end(),
+                           {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
+}
+
+void Renderer::flush_flat() {
     if (m_flat_vertices.empty()) {
         return;
     }
-    m_gl.UseProgram(m_flat.id());
-    m_gl.UniformMatrix4fv(m_flat.uniform("u_view_projection"), 1, GL_FALSE, view_projection.m);
-    m_gl.Uniform1i(m_flat.uniform("u_textured"), state.texture ? 1 : 0);
-    m_gl.Uniform1i(m_flat.uniform("u_mask"), state.mask);
-    m_gl.Uniform1f(m_flat.uniform("u_radius"), state.radius);
-    m_gl.Uniform1f(m_flat.uniform("u_grey"), state.grey);
-    m_gl.Uniform1i(m_flat.uniform("u_texture"), 0);
+    const ShaderProgram& program = m_flat_texture ? m_flat_textured : m_flat;
+    m_gl.UseProgram(program.id());
+    m_gl.UniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
+                          m_flat_view_projection.m);
     m_gl.ActiveTexture(GL_TEXTURE0);
-    m_gl.BindTexture(GL_TEXTURE_2D, state.texture);
+    m_gl.BindTexture(GL_TEXTURE_2D, m_flat_texture);
     m_gl.BindVertexArray(m_flat_vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
+    // New storage for each batch: refilling storage a queued draw still reads would make the
+    // driver wait for it.
     m_gl.BufferData(GL_ARRAY_BUFFER,
                     static_cast<GLsizeiptr>(m_flat_vertices.size() * sizeof(FlatVertex)),
                     m_flat_vertices.data(), GL_STREAM_DRAW);
@@ -492,12 +554,11 @@ void Renderer::screen_quad(const PixelRect& rect, engine::Color color, const Fla
     const float hw = rect.width() * 0.5f;
     const float hh = rect.height() * 0.5f;
     auto v = [&](float x, float y, float u, float t, float sx, float sy) {
-        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh};
+        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh, 0.0f, 0.0f, 0.0f};
     };
-    push_quad(m_flat_vertices,
-              {v(c.x0, c.y0, uv.x0, uv.y0, -hw, -hh), v(c.x0, c.y1, uv.x0, uv.y1, -hw, hh),
-               v(c.x1, c.y1, uv.x1, uv.y1, hw, hh), v(c.x1, c.y0, uv.x1, uv.y0, hw, -hh)});
-    flush_flat(engine::Mat4::identity(), state);
+    Quad quad = {v(c.x0, c.y0, uv.x0, uv.y0, -hw, -hh), v(c.x0, c.y1, uv.x0, uv.y1, -hw, hh),
+                 v(c.x1, c.y1, uv.x1, uv.y1, hw, hh), v(c.x1, c.y0, uv.x1, uv.y0, hw, -hh)};
+    queue_flat(engine::Mat4::identity(), state, quad);
 }
 
 void Renderer::draw_ui(Frame& frame) {
@@ -505,17 +566,26 @@ void Renderer::draw_ui(Frame& frame) {
     m_gl.Disable(GL_CULL_FACE);
     m_gl.Enable(GL_BLEND);
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Items under the same clipping share draws; a change of clipping sends what is queued.
+    std::optional<PixelRect> clip;
     for (const engine::UiRoot* root : ui_roots(frame.world)) {
         for (const UiDrawItem& item : ui_draw_list(*root)) {
-            if (item.clip) {
-                const ScissorBox box = scissor_box(*item.clip, frame.width, frame.height);
-                m_gl.Enable(GL_SCISSOR_TEST);
-                m_gl.Scissor(box.x, box.y, box.width, box.height);
+            if (item.clip != clip) {
+                flush_flat();
+                clip = item.clip;
+                if (clip) {
+                    const ScissorBox box = scissor_box(*clip, frame.width, frame.height);
+                    m_gl.Enable(GL_SCISSOR_TEST);
+                    m_gl.Scissor(box.x, box.y, box.width, box.height);
+                } else {
+                    m_gl.Disable(GL_SCISSOR_TEST);
+                }
             }
             draw_ui_item(item, frame);
-            m_gl.Disable(GL_SCISSOR_TEST);
         }
     }
+    flush_flat();
+    m_gl.Disable(GL_SCISSOR_TEST);
 }
 
 void Renderer::draw_ui_item(const UiDrawItem& item, Frame& frame) {
@@ -591,6 +661,7 @@ void Renderer::draw_canvas(Frame& frame) {
             }
         }
     }
+    flush_flat();
 }
 
 // The character's hit: a red veil over the battlefield, under the screens.
@@ -607,6 +678,7 @@ void Renderer::draw_damage_overlay(Frame& frame) {
     const float w = static_cast<float>(frame.width);
     const float h = static_cast<float>(frame.height);
     screen_quad({0.0f, 0.0f, w, h}, {0.7f, 0.0f, 0.0f, 0.35f * strength}, {}, frame);
+    flush_flat();
 }
 
 void Renderer::draw_ad_overlay(Frame& frame) {
@@ -621,6 +693,7 @@ void Renderer::draw_ad_overlay(Frame& frame) {
     const std::string text = "Advertisement\n" + std::to_string(seconds) + " s";
     draw_label(text, std::max(frame.height / 12, 12), {0.0f, 0.0f, w, h}, engine::Color::white(),
                frame);
+    flush_flat();
 }
 
 }  // namespace bulwark::view

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class Material;
 class World;
 }  // namespace engine
 
@@ -41,25 +42,38 @@ public:
     bool ok() const;
     void draw(engine::World& world, int width, int height);
 
-    // The vertex of everything built on the processor each frame.
+    // The vertex of everything built on the processor each frame. The mask and its
+    // parameters travel with each vertex, so that quads of different shapes share one draw.
     struct FlatVertex {
         float x, y, z;
         float u, v;
         float r, g, b, a;
         float sx, sy, sw, sh;  // rounded-rectangle mask: point from the centre, half size
+        float radius, grey, mask;
     };
 
 private:
     struct Frame;
+    struct MeshDraw {
+        const MeshCache::GpuMesh* gpu;
+        const engine::Mat4* model;
+        const engine::Material* material;
+        int queue;
+        float distance;  // squared, from the camera
+    };
     struct FlatState {
         GLuint texture = 0;
         int mask = 0;
         float radius = 0.0f;
         float grey = 0.0f;
     };
+    using Quad = FlatVertex[4];
 
     void draw_camera(const engine::Camera& camera, Frame& frame);
     void draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent);
+    std::vector<MeshDraw> visible_meshes(const engine::Camera& camera,
+                                         const engine::Mat4& view_projection, Frame& frame,
+                                         bool transparent);
     void draw_particles(const engine::Camera& camera, Frame& frame);
     void draw_trails(const engine::Camera& camera, Frame& frame);
     void draw_decals(const engine::Camera& camera, Frame& frame);
@@ -74,17 +88,24 @@ private:
     // Pixel-space quads go through the flat pipeline with an identity matrix.
     void screen_quad(const PixelRect& rect, engine::Color color, const FlatState& state,
                      Frame& frame, const PixelRect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
-    void flush_flat(const engine::Mat4& view_projection, const FlatState& state);
+    // Queues a quad; the queue goes out as one draw until the matrix or the texture changes,
+    // or flush_flat is called (before any other state changes).
+    void queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad);
+    void flush_flat();
 
     const Gl& m_gl;
     ShaderProgram m_lit;
+    ShaderProgram m_lit_textured;
     ShaderProgram m_flat;
+    ShaderProgram m_flat_textured;
     MeshCache m_meshes;
     TextureCache m_textures;
     TextCache m_text;
     GLuint m_flat_vao = 0;
     GLuint m_flat_buffer = 0;
     std::vector<FlatVertex> m_flat_vertices;
+    engine::Mat4 m_flat_view_projection;
+    GLuint m_flat_texture = 0;
     // The model matrices of one instanced draw, kept to reuse its memory.
     std::vector<float> m_instances;
 };

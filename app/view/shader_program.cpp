@@ -8,6 +8,11 @@ namespace bulwark::view {
 
 namespace shaders {
 
+// Lighting is worked out per vertex: the primitives are coarse enough that it looks the same,
+// and a software rasteriser then spends almost nothing per pixel. The normal goes through the
+// model matrix's cofactor matrix (its inverse transpose times its determinant): three cross
+// products instead of an inverse per vertex, the determinant's sign keeping mirrored objects'
+// normals outward.
 const char* const lit_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -16,45 +21,49 @@ layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 a_model;
 uniform mat4 u_view_projection;
 uniform vec4 u_uv_transform;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
-    v_uv = a_uv * u_uv_transform.zw + u_uv_transform.xy;
-    v_color = a_color;
-    gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
-}
-)";
-
-const char* const lit_fragment = R"(
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
 uniform vec4 u_color;
-uniform float u_bright;
-uniform float u_grey;
 uniform int u_lit;
-uniform int u_textured;
-uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec3 u_light_direction[4];
 uniform vec3 u_light_color[4];
+out vec2 v_uv;
+out vec4 v_color;
 void main() {
-    vec4 c = u_color * v_color;
-    if (u_textured == 1) {
-        c *= texture(u_texture, v_uv);
-    }
+    vec4 c = u_color * a_color;
     if (u_lit == 1) {
-        vec3 n = normalize(v_normal);
+        vec3 x = a_model[0].xyz;
+        vec3 y = a_model[1].xyz;
+        vec3 z = a_model[2].xyz;
+        mat3 cofactor = mat3(cross(y, z), cross(z, x), cross(x, y));
+        float side = dot(x, cross(y, z)) < 0.0 ? -1.0 : 1.0;
+        vec3 n = cofactor * a_normal * side;
+        float length_squared = dot(n, n);
+        n = length_squared > 0.0 ? n * inversesqrt(length_squared) : n;
         vec3 light = u_ambient;
         for (int i = 0; i < u_light_count; ++i) {
             light += u_light_color[i] * max(dot(n, -u_light_direction[i]), 0.0);
         }
         c.rgb *= light;
     }
+    v_uv = a_uv * u_uv_transform.zw + u_uv_transform.xy;
+    v_color = c;
+    gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* const lit_fragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform float u_bright;
+uniform float u_grey;
+uniform sampler2D u_texture;
+void main() {
+    vec4 c = v_color;
+#ifdef TEXTURED
+    c *= texture(u_texture, v_uv);
+#endif
     c.rgb += vec3(u_bright);
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), u_grey);
@@ -67,45 +76,47 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;
+layout(location = 4) in vec3 a_style;
 uniform mat4 u_view_projection;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shape;
+out vec3 v_style;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_shape = a_shape;
+    v_style = a_style;
     gl_Position = u_view_projection * vec4(a_position, 1.0);
 }
 )";
 
-// u_mask: 0 none, 1 a soft round dot over the texture coordinates, 2 a rounded rectangle
-// (v_shape: the point relative to the rectangle's centre and the half size, in pixels).
+// v_style: the rounded rectangle's radius, the greying, and the mask: 0 none, 1 a soft round
+// dot over the texture coordinates, 2 a rounded rectangle (v_shape: the point relative to the
+// rectangle's centre and the half size, in pixels). The mask is the same over a quad.
 const char* const flat_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shape;
+in vec3 v_style;
 out vec4 o_color;
-uniform int u_textured;
-uniform int u_mask;
-uniform float u_radius;
-uniform float u_grey;
 uniform sampler2D u_texture;
 void main() {
     vec4 c = v_color;
-    if (u_textured == 1) {
-        c *= texture(u_texture, v_uv);
-    }
-    if (u_mask == 1) {
+#ifdef TEXTURED
+    c *= texture(u_texture, v_uv);
+#endif
+    if (v_style.z > 1.5) {
+        float radius = v_style.x;
+        vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(radius));
+        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (v_style.z > 0.5) {
         float r = length(v_uv * 2.0 - vec2(1.0));
         c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
-    } else if (u_mask == 2) {
-        vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(u_radius));
-        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - u_radius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    c.rgb = mix(c.rgb, vec3(grey), u_grey);
+    c.rgb = mix(c.rgb, vec3(grey), v_style.y);
     if (c.a <= 0.002) {
         discard;
     }
@@ -120,8 +131,8 @@ std::string ShaderProgram::header(bool es) {
 }
 
 ShaderProgram::ShaderProgram(const Gl& gl, bool es, const char* vertex_body,
-                             const char* fragment_body)
-    : m_gl(gl), m_es(es) {
+                             const char* fragment_body, const char* defines)
+    : m_gl(gl), m_es(es), m_defines(defines) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex_body);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_body);
     if (vs == 0 || fs == 0) {
@@ -157,7 +168,7 @@ GLint ShaderProgram::uniform(const char* name) const {
 }
 
 GLuint ShaderProgram::compile(GLenum kind, const char* body) {
-    const std::string source = header(m_es) + body;
+    const std::string source = header(m_es) + m_defines + body;
     const char* text = source.c_str();
     const GLuint shader = m_gl.CreateShader(kind);
     m_gl.ShaderSource(shader, 1, &text, nullptr);

@@ -8,10 +8,12 @@ namespace bulwark::view {
 
 // A linked vertex and fragment shader pair. The sources are written once in the subset that
 // GLSL 3.30 core and GLSL ES 3.00 share; the version line (and the ES default precision) is
-// put in front when compiling.
+// put in front when compiling, then the defines that pick a variant (such as
+// "#define TEXTURED\n").
 class ShaderProgram {
 public:
-    ShaderProgram(const Gl& gl, bool es, const char* vertex_body, const char* fragment_body);
+    ShaderProgram(const Gl& gl, bool es, const char* vertex_body, const char* fragment_body,
+                  const char* defines = "");
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -29,13 +31,15 @@ private:
 
     const Gl& m_gl;
     bool m_es;
+    std::string m_defines;
     GLuint m_program = 0;
 };
 
 // The shaders of the player.
 namespace shaders {
 // Meshes: the material's colour, texture and tint factors, per-vertex colour, directional
-// lights plus ambient.
+// lights plus ambient. Both come in two variants, with TEXTURED defined or not: a software
+// rasteriser samples a texture under a branch whether the branch is taken or not.
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // Everything built on the processor each frame (particles, trails, decals, the UI and canvas):

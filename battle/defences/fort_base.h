@@ -1,33 +1,114 @@
 #pragma once
 
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 
 namespace bulwark {
 
-// The base of every defence, survivor and the defence line. Only what the zombies read and
-// call is declared here so far.
+// The base of every defence on the battlefield grid, of the survivors and of the defence line:
+// its stats from "fort_props", the flags that bullets and zombies read when they meet it, its
+// hit points with the hit feedback (damage number, damaged model, flash, shake), the states of
+// the edit HUD that floats over it while it is placed, the handlers of that HUD's buttons and
+// the return to its pool.
 class FortBase : public engine::Component {
     BULWARK_COMPONENT(FortBase)
+    BULWARK_METHODS()
 
 public:
+    // A hit may leave it below 0 until get_hp or the kind's per-frame step writes 0 back.
     int fort_hp = 0;
-    // Zombies touching it attack it.
-    bool fort_IsSuffer = false;
+    // "hp" of the type's row.
+    int fort_Max_hp = 0;
+    // The edit HUD: the child "fort_hud" unless the template set it.
+    engine::Ref<engine::SceneObject> m_hud;
+    int fort_attack = 0;
+    // Fixed in place (confirmed).
+    bool fort_IsStatic = false;
+    // Raised once by cost_hp at 0 hit points; the kind's per-frame step acts on it and clears it.
+    bool fort_IsDestroy = false;
+    // Bullets that it neither lets pass nor takes go through it when set, else they stop.
+    bool fort_IsPenetrate = false;
     // A zombie attacking it stands still while it attacks.
     bool fort_IsObstruct = false;
-    // Bullets of the character's side stop at it.
+    // Zombies touching it attack it.
+    bool fort_IsSuffer = false;
+    // Every bullet that meets it damages it and stops.
     bool fort_bullet = false;
-    // Bullets of the zombies' side stop at it.
+    // Bullets of the zombies' side damage it and stop.
     bool fort_enemy_bullet = false;
     // The character's bullets pass it while closer than this to their muzzle.
     bool fort_bullet_auger = false;
     float fort_bullet_auger_distance = 0.0f;
-    // Bullets that it does not stop pass through it.
-    bool fort_IsPenetrate = false;
+    // The type id it was set up with (its pool and its refund); 0 for the defence line.
+    int fort_type = 0;
+    int fort_range = 0;
+    int fort_loss = 0;
+    int fort_last = 0;
+    int fort_last_time = 0;
+    int fort_retard = 0;
+    // The damaged model, shown from half hit points down, and the intact one.
+    engine::Ref<engine::SceneObject> fort_incomplete_mesh;
+    engine::Ref<engine::SceneObject> fort_complete_mesh;
+    // The material that flashes on a hit: the shown model's.
+    engine::MaterialPtr fort_material;
+    // Flash level, written to the material's "_bright".
+    float fort_material_time = 0.0f;
+    // Rest pose recorded when a shake starts.
+    engine::Vec3 originPosition;
+    engine::Quat originRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    // Shake size lost per frame, the size a hit gives, and the current size.
+    float shake_decay = 0.001f;
+    float shake_intensity = 0.02f;
+    float temp_shake_intensity = 0.0f;
+
+    void visit_refs(engine::RefVisitor& v) override;
+
+    // Set-up for a fort type: stats, flags, edit HUD, "Plane", models and collider.
+    virtual void InitFortDate(int type);
+    virtual void HideHUD();
+    // The edit buttons cannot be pressed (LapseEidtHUD) or can again (ActiveEidtHUD).
+    virtual void LapseEidtHUD();
+    virtual void ActiveEidtHUD();
+    virtual void ShowEidtHUD();
+    virtual void OpenDestroyHUD();
+    // The explosion and double-damage flags are not used here.
+    virtual void cost_hp(int value, bool explosion, bool double_damage);
+    // Back to the fort pool one frame later, once per life: a life starts at InitFortDate.
+    virtual void RecyclingFort();
+    // The edit HUD's buttons, each given the pressed button's object.
+    virtual void DefineFort(engine::SceneObject* button);
+    // Fixed in place without sound or message.
+    virtual void SceneDefineFort();
+    virtual void CancelFort(engine::SceneObject* button);
+    virtual void DestroyFort(engine::SceneObject* button);
 
     // fort_hp, after writing 0 into it when it is below 0.
     int get_hp();
-    void cost_hp(int value, bool explosion, bool double_damage);
+    // Bonus hit points of the fort upgrade: 10 % of fort_Max_hp per level, rounded up.
+    int GetFortAdditionHP();
+    int GetMaxFortHp();
+    // ceiling(level * 10 / 100 * max_hp), worked in single precision.
+    static int bonus_hp(int level, int max_hp);
+    void Shake();
+    engine::Routine Pushfort();
+
+protected:
+    // Shake and flash.
+    void update() override;
+    void show_plane(bool shown);
+    void enable_box_collider();
+
+private:
+    void show_intact_model();
+    void show_damaged_model();
+    void set_edit_buttons_enabled(bool enabled);
+
+    bool m_recycling = false;
 };
 
 }  // namespace bulwark

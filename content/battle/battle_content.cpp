@@ -20,6 +20,8 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "content/battle/defence_content.h"
+#include "content/battle/drop_content.h"
 #include "content/battle/timed_expiry.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
@@ -369,7 +371,10 @@ void build_level(engine::World& world) {
     name_layers(world);
     build_field(world);
     build_spawning(world);
-    joystick& stick = build_stick(world);
+    build_defences(world);
+    // The battle HUD, kept across loads, carries the stick; without it the level has its own.
+    joystick* hud_stick = world.find_component<joystick>(true);
+    joystick& stick = hud_stick ? *hud_stick : build_stick(world);
     if (engine::SceneObject* prototype = world.templates().get("unit/player")) {
         engine::SceneObject& player = world.instantiate(*prototype);
         player.set_name("player");
@@ -388,6 +393,8 @@ void build_level(engine::World& world) {
 
 void register_battle_content(engine::World& world) {
     install_battle_unit_calls(world);
+    register_drop_content(world);
+    register_defence_content(world);
     register_hud_classes();
     world.templates().add("effect/zombie_blast", build_blast);
     world.templates().add("item/grenade",

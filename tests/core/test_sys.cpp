@@ -51,6 +51,16 @@ TEST_F(SysTest, TheFirstFrameRegistersTheHandlerListPostsLoginAndWritesTheGunKey
     EXPECT_EQ(world.find_service<engine::Device>()->target_frame_rate(), 60);
 }
 
+TEST_F(SysTest, TheFirstFrameReadsThePlacementRectangle) {
+    assets_dir.write("config/config.xml",
+                     "<configs><config type=\"rect_fort\" v0=\"x,6\" v1=\"y,0.5\" v2=\"z,19\" "
+                     "v3=\"w,-3\"/></configs>");
+    sys& game = make_state();
+    EXPECT_EQ(game.m_fort_rect, engine::Vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    step();
+    EXPECT_EQ(game.m_fort_rect, engine::Vec4(6.0f, 0.5f, 19.0f, -3.0f));
+}
+
 struct ScreenCase {
     int width, height;
     int expected_width, expected_height;

@@ -1,0 +1,98 @@
+#include "battle/defences/fort_calls.h"
+
+#include "battle/defences/aircraft_bombing.h"
+#include "battle/defences/creage_fort.h"
+#include "battle/defences/fort_base.h"
+#include "battle/defences/game_bottom_line.h"
+#include "core/sys.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+
+namespace bulwark {
+
+CreageFort* battle_fort_calls::find_fort_pools(sys& game) {
+    if (!game.m_CreageFort) {
+        game.m_CreageFort = game.world().find_component<CreageFort>(true);
+    }
+    return game.m_CreageFort.get();
+}
+
+AircraftBombing* battle_fort_calls::find_air_strike(sys& game) {
+    if (!game.m_aircraftBombing) {
+        game.m_aircraftBombing = game.world().find_component<AircraftBombing>(true);
+    }
+    return game.m_aircraftBombing.get();
+}
+
+engine::SceneObject* battle_fort_calls::take(sys& game, int type, bool is_fort) {
+    CreageFort* pools = find_fort_pools(game);
+    if (!pools) {
+        engine::DebugLog::write("sys: no fort pools in the scene");
+        return nullptr;
+    }
+    return is_fort ? pools->Getfort(type) : pools->GetSurviving(type);
+}
+
+int battle_fort_calls::push(sys& game, engine::SceneObject& fort, bool is_fort) {
+    auto* base = fort.get_component<FortBase>();
+    if (!base) {
+        return 0;
+    }
+    if (CreageFort* pools = find_fort_pools(game)) {
+        if (is_fort) {
+            pools->Pushfort(base->fort_type, &fort);
+        } else {
+            pools->PushSurviving(base->fort_type, &fort);
+        }
+    }
+    return base->fort_type;
+}
+
+void battle_fort_calls::restart_pools(sys& game) {
+    if (CreageFort* pools = find_fort_pools(game)) {
+        pools->RestartGame();
+    }
+}
+
+bool battle_fort_calls::init_fort(engine::SceneObject& fort, int type) {
+    auto* base = fort.get_component<FortBase>();
+    if (!base) {
+        return false;
+    }
+    base->InitFortDate(type);
+    return true;
+}
+
+void battle_fort_calls::scene_define(engine::SceneObject& fort) {
+    if (auto* base = fort.get_component<FortBase>()) {
+        base->SceneDefineFort();
+    }
+}
+
+void battle_fort_calls::set_behaviour(engine::SceneObject& fort, bool on) {
+    if (auto* base = fort.get_component<FortBase>()) {
+        base->set_enabled(on);
+    }
+}
+
+void battle_fort_calls::hide_hud(engine::SceneObject& fort) {
+    if (auto* base = fort.get_component<FortBase>()) {
+        base->HideHUD();
+    }
+}
+
+bool battle_fort_calls::init_bottom_line(sys& game, int hp) {
+    auto* line = game.world().find_component<GameBottomLine>();
+    if (!line) {
+        return false;
+    }
+    line->InitFortDate(hp);
+    return true;
+}
+
+void install_battle_fort_calls(engine::World& world) {
+    static battle_fort_calls calls;
+    world.provide<fort_calls>(&calls);
+}
+
+}  // namespace bulwark

@@ -1,0 +1,166 @@
+#include "content/battle/drop_content.h"
+
+#include <memory>
+#include <string>
+
+#include "battle/drops/coin.h"
+#include "battle/drops/drone.h"
+#include "battle/drops/drop_calls.h"
+#include "battle/drops/pickup_item.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_event_binding.h"
+
+namespace bulwark::content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr Color kGold{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr Color kDiamond{0.2f, 0.95f, 1.0f, 1.0f};
+constexpr Color kDroneBody{0.92f, 0.92f, 0.95f, 1.0f};
+constexpr Color kDroneRotor{0.2f, 0.2f, 0.22f, 1.0f};
+constexpr Color kDroneLight{1.0f, 0.3f, 0.2f, 1.0f};
+
+// Drops float at knee height so that they read over the ground.
+constexpr float kDropHeight = 0.5f;
+// The drone sweeps 5 units either side of the middle of the view, reaching each edge in about
+// two seconds of easing.
+constexpr float kDroneBorder = 5.0f;
+constexpr float kDroneSpeed = 0.5f;
+constexpr float kTrailTime = 0.3f;
+constexpr float kTrailWidth = 0.15f;
+
+constexpr float kPickupLife = 60.0f;
+constexpr float kPickupRadius = 0.8f;
+constexpr int kShotgunId = 2;
+
+void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, Color colour) {
+    object.add_component<engine::MeshFilter>(std::move(mesh));
+    auto material = std::make_shared<engine::Material>();
+    material->set_color(colour);
+    object.add_component<engine::MeshRenderer>(material);
+}
+
+engine::SceneObject& add_model(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh,
+                               Color colour, Vec3 position, Vec3 scale) {
+    engine::SceneObject& model = parent.create_child(name);
+    model.transform().set_local_position(position);
+    model.transform().set_local_scale(scale);
+    add_mesh(model, std::move(mesh), colour);
+    return model;
+}
+
+engine::ClipPtr sound(const engine::World& world, const char* name) {
+    auto* audio = world.find_service<engine::AudioSystem>();
+    return audio ? audio->load_clip(std::string("sound/") + name) : nullptr;
+}
+
+// A fading ribbon of the drop's colour behind it while it flies.
+void add_trail(engine::SceneObject& drop, Color colour) {
+    engine::SceneObject& holder = drop.create_child("GameObject");
+    auto& trail = holder.create_child("coin").add_component<engine::TrailRenderer>();
+    trail.time = kTrailTime;
+    trail.start_width = kTrailWidth;
+    trail.color = engine::Gradient({{colour, 0.0f}, {colour, 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+}
+
+void build_drop(engine::SceneObject& drop, bool is_diamond) {
+    auto& item = drop.add_component<coin>();
+    item.m_idDia = is_diamond;
+    if (is_diamond) {
+        engine::SceneObject& gem = add_model(drop, "model", engine::MeshFactory::cube(), kDiamond,
+                                             Vec3(0.0f, kDropHeight, 0.0f), Vec3(0.3f, 0.3f, 0.3f));
+        gem.transform().set_local_euler_angles(Vec3(45.0f, 0.0f, 45.0f));
+        item.obj = &gem;
+    } else {
+        engine::SceneObject& disc =
+            add_model(drop, "model", engine::MeshFactory::cylinder(), kGold,
+                      Vec3(0.0f, kDropHeight, 0.0f), Vec3(0.45f, 0.04f, 0.45f));
+        disc.transform().set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+        item.obj = &disc;
+    }
+    add_trail(drop, is_diamond ? kDiamond : kGold);
+    item.m_audio = sound(drop.world(), is_diamond ? "diamond" : "coin");
+}
+
+// A white quadcopter with a red light, tapped through the world picker.
+void build_drone(engine::SceneObject& root) {
+    auto& drone = root.add_component<Drone>();
+    drone.m_border = kDroneBorder;
+    drone.m_speed = kDroneSpeed;
+    add_model(root, "body", engine::MeshFactory::cube(), kDroneBody, Vec3::zero(),
+              Vec3(0.8f, 0.2f, 0.8f));
+    add_model(root, "light", engine::MeshFactory::sphere(), kDroneLight, Vec3(0.0f, -0.15f, 0.0f),
+              Vec3(0.15f, 0.15f, 0.15f));
+    const float reach = 0.55f;
+    const Vec3 arms[] = {
+        {reach, 0.1f, reach}, {-reach, 0.1f, reach}, {reach, 0.1f, -reach}, {-reach, 0.1f, -reach}};
+    for (const Vec3& arm : arms) {
+        add_model(root, "rotor", engine::MeshFactory::cylinder(), kDroneRotor, arm,
+                  Vec3(0.5f, 0.03f, 0.5f));
+    }
+    root.add_component<engine::BoxCollider>(Vec3(1.6f, 0.5f, 1.6f)).set_trigger(true);
+    root.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, nullptr,
+                                                     "OnClick");
+}
+
+struct PickupLook {
+    const char* name;
+    const char* type;
+    int value;
+    Color colour;
+};
+
+constexpr PickupLook kPickups[] = {
+    {"item/pickup_refill", "res", pickup_item::res_refill, {0.95f, 0.75f, 0.2f, 1.0f}},
+    {"item/pickup_heal", "res", pickup_item::res_heal, {0.3f, 0.9f, 0.35f, 1.0f}},
+    {"item/pickup_grenade", "res", pickup_item::res_grenade, {0.35f, 0.5f, 0.25f, 1.0f}},
+    {"item/pickup_landmine", "res", pickup_item::res_landmine, {0.5f, 0.45f, 0.4f, 1.0f}},
+    {"item/pickup_shotgun", "gun", kShotgunId, {0.55f, 0.35f, 0.2f, 1.0f}},
+};
+
+void build_pickup(engine::SceneObject& root, const PickupLook& look) {
+    auto& item = root.add_component<pickup_item>();
+    item.m_type = look.type;
+    item.m_value = look.value;
+    item.m_life = kPickupLife;
+    item.m_show_obj = &add_model(root, "model", engine::MeshFactory::cube(), look.colour,
+                                 Vec3(0.0f, 1.3f, 0.0f), Vec3(0.5f, 0.5f, 0.5f));
+    if (item.m_type == "res") {
+        item.m_audio = sound(root.world(), "Resource");
+    }
+    root.add_component<engine::SphereCollider>(kPickupRadius, Vec3(0.0f, 1.0f, 0.0f))
+        .set_trigger(true);
+}
+
+}  // namespace
+
+void register_drop_content(engine::World& world) {
+    install_battle_drop_calls(world);
+    for (const PickupLook& look : kPickups) {
+        world.templates().add(look.name,
+                              [&look](engine::SceneObject& root) { build_pickup(root, look); });
+    }
+}
+
+void build_drop_templates(engine::SceneObject& pools) {
+    if (engine::SceneObject* gold = pools.find_child("coin")) {
+        build_drop(*gold, false);
+    }
+    if (engine::SceneObject* diamond = pools.find_child("dia")) {
+        build_drop(*diamond, true);
+    }
+    if (engine::SceneObject* drone = pools.find_child("Drone_white")) {
+        build_drone(*drone);
+    }
+}
+
+}  // namespace bulwark::content

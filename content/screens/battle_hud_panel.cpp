@@ -1,0 +1,381 @@
+#include "content/screens/battle_hud_panel.h"
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "battle/joystick.h"
+#include "core/message_center.h"
+#include "core/sys.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_anchor.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_progress_bar.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_texture.h"
+#include "screens/battle_ui.h"
+
+namespace bulwark::content {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::UiEdge;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kMargin = 16.0f;
+constexpr float kBorder = 2.0f;
+
+// Drawing order: the field HUD, its buttons over it, the intermission over everything.
+constexpr int kDepthBack = 1;
+constexpr int kDepthFill = 2;
+constexpr int kDepthText = 4;
+constexpr int kDepthButton = 5;
+constexpr int kDepthWarning = 8;
+constexpr int kDepthIntermission = 20;
+
+constexpr Color kBackdrop{0.08f, 0.08f, 0.1f, 0.75f};
+constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr Color kDiamond{0.35f, 0.85f, 1.0f, 1.0f};
+constexpr Color kEnemyFill{0.95f, 0.4f, 0.2f, 1.0f};
+constexpr Color kLineFill{0.25f, 0.6f, 1.0f, 1.0f};
+constexpr Color kReloadFill{1.0f, 0.8f, 0.2f, 1.0f};
+constexpr Color kWarning{0.95f, 0.1f, 0.1f, 0.8f};
+constexpr Color kSlot{0.15f, 0.15f, 0.2f, 0.85f};
+constexpr Color kSwitch{0.3f, 0.3f, 0.38f, 0.9f};
+constexpr Color kBossBackdrop{0.35f, 0.04f, 0.04f, 0.85f};
+constexpr Color kStart{0.2f, 0.75f, 0.3f, 1.0f};
+constexpr Color kStickPad{1.0f, 1.0f, 1.0f, 0.12f};
+constexpr Color kStickRing{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr Color kStickKnob{1.0f, 1.0f, 1.0f, 0.6f};
+
+// A page, pause or throw button: its sprite names its icon.
+struct ButtonLook {
+    const char* name;
+    const char* icon;
+    const char* method;
+    Color colour;
+    Vec2 at;
+};
+
+constexpr Vec2 kPageButton{96.0f, 64.0f};
+constexpr Vec2 kThrowButton{84.0f, 84.0f};
+constexpr ButtonLook kPageButtons[] = {
+    {"OpenWeapoom", "btn_weapoom", "OpenWeapoom", {0.95f, 0.55f, 0.15f, 1.0f}, {-560.0f, 48.0f}},
+    {"OpenFort", "btn_fort", "OpenFort", {0.3f, 0.55f, 0.95f, 1.0f}, {-452.0f, 48.0f}},
+    {"OpenSurviving", "btn_surviving", "OpenSurviving", {0.3f, 0.8f, 0.4f, 1.0f}, {-344.0f, 48.0f}},
+    {"OpenPlayer", "btn_player", "OpenPlayer", {0.7f, 0.4f, 0.9f, 1.0f}, {-236.0f, 48.0f}},
+};
+constexpr ButtonLook kThrowButtons[] = {
+    {"grenade", "btn_grenade", "grenade", {0.45f, 0.6f, 0.25f, 1.0f}, {-54.0f, 156.0f}},
+    {"landmine", "btn_landmine", "landmine", {0.6f, 0.42f, 0.25f, 1.0f}, {-54.0f, 54.0f}},
+};
+
+// The stick's touch area covers the lower left of the screen; the knob rests at its middle.
+constexpr Vec2 kStickArea{480.0f, 400.0f};
+constexpr Vec3 kStickRest{180.0f, 170.0f, 0.0f};
+
+void place(SceneObject& object, Vec2 at) {
+    object.transform().set_local_position(Vec3(at.x, at.y, 0.0f));
+}
+
+engine::UiSprite& add_sprite(SceneObject& object, const char* icon, Vec2 size, Color colour,
+                             int depth) {
+    auto& sprite = object.add_component<engine::UiSprite>();
+    sprite.set_sprite_name(icon);
+    sprite.set_size(size.x, size.y);
+    sprite.set_color(colour);
+    sprite.set_depth(depth);
+    return sprite;
+}
+
+engine::UiSprite& add_sprite_child(SceneObject& parent, const char* name, Vec2 size, Color colour,
+                                   int depth, Vec2 at = {}) {
+    SceneObject& child = parent.create_child(name);
+    place(child, at);
+    return add_sprite(child, "", size, colour, depth);
+}
+
+engine::UiLabel& add_label(SceneObject& parent, const char* name, int font_size, float width,
+                           Vec2 at, int depth = kDepthText) {
+    SceneObject& child = parent.create_child(name);
+    place(child, at);
+    auto& label = child.add_component<engine::UiLabel>();
+    label.set_font_size(font_size);
+    label.set_size(width, static_cast<float>(font_size) + 4.0f);
+    label.set_color(kText);
+    label.set_depth(depth);
+    return label;
+}
+
+// A group whose rectangle sits at the screen's edges: pivot (0..1 each axis) and the edges
+// it keeps at the screen's, with the margin.
+SceneObject& add_anchored(SceneObject& parent, SceneObject& ui, const char* name, Vec2 size,
+                          Vec2 pivot) {
+    SceneObject& group = parent.create_child(name);
+    auto& area = group.add_component<engine::UiWidget>();
+    area.set_size(size.x, size.y);
+    area.set_pivot(pivot);
+    auto& anchor = group.add_component<engine::UiAnchor>();
+    if (pivot.x == 0.0f) {
+        anchor.set_anchor(UiEdge::left, &ui, 0.0f, kMargin);
+    } else if (pivot.x == 1.0f) {
+        anchor.set_anchor(UiEdge::right, &ui, 1.0f, -kMargin);
+    }
+    if (pivot.y == 0.0f) {
+        anchor.set_anchor(UiEdge::bottom, &ui, 0.0f, kMargin);
+    } else if (pivot.y == 1.0f) {
+        anchor.set_anchor(UiEdge::top, &ui, 1.0f, -kMargin);
+    }
+    anchor.apply();
+    return group;
+}
+
+// A bar on its own backdrop, filled by its "Foreground".
+engine::UiProgressBar& add_bar(SceneObject& parent, const char* name, Vec2 size, Color fill,
+                               Vec2 at) {
+    SceneObject& object = parent.create_child(name);
+    place(object, at);
+    auto& bar = object.add_component<engine::UiProgressBar>();
+    bar.set_size(size.x, size.y);
+    bar.set_depth(kDepthBack);
+    add_sprite_child(object, "Background", {size.x + kBorder, size.y + kBorder}, kBackdrop,
+                     kDepthBack);
+    bar.set_foreground(&add_sprite_child(object, "Foreground", size, fill, kDepthFill));
+    bar.set_value(1.0f);
+    return bar;
+}
+
+// A pressable sprite whose click calls the panel's operation with the button itself.
+SceneObject& add_button(SceneObject& parent, SceneObject& panel, const char* name, const char* icon,
+                        const char* method, Vec2 size, Color colour, Vec2 at) {
+    SceneObject& button = parent.create_child(name);
+    place(button, at);
+    add_sprite(button, icon, size, colour, kDepthButton);
+    button.add_component<engine::UiCollider>();
+    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, method);
+    return button;
+}
+
+// Remaining enemies with the level's progress counts, the defence line with its caption and
+// hit points, the magazine, and the warning stripes at the screen's top and bottom edges.
+void build_schedule(SceneObject& panel, SceneObject& ui) {
+    SceneObject& corner = add_anchored(panel, ui, "top_left", {440.0f, 140.0f}, {0.0f, 1.0f});
+    add_sprite_child(corner, "Background", {440.0f, 140.0f}, kBackdrop, kDepthBack,
+                     {220.0f, -70.0f});
+    SceneObject& schedule = corner.create_child("schedule");
+
+    engine::UiProgressBar& enemies =
+        add_bar(schedule, "last_schedule", {400.0f, 20.0f}, kEnemyFill, {220.0f, -20.0f});
+    add_label(enemies.object(), "Label", 16, 400.0f, {});
+    add_label(enemies.object(), "all_level_lum", 16, 190.0f, {-100.0f, -24.0f});
+    add_label(enemies.object(), "current_level_mum", 16, 190.0f, {100.0f, -24.0f});
+
+    engine::UiProgressBar& line =
+        add_bar(schedule, "bottom_line", {280.0f, 20.0f}, kLineFill, {280.0f, -78.0f});
+    add_label(line.object(), "Label", 18, 110.0f, {-205.0f, 0.0f});
+    add_label(line.object(), "enemy_num", 16, 280.0f, {});
+
+    SceneObject& reload = schedule.create_child("reload");
+    place(reload, {20.0f, -114.0f});
+    add_sprite_child(reload, "icon", {24.0f, 24.0f}, kReloadFill, kDepthText, {12.0f, 0.0f});
+    add_label(reload, "Label", 20, 100.0f, {84.0f, 0.0f});
+    add_bar(reload, "reload", {120.0f, 8.0f}, kReloadFill, {210.0f, 0.0f});
+
+    SceneObject& warning = schedule.create_child("warning");
+    for (const auto& [name, edge, width] :
+         {std::tuple{"up", UiEdge::top, battle_ui::kStripeNarrow},
+          std::tuple{"down", UiEdge::bottom, battle_ui::kStripeWide}}) {
+        SceneObject& side = warning.create_child(name);
+        auto& area = side.add_component<engine::UiWidget>();
+        area.set_size(kBorder, 12.0f);
+        auto& anchor = side.add_component<engine::UiAnchor>();
+        const bool top = edge == UiEdge::top;
+        anchor.set_anchor(edge, &ui, top ? 1.0f : 0.0f, 0.0f);
+        area.set_pivot({0.5f, top ? 1.0f : 0.0f});
+        place(side, {640.0f - kMargin, 0.0f});
+        anchor.apply();
+        add_sprite_child(side, "Sprite", {width, 12.0f}, kWarning, kDepthWarning,
+                         {0.0f, top ? -6.0f : 6.0f});
+    }
+    warning.set_active(false);
+}
+
+// Gold and level diamonds, and the pause button, along the top right.
+void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
+    SceneObject& corner = add_anchored(panel, ui, "top_right", {360.0f, 56.0f}, {1.0f, 1.0f});
+    const std::pair<const char*, Color> counters[] = {{"gold", kGold}, {"dia", kDiamond}};
+    float x = -330.0f;
+    for (const auto& [name, colour] : counters) {
+        SceneObject& counter = corner.create_child(name);
+        place(counter, {x, -28.0f});
+        add_sprite_child(counter, "Background", {140.0f, 40.0f}, kBackdrop, kDepthBack,
+                         {50.0f, 0.0f});
+        add_sprite_child(counter, "icon", {28.0f, 28.0f}, colour, kDepthText);
+        add_label(counter, "Label", 22, 100.0f, {66.0f, 0.0f}).set_color(colour);
+        x += 150.0f;
+    }
+    hud.m_gold = corner.find_child("gold");
+    hud.m_dia = corner.find_child("dia");
+    add_button(corner, panel, "pause", "btn_pause", "click", {48.0f, 48.0f}, kSwitch,
+               {-28.0f, -28.0f});
+}
+
+// The two aim-mode groups at the right edge (the prop slots belong to "MT") and the switch
+// over them, whose label names the mode the next press selects.
+void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
+    SceneObject& manual = add_anchored(panel, ui, "MT", {96.0f, 300.0f}, {1.0f, 0.5f});
+    place(manual, {0.0f, 40.0f});
+    add_label(manual, "mode", 16, 96.0f, {-48.0f, 140.0f}).set_text("MT");
+    SceneObject& slots = manual.create_child("right_base");
+    for (int slot = 1; slot <= sys::kPropSlots; ++slot) {
+        const std::string name = std::to_string(slot);
+        const Vec2 at{-48.0f, 80.0f - static_cast<float>(slot - 1) * 92.0f};
+        SceneObject& button = add_button(slots, panel, name.c_str(), "prop_slot", "ActiveProps",
+                                         {80.0f, 80.0f}, kSlot, at);
+        SceneObject& icon = button.create_child("Texture");
+        auto& texture = icon.add_component<engine::UiTexture>();
+        texture.set_size(64.0f, 64.0f);
+        texture.set_depth(kDepthButton + 1);
+        texture.set_enabled(false);
+    }
+    hud.m_MT = &manual;
+
+    SceneObject& automatic = add_anchored(panel, ui, "AT", {96.0f, 300.0f}, {1.0f, 0.5f});
+    place(automatic, {0.0f, 40.0f});
+    add_label(automatic, "mode", 16, 96.0f, {-48.0f, 140.0f}).set_text("AT");
+    automatic.set_active(false);
+    hud.m_AT = &automatic;
+
+    SceneObject& side = add_anchored(panel, ui, "aim", {96.0f, 56.0f}, {1.0f, 0.5f});
+    place(side, {0.0f, 240.0f});
+    SceneObject& toggle = add_button(side, panel, "select_shot", "btn_aim", "select_shot",
+                                     {96.0f, 48.0f}, kSwitch, {-48.0f, 0.0f});
+    add_label(toggle, "Label", 22, 96.0f, {}, kDepthButton + 1).set_text("AT");
+}
+
+// The arsenal and property buttons along the bottom, grenade and landmine above the corner.
+void build_buttons(SceneObject& panel, SceneObject& ui) {
+    SceneObject& corner = add_anchored(panel, ui, "bottom_right", {620.0f, 210.0f}, {1.0f, 0.0f});
+    for (const ButtonLook& look : kPageButtons) {
+        add_button(corner, panel, look.name, look.icon, look.method, kPageButton, look.colour,
+                   look.at);
+    }
+    for (const ButtonLook& look : kThrowButtons) {
+        add_button(corner, panel, look.name, look.icon, look.method, kThrowButton, look.colour,
+                   look.at);
+    }
+}
+
+// The title-and-countdown group of a wave: backdrop, title, seconds.
+void build_countdown_group(SceneObject& group, Color backdrop) {
+    add_sprite(group, "", {520.0f, 150.0f}, backdrop, kDepthIntermission);
+    add_label(group, "Label", 36, 500.0f, {0.0f, 32.0f}, kDepthIntermission + 1);
+    add_label(group, "time", 30, 500.0f, {0.0f, -32.0f}, kDepthIntermission + 1).set_color(kGold);
+}
+
+// The screen between waves: the normal and the boss title over the field, the start area
+// with its button below; closed until a wave ends.
+void build_intermission(SceneObject& panel) {
+    SceneObject& intermission = panel.create_child("intermission");
+    SceneObject& normal = intermission.create_child("TimeBackground");
+    place(normal, {0.0f, 110.0f});
+    build_countdown_group(normal, kBackdrop);
+    SceneObject& boss_group = intermission.create_child("BossTimeBackground");
+    place(boss_group, {0.0f, 110.0f});
+    build_countdown_group(boss_group.create_child("boss"), kBossBackdrop);
+    boss_group.set_active(false);
+
+    SceneObject& area = intermission.create_child("UpLevelBackground");
+    place(area, {0.0f, -190.0f});
+    add_sprite(area, "", {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
+    add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {});
+    area.get_component<engine::UiSprite>()->set_depth(kDepthIntermission);
+    area.find_child("StartGame")
+        ->get_component<engine::UiSprite>()
+        ->set_depth(kDepthIntermission + 1);
+    intermission.set_active(false);
+}
+
+// The stick's frame has its origin at the screen's lower left corner, in layout units, as the
+// pointer positions it reads. It hides its "MT" pad and the intermission's start area while
+// held.
+void build_stick(SceneObject& panel, SceneObject& ui) {
+    SceneObject& stick = panel.create_child("joystick");
+    auto& area = stick.add_component<engine::UiWidget>();
+    area.set_size(kStickArea.x, kStickArea.y);
+    area.set_pivot({0.0f, 0.0f});
+    auto& anchor = stick.add_component<engine::UiAnchor>();
+    anchor.set_anchor(UiEdge::left, &ui, 0.0f, 0.0f);
+    anchor.set_anchor(UiEdge::bottom, &ui, 0.0f, 0.0f);
+    anchor.apply();
+    stick.add_component<engine::UiCollider>();
+
+    SceneObject& pad = stick.create_child("MT");
+    place(pad, {kStickRest.x, kStickRest.y});
+    add_sprite(pad, "stick_pad", {200.0f, 200.0f}, kStickPad, kDepthBack);
+    SceneObject& rest = stick.create_child("offset");
+    rest.transform().set_local_position(kStickRest);
+    SceneObject& knob = stick.create_child("left");
+    knob.transform().set_local_position(kStickRest);
+    add_sprite(knob, "stick_knob", {72.0f, 72.0f}, kStickKnob, kDepthFill + 1);
+    SceneObject& ring = stick.create_child("base");
+    ring.transform().set_local_position(kStickRest);
+    add_sprite(ring, "stick_base", {150.0f, 150.0f}, kStickRing, kDepthFill);
+
+    auto& control = stick.add_component<joystick>();
+    control.m_offset = &rest;
+    control.m_base = &ring;
+    auto& events = stick.add_component<engine::UiEventBinding>();
+    events.add(engine::UiEventKind::press, &stick, "down");
+    events.add(engine::UiEventKind::release, &stick, "up");
+}
+
+// Hides the panel once its first frame began, after every first-frame call of its own ran (so
+// the HUD is on the bus), and before the bus delivers that frame's messages, so that a
+// "show_battle_ui" posted before the first frame still shows it.
+class hide_after_first_frame : public engine::Component {
+    BULWARK_COMPONENT(hide_after_first_frame)
+
+public:
+    int execution_order() const override { return cmessage_center::kExecutionOrder - 1; }
+
+protected:
+    void update() override {
+        world().destroy(static_cast<engine::Component&>(*this));
+        object().set_active(false);
+    }
+};
+
+}  // namespace
+
+SceneObject& build_battle_hud_panel(SceneObject& ui) {
+    engine::World::Batch batch(ui.world());
+    SceneObject& panel = ui.create_child("battle_ui");
+    auto& screen = panel.add_component<engine::UiWidget>();
+    auto& anchor = panel.add_component<engine::UiAnchor>();
+    for (UiEdge edge : {UiEdge::left, UiEdge::right, UiEdge::bottom, UiEdge::top}) {
+        const bool high = edge == UiEdge::right || edge == UiEdge::top;
+        anchor.set_anchor(edge, &ui, high ? 1.0f : 0.0f, 0.0f);
+    }
+    anchor.apply();
+    screen.set_depth(0);
+
+    // The stick first: the buttons drawn and hit over its touch area come after it.
+    build_stick(panel, ui);
+    build_schedule(panel, ui);
+    auto& hud = panel.add_component<battle_ui>();
+    build_wallet(panel, ui, hud);
+    build_aim(panel, ui, hud);
+    build_buttons(panel, ui);
+    build_intermission(panel);
+    panel.add_component<hide_after_first_frame>();
+    return panel;
+}
+
+}  // namespace bulwark::content

@@ -1,0 +1,237 @@
+#include "content/screens/menu_panels.h"
+
+#include <string>
+
+#include "content/screens/panel_parts.h"
+#include "core/config.h"
+#include "core/sys.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_tween.h"
+#include "screens/level_select_ui.h"
+#include "screens/login.h"
+#include "screens/select_character.h"
+
+namespace bulwark::content {
+
+using engine::Color;
+using engine::Vec2;
+using namespace panel_parts;
+
+namespace {
+
+// The menu lies under every panel that can open over it.
+constexpr int kMenuDepth = 10;
+constexpr int kGridDepth = 30;
+constexpr int kDialogDepth = 40;
+
+constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 1.0f};
+constexpr Color kCell{0.3f, 0.45f, 0.35f, 1.0f};
+constexpr Color kWonMark{1.0f, 0.7f, 0.1f, 1.0f};
+constexpr Color kCellText{0.1f, 0.11f, 0.13f, 1.0f};
+
+// Language ids of the captions.
+constexpr int kCaptionStart = 3201;
+constexpr int kCaptionCharacters = 3202;
+constexpr int kCaptionShop = 3203;
+constexpr int kCaptionOpenReward = 3204;
+constexpr int kCaptionIdleReward = 3205;
+constexpr int kCaptionCollect = 3206;
+constexpr int kCaptionCollectTwice = 3207;
+constexpr int kCaptionClose = 3208;
+constexpr int kCaptionChooseLevel = 3209;
+constexpr int kCaptionChooseCharacter = 3210;
+constexpr int kCaptionOk = 3211;
+constexpr int kCaptionPreviousPage = 3225;
+constexpr int kCaptionNextPage = 3226;
+constexpr int kCollectCaption = 25;
+
+constexpr Vec2 kDiamondsAt{470.0f, 310.0f};
+constexpr Vec2 kIdleAt{-400.0f, -60.0f};
+constexpr Vec2 kCellSize{150.0f, 110.0f};
+constexpr int kCellsPerRow = 6;
+constexpr int kHeadCount = 3;
+constexpr float kHeadSpacing = 220.0f;
+// The fly-in image travels from the idle area to the diamonds.
+constexpr float kFlyInSeconds = 1.2f;
+
+// The diamonds counter pulses on "Trigger" after a collection.
+engine::AnimatorControllerPtr counter_states() {
+    return engine::AnimatorControllerBuilder("diamond_counter")
+        .state("idle")
+        .state("pulse")
+        .default_state("idle")
+        .trigger_parameter("Trigger")
+        .transition("idle", "pulse")
+        .when("Trigger", engine::ConditionMode::trigger)
+        .transition("pulse", "idle")
+        .exit_time(1.0f)
+        .build();
+}
+
+void add_diamonds(engine::SceneObject& menu) {
+    engine::SceneObject& holder = child_at(menu, "dia", kDiamondsAt);
+    holder.add_component<engine::Animator>(counter_states());
+    add_sprite(child_at(holder, "icon", {-70.0f, 0.0f}), {40.0f, 40.0f}, kDiamond, kMenuDepth + 2);
+    add_label(child_at(holder, "label", {40.0f, 0.0f}), kTextFontSize, 160.0f, kMenuDepth + 2)
+        .set_color(kDiamond);
+}
+
+void add_idle_area(engine::SceneObject& menu) {
+    const int depth = kMenuDepth + 2;
+    engine::SceneObject& idle = child_at(menu, "idle", kIdleAt);
+    add_sprite(idle, {360.0f, 300.0f}, kFrame, kMenuDepth + 1);
+    add_caption(child_at(idle, "title", {0.0f, 115.0f}), kCaptionIdleReward, kTextFontSize, 320.0f,
+                depth);
+    add_sprite(child_at(idle, "icon", {-70.0f, 50.0f}), {48.0f, 48.0f}, kDiamond, depth);
+    add_label(child_at(idle, "Label", {40.0f, 50.0f}), kTitleFontSize, 180.0f, depth)
+        .set_color(kDiamond);
+    add_label(child_at(idle, "time", {0.0f, -10.0f}), kTextFontSize, 200.0f, depth);
+
+    engine::SceneObject& tick = child_at(idle, "Slider", {0.0f, -50.0f});
+    auto& slider = tick.add_component<engine::UiSlider>();
+    slider.set_size(300.0f, 12.0f);
+    slider.set_depth(depth);
+    add_sprite(child_at(tick, "Background", {0.0f, 0.0f}), {304.0f, 16.0f}, kDim, depth);
+    slider.set_foreground(&add_sprite(child_at(tick, "Foreground", {0.0f, 0.0f}), {300.0f, 12.0f},
+                                      kDiamond, depth + 1));
+    slider.set_value(1.0f);
+
+    add_button(idle, "receive", {0.0f, -105.0f}, kButton, depth, kCaptionOpenReward, menu,
+               "ShowReceiveRewardPlane");
+
+    engine::SceneObject& image = child_at(idle, "dia_prop", {0.0f, 0.0f});
+    add_sprite(image, {36.0f, 36.0f}, kDiamond, kMenuDepth + 20);
+    const Vec2 to = kDiamondsAt - kIdleAt;
+    engine::UiTween::begin(image, engine::UiTweenProperty::position, engine::Vec3::zero(),
+                           {to.x, to.y, 0.0f}, kFlyInSeconds);
+    image.set_active(false);
+}
+
+void add_collect_panel(engine::SceneObject& menu) {
+    const int depth = kDialogDepth;
+    engine::SceneObject& plane = menu.create_child("receive_reward");
+    add_backdrop(plane, depth);
+    add_sprite(child_at(plane, "frame", {0.0f, 0.0f}), {620.0f, 420.0f}, kFrame, depth + 1);
+    engine::SceneObject& slogan = child_at(plane, "slogan", {0.0f, 150.0f});
+    add_label(slogan.create_child("Label"), kTitleFontSize, 560.0f, depth + 2);
+    add_trophy(plane, {0.0f, 30.0f}, kDiamond, kCollectCaption, depth + 2);
+    add_button(plane, "one", {-130.0f, -120.0f}, kButton, depth + 2, kCaptionCollect, menu,
+               "ReceiveIdleRewardOne");
+    add_button(plane, "ads", {130.0f, -120.0f}, kAdButton, depth + 2, kCaptionCollectTwice, menu,
+               "ShowAds");
+    add_button(plane, "close", {260.0f, 170.0f}, kCloseButton, depth + 2, kCaptionClose, menu,
+               "HideReward")
+        .transform()
+        .set_local_scale({0.5f, 0.8f, 1.0f});
+    plane.set_active(false);
+}
+
+// A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite".
+void add_cell_template(engine::SceneObject& background, engine::SceneObject& panel) {
+    const int depth = kGridDepth + 3;
+    engine::SceneObject& item = background.create_child("item");
+    add_sprite(item, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth);
+    item.add_component<engine::UiCollider>();
+    item.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, "click");
+    // Dark on the cell, which the grid paints white when open and grey when locked.
+    add_label(child_at(item, "level_num", {0.0f, 0.0f}), kTitleFontSize, kCellSize.x, depth + 1)
+        .set_color(kCellText);
+    add_sprite(child_at(item, "Sprite", {45.0f, 30.0f}), {24.0f, 24.0f}, kWonMark, depth + 1)
+        .object()
+        .set_active(false);
+    item.set_active(false);
+}
+
+void add_level_grid(engine::SceneObject& menu) {
+    engine::SceneObject& panel = menu.create_child("Level_Select");
+    add_backdrop(panel, kGridDepth, &panel, "HideGui");
+    engine::SceneObject& background = child_at(panel, "background", {0.0f, 0.0f});
+    add_sprite(background, {980.0f, 520.0f}, kFrame, kGridDepth + 1);
+    add_caption(child_at(background, "title", {0.0f, 215.0f}), kCaptionChooseLevel, kTitleFontSize,
+                600.0f, kGridDepth + 2);
+    const float left = -kCellSize.x * (kCellsPerRow - 1) * 0.5f;
+    engine::SceneObject& cells = child_at(background, "Grid", {left, 100.0f});
+    auto& grid = cells.add_component<engine::UiGrid>();
+    grid.set_cell_size(kCellSize.x, kCellSize.y);
+    grid.set_max_per_line(kCellsPerRow);
+    add_cell_template(background, panel);
+    add_button(background, "lift", {-380.0f, -210.0f}, kButton, kGridDepth + 2,
+               kCaptionPreviousPage, panel, "UpLevel");
+    add_button(background, "right", {380.0f, -210.0f}, kButton, kGridDepth + 2, kCaptionNextPage,
+               panel, "DownLevel");
+    panel.add_component<LevelSelectUI>();
+    panel.set_active(false);
+}
+
+}  // namespace
+
+void build_menu_panels(sys& state, engine::SceneObject& ui) {
+    state.m_messages.emplace_back(&build_login_panel(ui));
+    state.m_messages.emplace_back(&build_select_character_panel(ui));
+}
+
+engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
+    engine::SceneObject& menu = ui.create_child("login");
+    add_sprite(child_at(menu, "background", {0.0f, 0.0f}), kLayout, kMenuBackground, kMenuDepth);
+    auto& title = add_label(child_at(menu, "title", {0.0f, 230.0f}), 72, 800.0f, kMenuDepth + 1);
+    title.set_text("BULWARK");
+    title.set_color(kGold);
+    add_diamonds(menu);
+    add_idle_area(menu);
+    add_button(menu, "start", {260.0f, 40.0f}, kButton, kMenuDepth + 2, kCaptionStart, menu,
+               "click");
+    add_button(menu, "select", {260.0f, -60.0f}, kButton, kMenuDepth + 2, kCaptionCharacters, menu,
+               "click");
+    add_button(menu, "shop", {260.0f, -160.0f}, kAdButton, kMenuDepth + 2, kCaptionShop, menu,
+               "click");
+    add_collect_panel(menu);
+    add_level_grid(menu);
+    menu.add_component<login>();
+    menu.set_active(false);
+    return menu;
+}
+
+engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
+    const int depth = kDialogDepth;
+    engine::SceneObject& dialog = hidden_panel(ui, "select_character");
+    add_backdrop(dialog, depth);
+    add_sprite(child_at(dialog, "frame", {0.0f, 0.0f}), {860.0f, 520.0f}, kFrame, depth + 1);
+    add_caption(child_at(dialog, "title", {0.0f, 210.0f}), kCaptionChooseCharacter, kTitleFontSize,
+                700.0f, depth + 2);
+    engine::UiLabel& name =
+        add_label(child_at(dialog, "name", {0.0f, 140.0f}), kTextFontSize, 500.0f, depth + 2);
+    name.set_text(select_character::kDefaultName);
+
+    auto& panel = dialog.add_component<select_character>();
+    engine::SceneObject& heads = child_at(dialog, "heads", {0.0f, 0.0f});
+    const Color looks[kHeadCount] = {
+        {0.85f, 0.65f, 0.5f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}, {0.95f, 0.8f, 0.65f, 1.0f}};
+    for (int k = 0; k < kHeadCount; ++k) {
+        const float x = kHeadSpacing * static_cast<float>(k - (kHeadCount - 1) / 2);
+        engine::SceneObject& head = child_at(heads, std::to_string(k).c_str(), {x, 0.0f});
+        add_sprite(head, {150.0f, 150.0f}, looks[k], depth + 2);
+        head.add_component<engine::UiCollider>();
+        head.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &dialog,
+                                                         "click");
+        panel.m_heads.emplace_back(&head);
+    }
+    // The marker starts over the first head; the dialog moves it to the stored choice.
+    engine::SceneObject& marker = child_at(heads, "select", {-kHeadSpacing, 0.0f});
+    add_sprite(marker, {170.0f, 170.0f}, {1.0f, 0.85f, 0.25f, 0.5f}, depth + 3);
+    panel.m_select = &marker;
+    panel.m_name = &name;
+    add_button(dialog, "ok", {-130.0f, -190.0f}, kButton, depth + 2, kCaptionOk, dialog, "click");
+    add_button(dialog, "close", {130.0f, -190.0f}, kCloseButton, depth + 2, kCaptionClose, dialog,
+               "click");
+    return dialog;
+}
+
+}  // namespace bulwark::content

@@ -1,0 +1,117 @@
+#include "content/screens/panel_parts.h"
+
+#include "core/config.h"
+#include "core/sys.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_sprite.h"
+
+namespace bulwark::content {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+// A caption in the player's language, written whenever it is shown, so that it reads the
+// language table once that is loaded.
+class language_caption : public engine::Component {
+    BULWARK_COMPONENT(language_caption)
+
+public:
+    explicit language_caption(int id) : m_id(id) {}
+
+protected:
+    void on_enable() override {
+        const sys* game = sys::instance();
+        auto* label = get_component<engine::UiLabel>();
+        if (label && game && game->m_config) {
+            label->set_text(game->m_config->get_language(m_id));
+        }
+    }
+
+private:
+    int m_id;
+};
+
+}  // namespace
+
+namespace panel_parts {
+
+engine::SceneObject& child_at(engine::SceneObject& parent, const char* name, Vec2 position) {
+    engine::SceneObject& child = parent.create_child(name);
+    child.transform().set_local_position({position.x, position.y, 0.0f});
+    return child;
+}
+
+engine::SceneObject& hidden_panel(engine::SceneObject& ui, const char* name) {
+    engine::SceneObject& panel = ui.create_child(name);
+    panel.set_active(false);
+    return panel;
+}
+
+engine::UiSprite& add_sprite(engine::SceneObject& object, Vec2 size, Color colour, int depth) {
+    auto& sprite = object.add_component<engine::UiSprite>();
+    sprite.set_size(size.x, size.y);
+    sprite.set_color(colour);
+    sprite.set_depth(depth);
+    return sprite;
+}
+
+engine::UiLabel& add_label(engine::SceneObject& object, int font_size, float width, int depth) {
+    auto& label = object.add_component<engine::UiLabel>();
+    label.set_font_size(font_size);
+    label.set_size(width, static_cast<float>(font_size) * 1.5f);
+    label.set_color(Color::white());
+    label.set_depth(depth);
+    return label;
+}
+
+engine::UiLabel& add_caption(engine::SceneObject& object, int text_id, int font_size, float width,
+                             int depth) {
+    object.add_component<language_caption>(text_id);
+    return add_label(object, font_size, width, depth);
+}
+
+engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
+                                  engine::SceneObject* target, const char* method) {
+    engine::SceneObject& mask = panel.create_child("mask");
+    add_sprite(mask, kLayout, kDim, depth);
+    mask.add_component<engine::UiCollider>();
+    if (target && method) {
+        mask.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, target,
+                                                         method);
+    }
+    return mask;
+}
+
+engine::SceneObject& add_button(engine::SceneObject& parent, const char* name, Vec2 position,
+                                Color colour, int depth, int caption, engine::SceneObject& target,
+                                const char* method, const char* label_name) {
+    engine::SceneObject& button = child_at(parent, name, position);
+    add_sprite(button, kButtonSize, colour, depth);
+    button.add_component<engine::UiCollider>();
+    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &target, method);
+    engine::SceneObject& text = button.create_child(label_name);
+    if (caption > 0) {
+        add_caption(text, caption, kButtonFontSize, kButtonSize.x, depth + 1);
+    } else {
+        add_label(text, kButtonFontSize, kButtonSize.x, depth + 1);
+    }
+    return button;
+}
+
+engine::SceneObject& add_trophy(engine::SceneObject& parent, Vec2 position, Color mark, int caption,
+                                int depth) {
+    engine::SceneObject& trophy = child_at(parent, "trophy", position);
+    add_caption(child_at(trophy, "Label", {0.0f, 45.0f}), caption, kTextFontSize, 480.0f, depth);
+    add_sprite(child_at(trophy, "icon", {-60.0f, -10.0f}), {48.0f, 48.0f}, mark, depth);
+    add_label(child_at(trophy, "num", {40.0f, -10.0f}), kTitleFontSize, 200.0f, depth)
+        .set_color(mark);
+    return trophy;
+}
+
+}  // namespace panel_parts
+
+}  // namespace bulwark::content

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/math/vec.h"
+
+namespace engine {
+class SceneObject;
+class UiLabel;
+class UiSprite;
+}  // namespace engine
+
+namespace bulwark::content {
+
+// The small builders and the look that the screens' panels share.
+namespace panel_parts {
+
+inline constexpr engine::Vec2 kLayout{1280.0f, 720.0f};
+inline constexpr engine::Vec2 kButtonSize{220.0f, 64.0f};
+inline constexpr int kButtonFontSize = 26;
+inline constexpr int kTextFontSize = 28;
+inline constexpr int kTitleFontSize = 44;
+
+inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.65f};
+inline constexpr engine::Color kFrame{0.12f, 0.13f, 0.16f, 0.95f};
+inline constexpr engine::Color kButton{0.25f, 0.55f, 0.3f, 1.0f};
+inline constexpr engine::Color kAdButton{0.85f, 0.55f, 0.15f, 1.0f};
+inline constexpr engine::Color kCloseButton{0.55f, 0.25f, 0.22f, 1.0f};
+inline constexpr engine::Color kDiamond{0.35f, 0.8f, 1.0f, 1.0f};
+inline constexpr engine::Color kGold{1.0f, 0.8f, 0.2f, 1.0f};
+
+engine::SceneObject& child_at(engine::SceneObject& parent, const char* name, engine::Vec2 position);
+engine::SceneObject& hidden_panel(engine::SceneObject& ui, const char* name);
+engine::UiSprite& add_sprite(engine::SceneObject& object, engine::Vec2 size, engine::Color colour,
+                             int depth);
+engine::UiLabel& add_label(engine::SceneObject& object, int font_size, float width, int depth);
+// A label that shows the language text of the id each time it is shown.
+engine::UiLabel& add_caption(engine::SceneObject& object, int text_id, int font_size, float width,
+                             int depth);
+// The whole screen dimmed, taking the touches meant for what lies behind; a click on it
+// calls the operation on the target when one is given.
+engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
+                                  engine::SceneObject* target = nullptr,
+                                  const char* method = nullptr);
+// A button calling the operation on the target with itself, captioned by the language text
+// of the id on its child label_name; with an id of 0 the label is left to the panel.
+engine::SceneObject& add_button(engine::SceneObject& parent, const char* name,
+                                engine::Vec2 position, engine::Color colour, int depth, int caption,
+                                engine::SceneObject& target, const char* method,
+                                const char* label_name = "Label");
+// A coloured mark with a caption "Label" above a number "num"; returns the holder.
+engine::SceneObject& add_trophy(engine::SceneObject& parent, engine::Vec2 position,
+                                engine::Color mark, int caption, int depth);
+
+}  // namespace panel_parts
+
+}  // namespace bulwark::content

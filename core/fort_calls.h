@@ -1,0 +1,38 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+namespace bulwark {
+
+class sys;
+class CreageFort;
+class AircraftBombing;
+
+// The battle side of the defence forwarders of sys. The game core is built below the battle
+// library, so the battle library provides its implementation as a world service at start-up;
+// without one the forwarders do nothing.
+class fort_calls {
+public:
+    virtual ~fort_calls() = default;
+    // The fort and survivor pools: the game state's, else the scene's (remembered).
+    virtual CreageFort* find_fort_pools(sys& game) = 0;
+    // The revive air strike: the game state's, else the scene's (remembered).
+    virtual AircraftBombing* find_air_strike(sys& game) = 0;
+    // An object from the pool of the fort (or survivor) type; null without pools or template.
+    virtual engine::SceneObject* take(sys& game, int type, bool is_fort) = 0;
+    // Back to its fort (or survivor) pool; its type id, 0 when it carries no defence.
+    virtual int push(sys& game, engine::SceneObject& fort, bool is_fort) = 0;
+    virtual void restart_pools(sys& game) = 0;
+    // The defence's set-up for a type; false when the object carries no defence.
+    virtual bool init_fort(engine::SceneObject& fort, int type) = 0;
+    // Fixes a placed defence where it stands, without sound or message.
+    virtual void scene_define(engine::SceneObject& fort) = 0;
+    virtual void set_behaviour(engine::SceneObject& fort, bool on) = 0;
+    virtual void hide_hud(engine::SceneObject& fort) = 0;
+    // The scene's active defence line takes the hit points; false when there is none.
+    virtual bool init_bottom_line(sys& game, int hp) = 0;
+};
+
+}  // namespace bulwark

@@ -1,0 +1,123 @@
+#include "screens/game_end_ui.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/message_center.h"
+#include "core/message_types.h"
+#include "core/sys.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_label.h"
+
+namespace bulwark {
+
+namespace {
+
+sys& game() {
+    sys* state = sys::instance();
+    if (!state) {
+        throw std::runtime_error("GameEndUI: no game state");
+    }
+    return *state;
+}
+
+void post(std::string_view type) {
+    cmessage_center::post(make_message(type));
+}
+
+}  // namespace
+
+const engine::MethodTable& GameEndUI::method_table() {
+    static const engine::MethodTable table = engine::MethodTable(&engine::Component::method_table())
+                                                 .add("click", &GameEndUI::click)
+                                                 .add("Opportunity", &GameEndUI::Opportunity);
+    return table;
+}
+
+void GameEndUI::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_winpage);
+    v(m_failpage);
+}
+
+void GameEndUI::on_create() {
+    m_winpage = object().find_child("winning");
+}
+
+void GameEndUI::on_destroy() {
+    if (cmessage_center* bus = cmessage_center::instance()) {
+        bus->remove_handle(this);
+    }
+}
+
+void GameEndUI::message(const s_message& message) {
+    if (message.m_type == msg::game_win) {
+        show_win();
+    } else if (message.m_type == msg::game_end) {
+        show_second_page();
+    }
+}
+
+void GameEndUI::show_win() {
+    object().set_active(true);
+    post(msg::hide_battle_ui);
+    if (!m_winpage) {
+        engine::DebugLog::write("GameEndUI: no win page");
+        return;
+    }
+    m_winpage->set_active(true);
+    engine::SceneObject* number = m_winpage->find_child("trophy/num");
+    if (auto* label = number ? number->get_component<engine::UiLabel>() : nullptr) {
+        label->set_text(std::to_string(game().m_level_dia));
+    }
+}
+
+void GameEndUI::show_second_page() {
+    object().set_active(true);
+    post(msg::hide_battle_ui);
+    if (m_winpage) {
+        m_winpage->set_active(false);
+    }
+    if (m_failpage) {
+        m_failpage->set_active(true);
+    }
+}
+
+void GameEndUI::click(engine::SceneObject* pressed) {
+    if (!pressed) {
+        return;
+    }
+    if (pressed->name() == "main") {
+        close_to_menu();
+    } else if (pressed->name() == "double") {
+        const engine::Ref<GameEndUI> self(this);
+        game().ShowAd(
+            "rewardedVideo",
+            [self] {
+                if (self) {
+                    self->Opportunity();
+                }
+            },
+            [] {
+                if (sys* state = sys::instance()) {
+                    state->ShowPromptGUI(kPromptAdFailed);
+                }
+            });
+    }
+}
+
+void GameEndUI::Opportunity() {
+    sys& state = game();
+    state.add_dia(state.m_level_dia);
+    state.ShowPromptGUI(kPromptRewardReceived);
+    close_to_menu();
+}
+
+void GameEndUI::close_to_menu() {
+    post(msg::login);
+    post(msg::restart_game);
+    object().set_active(false);
+}
+
+}  // namespace bulwark

@@ -1,0 +1,260 @@
+#include "screens/game_over.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "battle/defences/aircraft_bombing.h"
+#include "core/config.h"
+#include "core/message_center.h"
+#include "core/message_types.h"
+#include "core/parse.h"
+#include "core/sys.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+#include "engine/services/lives.h"
+#include "engine/ui/ui_label.h"
+
+namespace bulwark {
+
+namespace {
+
+sys& game() {
+    sys* state = sys::instance();
+    if (!state) {
+        throw std::runtime_error("game_over: no game state");
+    }
+    return *state;
+}
+
+const config& tables() {
+    sys& state = game();
+    if (!state.m_config) {
+        throw std::runtime_error("game_over: no configuration");
+    }
+    return *state.m_config;
+}
+
+void post(std::string_view type) {
+    cmessage_center::post(make_message(type));
+}
+
+void post_level(std::string_view type) {
+    message_ptr message = make_message(type);
+    message->m_ints.push_back(game().get_now_level());
+    cmessage_center::post(message);
+}
+
+void prompt(int id) {
+    if (sys* state = sys::instance()) {
+        state->ShowPromptGUI(id);
+    }
+}
+
+}  // namespace
+
+const engine::MethodTable& game_over::method_table() {
+    static const engine::MethodTable table =
+        engine::MethodTable(&engine::Component::method_table())
+            .add("click", &game_over::click)
+            .add("OpportunityGame", &game_over::OpportunityGame)
+            .add("Opportunity", &game_over::Opportunity)
+            .add("DoubleDia", &game_over::DoubleDia);
+    return table;
+}
+
+void game_over::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_endpage);
+    v(m_oppopage);
+}
+
+void game_over::on_create() {
+    if (!m_endpage) {
+        m_endpage = object().find_child("fail");
+    }
+    if (!m_oppopage) {
+        m_oppopage = object().find_child("agen");
+    }
+}
+
+void game_over::on_destroy() {
+    if (cmessage_center* bus = cmessage_center::instance()) {
+        bus->remove_handle(this);
+    }
+}
+
+void game_over::message(const s_message& message) {
+    const std::string& type = message.m_type;
+    if (type == msg::game_over) {
+        show_defeat();
+    } else if (type == msg::start_game || type == msg::agen_game) {
+        opportunity = true;
+    }
+}
+
+void game_over::show_defeat() {
+    object().set_active(true);
+    world().clock().set_time_scale(0.0f);
+    if (opportunity) {
+        show_revive_page();
+        opportunity = false;
+        post_level(msg::vistel_gameOver_showAds);
+    } else {
+        show_end_page();
+        post_level(msg::vistel_gameOver);
+    }
+}
+
+void game_over::show_revive_page() {
+    if (m_endpage) {
+        m_endpage->set_active(false);
+    }
+    if (m_oppopage) {
+        m_oppopage->set_active(true);
+    }
+    m_time = kReviveSeconds;
+    m_realtimeSinceStartup = world().clock().real_time_since_startup();
+    set_label(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)));
+    set_label(m_oppopage.get(), "dia/Label", tables().get_config_value("opportunity_dia", "num"));
+    start_routine(StartTime());
+}
+
+void game_over::show_end_page() {
+    if (m_endpage) {
+        m_endpage->set_active(true);
+    }
+    if (m_oppopage) {
+        m_oppopage->set_active(false);
+    }
+    set_label(m_endpage.get(), "trophy/num", std::to_string(game().m_level_dia));
+}
+
+// The stamp moves by exactly one second a step, so a late frame is made up over the next
+// frames rather than skipped.
+engine::Routine game_over::StartTime() {
+    while (m_time > 0.0f) {
+        co_await engine::end_of_frame();
+        if (world().clock().real_time_since_startup() - m_realtimeSinceStartup > 1.0f) {
+            m_realtimeSinceStartup += 1.0f;
+            m_time -= 1.0f;
+            set_label(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)));
+        }
+    }
+    show_end_page();
+}
+
+void game_over::OpportunityGame(engine::SceneObject* pressed) {
+    if (!pressed) {
+        return;
+    }
+    const std::string& name = pressed->name();
+    if (name == "ads") {
+        const engine::Ref<game_over> self(this);
+        game().ShowAd(
+            "rewardedVideo",
+            [self] {
+                if (self) {
+                    self->Opportunity();
+                }
+            },
+            [] { prompt(kPromptAdFailed); });
+    } else if (name == "dia") {
+        sys& state = game();
+        const int price = to_int(tables().get_config_value("opportunity_dia", "num"));
+        if (state.cost_dia(price)) {
+            Opportunity();
+        } else {
+            prompt(kPromptNoDiamonds);
+        }
+    }
+}
+
+// Gameplay stays frozen: the air strike sets the time scale back once it flies in. A scene
+// without one has nothing that would, so gameplay resumes at once there.
+void game_over::Opportunity() {
+    sys& state = game();
+    post(msg::show_battle_ui);
+    post(msg::revive_player);
+    if (AircraftBombing* strike = state.m_aircraftBombing.get()) {
+        strike->Move();
+    } else {
+        engine::DebugLog::write("game_over: no air strike to fly; gameplay resumes at once");
+        world().clock().set_time_scale(1.0f);
+    }
+    object().set_active(false);
+    state.m_pause = false;
+}
+
+void game_over::click(engine::SceneObject* pressed) {
+    if (!pressed) {
+        return;
+    }
+    const std::string& name = pressed->name();
+    if (name == "Restart") {
+        restart_level();
+    } else if (name == "main") {
+        close_to_menu();
+    } else if (name == "double") {
+        const engine::Ref<game_over> self(this);
+        game().ShowAd(
+            "rewardedVideo",
+            [self] {
+                if (self) {
+                    self->DoubleDia();
+                }
+            },
+            [] { prompt(kPromptAdFailed); });
+    }
+}
+
+// A life buys a fresh run of the kept level script: the field is cleared, the script replayed
+// (which also lets the director go on) and gameplay runs again.
+void game_over::restart_level() {
+    sys& state = game();
+    engine::LivesManager* lives = state.m_LivesManager.get();
+    if (!lives) {
+        engine::DebugLog::write("game_over: no lives manager");
+        return;
+    }
+    if (lives->lives() < 1) {
+        const message_ptr to_shop = make_message(msg::shop);
+        state.double_box(kNoLivesText, *to_shop);
+        return;
+    }
+    lives->consume_life();
+    post(msg::restart_game);
+    post(msg::agen_game);
+    post(msg::show_battle_ui);
+    object().set_active(false);
+    world().clock().set_time_scale(1.0f);
+}
+
+void game_over::close_to_menu() {
+    post(msg::login);
+    post(msg::restart_game);
+    object().set_active(false);
+    world().clock().set_time_scale(1.0f);
+}
+
+void game_over::DoubleDia() {
+    sys& state = game();
+    state.add_dia(state.m_level_dia);
+    object().set_active(false);
+    prompt(kPromptRewardReceived);
+    post(msg::login);
+    post(msg::restart_game);
+    world().clock().set_time_scale(1.0f);
+}
+
+void game_over::set_label(engine::SceneObject* page, const char* path,
+                          const std::string& text) const {
+    engine::SceneObject* child = page ? page->find_child(path) : nullptr;
+    auto* label = child ? child->get_component<engine::UiLabel>() : nullptr;
+    if (!label) {
+        engine::DebugLog::write(std::string("game_over: no label at ") + path);
+        return;
+    }
+    label->set_text(text);
+}
+
+}  // namespace bulwark

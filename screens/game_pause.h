@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/message.h"
+#include "engine/scene/component.h"
+
+namespace bulwark {
+
+// The pause panel of the battle HUD: gameplay stands at time scale 0 while it shows; any of
+// its buttons sets it going again, "continue" back into the level, "main" to the menu.
+//
+// It hears the bus only through the game state's handler list.
+class game_pause : public engine::Component, public IMessage {
+    BULWARK_COMPONENT(game_pause)
+    BULWARK_METHODS()
+
+public:
+    void message(const s_message& message) override;
+
+    // "continue", "main".
+    void click(engine::SceneObject* pressed);
+
+protected:
+    void on_destroy() override;
+};
+
+}  // namespace bulwark

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "battle/defences/aircraft_bombing.h"
+#include "battle/defences/creage_fort.h"
+#include "battle/defences/fort_base.h"
+#include "battle/defences/game_bottom_line.h"
+#include "content/battle/defence_content.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_event_binding.h"
+#include "tests/battle/defences/defence_fixture.h"
+
+namespace bulwark {
+namespace {
+
+using testing::DefenceTest;
+
+// The game's own configuration, so that every item the arsenal offers is checked.
+class DefenceContentTest : public DefenceTest {
+protected:
+    DefenceContentTest() {
+        const char* source = std::getenv("BULWARK_SOURCE_DIR");
+        std::ifstream in(std::filesystem::path(source ? source : ".") / "content" / "assets" /
+                         "config" / "config.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        game->m_config->m_xml_data = text.str();
+        game->m_config->load_xml();
+    }
+
+    // Each button of the edit HUD is pressable on the defences' own layer and calls its
+    // handler on the defence.
+    void expect_button(engine::SceneObject& root, const char* path, const char* handler) {
+        engine::SceneObject* button = root.find_child(path);
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_NE(button->get_component<engine::BoxCollider>(), nullptr) << path;
+        EXPECT_EQ(button->layer(), physics.layers().name_to_layer("fort")) << path;
+        auto* binding = button->get_component<engine::UiEventBinding>();
+        ASSERT_NE(binding, nullptr) << path;
+        ASSERT_EQ(binding->entries().size(), 1u);
+        EXPECT_EQ(binding->entries()[0].target.get(), &root);
+        EXPECT_EQ(binding->entries()[0].method, handler);
+    }
+
+    void expect_defence(engine::SceneObject& copy) {
+        EXPECT_TRUE(copy.compare_tag("fort"));
+        EXPECT_EQ(copy.layer(), 0);
+        EXPECT_NE(copy.get_component<engine::BoxCollider>(), nullptr);
+        EXPECT_NE(copy.find_child("Plane"), nullptr);
+        expect_button(copy, "fort_hud/edit/define", "DefineFort");
+        expect_button(copy, "fort_hud/edit/cancel", "CancelFort");
+        expect_button(copy, "fort_hud/destroy/button", "DestroyFort");
+    }
+};
+
+// Every fort the configuration sells has a template that sets up from its row, with an intact
+// and a damaged model; no two kinds share a colour.
+TEST_F(DefenceContentTest, EveryFortOnSaleHasATemplateThatSetsUpFromItsRow) {
+    std::set<std::tuple<float, float, float>> colours;
+    const auto& forts_on_sale = game->m_config->get_fort_list();
+    ASSERT_EQ(forts_on_sale.size(), 8u);
+    for (const auto& [id, row] : forts_on_sale) {
+        SCOPED_TRACE(id);
+        engine::SceneObject* copy = forts->Getfort(id);
+        ASSERT_NE(copy, nullptr);
+        expect_defence(*copy);
+        copy->set_active(true);
+        FortBase& fort = *copy->get_component<FortBase>();
+        EXPECT_NO_THROW(fort.InitFortDate(id));
+        EXPECT_EQ(fort.fort_hp, fort.fort_Max_hp);
+        EXPECT_GT(fort.fort_Max_hp, 0);
+        ASSERT_TRUE(fort.fort_complete_mesh && fort.fort_incomplete_mesh);
+        const engine::Color c =
+            fort.fort_complete_mesh->get_component<engine::MeshRenderer>()->material().color();
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(colours.size(), forts_on_sale.size());
+}
+
+TEST_F(DefenceContentTest, EverySurvivorOnSaleHasATemplateWithTheDefenceBase) {
+    const auto& survivors = game->m_config->get_surviving_list();
+    ASSERT_EQ(survivors.size(), 4u);
+    for (const auto& [id, row] : survivors) {
+        SCOPED_TRACE(id);
+        engine::SceneObject* copy = forts->GetSurviving(id);
+        ASSERT_NE(copy, nullptr);
+        expect_defence(*copy);
+        EXPECT_NE(copy->get_component<FortBase>(), nullptr);
+    }
+}
+
+// The level's line stands across the field with its segments and hidden ruin; the strike's
+// plane waits hidden; pools that exist already are the level's.
+TEST_F(DefenceContentTest, TheLevelHasTheLineTheStrikeAndReusesThePools) {
+    content::build_defences(world);
+    auto* line = world.find_component<GameBottomLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->object().compare_tag("fort"));
+    EXPECT_EQ(game->m_enemyTaget.get(), &line->object());
+    EXPECT_EQ(line->materials.size(), 6u);
+    ASSERT_TRUE(line->end_obj);
+    EXPECT_FALSE(line->end_obj->active_self());
+    AircraftBombing* strike = game->m_aircraftBombing.get();
+    ASSERT_NE(strike, nullptr);
+    ASSERT_TRUE(strike->m_animator && strike->particle);
+    EXPECT_FALSE(strike->m_animator->object().active_self());
+    EXPECT_NE(strike->m_animator->object().get_component<AircraftBombingAnimatron>(), nullptr);
+    EXPECT_EQ(world.find_components<CreageFort>(true).size(), 1u);
+    EXPECT_EQ(game->m_CreageFort.get(), forts);
+}
+
+}  // namespace
+}  // namespace bulwark

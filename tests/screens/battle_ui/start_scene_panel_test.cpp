@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "battle/joystick.h"
+#include "battle/units/unit_ex.h"
+#include "content/battle/battle_content.h"
+#include "content/start_scene.h"
+#include "core/message_center.h"
+#include "core/sys.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/res/assets.h"
+#include "engine/services/device.h"
+#include "engine/ui/ui_label.h"
+#include "screens/battle_ui.h"
+#include "tests/support/world_fixture.h"
+
+namespace bulwark {
+namespace {
+
+std::filesystem::path content_assets() {
+    const char* source = std::getenv("BULWARK_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content" / "assets";
+}
+
+// The game's own start scene and level scene on its own assets, as the executable runs them.
+class StartScenePanelTest : public testing::WorldTest {
+protected:
+    StartScenePanelTest() {
+        setenv("LANGUAGE", "en_US", 1);
+        device = std::make_unique<engine::Device>();
+        world.provide<engine::Assets>(&assets);
+        world.provide<engine::Device>(device.get());
+        world.provide<engine::Input>(&input);
+        world.provide<engine::PrefStore>(prefs.get());
+        world.provide<engine::PhysicsWorld>(&physics);
+        world.add_system(physics);
+        content::register_scenes(world);
+        content::register_battle_content(world);
+    }
+    ~StartScenePanelTest() override {
+        world.clear();
+        world.remove_system(physics);
+        world.provide<engine::PhysicsWorld>(nullptr);
+    }
+
+    engine::Assets assets{content_assets()};
+    std::unique_ptr<engine::Device> device;
+    engine::Input input;
+    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
+    engine::PhysicsWorld physics;
+};
+
+// The HUD passes its first frame shown, so it is on the bus, and is hidden from then on until a
+// level asks for it; the level's character walks on the HUD's stick.
+TEST_F(StartScenePanelTest, TheHudWaitsHiddenOnTheBusAndTheLevelsCharacterUsesItsStick) {
+    ASSERT_TRUE(world.load_scene(content::kStartScene));
+    step();
+    engine::SceneObject* panel = world.find_path("UI Root (2D)/battle_ui");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->active_self());
+    EXPECT_EQ(panel->find_child("top_left/schedule/bottom_line/Label")
+                  ->get_component<engine::UiLabel>()
+                  ->text(),
+              "Defence line");
+
+    ASSERT_TRUE(world.load_scene(content::kLevelScene));
+    step();
+    sys& game = *sys::instance();
+    ASSERT_TRUE(game.m_player);
+    EXPECT_EQ(game.m_player->get_component<unit_ex>()->m_move_joystick.get(),
+              panel->find_child("joystick")->get_component<joystick>());
+    EXPECT_EQ(world.find("battle_hud"), nullptr);
+
+    game.m_player->set_active(false);
+    cmessage_center::post(make_message("show_battle_ui"));
+    step();
+    EXPECT_TRUE(panel->active_self());
+    EXPECT_TRUE(game.m_player->active_self());
+    EXPECT_EQ(game.m_game_state, 1);
+    EXPECT_FALSE(log.contains("exception"));
+}
+
+}  // namespace
+}  // namespace bulwark
