@@ -327,9 +327,11 @@ void build_field(engine::World& world) {
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
 
+    // Behind and above the defence line, so that the line, the defences before it and the
+    // zombies' whole walk from the far end are in view.
     engine::SceneObject& eye = world.create_object("battle_camera");
-    eye.transform().set_position(Vec3(0.0f, 16.0f, -14.0f));
-    eye.transform().look_at(Vec3(0.0f, 0.0f, 8.0f));
+    eye.transform().set_position(Vec3(0.0f, 20.0f, -34.0f));
+    eye.transform().look_at(Vec3(0.0f, 0.0f, 4.0f));
     eye.set_tag(engine::Camera::main_tag);
     eye.add_component<engine::Camera>();
 }

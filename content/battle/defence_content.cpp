@@ -66,7 +66,7 @@ constexpr Vec3 kButtonSize{0.5f, 0.5f, 0.1f};
 constexpr float kDamagedShade = 0.45f;
 
 // The defence line across the near end of the field, its segments in the order they blow up.
-constexpr float kLineZ = -23.0f;
+constexpr float kLineZ = -18.0f;
 constexpr float kLineWidth = 24.0f;
 constexpr float kLineHeight = 3.0f;
 constexpr int kLineSegments = 6;

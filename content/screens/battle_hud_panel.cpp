@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/joystick.h"
+#include "content/screens/panel_parts.h"
 #include "core/message_center.h"
 #include "core/sys.h"
 #include "engine/scene/world.h"
@@ -54,26 +55,39 @@ constexpr Color kStickPad{1.0f, 1.0f, 1.0f, 0.12f};
 constexpr Color kStickRing{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Color kStickKnob{1.0f, 1.0f, 1.0f, 0.6f};
 
-// A page, pause or throw button: its sprite names its icon.
+// A page or throw button: its sprite names its icon, its caption is a language id.
 struct ButtonLook {
     const char* name;
     const char* icon;
     const char* method;
     Color colour;
     Vec2 at;
+    int caption;
 };
+
+constexpr int kButtonCaptionSize = 18;
 
 constexpr Vec2 kPageButton{96.0f, 64.0f};
 constexpr Vec2 kThrowButton{84.0f, 84.0f};
 constexpr ButtonLook kPageButtons[] = {
-    {"OpenWeapoom", "btn_weapoom", "OpenWeapoom", {0.95f, 0.55f, 0.15f, 1.0f}, {-560.0f, 48.0f}},
-    {"OpenFort", "btn_fort", "OpenFort", {0.3f, 0.55f, 0.95f, 1.0f}, {-452.0f, 48.0f}},
-    {"OpenSurviving", "btn_surviving", "OpenSurviving", {0.3f, 0.8f, 0.4f, 1.0f}, {-344.0f, 48.0f}},
-    {"OpenPlayer", "btn_player", "OpenPlayer", {0.7f, 0.4f, 0.9f, 1.0f}, {-236.0f, 48.0f}},
+    {"OpenWeapoom",
+     "btn_weapoom",
+     "OpenWeapoom",
+     {0.95f, 0.55f, 0.15f, 1.0f},
+     {-560.0f, 48.0f},
+     3301},
+    {"OpenFort", "btn_fort", "OpenFort", {0.3f, 0.55f, 0.95f, 1.0f}, {-452.0f, 48.0f}, 3302},
+    {"OpenSurviving",
+     "btn_surviving",
+     "OpenSurviving",
+     {0.3f, 0.8f, 0.4f, 1.0f},
+     {-344.0f, 48.0f},
+     3303},
+    {"OpenPlayer", "btn_player", "OpenPlayer", {0.7f, 0.4f, 0.9f, 1.0f}, {-236.0f, 48.0f}, 3304},
 };
 constexpr ButtonLook kThrowButtons[] = {
-    {"grenade", "btn_grenade", "grenade", {0.45f, 0.6f, 0.25f, 1.0f}, {-54.0f, 156.0f}},
-    {"landmine", "btn_landmine", "landmine", {0.6f, 0.42f, 0.25f, 1.0f}, {-54.0f, 54.0f}},
+    {"grenade", "btn_grenade", "grenade", {0.45f, 0.6f, 0.25f, 1.0f}, {-54.0f, 156.0f}, 3305},
+    {"landmine", "btn_landmine", "landmine", {0.6f, 0.42f, 0.25f, 1.0f}, {-54.0f, 54.0f}, 3306},
 };
 
 // The stick's touch area covers the lower left of the screen; the knob rests at its middle.
@@ -259,16 +273,22 @@ void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     add_label(toggle, "Label", 22, 96.0f, {}, kDepthButton + 1).set_text("AT");
 }
 
+void add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
+                          Vec2 size) {
+    SceneObject& button =
+        add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
+    panel_parts::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize,
+                             size.x, kDepthButton + 1);
+}
+
 // The arsenal and property buttons along the bottom, grenade and landmine above the corner.
 void build_buttons(SceneObject& panel, SceneObject& ui) {
     SceneObject& corner = add_anchored(panel, ui, "bottom_right", {620.0f, 210.0f}, {1.0f, 0.0f});
     for (const ButtonLook& look : kPageButtons) {
-        add_button(corner, panel, look.name, look.icon, look.method, kPageButton, look.colour,
-                   look.at);
+        add_captioned_button(corner, panel, look, kPageButton);
     }
     for (const ButtonLook& look : kThrowButtons) {
-        add_button(corner, panel, look.name, look.icon, look.method, kThrowButton, look.colour,
-                   look.at);
+        add_captioned_button(corner, panel, look, kThrowButton);
     }
 }
 

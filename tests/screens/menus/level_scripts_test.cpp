@@ -59,8 +59,7 @@ std::vector<std::string> args(const engine::XmlElement& part) {
 
 // Follows the hand-overs within the level's own file; a reference to another file or to a
 // missing script fails the test.
-LevelWalk walk(int level) {
-    const std::string file = "level" + std::to_string(level);
+LevelWalk walk(const std::string& file) {
     const std::optional<engine::XmlDocument> doc =
         engine::XmlDocument::parse(read(config_dir() / (file + ".xml")));
     LevelWalk out;
@@ -108,6 +107,10 @@ LevelWalk walk(int level) {
     return out;
 }
 
+LevelWalk walk(int level) {
+    return walk("level" + std::to_string(level));
+}
+
 int level_count() {
     const std::string config = read(config_dir() / "config.xml");
     const std::size_t at = config.find("level_num,") + 10;
@@ -125,6 +128,14 @@ TEST(LevelScripts, TwelveLevelsEachWithIntermissionsABossWaveAndAnEnd) {
         EXPECT_TRUE(w.ends);
         EXPECT_EQ(w.announced, w.zombies);
     }
+}
+
+// The grid's first cell plays "Guide,start": a short level of its own that ends.
+TEST(LevelScripts, TheGuideCellsScriptPlaysTwoWavesAndEnds) {
+    const LevelWalk w = walk("Guide");
+    EXPECT_EQ(w.waves, 2);
+    EXPECT_TRUE(w.ends);
+    EXPECT_EQ(w.announced, w.zombies);
 }
 
 // Each level sends at least as many zombies as the one before, and tougher ones in all.
