@@ -81,4 +81,13 @@ bool ObjectPool::is_waiting(const engine::SceneObject& item) const {
                        [&item](const auto& waiting) { return waiting.get() == &item; });
 }
 
+void return_to_parent_pool(engine::SceneObject& item) {
+    engine::SceneObject* parent = item.parent();
+    if (auto* pool = parent ? parent->get_component<ObjectPool>() : nullptr) {
+        pool->ReturnObject(&item);
+    } else {
+        item.set_active(false);
+    }
+}
+
 }  // namespace bulwark

@@ -44,4 +44,8 @@ private:
     bool is_waiting(const engine::SceneObject& item) const;
 };
 
+// Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy
+// made outside a pool) is only deactivated.
+void return_to_parent_pool(engine::SceneObject& item);
+
 }  // namespace bulwark

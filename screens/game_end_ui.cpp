@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
+#include "screens/rewarded_ad.h"
 
 namespace bulwark {
 
@@ -91,19 +92,7 @@ void GameEndUI::click(engine::SceneObject* pressed) {
     if (pressed->name() == "main") {
         close_to_menu();
     } else if (pressed->name() == "double") {
-        const engine::Ref<GameEndUI> self(this);
-        game().ShowAd(
-            "rewardedVideo",
-            [self] {
-                if (self) {
-                    self->Opportunity();
-                }
-            },
-            [] {
-                if (sys* state = sys::instance()) {
-                    state->ShowPromptGUI(kPromptAdFailed);
-                }
-            });
+        show_rewarded_ad(*this, [](GameEndUI& panel) { panel.Opportunity(); });
     }
 }
 

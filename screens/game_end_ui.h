@@ -16,7 +16,6 @@ class GameEndUI : public engine::Component, public IMessage {
 
 public:
     static constexpr int kPromptRewardReceived = 17;
-    static constexpr int kPromptAdFailed = 29;
 
     // Always the child "winning".
     engine::Ref<engine::SceneObject> m_winpage;

@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/services/lives.h"
 #include "engine/ui/ui_label.h"
+#include "screens/rewarded_ad.h"
 
 namespace bulwark {
 
@@ -149,15 +150,7 @@ void game_over::OpportunityGame(engine::SceneObject* pressed) {
     }
     const std::string& name = pressed->name();
     if (name == "ads") {
-        const engine::Ref<game_over> self(this);
-        game().ShowAd(
-            "rewardedVideo",
-            [self] {
-                if (self) {
-                    self->Opportunity();
-                }
-            },
-            [] { prompt(kPromptAdFailed); });
+        show_rewarded_ad(*this, [](game_over& panel) { panel.Opportunity(); });
     } else if (name == "dia") {
         sys& state = game();
         const int price = to_int(tables().get_config_value("opportunity_dia", "num"));
@@ -195,15 +188,7 @@ void game_over::click(engine::SceneObject* pressed) {
     } else if (name == "main") {
         close_to_menu();
     } else if (name == "double") {
-        const engine::Ref<game_over> self(this);
-        game().ShowAd(
-            "rewardedVideo",
-            [self] {
-                if (self) {
-                    self->DoubleDia();
-                }
-            },
-            [] { prompt(kPromptAdFailed); });
+        show_rewarded_ad(*this, [](game_over& panel) { panel.DoubleDia(); });
     }
 }
 

@@ -21,7 +21,6 @@ public:
     static constexpr float kReviveSeconds = 10.0f;
     static constexpr int kPromptRewardReceived = 17;
     static constexpr int kPromptNoDiamonds = 18;
-    static constexpr int kPromptAdFailed = 29;
     static constexpr const char* kNoLivesText = "Not enough lives to play!\nDo you need to buy?";
 
     // The revive page is offered at the next defeat.

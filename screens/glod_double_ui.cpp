@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
+#include "screens/rewarded_ad.h"
 
 namespace bulwark {
 
@@ -79,19 +80,7 @@ void GlodDoubleUI::click(engine::SceneObject* pressed) {
     if (pressed->name() == "main") {
         close();
     } else if (pressed->name() == "double") {
-        const engine::Ref<GlodDoubleUI> self(this);
-        game().ShowAd(
-            "rewardedVideo",
-            [self] {
-                if (self) {
-                    self->Opportunity();
-                }
-            },
-            [] {
-                if (sys* state = sys::instance()) {
-                    state->ShowPromptGUI(kPromptAdFailed);
-                }
-            });
+        show_rewarded_ad(*this, [](GlodDoubleUI& panel) { panel.Opportunity(); });
     }
 }
 

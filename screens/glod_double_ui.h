@@ -15,7 +15,6 @@ class GlodDoubleUI : public engine::Component, public IMessage {
 
 public:
     static constexpr int kPromptRewardReceived = 17;
-    static constexpr int kPromptAdFailed = 29;
     static constexpr int kTextBack = 51;
     static constexpr int kTextDouble = 10;
     static constexpr int kTextCaption = 50;

@@ -16,13 +16,13 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
+#include "screens/rewarded_ad.h"
 
 namespace bulwark {
 
 namespace {
 
 constexpr int kPromptRewardReceived = 17;
-constexpr int kPromptAdFailed = 29;
 constexpr int kTextCollectSlogan = 24;
 constexpr int kTextCollectCaption = 25;
 
@@ -195,19 +195,7 @@ void login::ReceiveIdleRewardOne() {
 }
 
 void login::ShowAds() {
-    const engine::Ref<login> self(this);
-    game().ShowAd(
-        "rewardedVideo",
-        [self] {
-            if (self) {
-                self->ReceiveIdleRewardDouble();
-            }
-        },
-        [] {
-            if (sys* state = sys::instance()) {
-                state->ShowPromptGUI(kPromptAdFailed);
-            }
-        });
+    show_rewarded_ad(*this, [](login& menu) { menu.ReceiveIdleRewardDouble(); });
 }
 
 void login::ReceiveIdleRewardDouble() {

@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "screens/ad_time.h"
 #include "screens/double_box.h"
+#include "screens/rewarded_ad.h"
 
 namespace bulwark {
 
@@ -64,19 +65,7 @@ void shop::ad() {
                                 kAdSection + "\" \"" + kAdGoldKey + "\")");
         return;
     }
-    engine::Ref<shop> self(this);
-    game->ShowAd(
-        PlexaAdsCtrl::kPlacement,
-        [self, paid = *gold] {
-            if (self) {
-                self->ad_finished(paid);
-            }
-        },
-        [] {
-            if (sys* state = sys::instance()) {
-                state->ShowPromptGUI(kPromptAdFailed);
-            }
-        });
+    show_rewarded_ad(*this, [paid = *gold](shop& panel) { panel.ad_finished(paid); });
 }
 
 void shop::add_gold(int value) {

@@ -13,7 +13,7 @@ namespace bulwark {
 
 // The shop panel, opened by "shop": the player's gold and the watch-an-ad gold item. The ad
 // item pays its gold ("shop_ad" "gold") and locks itself for an hour only when the ad was
-// watched to its end; a skipped or failed ad shows prompt kPromptAdFailed.
+// watched to its end; a skipped or failed ad shows prompt 29.
 //
 // It hears the bus only while its object stands in the game state's handler list, and leaves
 // the bus when destroyed.
@@ -28,7 +28,6 @@ public:
     static constexpr const char* kCloseName = "close";
     // The caption of the ad item, under its cell.
     static constexpr const char* kAdGoldLabelPath = "gold/label";
-    static constexpr int kPromptAdFailed = 29;
 
     // Hidden while the shop is shown, shown again when it closes; may stay empty.
     engine::Ref<engine::SceneObject> m_root;

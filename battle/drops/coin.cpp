@@ -124,13 +124,7 @@ void coin::collect() {
 }
 
 void coin::return_to_pool() {
-    engine::Transform* parent = transform().parent();
-    ObjectPool* pool = parent ? parent->object().get_component<ObjectPool>() : nullptr;
-    if (pool) {
-        pool->ReturnObject(&object());
-    } else {
-        object().set_active(false);
-    }
+    return_to_parent_pool(object());
 }
 
 void coin::blink(float dt) {

@@ -59,13 +59,7 @@ void Drone::Pos(engine::Transform* target) {
 
 void Drone::ReturnObject() {
     cancel_invoke();
-    engine::Transform* parent = transform().parent();
-    ObjectPool* pool = parent ? parent->object().get_component<ObjectPool>() : nullptr;
-    if (pool) {
-        pool->ReturnObject(&object());
-    } else {
-        object().set_active(false);
-    }
+    return_to_parent_pool(object());
 }
 
 void Drone::OnClick(engine::SceneObject*) {

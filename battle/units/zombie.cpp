@@ -535,12 +535,7 @@ void zombie::bomb() {
 }
 
 void zombie::return_to_pool() {
-    engine::SceneObject* parent = object().parent();
-    if (auto* pool = parent ? parent->get_component<ObjectPool>() : nullptr) {
-        pool->ReturnObject(&object());
-    } else {
-        object().set_active(false);
-    }
+    return_to_parent_pool(object());
 }
 
 void zombie::set_sign(bool shown) {
