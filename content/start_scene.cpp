@@ -4,6 +4,7 @@
 
 #include "battle/hud/damage_text.h"
 #include "content/battle/drop_content.h"
+#include "content/battle/timed_expiry.h"
 #include "content/screens/battle_hud_panel.h"
 #include "content/screens/end_panels.h"
 #include "content/screens/menu_panels.h"
@@ -216,6 +217,7 @@ void build_start_scene(engine::World& world) {
     }
     build_damage_text(*pools.find_child("damage_text"));
     build_drop_templates(pools);
+    build_explosion(*pools.find_child("Explosion"));
     state.m_other_item = &pools.add_component<OtherItem>();
 
     build_ui(state, kept(world, "UI Root (2D)"));

@@ -14,6 +14,7 @@
 #include "core/parse.h"
 #include "core/scenes_manager.h"
 #include "core/sys.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screen.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
@@ -146,6 +147,22 @@ TEST_F(StartSceneTest, ADamageNumberFromThePoolCarriesItsComponentAndAReadableWh
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->color(), engine::Color::white());
     EXPECT_GE(label->font_size(), 20);
+}
+
+// The line's fall and the air strike take explosions from the pool and never hand them back:
+// each goes back by itself once it has burnt out, 1 s after it was shown.
+TEST_F(StartSceneTest, AnExplosionFromThePoolBurnsAndReturnsToItAfterOneSecond) {
+    start("en_US");
+    step();
+    engine::SceneObject* blast = sys::instance()->GetOhterItem("Explosion");
+    ASSERT_NE(blast, nullptr);
+    blast->set_active(true);
+    EXPECT_NE(blast->get_component<engine::ParticleSystem>(), nullptr);
+    step_by(0.25f, 3);
+    EXPECT_TRUE(blast->active_self());
+    step_by(0.25f, 2);
+    EXPECT_FALSE(blast->active_self());
+    EXPECT_EQ(sys::instance()->GetOhterItem("Explosion"), blast);
 }
 
 struct ScreenCase {
