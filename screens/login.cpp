@@ -229,7 +229,8 @@ std::string login::time_left_text(float total) {
 }
 
 std::string login::clock_text(int hours, int minutes) {
-    char text[16];
+    // Room for any two ints, so that the text is never cut.
+    char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes);
     return text;
 }

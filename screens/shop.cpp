@@ -87,7 +87,9 @@ void shop::on_start() {
     }
     engine::SceneObject* caption = m_items.front()->find_child(kAdGoldLabelPath);
     if (auto* label = caption ? caption->get_component<engine::UiLabel>() : nullptr) {
-        label->set_text("+" + ad_gold_text());
+        std::string text = "+";
+        text += ad_gold_text();
+        label->set_text(text);
     }
 }
 

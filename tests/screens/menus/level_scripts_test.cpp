@@ -48,7 +48,13 @@ struct LevelWalk {
 // The part's arguments: v0, v1 .. up to the first missing, then the "v" of each "value".
 std::vector<std::string> args(const engine::XmlElement& part) {
     std::vector<std::string> out;
-    while (auto value = part.attribute("v" + std::to_string(out.size()))) {
+    for (;;) {
+        std::string key = "v";
+        key += std::to_string(out.size());
+        const auto value = part.attribute(key);
+        if (!value) {
+            break;
+        }
         out.push_back(*value);
     }
     for (const engine::XmlElement& value : part.children("value")) {

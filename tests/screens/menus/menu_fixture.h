@@ -163,7 +163,8 @@ private:
                              "v3=\"w,-3\"/></configs>");
         std::string language = "<root>";
         for (int id : {10, 17, 18, 23, 24, 25, 29, 33, 50, 51}) {
-            const std::string text = "t" + std::to_string(id);
+            std::string text = "t";
+            text += std::to_string(id);
             language += "<part type=\"" + std::to_string(id) + "\" v0=\"" + text + "\" v1=\"" +
                         text + "\" v2=\"" + text + "\"/>";
         }
