@@ -236,6 +236,12 @@ void build_level_scene(engine::World&) {}
 
 }  // namespace
 
+void remove_main_menu(engine::World& world) {
+    if (engine::SceneObject* menu = world.find_path("UI Root (2D)/login")) {
+        world.destroy(*menu);
+    }
+}
+
 void register_scenes(engine::World& world) {
     world.scenes().add(kStartScene, build_start_scene);
     world.scenes().add(kLevelScene, build_level_scene);

@@ -15,4 +15,9 @@ inline constexpr const char* kLevelScene = "level";
 // Load kStartScene to start the game.
 void register_scenes(engine::World& world);
 
+// Removes the main menu, which is kept across loads, covers the whole screen and shows itself
+// again whenever the game goes back to it: for a scene that is shown on its own (the view's
+// test scene, the samples) instead of the game.
+void remove_main_menu(engine::World& world);
+
 }  // namespace bulwark::content

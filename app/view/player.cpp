@@ -15,6 +15,7 @@
 #include "app/view/view_test_scene.h"
 #include "app/view/window.h"
 #include "content/joint_chains/joint_chain_samples.h"
+#include "content/start_scene.h"
 #include "engine/audio/audio_system.h"
 
 namespace bulwark::view {
@@ -89,8 +90,11 @@ public:
         if (!m_host.start()) {
             return "the start scene could not be loaded";
         }
-        if (m_options.scene && !m_host.world().load_scene(*m_options.scene)) {
-            return "no scene is named " + *m_options.scene;
+        if (m_options.scene) {
+            if (!m_host.world().load_scene(*m_options.scene)) {
+                return "no scene is named " + *m_options.scene;
+            }
+            content::remove_main_menu(m_host.world());
         }
         m_renderer = std::make_unique<Renderer>(m_gl, m_window.es(), font_for(m_host.device()));
         if (!m_renderer->ok()) {

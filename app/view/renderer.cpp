@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/view/local_lights.h"
 #include "app/view/mesh_lod.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal_painter.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int max_lights = 4;
 constexpr const char* textured = "#define TEXTURED\n";
+constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
+constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
 // are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
 constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
@@ -39,6 +42,14 @@ struct LightSet {
     int count = 0;
     float direction[max_lights * 3] = {};
     float color[max_lights * 3] = {};
+};
+
+// A camera's point and spot lights in the lit shader's layout.
+struct LocalLightSet {
+    int count = 0;
+    float position[max_local_lights * 4] = {};
+    float axis[max_local_lights * 4] = {};
+    float color[max_local_lights * 4] = {};
 };
 
 bool unlit_shader(const std::string& shader) {
@@ -95,7 +106,7 @@ struct Inventory {
 };
 
 // Directional lights shine along their object's forward axis. A scene with no light at all
-// gets one from above and behind the viewer, so that shapes still read.
+// (of any type) gets one from above and behind the viewer, so that shapes still read.
 LightSet light_set(const std::vector<const engine::Light*>& lights) {
     LightSet set;
     auto put = [&](engine::Vec3 d, engine::Color c) {
@@ -115,6 +126,29 @@ LightSet light_set(const std::vector<const engine::Light*>& lights) {
     }
     if (lights.empty()) {
         put({0.3f, -1.0f, 0.6f}, {0.9f, 0.9f, 0.85f, 1.0f});
+    }
+    return set;
+}
+
+LocalLightSet local_light_set(const std::vector<LocalLight>& lights) {
+    LocalLightSet set;
+    for (const LocalLight& light : lights) {
+        float* position = set.position + set.count * 4;
+        float* axis = set.axis + set.count * 4;
+        float* color = set.color + set.count * 4;
+        ++set.count;
+        position[0] = light.position.x;
+        position[1] = light.position.y;
+        position[2] = light.position.z;
+        position[3] = 1.0f / (light.range * light.range);
+        axis[0] = light.axis.x;
+        axis[1] = light.axis.y;
+        axis[2] = light.axis.z;
+        axis[3] = light.cone.cos_outer;
+        color[0] = light.color.r;
+        color[1] = light.color.g;
+        color[2] = light.color.b;
+        color[3] = light.cone.inverse_width;
     }
     return set;
 }
@@ -170,6 +204,9 @@ struct Renderer::Frame {
     const engine::Assets* assets;
     Inventory inventory;
     LightSet lights;
+    // Every point and spot light of the frame, and those the camera being drawn applies.
+    std::vector<LocalLight> local_lights;
+    LocalLightSet camera_lights;
     engine::Color ambient;
 };
 
@@ -177,6 +214,9 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     : m_gl(gl),
       m_lit(gl, es, shaders::lit_vertex, shaders::lit_fragment),
       m_lit_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment, textured),
+      m_lit_local(gl, es, shaders::lit_vertex, shaders::lit_fragment, local_lights),
+      m_lit_local_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment,
+                           local_lights_textured),
       m_flat(gl, es, shaders::flat_vertex, shaders::flat_fragment),
       m_flat_textured(gl, es, shaders::flat_vertex, shaders::flat_fragment, textured),
       m_meshes(gl),
@@ -209,15 +249,21 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const {
-    return m_lit.ok() && m_lit_textured.ok() && m_flat.ok() && m_flat_textured.ok();
+    return m_lit.ok() && m_lit_textured.ok() && m_lit_local.ok() && m_lit_local_textured.ok() &&
+           m_flat.ok() && m_flat_textured.ok();
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
-    Frame frame{world, width, height, world.find_service<engine::Assets>(), {}, {}, {}};
+    Frame frame{world, width, height, world.find_service<engine::Assets>(), {}, {}, {}, {}, {}};
     for (const engine::SceneObject* root : world.roots()) {
         frame.inventory.walk(*root);
     }
     frame.lights = light_set(frame.inventory.lights);
+    for (const engine::Light* light : frame.inventory.lights) {
+        if (const std::optional<LocalLight> local = local_light(*light)) {
+            frame.local_lights.push_back(*local);
+        }
+    }
     const auto* settings = world.find_service<engine::RenderSettings>();
     frame.ambient =
         settings ? settings->ambient_sky_color : engine::RenderSettings{}.ambient_sky_color;
@@ -269,6 +315,9 @@ void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {
     m_gl.CullFace(GL_BACK);
     m_gl.Disable(GL_BLEND);
     m_gl.DepthMask(GL_TRUE);
+    const ViewVolume volume(camera.projection() * camera.view());
+    frame.camera_lights = local_light_set(
+        select_local_lights(frame.local_lights, camera.transform().position(), volume));
     draw_meshes(camera, frame, false);
 
     m_gl.Enable(GL_BLEND);
@@ -350,7 +399,10 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
     if (items.empty()) {
         return;
     }
-    for (const ShaderProgram* program : {&m_lit, &m_lit_textured}) {
+    const bool local = frame.camera_lights.count > 0;
+    const ShaderProgram& plain = local ? m_lit_local : m_lit;
+    const ShaderProgram& with_texture = local ? m_lit_local_textured : m_lit_textured;
+    for (const ShaderProgram* program : {&plain, &with_texture}) {
         m_gl.UseProgram(program->id());
         m_gl.UniformMatrix4fv(program->uniform("u_view_projection"), 1, GL_FALSE,
                               view_projection.m);
@@ -358,6 +410,11 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
         m_gl.Uniform1i(program->uniform("u_light_count"), frame.lights.count);
         m_gl.Uniform3fv(program->uniform("u_light_direction"), max_lights, frame.lights.direction);
         m_gl.Uniform3fv(program->uniform("u_light_color"), max_lights, frame.lights.color);
+        const LocalLightSet& lights = frame.camera_lights;
+        m_gl.Uniform1i(program->uniform("u_local_count"), lights.count);
+        m_gl.Uniform4fv(program->uniform("u_local_position"), max_local_lights, lights.position);
+        m_gl.Uniform4fv(program->uniform("u_local_axis"), max_local_lights, lights.axis);
+        m_gl.Uniform4fv(program->uniform("u_local_color"), max_local_lights, lights.color);
         m_gl.Uniform1i(program->uniform("u_texture"), 0);
     }
     m_gl.ActiveTexture(GL_TEXTURE0);
@@ -378,7 +435,7 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
         if (&material != bound) {
             bound = &material;
             const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
-            const ShaderProgram& program = texture ? m_lit_textured : m_lit;
+            const ShaderProgram& program = texture ? with_texture : plain;
             if (&program != used) {
                 used = &program;
                 m_gl.UseProgram(program.id());

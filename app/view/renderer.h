@@ -96,6 +96,9 @@ private:
     const Gl& m_gl;
     ShaderProgram m_lit;
     ShaderProgram m_lit_textured;
+    // With point and spot lights: used only by passes that have some.
+    ShaderProgram m_lit_local;
+    ShaderProgram m_lit_local_textured;
     ShaderProgram m_flat;
     ShaderProgram m_flat_textured;
     MeshCache m_meshes;

@@ -13,6 +13,12 @@ namespace shaders {
 // model matrix's cofactor matrix (its inverse transpose times its determinant): three cross
 // products instead of an inverse per vertex, the determinant's sign keeping mirrored objects'
 // normals outward.
+// Point and spot lights (app/view/local_lights.h has the same falloffs in C++): position.w is
+// one over the range squared, so that the range falloff needs no square root; axis.w is the
+// cosine at the cone's edge and color.a one over the width of its fading band. A point light
+// has a zero axis, edge -2 and width 1, which lets every direction through at full strength.
+// They come in only with LOCAL_LIGHTS defined: under a software rasteriser the loop alone,
+// run no times, costs about a millisecond a frame on a level's worth of vertices.
 const char* const lit_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -27,10 +33,17 @@ uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec3 u_light_direction[4];
 uniform vec3 u_light_color[4];
+#ifdef LOCAL_LIGHTS
+uniform int u_local_count;
+uniform vec4 u_local_position[4];
+uniform vec4 u_local_axis[4];
+uniform vec4 u_local_color[4];
+#endif
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
     vec4 c = u_color * a_color;
+    vec4 world = a_model * vec4(a_position, 1.0);
     if (u_lit == 1) {
         vec3 x = a_model[0].xyz;
         vec3 y = a_model[1].xyz;
@@ -44,11 +57,23 @@ void main() {
         for (int i = 0; i < u_light_count; ++i) {
             light += u_light_color[i] * max(dot(n, -u_light_direction[i]), 0.0);
         }
+#ifdef LOCAL_LIGHTS
+        for (int i = 0; i < u_local_count; ++i) {
+            vec3 to_light = u_local_position[i].xyz - world.xyz;
+            float distance_squared = dot(to_light, to_light);
+            float range_left = clamp(1.0 - distance_squared * u_local_position[i].w, 0.0, 1.0);
+            vec3 l = to_light * inversesqrt(max(distance_squared, 1e-8));
+            float cone = clamp((dot(-l, u_local_axis[i].xyz) - u_local_axis[i].w) *
+                               u_local_color[i].a, 0.0, 1.0);
+            float share = range_left * range_left * cone * cone * (3.0 - 2.0 * cone);
+            light += u_local_color[i].rgb * (share * max(dot(n, l), 0.0));
+        }
+#endif
         c.rgb *= light;
     }
     v_uv = a_uv * u_uv_transform.zw + u_uv_transform.xy;
     v_color = c;
-    gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
+    gl_Position = u_view_projection * world;
 }
 )";
 

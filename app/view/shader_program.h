@@ -37,9 +37,10 @@ private:
 
 // The shaders of the player.
 namespace shaders {
-// Meshes: the material's colour, texture and tint factors, per-vertex colour, directional
-// lights plus ambient. Both come in two variants, with TEXTURED defined or not: a software
-// rasteriser samples a texture under a branch whether the branch is taken or not.
+// Meshes: the material's colour, texture and tint factors, per-vertex colour, directional,
+// point and spot lights plus ambient. Both come in variants, with TEXTURED defined or not: a
+// software rasteriser samples a texture under a branch whether the branch is taken or not;
+// the vertex shader also with LOCAL_LIGHTS defined or not (point and spot lights).
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // Everything built on the processor each frame (particles, trails, decals, the UI and canvas):

@@ -63,6 +63,25 @@ void battlefield(World& world) {
     light.type = engine::LightType::directional;
     light.intensity = 0.9f;
 
+    // A warm point light between the cube and the sphere, and a cool spot light shining down
+    // on the capsule and the cylinder.
+    SceneObject& lamp = world.create_object("Lamp");
+    lamp.transform().set_position({-2.0f, 1.6f, -1.2f});
+    auto& point = lamp.add_component<engine::Light>();
+    point.type = engine::LightType::point;
+    point.color = {1.0f, 0.55f, 0.15f, 1.0f};
+    point.intensity = 1.6f;
+    point.range = 4.5f;
+    SceneObject& beam = world.create_object("Beam");
+    beam.transform().set_position({2.0f, 5.0f, -0.5f});
+    beam.transform().look_at(Vec3(2.0f, 0.0f, 0.0f));
+    auto& spot = beam.add_component<engine::Light>();
+    spot.type = engine::LightType::spot;
+    spot.color = {0.3f, 0.6f, 1.0f, 1.0f};
+    spot.intensity = 1.8f;
+    spot.range = 9.0f;
+    spot.spot_angle = 60.0f;
+
     SceneObject& ground = shape(world, "Ground", engine::MeshFactory::plane(), {0.0f, 0.0f, 0.0f},
                                 {0.36f, 0.45f, 0.3f, 1.0f});
     ground.transform().set_local_scale({2.0f, 1.0f, 2.0f});

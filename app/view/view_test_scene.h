@@ -9,9 +9,10 @@ class World;
 namespace bulwark::view {
 
 // The scene "view_test": one of everything the player draws (each primitive, a vertex mesh
-// with vertex colours, a transparent box, a light, particles, a trail, a decal, a UI root with
-// sprites, a fill bar, a greyed sprite, a label and a clipping panel, and canvas elements), so
-// that a screenshot shows the renderer working whatever the game's scenes hold.
+// with vertex colours, a transparent box, a directional, a point and a spot light, particles,
+// a trail, a decal, a UI root with sprites, a fill bar, a greyed sprite, a label and a
+// clipping panel, and canvas elements), so that a screenshot shows the renderer working
+// whatever the game's scenes hold.
 inline constexpr const char* view_test_scene = "view_test";
 void register_view_test_scene(engine::World& world);
 
