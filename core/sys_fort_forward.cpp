@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/config.h"
 #include "core/fort_calls.h"
@@ -33,19 +34,17 @@ fort_calls* defences(const engine::World& world) {
     return world.find_service<fort_calls>();
 }
 
-std::vector<engine::SceneObject*> children_of(engine::SceneObject* root) {
-    std::vector<engine::SceneObject*> out;
-    if (root) {
-        for (engine::Transform* child : root->transform().children()) {
-            out.push_back(&child->object());
-        }
-    }
-    return out;
-}
-
 void centre_collider(engine::SceneObject& object, engine::Vec3 centre) {
     if (auto* box = object.get_component<engine::BoxCollider>()) {
         box->set_centre(centre);
+    }
+}
+
+// The end of a placement for every placed object: collider back up, HUD hidden.
+void settle(const std::vector<engine::SceneObject*>& placed) {
+    for (engine::SceneObject* object : placed) {
+        centre_collider(*object, kFortColliderCentre);
+        sys::HideFortHUD(*object);
     }
 }
 
@@ -141,7 +140,7 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
         engine::DebugLog::write("sys: no defences to place");
         return nullptr;
     }
-    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
+    for (engine::SceneObject* placed : placed_forts()) {
         centre_collider(*placed, kEditColliderCentre);
     }
     const engine::Vec3 cell(static_cast<float>(snap_axis(position.x, m_fort_rect.x)), 0.0f,
@@ -186,10 +185,7 @@ void sys::DefineFort(engine::SceneObject* fort) {
     m_now_edit_fort = nullptr;
     m_now_edit_surviving = nullptr;
     EndEditCamera();
-    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
-        centre_collider(*placed, kFortColliderCentre);
-        HideFortHUD(*placed);
-    }
+    settle(placed_forts());
     if (fort) {
         if (fort_calls* calls = defences(world())) {
             calls->scene_define(*fort);
@@ -204,10 +200,7 @@ void sys::CancelFort() {
     if (placing) {
         cmessage_center::post(make_message(msg::open_fort));
     }
-    for (engine::SceneObject* placed : children_of(m_fort_root.get())) {
-        centre_collider(*placed, kFortColliderCentre);
-        HideFortHUD(*placed);
-    }
+    settle(placed_forts());
 }
 
 void sys::DestroyFort() {

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
@@ -78,10 +79,6 @@ void find_if_empty(engine::Ref<T>& field, engine::SceneObject* base, const char*
             field = found->get_component<T>();
         }
     }
-}
-
-void post(std::string_view type) {
-    cmessage_center::post(make_message(type));
 }
 
 }  // namespace
@@ -165,7 +162,7 @@ void battle_ui::on_start() {
     if (m_reload_scaller) {
         m_reload_scaller->object().set_active(false);
     }
-    set_text(m_bottom_line_lable, language(kLineCaption));
+    set_text(m_bottom_line_lable, screen_language(kLineCaption));
 }
 
 void battle_ui::on_enable() {
@@ -281,7 +278,7 @@ void battle_ui::show(bool shown) {
 // ---- buttons -------------------------------------------------------------------------------
 
 void battle_ui::click() {
-    post(msg::game_pause);
+    post_type(msg::game_pause);
 }
 
 void battle_ui::GamePause() {
@@ -338,7 +335,7 @@ void battle_ui::open_page(engine::SceneObject* pressed, const char* name, std::s
     if (!pressed || pressed->name() != name) {
         return;
     }
-    post(type);
+    post_type(type);
     show(false);
 }
 
@@ -378,7 +375,7 @@ void battle_ui::on_intermission(bool is_boss, int seconds, const std::string& ne
         group ? group->find_child(is_boss ? "boss/Label" : "Label") : nullptr;
     m_countdown_text = time ? time->get_component<engine::UiLabel>() : nullptr;
     if (auto* label = title ? title->get_component<engine::UiLabel>() : nullptr) {
-        label->set_text(language(kIntermissionTitle));
+        label->set_text(screen_language(kIntermissionTitle));
     }
     countdown = seconds;
     next_directior = next;
@@ -405,7 +402,8 @@ void battle_ui::Countdown() {
 }
 
 void battle_ui::write_countdown() {
-    set_text(m_countdown_text, format(language(kCountdownFormat), std::to_string(countdown)));
+    set_text(m_countdown_text,
+             format(screen_language(kCountdownFormat), std::to_string(countdown)));
 }
 
 void battle_ui::ContinueGame() {
@@ -421,9 +419,9 @@ void battle_ui::ContinueGame() {
     message_ptr play = make_message(msg::play_director);
     play->m_string.push_back(next_directior);
     cmessage_center::post(play);
-    post(msg::hide_weapoom);
-    post(msg::hide_property);
-    post(msg::continue_game);
+    post_type(msg::hide_weapoom);
+    post_type(msg::hide_property);
+    post_type(msg::continue_game);
     set_active(m_intermission, false);
     show(true);
 }
@@ -515,12 +513,13 @@ void battle_ui::set_current_level_num(const std::string& text) {
 }
 
 void battle_ui::write_total(float total) {
-    set_text(m_AllLevelNum_lable, language(kTotalPrefix) + engine::UiLabel::float_text(total));
+    set_text(m_AllLevelNum_lable,
+             screen_language(kTotalPrefix) + engine::UiLabel::float_text(total));
 }
 
 void battle_ui::write_current() {
-    set_text(m_CurrentLevelNum_lable,
-             format(language(kCurrentFormat), engine::UiLabel::float_text(m_CurrentLevelNum)));
+    set_text(m_CurrentLevelNum_lable, format(screen_language(kCurrentFormat),
+                                             engine::UiLabel::float_text(m_CurrentLevelNum)));
 }
 
 void battle_ui::UpdareActiveProps() {
@@ -559,11 +558,6 @@ unit_ex* battle_ui::player() {
         }
     }
     return m_player.get();
-}
-
-std::string battle_ui::language(int id) const {
-    const sys* game = sys::instance();
-    return game && game->m_config ? game->m_config->get_language(id) : std::string();
 }
 
 }  // namespace bulwark

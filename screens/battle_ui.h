@@ -147,7 +147,6 @@ private:
     // The "Texture" image of prop slot 1..3; null when the hierarchy has none.
     engine::UiTexture* slot_texture(int slot) const;
     unit_ex* player();
-    std::string language(int id) const;
 };
 
 }  // namespace bulwark

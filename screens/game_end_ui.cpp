@@ -1,6 +1,5 @@
 #include "screens/game_end_ui.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/message_center.h"
@@ -10,22 +9,13 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
 #include "screens/rewarded_ad.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
 namespace {
 
-sys& game() {
-    sys* state = sys::instance();
-    if (!state) {
-        throw std::runtime_error("GameEndUI: no game state");
-    }
-    return *state;
-}
-
-void post(std::string_view type) {
-    cmessage_center::post(make_message(type));
-}
+constexpr std::string_view kPanel = "GameEndUI";
 
 }  // namespace
 
@@ -62,7 +52,7 @@ void GameEndUI::message(const s_message& message) {
 
 void GameEndUI::show_win() {
     object().set_active(true);
-    post(msg::hide_battle_ui);
+    post_type(msg::hide_battle_ui);
     if (!m_winpage) {
         engine::DebugLog::write("GameEndUI: no win page");
         return;
@@ -70,13 +60,13 @@ void GameEndUI::show_win() {
     m_winpage->set_active(true);
     engine::SceneObject* number = m_winpage->find_child("trophy/num");
     if (auto* label = number ? number->get_component<engine::UiLabel>() : nullptr) {
-        label->set_text(std::to_string(game().m_level_dia));
+        label->set_text(std::to_string(screen_game(kPanel).m_level_dia));
     }
 }
 
 void GameEndUI::show_second_page() {
     object().set_active(true);
-    post(msg::hide_battle_ui);
+    post_type(msg::hide_battle_ui);
     if (m_winpage) {
         m_winpage->set_active(false);
     }
@@ -97,15 +87,15 @@ void GameEndUI::click(engine::SceneObject* pressed) {
 }
 
 void GameEndUI::Opportunity() {
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     state.add_dia(state.m_level_dia);
     state.ShowPromptGUI(kPromptRewardReceived);
     close_to_menu();
 }
 
 void GameEndUI::close_to_menu() {
-    post(msg::login);
-    post(msg::restart_game);
+    post_type(msg::login);
+    post_type(msg::restart_game);
     object().set_active(false);
 }
 

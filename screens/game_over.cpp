@@ -1,6 +1,5 @@
 #include "screens/game_over.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "battle/defences/aircraft_bombing.h"
@@ -12,36 +11,18 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/services/lives.h"
-#include "engine/ui/ui_label.h"
 #include "screens/rewarded_ad.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
 namespace {
 
-sys& game() {
-    sys* state = sys::instance();
-    if (!state) {
-        throw std::runtime_error("game_over: no game state");
-    }
-    return *state;
-}
-
-const config& tables() {
-    sys& state = game();
-    if (!state.m_config) {
-        throw std::runtime_error("game_over: no configuration");
-    }
-    return *state.m_config;
-}
-
-void post(std::string_view type) {
-    cmessage_center::post(make_message(type));
-}
+constexpr std::string_view kPanel = "game_over";
 
 void post_level(std::string_view type) {
     message_ptr message = make_message(type);
-    message->m_ints.push_back(game().get_now_level());
+    message->m_ints.push_back(screen_game(kPanel).get_now_level());
     cmessage_center::post(message);
 }
 
@@ -115,8 +96,9 @@ void game_over::show_revive_page() {
     }
     m_time = kReviveSeconds;
     m_realtimeSinceStartup = world().clock().real_time_since_startup();
-    set_label(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)));
-    set_label(m_oppopage.get(), "dia/Label", tables().get_config_value("opportunity_dia", "num"));
+    set_label_at(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)), kPanel);
+    set_label_at(m_oppopage.get(), "dia/Label",
+                 screen_tables(kPanel).get_config_value("opportunity_dia", "num"), kPanel);
     start_routine(StartTime());
 }
 
@@ -127,7 +109,8 @@ void game_over::show_end_page() {
     if (m_oppopage) {
         m_oppopage->set_active(false);
     }
-    set_label(m_endpage.get(), "trophy/num", std::to_string(game().m_level_dia));
+    set_label_at(m_endpage.get(), "trophy/num", std::to_string(screen_game(kPanel).m_level_dia),
+                 kPanel);
 }
 
 // The stamp moves by exactly one second a step, so a late frame is made up over the next
@@ -138,7 +121,8 @@ engine::Routine game_over::StartTime() {
         if (world().clock().real_time_since_startup() - m_realtimeSinceStartup > 1.0f) {
             m_realtimeSinceStartup += 1.0f;
             m_time -= 1.0f;
-            set_label(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)));
+            set_label_at(m_oppopage.get(), "time", std::to_string(static_cast<int>(m_time)),
+                         kPanel);
         }
     }
     show_end_page();
@@ -152,8 +136,8 @@ void game_over::OpportunityGame(engine::SceneObject* pressed) {
     if (name == "ads") {
         show_rewarded_ad(*this, [](game_over& panel) { panel.Opportunity(); });
     } else if (name == "dia") {
-        sys& state = game();
-        const int price = to_int(tables().get_config_value("opportunity_dia", "num"));
+        sys& state = screen_game(kPanel);
+        const int price = to_int(screen_tables(kPanel).get_config_value("opportunity_dia", "num"));
         if (state.cost_dia(price)) {
             Opportunity();
         } else {
@@ -165,9 +149,9 @@ void game_over::OpportunityGame(engine::SceneObject* pressed) {
 // Gameplay stays frozen: the air strike sets the time scale back once it flies in. A scene
 // without one has nothing that would, so gameplay resumes at once there.
 void game_over::Opportunity() {
-    sys& state = game();
-    post(msg::show_battle_ui);
-    post(msg::revive_player);
+    sys& state = screen_game(kPanel);
+    post_type(msg::show_battle_ui);
+    post_type(msg::revive_player);
     if (AircraftBombing* strike = state.m_aircraftBombing.get()) {
         strike->Move();
     } else {
@@ -195,7 +179,7 @@ void game_over::click(engine::SceneObject* pressed) {
 // A life buys a fresh run of the kept level script: the field is cleared, the script replayed
 // (which also lets the director go on) and gameplay runs again.
 void game_over::restart_level() {
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     engine::LivesManager* lives = state.m_LivesManager.get();
     if (!lives) {
         engine::DebugLog::write("game_over: no lives manager");
@@ -207,39 +191,28 @@ void game_over::restart_level() {
         return;
     }
     lives->consume_life();
-    post(msg::restart_game);
-    post(msg::agen_game);
-    post(msg::show_battle_ui);
+    post_type(msg::restart_game);
+    post_type(msg::agen_game);
+    post_type(msg::show_battle_ui);
     object().set_active(false);
     world().clock().set_time_scale(1.0f);
 }
 
 void game_over::close_to_menu() {
-    post(msg::login);
-    post(msg::restart_game);
+    post_type(msg::login);
+    post_type(msg::restart_game);
     object().set_active(false);
     world().clock().set_time_scale(1.0f);
 }
 
 void game_over::DoubleDia() {
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     state.add_dia(state.m_level_dia);
     object().set_active(false);
     prompt(kPromptRewardReceived);
-    post(msg::login);
-    post(msg::restart_game);
+    post_type(msg::login);
+    post_type(msg::restart_game);
     world().clock().set_time_scale(1.0f);
-}
-
-void game_over::set_label(engine::SceneObject* page, const char* path,
-                          const std::string& text) const {
-    engine::SceneObject* child = page ? page->find_child(path) : nullptr;
-    auto* label = child ? child->get_component<engine::UiLabel>() : nullptr;
-    if (!label) {
-        engine::DebugLog::write(std::string("game_over: no label at ") + path);
-        return;
-    }
-    label->set_text(text);
 }
 
 }  // namespace bulwark

@@ -55,7 +55,6 @@ private:
     void show_end_page();
     void restart_level();
     void close_to_menu();
-    void set_label(engine::SceneObject* page, const char* path, const std::string& text) const;
 };
 
 }  // namespace bulwark

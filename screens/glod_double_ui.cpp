@@ -1,46 +1,20 @@
 #include "screens/glod_double_ui.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/sys.h"
-#include "engine/base/log.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_label.h"
 #include "screens/rewarded_ad.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
 namespace {
 
-sys& game() {
-    sys* state = sys::instance();
-    if (!state) {
-        throw std::runtime_error("GlodDoubleUI: no game state");
-    }
-    return *state;
-}
-
-const config& tables() {
-    sys& state = game();
-    if (!state.m_config) {
-        throw std::runtime_error("GlodDoubleUI: no configuration");
-    }
-    return *state.m_config;
-}
-
-void set_label(engine::SceneObject& root, const char* path, const std::string& text) {
-    engine::SceneObject* child = root.find_child(path);
-    auto* label = child ? child->get_component<engine::UiLabel>() : nullptr;
-    if (!label) {
-        engine::DebugLog::write(std::string("GlodDoubleUI: no label at ") + path);
-        return;
-    }
-    label->set_text(text);
-}
+constexpr std::string_view kPanel = "GlodDoubleUI";
 
 }  // namespace
 
@@ -52,10 +26,10 @@ const engine::MethodTable& GlodDoubleUI::method_table() {
 }
 
 void GlodDoubleUI::on_start() {
-    const config& texts = tables();
-    set_label(object(), "winning/main/main", texts.get_language(kTextBack));
-    set_label(object(), "winning/double/Label", texts.get_language(kTextDouble));
-    set_label(object(), "winning/trophy/Label", texts.get_language(kTextCaption));
+    const config& texts = screen_tables(kPanel);
+    set_label_at(&object(), "winning/main/main", texts.get_language(kTextBack), kPanel);
+    set_label_at(&object(), "winning/double/Label", texts.get_language(kTextDouble), kPanel);
+    set_label_at(&object(), "winning/trophy/Label", texts.get_language(kTextCaption), kPanel);
 }
 
 void GlodDoubleUI::on_destroy() {
@@ -69,7 +43,8 @@ void GlodDoubleUI::message(const s_message& message) {
         return;
     }
     object().set_active(true);
-    set_label(object(), "winning/trophy/num", std::to_string(game().m_level_gold));
+    set_label_at(&object(), "winning/trophy/num", std::to_string(screen_game(kPanel).m_level_gold),
+                 kPanel);
     world().clock().set_time_scale(0.0f);
 }
 
@@ -85,7 +60,7 @@ void GlodDoubleUI::click(engine::SceneObject* pressed) {
 }
 
 void GlodDoubleUI::Opportunity() {
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     state.add_gold(state.m_level_gold);
     close();
     state.ShowPromptGUI(kPromptRewardReceived);

@@ -13,29 +13,16 @@
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_widget.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
 namespace {
 
+constexpr std::string_view kPanel = "LevelSelectUI";
+
 // Cells of levels that cannot be chosen yet.
 constexpr engine::Color kLockedTint{0.36862746f, 0.4f, 0.41568628f, 1.0f};
-
-sys& game() {
-    sys* state = sys::instance();
-    if (!state) {
-        throw std::runtime_error("LevelSelectUI: no game state");
-    }
-    return *state;
-}
-
-const config& tables() {
-    sys& state = game();
-    if (!state.m_config) {
-        throw std::runtime_error("LevelSelectUI: no configuration");
-    }
-    return *state.m_config;
-}
 
 }  // namespace
 
@@ -67,7 +54,7 @@ void LevelSelectUI::on_create() {
 
 void LevelSelectUI::on_enable() {
     m_now_level_num = 0;
-    const config& table = tables();
+    const config& table = screen_tables(kPanel);
     level_num = to_int(table.get_config_value("level_data", "level_num"));
     level_prefix = table.get_config_value("level_data", "level_prefix");
     InItLevelSelectItemGrid(0, level_num);
@@ -80,7 +67,7 @@ void LevelSelectUI::InItLevelSelectItemGrid(int start, int end) {
     }
     make_cells();
     engine::Transform& cells = item_root->transform();
-    const int won = game().get_level();
+    const int won = screen_game(kPanel).get_level();
     for (int index = 0; index < static_cast<int>(cells.children().size()); ++index) {
         const int level = start + index + 1;
         engine::SceneObject& cell = cells.child(index).object();
@@ -117,7 +104,8 @@ void LevelSelectUI::fill_cell(engine::SceneObject& cell, int level, int won) con
     cell.set_name(guide ? kGuideCell : std::to_string(level));
     if (engine::SceneObject* caption = cell.find_child("level_num")) {
         if (auto* label = caption->get_component<engine::UiLabel>()) {
-            label->set_text(guide ? tables().get_language(kTextGuide) : std::to_string(level));
+            label->set_text(guide ? screen_tables(kPanel).get_language(kTextGuide)
+                                  : std::to_string(level));
         }
     }
     auto* sprite = cell.get_component<engine::UiWidget>();
@@ -147,8 +135,8 @@ void LevelSelectUI::click(engine::SceneObject* pressed) {
         return;
     }
     const int level = to_int(pressed->name());
-    if (level > game().get_level() + 1) {
-        game().ShowPromptGUI(kPromptLevelLocked);
+    if (level > screen_game(kPanel).get_level() + 1) {
+        screen_game(kPanel).ShowPromptGUI(kPromptLevelLocked);
         return;
     }
     start_level(level, level_script(level));
@@ -161,7 +149,7 @@ void LevelSelectUI::start_level(int level, const std::string& script) const {
     if (!levels) {
         throw std::runtime_error("LevelSelectUI: no level director");
     }
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     levels->play_director(script);
     state.show_wait();
     state.m_pause = false;

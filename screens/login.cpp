@@ -17,30 +17,17 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
 #include "screens/rewarded_ad.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
 
 namespace {
 
+constexpr std::string_view kPanel = "login";
+
 constexpr int kPromptRewardReceived = 17;
 constexpr int kTextCollectSlogan = 24;
 constexpr int kTextCollectCaption = 25;
-
-sys& game() {
-    sys* state = sys::instance();
-    if (!state) {
-        throw std::runtime_error("login: no game state");
-    }
-    return *state;
-}
-
-const config& tables() {
-    sys& state = game();
-    if (!state.m_config) {
-        throw std::runtime_error("login: no configuration");
-    }
-    return *state.m_config;
-}
 
 template <class T>
 void find_child_component(engine::SceneObject& root, engine::Ref<T>& ref, const char* path) {
@@ -50,10 +37,6 @@ void find_child_component(engine::SceneObject& root, engine::Ref<T>& ref, const 
     if (engine::SceneObject* child = root.find_child(path)) {
         ref = child->get_component<T>();
     }
-}
-
-void post(std::string_view type) {
-    cmessage_center::post(make_message(type));
 }
 
 }  // namespace
@@ -136,14 +119,14 @@ void login::update() {
 void login::message(const s_message& message) {
     const std::string& type = message.m_type;
     if (type == msg::login) {
-        game().play_resources_mus("startScene", true);
+        screen_game(kPanel).play_resources_mus("startScene", true);
         object().set_active(true);
     } else if (type == msg::start_game) {
         object().set_active(false);
         if (engine::SceneObject* levels = object().find_child("Level_Select")) {
             levels->set_active(false);
         }
-        post(msg::show_battle_ui);
+        post_type(msg::show_battle_ui);
     } else if (type == msg::update_login_res) {
         refresh_diamonds();
     }
@@ -161,10 +144,10 @@ void login::click(engine::SceneObject* pressed) {
             levels->set_active(true);
         }
     } else if (name == "select") {
-        post(msg::select_character);
+        post_type(msg::select_character);
         object().set_active(false);
     } else if (name == "shop") {
-        post(msg::open_dark_net);
+        post_type(msg::open_dark_net);
     }
 }
 
@@ -175,7 +158,7 @@ void login::ShowReceiveRewardPlane() {
         engine::DebugLog::write("login: no collect panel");
         return;
     }
-    const config& texts = tables();
+    const config& texts = screen_tables(kPanel);
     const auto set_text = [plane](const char* path, std::string text) {
         if (engine::SceneObject* child = plane->find_child(path)) {
             if (auto* label = child->get_component<engine::UiLabel>()) {
@@ -270,7 +253,7 @@ float login::AddIdleReward() {
 
 void login::ReceiveIdleReward(int factor) {
     const float amount = std::clamp(stored_total(), 0.0f, kIdleCap);
-    sys& state = game();
+    sys& state = screen_game(kPanel);
     state.add_dia(static_cast<int>(amount) * factor);
     if (engine::PrefStore* store = prefs()) {
         store->set_string(kRewardNumKey, "0");
@@ -319,7 +302,7 @@ void login::show_diamonds_later() {
                 }
             }
         }
-        game().play_resources_sound("Resource");
+        screen_game(kPanel).play_resources_sound("Resource");
     }));
 }
 

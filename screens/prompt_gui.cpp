@@ -3,22 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "core/config.h"
-#include "core/sys.h"
 #include "engine/base/trace.h"
 #include "engine/scene/world.h"
 #include "screens/double_box.h"
+#include "screens/screen_state.h"
 
 namespace bulwark {
-
-namespace {
-
-std::string language_text(int id) {
-    const sys* game = sys::instance();
-    return game && game->m_config ? game->m_config->get_language(id) : std::string();
-}
-
-}  // namespace
 
 PromptGUI::PromptGUI(const PromptGUI& other)
     : engine::Component(other), m_text(other.m_text), m_time(other.m_time) {}
@@ -43,7 +33,7 @@ void PromptGUI::ShowPromptGUI(int id) {
     stop_routine(std::exchange(m_timer, {}));
     object().set_active(true);
     if (engine::UiLabel* label = text_label()) {
-        label->set_text(language_text(id));
+        label->set_text(screen_language(id));
     }
     m_timer = start_routine(StartTime(kShowSeconds));
 }

@@ -11,8 +11,8 @@
 #include "core/sys.h"
 #include "engine/base/log.h"
 #include "screens/ad_time.h"
-#include "screens/double_box.h"
 #include "screens/rewarded_ad.h"
+#include "screens/single_box.h"
 
 namespace bulwark {
 

@@ -1,8 +1,12 @@
 #include "screens/single_box.h"
 
-#include "screens/double_box.h"
-
 namespace bulwark {
+
+void set_ui_root_shown(const engine::Ref<engine::SceneObject>& root, bool shown) {
+    if (root && !root->is_destroying()) {
+        root->set_active(shown);
+    }
+}
 
 const engine::MethodTable& single_box::method_table() {
     static const engine::MethodTable table =

@@ -24,4 +24,7 @@ protected:
     void on_disable() override;
 };
 
+// Shows or hides a panel's root object, leaving one that is going away alone.
+void set_ui_root_shown(const engine::Ref<engine::SceneObject>& root, bool shown);
+
 }  // namespace bulwark

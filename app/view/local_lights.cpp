@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/scalar.h"
 #include "engine/render/light.h"
 
 namespace bulwark::view {
 namespace {
 
-constexpr float degrees_to_radians = 3.14159265f / 180.0f;
 // The fading band starts at this share of the cone's half angle.
 constexpr float inner_share = 0.75f;
 // Keeps a cone of 1 degree, whose band is a few millionths wide in cosines, finite.
@@ -30,7 +30,7 @@ float range_falloff(float distance, float range) {
 }
 
 SpotCone spot_cone(float spot_angle) {
-    const float half = std::clamp(spot_angle, 1.0f, 179.0f) * 0.5f * degrees_to_radians;
+    const float half = std::clamp(spot_angle, 1.0f, 179.0f) * 0.5f * engine::math::deg2rad;
     const float cos_outer = std::cos(half);
     const float cos_inner = std::cos(half * inner_share);
     return {cos_outer, 1.0f / std::max(cos_inner - cos_outer, narrowest_band)};

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/log.h"
+
 namespace bulwark::view {
 namespace {
 
@@ -28,8 +30,8 @@ struct Box {
 Box box_of(const std::vector<engine::Vec3>& points) {
     Box box{points.front(), points.front()};
     for (const engine::Vec3& p : points) {
-        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
-        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+        box.min = engine::Vec3::min(box.min, p);
+        box.max = engine::Vec3::max(box.max, p);
     }
     return box;
 }
@@ -55,6 +57,15 @@ engine::MeshPtr coarse_mesh(const engine::Mesh& mesh, int cells) {
     const auto& vertices = mesh.vertices();
     const auto& triangles = mesh.triangles();
     if (vertices.empty() || triangles.empty() || cells < 1) {
+        return nullptr;
+    }
+    // Replacing a mesh's vertices keeps its triangles, which may then point past the new list.
+    const auto outside = [&](int index) {
+        return index < 0 || static_cast<std::size_t>(index) >= vertices.size();
+    };
+    if (std::any_of(triangles.begin(), triangles.end(), outside)) {
+        engine::DebugLog::write("mesh '" + mesh.name() +
+                                "': triangles reach past the vertices, no coarse copy");
         return nullptr;
     }
     const Box box = box_of(vertices);

@@ -9,7 +9,7 @@ namespace bulwark::view {
 // cell of a grid of cubes laid over the mesh's box (cells along its longest side) merge into
 // the one nearest their average, and the triangles whose corners end in fewer than three
 // cells go. Null when that would not at least halve the triangles (a box, say, whose corners
-// each keep a cell).
+// each keep a cell), and null, logged, when a triangle points past the vertices.
 engine::MeshPtr coarse_mesh(const engine::Mesh& mesh, int cells);
 
 // The smallest sphere about the vertices' box centre: its centre and radius in mesh space.

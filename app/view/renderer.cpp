@@ -6,6 +6,7 @@
 
 #include "app/view/local_lights.h"
 #include "app/view/mesh_lod.h"
+#include "engine/math/scalar.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal_painter.h"
 #include "engine/render/graphics.h"
@@ -344,7 +345,7 @@ std::vector<Renderer::MeshDraw> Renderer::visible_meshes(const engine::Camera& c
     const float pixels_per_unit =
         camera.orthographic
             ? height / (2.0f * std::max(camera.orthographic_size, 1e-4f))
-            : height / (2.0f * std::tan(camera.field_of_view * 0.5f * 3.14159265f / 180.0f));
+            : height / (2.0f * std::tan(camera.field_of_view * 0.5f * engine::math::deg2rad));
     std::vector<MeshDraw> draws;
     for (const MeshItem& item : frame.inventory.meshes) {
         if (item.transparent != transparent || !camera.draws_layer(item.layer)) {

@@ -15,8 +15,6 @@ namespace bulwark {
 
 namespace {
 
-constexpr const char* kTemplateFolder = "item/";
-
 const config& tables() {
     sys* game = sys::instance();
     if (!game || !game->m_config) {
@@ -45,8 +43,7 @@ void CreageFort::visit_refs(engine::RefVisitor& v) {
     }
 }
 
-CreageFort* CreageFort::find(engine::World& world) {
-    sys* game = sys::instance();
+CreageFort* CreageFort::find(engine::World& world, sys* game) {
     if (game && game->m_CreageFort) {
         return game->m_CreageFort.get();
     }

@@ -24,13 +24,17 @@ class CreageFort : public engine::Component {
     BULWARK_METHODS()
 
 public:
+    // Where the templates of the pools lie: this folder + the type's "prefab".
+    static constexpr const char* kTemplateFolder = "item/";
+
     std::map<int, engine::Ref<ObjectPool>> fort_objectPool;
     std::map<int, engine::Ref<ObjectPool>> surviving_objectPool;
 
     void visit_refs(engine::RefVisitor& v) override;
 
-    // The game state's pools, else the scene's (remembered on the game state); null when none.
-    static CreageFort* find(engine::World& world);
+    // The game state's pools, else the scene's (remembered on the game state when there is
+    // one); null when none.
+    static CreageFort* find(engine::World& world, sys* game);
 
     // An object of the type from its pool (made first when there is none), inactive; null
     // when the pool has no template. The caller activates and positions it.

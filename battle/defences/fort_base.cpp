@@ -19,8 +19,6 @@ namespace bulwark {
 
 namespace {
 
-constexpr const char* kBright = "_bright";
-constexpr float kFlashFallRate = 2.0f;
 constexpr float kShakeTurn = 0.2f;
 // Each upgrade level adds this share (in percent) of the base maximum.
 constexpr int kBonusPercentPerLevel = 10;
@@ -305,7 +303,7 @@ engine::Routine FortBase::Pushfort() {
     if (fort_complete_mesh && fort_incomplete_mesh) {
         show_intact_model();
     }
-    if (CreageFort* pools = CreageFort::find(world())) {
+    if (CreageFort* pools = CreageFort::find(world(), sys::instance())) {
         pools->Pushfort(fort_type, &object());
     }
 }

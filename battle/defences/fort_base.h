@@ -20,6 +20,11 @@ class FortBase : public engine::Component {
     BULWARK_METHODS()
 
 public:
+    // The float parameter of the models' material that a hit's flash writes, and how fast the
+    // flash falls per second of game time.
+    static constexpr const char* kBright = "_bright";
+    static constexpr float kFlashFallRate = 2.0f;
+
     // A hit may leave it below 0 until get_hp or the kind's per-frame step writes 0 back.
     int fort_hp = 0;
     // "hp" of the type's row.

@@ -11,10 +11,7 @@
 namespace bulwark {
 
 CreageFort* battle_fort_calls::find_fort_pools(sys& game) {
-    if (!game.m_CreageFort) {
-        game.m_CreageFort = game.world().find_component<CreageFort>(true);
-    }
-    return game.m_CreageFort.get();
+    return CreageFort::find(game.world(), &game);
 }
 
 AircraftBombing* battle_fort_calls::find_air_strike(sys& game) {

@@ -11,9 +11,7 @@ namespace bulwark {
 
 namespace {
 
-constexpr const char* kBright = "_bright";
 constexpr const char* kExplosionPool = "Explosion";
-constexpr float kFlashFallRate = 2.0f;
 
 void post(std::string_view type) {
     cmessage_center::post(make_message(type));

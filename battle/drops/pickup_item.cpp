@@ -48,14 +48,13 @@ void pickup_item::on_trigger_enter(engine::Collider& other) {
         if (m_type == "gun" || m_type == "state") {
             unit->set_gun(m_value);
         } else if (m_type == "res") {
-            take_resource(*character);
+            take_resource(*unit);
         }
     }
     world().destroy(object());
 }
 
-void pickup_item::take_resource(engine::SceneObject& character) {
-    auto& unit = *character.get_component<unit_ex>();
+void pickup_item::take_resource(unit_ex& unit) {
     switch (m_value) {
         case res_refill:
             unit.set_gun(unit.m_gun_id);
@@ -73,7 +72,7 @@ void pickup_item::take_resource(engine::SceneObject& character) {
             break;
     }
     if (m_end_effect) {
-        engine::SceneObject& effect = world().instantiate(*m_end_effect, &character);
+        engine::SceneObject& effect = world().instantiate(*m_end_effect, &unit.object());
         effect.transform().set_local_position(engine::Vec3::zero());
         effect.set_active(true);
     }

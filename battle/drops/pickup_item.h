@@ -10,6 +10,8 @@
 
 namespace bulwark {
 
+class unit_ex;
+
 // A ground pickup that the character collects by walking into it: a gun ("gun" and "state",
 // m_value the gun id) or a resource ("res": 0 refills the gun in hand, 1 heals to full, 2 adds a
 // grenade, 3 a landmine). It spins, bobs and disappears after m_life seconds (never at 0).
@@ -40,7 +42,7 @@ protected:
     void update() override;
 
 private:
-    void take_resource(engine::SceneObject& character);
+    void take_resource(unit_ex& unit);
 };
 
 }  // namespace bulwark

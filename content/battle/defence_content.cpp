@@ -94,7 +94,7 @@ engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& n
     model.add_component<engine::MeshFilter>(mesh_of(shape));
     auto material = std::make_shared<engine::Material>();
     material->set_color(colour);
-    material->set_float("_bright", 0.0f);
+    material->set_float(FortBase::kBright, 0.0f);
     model.add_component<engine::MeshRenderer>(material);
     return model;
 }
@@ -241,12 +241,12 @@ void register_defence_content(engine::World& world) {
     install_battle_fort_calls(world);
     for (const DefenceLook& look : kFortLooks) {
         world.templates().add(
-            "item/" + std::string(look.prefab),
+            CreageFort::kTemplateFolder + std::string(look.prefab),
             [&look, &world](engine::SceneObject& root) { build_fort(root, look, world); });
     }
     for (const DefenceLook& look : kSurvivorLooks) {
         world.templates().add(
-            "item/" + std::string(look.prefab),
+            CreageFort::kTemplateFolder + std::string(look.prefab),
             [&look, &world](engine::SceneObject& root) { build_defence(root, look, world); });
     }
 }

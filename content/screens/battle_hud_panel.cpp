@@ -110,15 +110,13 @@ engine::UiSprite& add_sprite(SceneObject& object, const char* icon, Vec2 size, C
 
 engine::UiSprite& add_sprite_child(SceneObject& parent, const char* name, Vec2 size, Color colour,
                                    int depth, Vec2 at = {}) {
-    SceneObject& child = parent.create_child(name);
-    place(child, at);
+    SceneObject& child = panel_parts::child_at(parent, name, at);
     return add_sprite(child, "", size, colour, depth);
 }
 
 engine::UiLabel& add_label(SceneObject& parent, const char* name, int font_size, float width,
                            Vec2 at, int depth = kDepthText) {
-    SceneObject& child = parent.create_child(name);
-    place(child, at);
+    SceneObject& child = panel_parts::child_at(parent, name, at);
     auto& label = child.add_component<engine::UiLabel>();
     label.set_font_size(font_size);
     label.set_size(width, static_cast<float>(font_size) + 4.0f);
@@ -153,8 +151,7 @@ SceneObject& add_anchored(SceneObject& parent, SceneObject& ui, const char* name
 // A bar on its own backdrop, filled by its "Foreground".
 engine::UiProgressBar& add_bar(SceneObject& parent, const char* name, Vec2 size, Color fill,
                                Vec2 at) {
-    SceneObject& object = parent.create_child(name);
-    place(object, at);
+    SceneObject& object = panel_parts::child_at(parent, name, at);
     auto& bar = object.add_component<engine::UiProgressBar>();
     bar.set_size(size.x, size.y);
     bar.set_depth(kDepthBack);
@@ -168,8 +165,7 @@ engine::UiProgressBar& add_bar(SceneObject& parent, const char* name, Vec2 size,
 // A pressable sprite whose click calls the panel's operation with the button itself.
 SceneObject& add_button(SceneObject& parent, SceneObject& panel, const char* name, const char* icon,
                         const char* method, Vec2 size, Color colour, Vec2 at) {
-    SceneObject& button = parent.create_child(name);
-    place(button, at);
+    SceneObject& button = panel_parts::child_at(parent, name, at);
     add_sprite(button, icon, size, colour, kDepthButton);
     button.add_component<engine::UiCollider>();
     button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, method);
@@ -195,8 +191,7 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     add_label(line.object(), "Label", 18, 110.0f, {-205.0f, 0.0f});
     add_label(line.object(), "enemy_num", 16, 280.0f, {});
 
-    SceneObject& reload = schedule.create_child("reload");
-    place(reload, {20.0f, -114.0f});
+    SceneObject& reload = panel_parts::child_at(schedule, "reload", {20.0f, -114.0f});
     add_sprite_child(reload, "icon", {24.0f, 24.0f}, kReloadFill, kDepthText, {12.0f, 0.0f});
     add_label(reload, "Label", 20, 100.0f, {84.0f, 0.0f});
     add_bar(reload, "reload", {120.0f, 8.0f}, kReloadFill, {210.0f, 0.0f});
@@ -226,8 +221,7 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     const std::pair<const char*, Color> counters[] = {{"gold", kGold}, {"dia", kDiamond}};
     float x = -330.0f;
     for (const auto& [name, colour] : counters) {
-        SceneObject& counter = corner.create_child(name);
-        place(counter, {x, -28.0f});
+        SceneObject& counter = panel_parts::child_at(corner, name, {x, -28.0f});
         add_sprite_child(counter, "Background", {140.0f, 40.0f}, kBackdrop, kDepthBack,
                          {50.0f, 0.0f});
         add_sprite_child(counter, "icon", {28.0f, 28.0f}, colour, kDepthText);
@@ -303,21 +297,17 @@ void build_countdown_group(SceneObject& group, Color backdrop) {
 // with its button below; closed until a wave ends.
 void build_intermission(SceneObject& panel) {
     SceneObject& intermission = panel.create_child("intermission");
-    SceneObject& normal = intermission.create_child("TimeBackground");
-    place(normal, {0.0f, 110.0f});
+    SceneObject& normal = panel_parts::child_at(intermission, "TimeBackground", {0.0f, 110.0f});
     build_countdown_group(normal, kBackdrop);
-    SceneObject& boss_group = intermission.create_child("BossTimeBackground");
-    place(boss_group, {0.0f, 110.0f});
+    SceneObject& boss_group =
+        panel_parts::child_at(intermission, "BossTimeBackground", {0.0f, 110.0f});
     build_countdown_group(boss_group.create_child("boss"), kBossBackdrop);
     boss_group.set_active(false);
 
-    SceneObject& area = intermission.create_child("UpLevelBackground");
-    place(area, {0.0f, -190.0f});
+    SceneObject& area = panel_parts::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
     add_sprite(area, "", {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
-    add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {});
-    area.get_component<engine::UiSprite>()->set_depth(kDepthIntermission);
-    area.find_child("StartGame")
-        ->get_component<engine::UiSprite>()
+    add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {})
+        .get_component<engine::UiSprite>()
         ->set_depth(kDepthIntermission + 1);
     intermission.set_active(false);
 }
@@ -336,8 +326,7 @@ void build_stick(SceneObject& panel, SceneObject& ui) {
     anchor.apply();
     stick.add_component<engine::UiCollider>();
 
-    SceneObject& pad = stick.create_child("MT");
-    place(pad, {kStickRest.x, kStickRest.y});
+    SceneObject& pad = panel_parts::child_at(stick, "MT", {kStickRest.x, kStickRest.y});
     add_sprite(pad, "stick_pad", {200.0f, 200.0f}, kStickPad, kDepthBack);
     SceneObject& rest = stick.create_child("offset");
     rest.transform().set_local_position(kStickRest);

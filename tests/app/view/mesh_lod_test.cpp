@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/math/quat.h"
 #include "engine/render/mesh_factory.h"
 
@@ -89,6 +90,16 @@ TEST(CoarseMesh, IsNullWhenItWouldNotHalveTheTriangles) {
     // One cell takes every vertex: no triangle is left.
     EXPECT_EQ(coarse_mesh(grid_3x3(), 1), nullptr);
     EXPECT_EQ(coarse_mesh(engine::Mesh(), 4), nullptr);
+}
+
+TEST(CoarseMesh, IsNullAndLoggedWhenTheTrianglesReachPastTheVertices) {
+    // Replacing the vertices keeps the triangles: the grid cut down to its first row of 4
+    // leaves triangles pointing at vertices 4 to 15.
+    engine::Mesh mesh = grid_3x3();
+    mesh.set_vertices({mesh.vertices().begin(), mesh.vertices().begin() + 4});
+    engine::LogCapture log;
+    EXPECT_EQ(coarse_mesh(mesh, 2), nullptr);
+    EXPECT_TRUE(log.contains("mesh 'grid'")) << ::testing::PrintToString(log.lines());
 }
 
 TEST(CoarseMesh, KeepsASphereRoundAndItsNormalsOutward) {
