@@ -22,6 +22,7 @@
 #include "battle/weapons/submachine_gun.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/drop_content.h"
+#include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
@@ -60,22 +61,6 @@ constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
 
 constexpr const char* kGunSections[] = {"handgun", "shotgun", "sniper", "smg", "minigun"};
-
-void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, Color colour) {
-    object.add_component<engine::MeshFilter>(std::move(mesh));
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    object.add_component<engine::MeshRenderer>(material);
-}
-
-engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& name,
-                               engine::MeshPtr mesh, Color colour, Vec3 position, Vec3 scale) {
-    engine::SceneObject& model = parent.create_child(name);
-    model.transform().set_local_position(position);
-    model.transform().set_local_scale(scale);
-    add_mesh(model, std::move(mesh), colour);
-    return model;
-}
 
 engine::AnimatorControllerPtr character_states() {
     return engine::AnimatorControllerBuilder("player")

@@ -8,6 +8,7 @@
 #include "battle/defences/fort_base.h"
 #include "battle/defences/fort_calls.h"
 #include "battle/defences/game_bottom_line.h"
+#include "content/battle/model_parts.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -86,16 +87,11 @@ engine::MeshPtr mesh_of(Shape shape) {
     return engine::MeshFactory::cube();
 }
 
-engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& name, Shape shape,
-                               Color colour, Vec3 position, Vec3 scale) {
-    engine::SceneObject& model = parent.create_child(name);
-    model.transform().set_local_position(position);
-    model.transform().set_local_scale(scale);
-    model.add_component<engine::MeshFilter>(mesh_of(shape));
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    material->set_float(FortBase::kBright, 0.0f);
-    model.add_component<engine::MeshRenderer>(material);
+// A part of a defence: its material carries the brightness of the hit flash.
+engine::SceneObject& add_part(engine::SceneObject& parent, const std::string& name, Shape shape,
+                              Color colour, Vec3 position, Vec3 scale) {
+    engine::SceneObject& model = add_model(parent, name, mesh_of(shape), colour, position, scale);
+    model.get_component<engine::MeshRenderer>()->material().set_float(FortBase::kBright, 0.0f);
     return model;
 }
 
@@ -109,7 +105,7 @@ int fort_layer(engine::World& world) {
 void add_button(engine::SceneObject& parent, const char* name, Color colour, Vec3 position,
                 engine::SceneObject& defence, const char* handler, int layer) {
     engine::SceneObject& button =
-        add_model(parent, name, Shape::cube, colour, position, kButtonSize);
+        add_part(parent, name, Shape::cube, colour, position, kButtonSize);
     button.set_layer(layer);
     button.add_component<engine::BoxCollider>();
     button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &defence,
@@ -136,8 +132,8 @@ void add_edit_hud(engine::SceneObject& root, engine::World& world) {
 
 // The placement marker on the ground, shown while the object is being placed.
 void add_plane(engine::SceneObject& root) {
-    engine::SceneObject& plane = add_model(root, "Plane", Shape::cube, {0.2f, 0.9f, 0.3f, 0.5f},
-                                           {0.0f, 0.01f, 0.0f}, {1.9f, 0.02f, 1.9f});
+    engine::SceneObject& plane = add_part(root, "Plane", Shape::cube, {0.2f, 0.9f, 0.3f, 0.5f},
+                                          {0.0f, 0.01f, 0.0f}, {1.9f, 0.02f, 1.9f});
     plane.set_active(false);
 }
 
@@ -148,7 +144,7 @@ FortBase& build_defence(engine::SceneObject& root, const DefenceLook& look, engi
     auto& base = root.add_component<FortBase>();
     base.fort_IsPenetrate = look.penetrable;
     base.fort_complete_mesh =
-        &add_model(root, "model", look.shape, look.colour, {0.0f, look.height, 0.0f}, look.size);
+        &add_part(root, "model", look.shape, look.colour, {0.0f, look.height, 0.0f}, look.size);
     add_plane(root);
     add_edit_hud(root, world);
     return base;
@@ -161,7 +157,7 @@ void build_fort(engine::SceneObject& root, const DefenceLook& look, engine::Worl
                      look.colour.b * kDamagedShade, 1.0f);
     const Vec3 worn(look.size.x, look.size.y * 0.6f, look.size.z);
     engine::SceneObject& damaged =
-        add_model(root, "model_broken", look.shape, dark, {0.0f, look.height * 0.6f, 0.0f}, worn);
+        add_part(root, "model_broken", look.shape, dark, {0.0f, look.height * 0.6f, 0.0f}, worn);
     damaged.set_active(false);
     base.fort_incomplete_mesh = &damaged;
 }
@@ -185,12 +181,12 @@ void build_line(engine::World& world, sys* game) {
     for (int i = 0; i < kLineSegments; ++i) {
         const float x = -kLineWidth * 0.5f + width * (static_cast<float>(i) + 0.5f);
         engine::SceneObject& segment =
-            add_model(line, "segment_" + std::to_string(i), Shape::cube, {0.55f, 0.55f, 0.6f, 1.0f},
-                      {x, 0.75f, 0.0f}, {width - 0.2f, 1.5f, 0.8f});
+            add_part(line, "segment_" + std::to_string(i), Shape::cube, {0.55f, 0.55f, 0.6f, 1.0f},
+                     {x, 0.75f, 0.0f}, {width - 0.2f, 1.5f, 0.8f});
         bottom.materials.emplace_back(segment.get_component<engine::MeshRenderer>());
     }
-    engine::SceneObject& ruin = add_model(line, "ruin", Shape::cube, {0.25f, 0.22f, 0.2f, 1.0f},
-                                          {0.0f, 0.15f, 0.0f}, {kLineWidth, 0.3f, 1.2f});
+    engine::SceneObject& ruin = add_part(line, "ruin", Shape::cube, {0.25f, 0.22f, 0.2f, 1.0f},
+                                         {0.0f, 0.15f, 0.0f}, {kLineWidth, 0.3f, 1.2f});
     ruin.set_active(false);
     bottom.end_obj = &ruin;
     if (game) {
@@ -202,10 +198,10 @@ void build_line(engine::World& world, sys* game) {
 void build_air_strike(engine::World& world, sys* game) {
     engine::SceneObject& strike = world.create_object("air_strike");
     auto& bombing = strike.add_component<AircraftBombing>();
-    engine::SceneObject& plane = add_model(strike, "plane", Shape::cube, {0.3f, 0.35f, 0.3f, 1.0f},
-                                           {0.0f, 12.0f, 0.0f}, {1.2f, 0.6f, 4.0f});
-    add_model(plane, "wings", Shape::cube, {0.3f, 0.35f, 0.3f, 1.0f}, Vec3::zero(),
-              {6.0f, 0.1f, 0.25f});
+    engine::SceneObject& plane = add_part(strike, "plane", Shape::cube, {0.3f, 0.35f, 0.3f, 1.0f},
+                                          {0.0f, 12.0f, 0.0f}, {1.2f, 0.6f, 4.0f});
+    add_part(plane, "wings", Shape::cube, {0.3f, 0.35f, 0.3f, 1.0f}, Vec3::zero(),
+             {6.0f, 0.1f, 0.25f});
     auto& animator = plane.add_component<engine::Animator>(flight_states());
     animator.update_mode = engine::Animator::UpdateMode::unscaled_time;
     plane.add_component<AircraftBombingAnimatron>();

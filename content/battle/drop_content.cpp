@@ -7,6 +7,7 @@
 #include "battle/drops/drone.h"
 #include "battle/drops/drop_calls.h"
 #include "battle/drops/pickup_item.h"
+#include "content/battle/model_parts.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
@@ -41,22 +42,6 @@ constexpr float kTrailWidth = 0.15f;
 constexpr float kPickupLife = 60.0f;
 constexpr float kPickupRadius = 0.8f;
 constexpr int kShotgunId = 2;
-
-void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, Color colour) {
-    object.add_component<engine::MeshFilter>(std::move(mesh));
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    object.add_component<engine::MeshRenderer>(material);
-}
-
-engine::SceneObject& add_model(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh,
-                               Color colour, Vec3 position, Vec3 scale) {
-    engine::SceneObject& model = parent.create_child(name);
-    model.transform().set_local_position(position);
-    model.transform().set_local_scale(scale);
-    add_mesh(model, std::move(mesh), colour);
-    return model;
-}
 
 engine::ClipPtr sound(const engine::World& world, const char* name) {
     auto* audio = world.find_service<engine::AudioSystem>();
