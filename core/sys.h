@@ -512,6 +512,8 @@ private:
     // Snapshots, so that what a walk calls may change the lists.
     std::vector<engine::SceneObject*> live_units() const;
     std::vector<engine::SceneObject*> placed_forts() const;
+    // The end of a placement for every placed object: collider back up, HUD hidden.
+    void settle_placed_forts();
     engine::PrefStore* prefs() const;
     // The referenced component; a reference the scene left empty throws, which abandons
     // the call that needed it.

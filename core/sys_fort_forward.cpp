@@ -40,14 +40,6 @@ void centre_collider(engine::SceneObject& object, engine::Vec3 centre) {
     }
 }
 
-// The end of a placement for every placed object: collider back up, HUD hidden.
-void settle(const std::vector<engine::SceneObject*>& placed) {
-    for (engine::SceneObject* object : placed) {
-        centre_collider(*object, kFortColliderCentre);
-        sys::HideFortHUD(*object);
-    }
-}
-
 // The odd whole number of a cell centre on one axis: rounded half to even, kept within the
 // half-width (the configuration's sign is not relied on), and an even result moved one
 // towards 0 (0 itself to 1).
@@ -185,7 +177,7 @@ void sys::DefineFort(engine::SceneObject* fort) {
     m_now_edit_fort = nullptr;
     m_now_edit_surviving = nullptr;
     EndEditCamera();
-    settle(placed_forts());
+    settle_placed_forts();
     if (fort) {
         if (fort_calls* calls = defences(world())) {
             calls->scene_define(*fort);
@@ -200,12 +192,19 @@ void sys::CancelFort() {
     if (placing) {
         cmessage_center::post(make_message(msg::open_fort));
     }
-    settle(placed_forts());
+    settle_placed_forts();
 }
 
 void sys::DestroyFort() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
         PushEditFort(*picked);
+    }
+}
+
+void sys::settle_placed_forts() {
+    for (engine::SceneObject* object : placed_forts()) {
+        centre_collider(*object, kFortColliderCentre);
+        HideFortHUD(*object);
     }
 }
 

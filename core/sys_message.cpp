@@ -8,7 +8,6 @@
 #include "core/parse.h"
 #include "core/scenes_manager.h"
 #include "core/sys.h"
-#include "engine/physics/collider.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/world.h"
 
@@ -17,7 +16,6 @@ namespace bulwark {
 namespace {
 
 // Where a placed defence's box collider sits once the placement ends.
-constexpr engine::Vec3 kFortColliderCentre{0.0f, 1.5f, 0.0f};
 constexpr float kReviveCameraDelay = 1.5f;
 
 bool is_under(const engine::SceneObject* object, const engine::SceneObject& ancestor) {
@@ -145,12 +143,7 @@ void sys::continue_game() {
     m_level_gold = 0;
     return_edit_fort();
     return_edit_surviving();
-    for (engine::SceneObject* fort : placed_forts()) {
-        if (auto* box = fort->get_component<engine::BoxCollider>()) {
-            box->set_centre(kFortColliderCentre);
-        }
-        HideFortHUD(*fort);
-    }
+    settle_placed_forts();
     cmessage_center::post(make_message(msg::show_battle_ui));
 }
 
