@@ -215,6 +215,21 @@ bool gun_base::ready() const {
     return m_start_fire && m_reload_continued <= 0.0f && design_interval <= 0.0f;
 }
 
+bool gun_base::shoot_alternating(const std::string& shoot_anim, bool& second_state, int pellets,
+                                 const engine::ClipPtr& audio) {
+    play_anim(shoot_anim + (second_state ? "0" : "1"));
+    second_state = !second_state;
+    m_bullet_num -= 1;
+    for (int i = 0; i < pellets; ++i) {
+        fire_bullet(create_bullet(), spread(), 0.0f);
+    }
+    if (m_bullet_case) {
+        spawn_copy(*m_bullet_case, nullptr);
+    }
+    play_audio(audio);
+    return m_bullet_num > 0;
+}
+
 engine::SceneObject& gun_base::spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent) {
     engine::SceneObject& copy = world().instantiate(obj, parent);
     copy.transform().set_position(obj.transform().position());

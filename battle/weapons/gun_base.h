@@ -97,6 +97,10 @@ protected:
     engine::SceneObject& spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent);
     // Fires one bullet from create_bullet, turned by yaw and pitch in degrees.
     void fire_bullet(engine::SceneObject* shot, float yaw, float pitch);
+    // One shot of a gun that alternates between its two shooting states: the state, a round
+    // off the magazine, pellets bullets, a shell and the sound; true while rounds remain.
+    bool shoot_alternating(const std::string& shoot_anim, bool& second_state, int pellets,
+                           const engine::ClipPtr& audio);
     float spread();
     // True when the message is one of the four and the kind accepts it; then handles it.
     bool handle_message(const s_message& message, bool start_end, bool full);

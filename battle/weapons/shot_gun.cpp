@@ -26,17 +26,7 @@ void shot_gun::add_bullet() {
     design_interval = static_design_interval;
     if (m_bullet_num > 0) {
         add_effect();
-        play_anim(m_shoot_anim + (m_switch ? "0" : "1"));
-        m_switch = !m_switch;
-        m_bullet_num -= 1;
-        for (int i = 0; i < m_shot_num; ++i) {
-            fire_bullet(create_bullet(), spread(), 0.0f);
-        }
-        if (m_bullet_case) {
-            spawn_copy(*m_bullet_case, nullptr);
-        }
-        play_audio(m_shoot_audio);
-        if (m_bullet_num > 0) {
+        if (shoot_alternating(m_shoot_anim, m_switch, m_shot_num, m_shoot_audio)) {
             return;
         }
     }
