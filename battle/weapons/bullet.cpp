@@ -104,7 +104,8 @@ void bullet::fly(float dt) {
     auto* physics = world().find_service<engine::PhysicsWorld>();
     if (physics) {
         const engine::Vec3 stretch = next - m_old_pos;
-        // raycast_all sorts nearest first; a hit that ends the flight hides everything behind it.
+        // raycast_all sorts nearest first. Ending the flight does not end the loop: everything
+        // on this frame's stretch is hit.
         physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(), true, m_hits);
         for (const engine::RaycastHit& hit : m_hits) {
             if (!hit.object || !hit.collider) {
@@ -123,7 +124,6 @@ void bullet::fly(float dt) {
             }
             if (ends) {
                 m_destroy = true;
-                break;
             }
         }
     }
