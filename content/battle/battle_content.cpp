@@ -178,7 +178,9 @@ void build_grenade(engine::SceneObject& root, engine::World& world) {
 void build_landmine(engine::SceneObject& root, engine::World& world) {
     add_mesh(root, engine::MeshFactory::cube(), Color(0.3f, 0.3f, 0.25f, 1.0f));
     root.transform().set_local_scale(Vec3(0.6f, 0.1f, 0.6f));
-    root.add_component<engine::SphereCollider>(0.8f).set_trigger(true);
+    // The pressure zone reaches 1 unit around the mine (the radius scales by the largest
+    // axis, 0.6): a zombie that comes to bite the character who laid it steps on it.
+    root.add_component<engine::SphereCollider>(1.0f / 0.6f).set_trigger(true);
     auto& mine = root.add_component<landmine>();
     mine.m_tag = "enemy";
     mine.m_explosion = world.templates().get("effect/zombie_blast");

@@ -154,6 +154,24 @@ TEST_F(LevelContentTest, AGunZombieShootsTheCharacterWithTheStatesOfItsTemplate)
     EXPECT_FALSE(log.contains("no state"));
 }
 
+// A mine laid at the character's feet goes off under the zombie that comes to bite it, which
+// stops a little short of the character.
+TEST_F(LevelContentTest, AMineLaidOnTheFieldBlowsUpUnderAWalkingZombie) {
+    load_level();
+    calls.InitPlayerData(*game);
+    auto* player = game->m_player->get_component<unit_ex>();
+    player->set_enabled(false);
+    player->transform().set_position(engine::Vec3(0.0f, 0.5f, 4.0f));
+    player->landmine();
+    calls.InitLevelEnemyNum(*game, 1, 1);
+    calls.InstantiateZombie(*game, 1, 1, 0, 0, 0, 0);
+    zombie* walker = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    walker->transform().set_position(engine::Vec3(0.0f, 0.0f, 9.0f));
+    step(60 * 5);
+    EXPECT_TRUE(log.contains("landmine: "));
+    EXPECT_LT(walker->get_hp(), walker->get_max_hp());
+}
+
 struct AimCase {
     int gun;
     int kind;
