@@ -23,9 +23,8 @@ void defence_hit(unit_base& unit, int damage, bool explosion, std::string_view b
     const bool alive = unit.m_cur_hp > 0;
     unit.cost_hp(damage, explosion, false);
     if (alive && unit.m_cur_hp <= 0 && engine::Trace::active()) {
-        engine::Trace::record("kill", engine::JsonObject()
-                                          .field("by", by)
-                                          .field("unit", without_clone(unit.object().name())));
+        engine::Trace::record("kill", engine::JsonObject().field("by", by).field(
+                                          "unit", without_clone(unit.object().name())));
     }
 }
 
@@ -49,8 +48,8 @@ void for_each_unit_near(engine::Vec3 centre, float range, std::string_view tag,
     }
 }
 
-void defence_blast(engine::Vec3 centre, float range, int damage, float push,
-                   std::string_view tag, std::string_view by) {
+void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
+                   std::string_view by) {
     sys* game = sys::instance();
     for_each_unit_near(centre, range, tag, [&](unit_base& unit) {
         defence_hit(unit, damage, true, by);
@@ -95,7 +94,8 @@ std::string without_clone(std::string name) {
 void trace_fort(std::string_view event, std::string_view kind, int type) {
     if (engine::Trace::active()) {
         engine::Trace::record(
-            "fort", engine::JsonObject().field("event", event).field("kind", kind).field("type", type));
+            "fort",
+            engine::JsonObject().field("event", event).field("kind", kind).field("type", type));
     }
 }
 

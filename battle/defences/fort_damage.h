@@ -25,8 +25,8 @@ void defence_hit(unit_base& unit, int damage, bool explosion, std::string_view b
 // A blast of an exploding defence around centre: every unit of sys's unit list tagged tag and
 // nearer than range takes damage as an explosion, is pushed away with the force push and,
 // unless it paints no blood, gets a blood decal under it.
-void defence_blast(engine::Vec3 centre, float range, int damage, float push,
-                   std::string_view tag, std::string_view by);
+void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
+                   std::string_view by);
 
 // Each unit of sys's unit list tagged tag and nearer than range, in list order.
 void for_each_unit_near(engine::Vec3 centre, float range, std::string_view tag,

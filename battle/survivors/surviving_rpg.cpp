@@ -67,12 +67,11 @@ void SurvuvingRPG::add_bullet() {
     play_shot_sound();
     if (m_bullet_num <= 0) {
         reload();
-        start_routine(
-            sys::DelayFunc(kShootFlagSeconds, [self = engine::Ref<SurvuvingRPG>(this)] {
-                if (self) {
-                    self->set_shoot_flag(false);
-                }
-            }));
+        start_routine(sys::DelayFunc(kShootFlagSeconds, [self = engine::Ref<SurvuvingRPG>(this)] {
+            if (self) {
+                self->set_shoot_flag(false);
+            }
+        }));
     }
 }
 

@@ -120,8 +120,8 @@ void SurvivingUnit::Attack() {
             break;
         }
         engine::SceneObject& other = collider->object();
-        if (collider->is_trigger() || !other.compare_tag("enemy") ||
-            &other == _target_unit.get() || &other == &object()) {
+        if (collider->is_trigger() || !other.compare_tag("enemy") || &other == _target_unit.get() ||
+            &other == &object()) {
             continue;
         }
         const engine::Vec3 to_other =

@@ -5,19 +5,19 @@
 
 #include "battle/defences/aircraft_bombing.h"
 #include "battle/defences/creage_fort.h"
-#include "battle/defences/fort_base.h"
 #include "battle/defences/fort_barriers.h"
+#include "battle/defences/fort_base.h"
 #include "battle/defences/fort_blast.h"
 #include "battle/defences/fort_calls.h"
 #include "battle/defences/fort_dici.h"
 #include "battle/defences/fort_jiqiang.h"
 #include "battle/defences/fort_tiaolei.h"
+#include "battle/defences/game_bottom_line.h"
 #include "battle/survivors/surviving_flamethrower.h"
 #include "battle/survivors/surviving_rpg.h"
 #include "battle/survivors/surviving_shooters.h"
 #include "battle/survivors/surviving_unit.h"
 #include "battle/weapons/bullet.h"
-#include "battle/defences/game_bottom_line.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "core/sys.h"
@@ -156,8 +156,8 @@ void build_aura(engine::SceneObject& root, Color colour) {
     glow.shape_angle = 85.0f;
     glow.gravity_modifier = -0.2f;
     root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
-    add_model(root, "ring", engine::MeshFactory::cylinder(), Color(colour.r, colour.g, colour.b, 0.35f),
-              Vec3::zero(), Vec3(6.0f, 0.02f, 6.0f));
+    add_model(root, "ring", engine::MeshFactory::cylinder(),
+              Color(colour.r, colour.g, colour.b, 0.35f), Vec3::zero(), Vec3(6.0f, 0.02f, 6.0f));
 }
 
 // A muzzle flash: a few bright sparks that last a moment. The original stays hidden; each
@@ -205,8 +205,8 @@ FortBase& fit_turret(engine::SceneObject& root, engine::World& world) {
         .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
     turret.m_gun_fire_root = &add_muzzle(root, {0.0f, 1.35f, 1.7f});
     turret.m_gun_fire_effect = &add_flash(root, {0.0f, 1.35f, 1.7f}, {1.0f, 0.85f, 0.3f, 1.0f});
-    turret.m_bullet = &add_shot(root, "turret_round", kTurretBulletSpeed,
-                                {1.0f, 0.8f, 0.2f, 1.0f}, {0.06f, 0.06f, 0.5f}, false);
+    turret.m_bullet = &add_shot(root, "turret_round", kTurretBulletSpeed, {1.0f, 0.8f, 0.2f, 1.0f},
+                                {0.06f, 0.06f, 0.5f}, false);
     engine::SceneObject& spent = add_part(root, "case", Shape::cube, {0.8f, 0.6f, 0.2f, 1.0f},
                                           {0.35f, 1.35f, 0.2f}, {0.05f, 0.05f, 0.1f});
     spent.add_component<timed_expiry>(0.4f);
@@ -244,22 +244,70 @@ FortBase& fit_barrier(engine::SceneObject& root, engine::World&) {
 }
 
 constexpr DefenceLook kFortLooks[] = {
-    {"FortJiQiang", Shape::cylinder, {0.3f, 0.32f, 0.35f, 1.0f}, {1.2f, 0.55f, 1.2f}, 0.55f, true,
-     false, fit_turret},
-    {"FortDiCi", Shape::cube, {0.55f, 0.5f, 0.45f, 1.0f}, {1.8f, 0.2f, 1.8f}, 0.1f, true, true,
+    {"FortJiQiang",
+     Shape::cylinder,
+     {0.3f, 0.32f, 0.35f, 1.0f},
+     {1.2f, 0.55f, 1.2f},
+     0.55f,
+     true,
+     false,
+     fit_turret},
+    {"FortDiCi",
+     Shape::cube,
+     {0.55f, 0.5f, 0.45f, 1.0f},
+     {1.8f, 0.2f, 1.8f},
+     0.1f,
+     true,
+     true,
      fit_spikes},
-    {"FortYouTong", Shape::cylinder, {0.95f, 0.5f, 0.05f, 1.0f}, {0.9f, 0.6f, 0.9f}, 0.6f, true,
-     false, fit_drum},
-    {"FortTiaolei", Shape::sphere, {0.85f, 0.15f, 0.1f, 1.0f}, {0.6f, 0.25f, 0.6f}, 0.12f, true,
-     true, fit_mine},
-    {"FortYeDanGuan", Shape::capsule, {0.55f, 0.85f, 1.0f, 1.0f}, {0.9f, 0.7f, 0.9f}, 0.7f, true,
-     false, fit_tank},
-    {"FortMuZhaLan", Shape::cube, {0.6f, 0.4f, 0.2f, 1.0f}, {1.9f, 1.2f, 0.3f}, 0.6f, false,
-     false, fit_barrier<FortMuZhaLan>},
-    {"FortTieZhaLan", Shape::cube, {0.6f, 0.65f, 0.7f, 1.0f}, {1.9f, 1.4f, 0.25f}, 0.7f, false,
-     false, fit_barrier<FortTieZhaLan>},
-    {"FortShiQiang", Shape::cube, {0.5f, 0.5f, 0.48f, 1.0f}, {1.9f, 1.8f, 0.8f}, 0.9f, false,
-     false, fit_barrier<FortShiQiang>},
+    {"FortYouTong",
+     Shape::cylinder,
+     {0.95f, 0.5f, 0.05f, 1.0f},
+     {0.9f, 0.6f, 0.9f},
+     0.6f,
+     true,
+     false,
+     fit_drum},
+    {"FortTiaolei",
+     Shape::sphere,
+     {0.85f, 0.15f, 0.1f, 1.0f},
+     {0.6f, 0.25f, 0.6f},
+     0.12f,
+     true,
+     true,
+     fit_mine},
+    {"FortYeDanGuan",
+     Shape::capsule,
+     {0.55f, 0.85f, 1.0f, 1.0f},
+     {0.9f, 0.7f, 0.9f},
+     0.7f,
+     true,
+     false,
+     fit_tank},
+    {"FortMuZhaLan",
+     Shape::cube,
+     {0.6f, 0.4f, 0.2f, 1.0f},
+     {1.9f, 1.2f, 0.3f},
+     0.6f,
+     false,
+     false,
+     fit_barrier<FortMuZhaLan>},
+    {"FortTieZhaLan",
+     Shape::cube,
+     {0.6f, 0.65f, 0.7f, 1.0f},
+     {1.9f, 1.4f, 0.25f},
+     0.7f,
+     false,
+     false,
+     fit_barrier<FortTieZhaLan>},
+    {"FortShiQiang",
+     Shape::cube,
+     {0.5f, 0.5f, 0.48f, 1.0f},
+     {1.9f, 1.8f, 0.8f},
+     0.9f,
+     false,
+     false,
+     fit_barrier<FortShiQiang>},
 };
 
 int fort_layer(engine::World& world) {
@@ -378,8 +426,8 @@ struct SurvivorLook {
 SurvivingBase& dress_survivor(engine::SceneObject& root, SurvivingBase& survivor,
                               const SurvivorLook& look) {
     root.add_component<engine::Animator>(survivor_states());
-    survivor.fort_complete_mesh = &add_part(root, "model", Shape::capsule, look.body,
-                                            {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f});
+    survivor.fort_complete_mesh =
+        &add_part(root, "model", Shape::capsule, look.body, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f});
     add_part(*survivor.fort_complete_mesh, "head", Shape::sphere, {0.95f, 0.8f, 0.65f, 1.0f},
              {0.0f, 0.75f, 0.0f}, {0.6f, 0.45f, 0.6f});
     add_part(root, "weapon", Shape::cube, look.weapon, {0.3f, 1.1f, 0.4f}, look.weapon_size);
@@ -495,14 +543,21 @@ constexpr SurvivorKind kSurvivorKinds[] = {
      fit_bow},
     {{"SurvuvingGatlin", {0.35f, 0.4f, 0.6f, 1.0f}, {0.2f, 0.2f, 0.22f, 1.0f}, {0.3f, 0.3f, 1.0f}},
      fit_gatling},
-    {{"SurvivingFlamethrower", {0.85f, 0.45f, 0.2f, 1.0f}, {0.6f, 0.15f, 0.1f, 1.0f},
+    {{"SurvivingFlamethrower",
+      {0.85f, 0.45f, 0.2f, 1.0f},
+      {0.6f, 0.15f, 0.1f, 1.0f},
       {0.2f, 0.2f, 0.9f}},
      fit_flamethrower},
     {{"SurvivingUnit", {0.5f, 0.3f, 0.5f, 1.0f}, {0.7f, 0.7f, 0.75f, 1.0f}, {0.1f, 0.1f, 0.9f}},
      fit_melee},
-    {{"SurvuvingShotGun", {0.6f, 0.55f, 0.3f, 1.0f}, {0.3f, 0.2f, 0.1f, 1.0f}, {0.12f, 0.12f, 0.8f}},
+    {{"SurvuvingShotGun",
+      {0.6f, 0.55f, 0.3f, 1.0f},
+      {0.3f, 0.2f, 0.1f, 1.0f},
+      {0.12f, 0.12f, 0.8f}},
      fit_shotgun},
-    {{"SurvuvingStrikerShotgun", {0.25f, 0.25f, 0.25f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f},
+    {{"SurvuvingStrikerShotgun",
+      {0.25f, 0.25f, 0.25f, 1.0f},
+      {0.1f, 0.1f, 0.1f, 1.0f},
       {0.22f, 0.22f, 0.8f}},
      fit_striker},
     {{"SurvuvingRPG", {0.45f, 0.5f, 0.2f, 1.0f}, {0.25f, 0.3f, 0.2f, 1.0f}, {0.22f, 0.22f, 1.2f}},
@@ -592,12 +647,12 @@ void register_defence_content(engine::World& world) {
     install_battle_fort_calls(world);
     world.templates().add(std::string(kEffectFolder) + "Explosion", build_fire_blast);
     world.templates().add(std::string(kEffectFolder) + "FatExplosionBlue", build_frost_blast);
-    world.templates().add(std::string(kEffectFolder) + "AuraChargeRed", [](engine::SceneObject& root) {
-        build_aura(root, Color(1.0f, 0.3f, 0.1f, 1.0f));
-    });
-    world.templates().add(std::string(kEffectFolder) + "AuraChargeBlue", [](engine::SceneObject& root) {
-        build_aura(root, Color(0.4f, 0.7f, 1.0f, 1.0f));
-    });
+    world.templates().add(
+        std::string(kEffectFolder) + "AuraChargeRed",
+        [](engine::SceneObject& root) { build_aura(root, Color(1.0f, 0.3f, 0.1f, 1.0f)); });
+    world.templates().add(
+        std::string(kEffectFolder) + "AuraChargeBlue",
+        [](engine::SceneObject& root) { build_aura(root, Color(0.4f, 0.7f, 1.0f, 1.0f)); });
     for (const DefenceLook& look : kFortLooks) {
         world.templates().add(
             CreageFort::kTemplateFolder + std::string(look.prefab),
