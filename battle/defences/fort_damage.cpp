@@ -95,7 +95,7 @@ void trace_fort(std::string_view event, std::string_view kind, int type) {
     if (engine::Trace::active()) {
         engine::Trace::record(
             "fort",
-            engine::JsonObject().field("event", event).field("kind", kind).field("type", type));
+            engine::JsonObject().field("event", event).field("defence", kind).field("type", type));
     }
 }
 

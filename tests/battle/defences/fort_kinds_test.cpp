@@ -89,7 +89,7 @@ TEST_F(FortKindsTest, SpikesHurtOnEntryAndEverySecondAndGoBackOnceWornOut) {
     EXPECT_EQ(fourth.get_hp(), kRunnerHp - 7);
     EXPECT_EQ(spikes.fort_hp, 0);
     EXPECT_FALSE(spikes.object().active_self());
-    EXPECT_EQ(count("fort", "\"FortDiCi\""), 1);
+    EXPECT_EQ(count("fort", "\"defence\":\"FortDiCi\""), 1);
     // Handed out again, nothing takes it back.
     EXPECT_EQ(forts->Getfort(2), &spikes.object());
     spikes.object().set_active(true);
@@ -175,7 +175,7 @@ TEST_F(FortKindsTest, ABarrierGoesBackToItsPoolOnceAtZeroHitPoints) {
     step(3);
     EXPECT_EQ(fence.fort_hp, 0);
     EXPECT_FALSE(fence.object().active_self());
-    EXPECT_EQ(count("fort", "\"FortMuZhaLan\""), 1);
+    EXPECT_EQ(count("fort", "\"defence\":\"FortMuZhaLan\""), 1);
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST_F(SurvivorsTest, ADeadSurvivorGoesBackToItsPoolTwoSecondsLater) {
     EXPECT_TRUE(bow.object().active_self());
     step(10);
     EXPECT_FALSE(bow.object().active_self());
-    EXPECT_EQ(count("fort", "\"SurvuvingBow\""), 1);
+    EXPECT_EQ(count("fort", "\"defence\":\"SurvuvingBow\""), 1);
 }
 
 }  // namespace
