@@ -312,5 +312,33 @@ TEST_F(SurvivorsTest, ADeadSurvivorGoesBackToItsPoolTwoSecondsLater) {
     EXPECT_EQ(count("fort", "\"defence\":\"SurvuvingBow\""), 1);
 }
 
+// The game state hides a survivor's floating HUD (its own, not a unit's) when it cancels its
+// placement or a pool takes it back.
+TEST_F(SurvivorsTest, TheGameStateHidesASurvivorsFloatingHud) {
+    auto& bow = survivor<SurvuvingBow>(1);
+    engine::SceneObject& hud = world.create_object("hud");
+    bow.m_hud_player = &hud;
+    sys::HideUnitHUD(bow.object());
+    EXPECT_FALSE(hud.active_self());
+    hud.set_active(true);
+    forts->PushSurviving(1, &bow.object());
+    EXPECT_FALSE(hud.active_self());
+}
+
+// Cancel on the survivor's edit HUD: back to its pool with its price refunded, the survivor
+// list reopened.
+TEST_F(SurvivorsTest, CancellingASurvivorBeingPlacedRefundsItsPrice) {
+    game->InitActivefortObject(1, 3, 10, false);
+    ASSERT_TRUE(game->m_now_edit_surviving);
+    auto& bow = *game->m_now_edit_surviving->get_component<SurvuvingBow>();
+    const int gold = game->get_gold();
+    bow.CancelFort(nullptr);
+    step();
+    EXPECT_FALSE(bow.object().active_self());
+    EXPECT_FALSE(game->m_now_edit_surviving);
+    EXPECT_EQ(game->get_gold(), gold + 10);
+    EXPECT_EQ(received("open_surviving").size(), 1u);
+}
+
 }  // namespace
 }  // namespace bulwark
