@@ -217,7 +217,7 @@ FortBase& fit_turret(engine::SceneObject& root, engine::World& world) {
     return turret;
 }
 
-// Steel points over the plate, all of them part of the intact model.
+// Its steel points are part of the intact model (build_fort).
 FortBase& fit_spikes(engine::SceneObject& root, engine::World&) {
     auto& spikes = root.add_component<FortDiCi>();
     return spikes;
@@ -457,7 +457,6 @@ void fit_gatling(engine::SceneObject& root, engine::World& world, const Survivor
     gatling.m_bullet = &add_shot(root, "gatling_round", kSurvivorBulletSpeed,
                                  {1.0f, 0.9f, 0.3f, 1.0f}, {0.05f, 0.05f, 0.35f}, false);
     gatling.m_shoot_audio = sound(world, "shoot");
-    add_flash(root, {0.3f, 1.1f, 1.1f}, {1.0f, 0.85f, 0.3f, 1.0f});
 }
 
 void fit_shotgun(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
