@@ -110,11 +110,12 @@ protected:
     void hide_unit_hud();
     void play_shot_sound() const;
 
+    // The buffer of the sphere queries, so that searching allocates nothing once it has grown.
+    std::vector<engine::Collider*> m_found;
+
 private:
     void lure();
     void die();
-
-    std::vector<engine::Collider*> m_found;
 };
 
 }  // namespace bulwark

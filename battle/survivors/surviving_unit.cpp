@@ -55,11 +55,10 @@ bool SurvivingUnit::Move() {
 bool SurvivingUnit::AT() {
     _target_unit = nullptr;
     if (auto* physics = world().find_service<engine::PhysicsWorld>()) {
-        std::vector<engine::Collider*> found;
-        physics->overlap_sphere(transform().position(), guard_range, engine::all_layers, found);
+        physics->overlap_sphere(transform().position(), guard_range, engine::all_layers, m_found);
         const engine::Vec3 own = transform().position();
         float bound = kNoBound;
-        for (engine::Collider* collider : found) {
+        for (engine::Collider* collider : m_found) {
             engine::SceneObject& other = collider->object();
             if (collider->is_trigger() || &other == &object()) {
                 continue;
@@ -111,11 +110,10 @@ void SurvivingUnit::Attack() {
     if (!physics) {
         return;
     }
-    std::vector<engine::Collider*> found;
-    physics->overlap_sphere(transform().position(), attack_range, engine::all_layers, found);
+    physics->overlap_sphere(transform().position(), attack_range, engine::all_layers, m_found);
     const engine::Vec3 facing = transform().forward().normalized();
     int extra = 0;
-    for (engine::Collider* collider : found) {
+    for (engine::Collider* collider : m_found) {
         if (extra >= kExtraHits) {
             break;
         }
