@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/defences/fort_base.h"
+#include "battle/defences/fort_damage.h"
 #include "battle/units/unit_base.h"
 #include "core/sys.h"
 #include "engine/physics/character_controller.h"
@@ -162,7 +163,11 @@ bool bullet::hit_unit(const engine::RaycastHit& hit, engine::Vec3 forward) {
         if (m_repel) {
             unit->add_force(forward, static_cast<float>(m_damage));
         }
-        unit->cost_hp(m_damage, false, false);
+        if (m_shooter.empty()) {
+            unit->cost_hp(m_damage, false, false);
+        } else {
+            defence_hit(*unit, m_damage, false, m_shooter);
+        }
         if (unit->get_hp() <= 0) {
             if (auto* controller = target.get_component<engine::CharacterController>()) {
                 controller->set_enabled(false);
