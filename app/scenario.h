@@ -37,7 +37,7 @@ struct ScenarioAction {
     engine::Vec2 to;
     engine::Vec3 angles;  // head angles aimed at
     float over = 0.0f;    // drag or head-turn time; 0 for a tap or an instant turn
-    float value = 0.0f;  // time scale
+    float value = 0.0f;   // time scale
 };
 
 struct ScenarioError {

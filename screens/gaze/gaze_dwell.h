@@ -48,7 +48,6 @@ public:
     };
 
 protected:
-
     // Casts the ray from the eye toward the point into m_rayhit; false without hits (also
     // without an eye, a physics world, or with the point at the eye).
     bool cast_toward(engine::Vec3 point);

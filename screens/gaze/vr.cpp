@@ -9,8 +9,8 @@ namespace bulwark {
 
 namespace {
 
-constexpr gaze_dwell::Reach kVrReach{true, engine::layer_bit(vr::kClickLayerA) |
-                                               engine::layer_bit(vr::kClickLayerB)};
+constexpr gaze_dwell::Reach kVrReach{
+    true, engine::layer_bit(vr::kClickLayerA) | engine::layer_bit(vr::kClickLayerB)};
 
 }  // namespace
 

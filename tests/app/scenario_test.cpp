@@ -80,12 +80,11 @@ TEST(ScenarioHead, TurnsTheHeadAtOnceOrOverATimeAndRejectsBadAngles) {
         ASSERT_TRUE(bad.error) << line;
         EXPECT_EQ(bad.error->str(), "h.txt:1: head needs three angles in degrees");
     }
-    for (const char* line : {"at 1 head 1 2 3 over", "at 1 head 1 2 3 over -1",
-                             "at 1 head 1 2 3 in 2"}) {
+    for (const char* line :
+         {"at 1 head 1 2 3 over", "at 1 head 1 2 3 over -1", "at 1 head 1 2 3 in 2"}) {
         auto bad = parse_scenario(std::string(line) + "\n", "h.txt");
         ASSERT_TRUE(bad.error) << line;
-        EXPECT_EQ(bad.error->str(),
-                  "h.txt:1: expected 'head X Y Z' or 'head X Y Z over SECONDS'");
+        EXPECT_EQ(bad.error->str(), "h.txt:1: expected 'head X Y Z' or 'head X Y Z over SECONDS'");
     }
 }
 

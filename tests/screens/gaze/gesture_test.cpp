@@ -161,8 +161,8 @@ TEST_F(GazeTest, TheStoryChoiceStartsItsScriptAndHidesItsRoot) {
         bool posted;
         bool hidden;
     };
-    for (const Case& c : {Case{"story,gate", true, true}, Case{"", false, true},
-                          Case{"gate", false, false}}) {
+    for (const Case& c :
+         {Case{"story,gate", true, true}, Case{"", false, true}, Case{"gate", false, false}}) {
         started.clear();
         engine::SceneObject& root = world.create_object("choices");
         auto& choice = root.create_child("gate").add_component<ui_select>();

@@ -116,10 +116,10 @@ TEST_F(StoryTest, PrepareBuildsACellPerTripleAndACellStartsItsScript) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"story", "road"}));
     EXPECT_FALSE(panel.object().active_self());
-    EXPECT_EQ(trace.director_parts(), (std::vector<std::string>{
-                                          "CurrentLevelNum@" + std::to_string(
-                                                                   world.clock().frame_count() - 1),
-                                      }));
+    EXPECT_EQ(trace.director_parts(),
+              (std::vector<std::string>{
+                  "CurrentLevelNum@" + std::to_string(world.clock().frame_count() - 1),
+              }));
 }
 
 TEST_F(StoryTest, PrepareIgnoresAnUnfinishedTripleABadCellAndAReferenceWithoutAComma) {
@@ -255,7 +255,10 @@ TEST_F(StoryTest, TheVehiclesFadeInOneAfterAnotherAndAButtonPicksOne) {
     EXPECT_EQ(panel.m_vehicles.size(), 3u);
     step(20);  // 0.33 s: the first has begun to show, the last still waits
     auto alpha = [&](int i) {
-        return panel.object().find_child(std::to_string(i))->get_component<engine::UiSprite>()->alpha();
+        return panel.object()
+            .find_child(std::to_string(i))
+            ->get_component<engine::UiSprite>()
+            ->alpha();
     };
     EXPECT_GT(alpha(0), 0.0f);
     EXPECT_EQ(alpha(2), 0.0f);
@@ -345,8 +348,8 @@ TEST_F(StoryTest, TheWaitCountsDownWithItsDotsThenStartsItsScript) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"story", "gate"}));
 
-    for (const auto& [seconds, dots] : {std::pair{8.5f, "..."}, {7.2f, ""}, {6.9f, "."},
-                                        {5.1f, ".."}, {0.4f, "..."}}) {
+    for (const auto& [seconds, dots] :
+         {std::pair{8.5f, "..."}, {7.2f, ""}, {6.9f, "."}, {5.1f, ".."}, {0.4f, "..."}}) {
         EXPECT_STREQ(wait_gui::dots(seconds), dots) << seconds;
     }
     EXPECT_EQ(wait_gui::time_text(-1.0f), "00:00");
