@@ -140,11 +140,11 @@ SceneObject& gaze_panel(World& world, SceneObject& labels, const char* name, con
 void gaze_room_walls(World& world) {
     const auto cube = engine::MeshFactory::cube();
     mesh(world, "floor", cube, kFloor, {0, -0.05f, 0}, {12, 0.1f, 12});
-    mesh(world, "ceiling", cube, kWall, {0, 3.6f, 0}, {12, 0.1f, 12});
-    mesh(world, "front", cube, kWall, {0, 1.8f, 5}, {12, 3.6f, 0.1f});
-    mesh(world, "back", cube, kWall, {0, 1.8f, -5}, {12, 3.6f, 0.1f});
-    mesh(world, "left", cube, {0.28f, 0.3f, 0.34f, 1}, {-5, 1.8f, 0}, {0.1f, 3.6f, 12});
-    mesh(world, "right", cube, {0.28f, 0.3f, 0.34f, 1}, {5, 1.8f, 0}, {0.1f, 3.6f, 12});
+    mesh(world, "ceiling", cube, kWall, {0, 4.2f, 0}, {12, 0.1f, 12});
+    mesh(world, "front", cube, kWall, {0, 2.1f, 5}, {12, 4.2f, 0.1f});
+    mesh(world, "back", cube, kWall, {0, 2.1f, -5}, {12, 4.2f, 0.1f});
+    mesh(world, "left", cube, {0.28f, 0.3f, 0.34f, 1}, {-5, 2.1f, 0}, {0.1f, 4.2f, 12});
+    mesh(world, "right", cube, {0.28f, 0.3f, 0.34f, 1}, {5, 2.1f, 0}, {0.1f, 4.2f, 12});
     sun(world, {0.3f, -1.0f, 0.6f}, 0.9f);
 }
 
@@ -166,24 +166,32 @@ void angle_tiles(World& world, SceneObject& head) {
     }
 }
 
-// The sign above the panels: nod three times for yes, shake for no.
+// The sign above the panels: nod three times for yes, shake for no. It is drawn unlit, as a
+// glowing board, since it faces down at the player away from the room's light.
 void yes_no_sign(World& world, SceneObject& labels) {
     const engine::Quat up = engine::Quat::euler(-32.0f, 0.0f, 0.0f);
     SceneObject& sign = world.create_object("yes_no");
-    sign.transform().set_position(Vec3(0, kEyeHeight, 0) + up * Vec3(0, 0, kPanelDistance));
+    sign.transform().set_position(Vec3(0, kEyeHeight, 0) + up * Vec3(0, 0, 3.0f));
     sign.transform().set_rotation(up);
-    mesh(world, "board", engine::MeshFactory::cube(), {0.15f, 0.16f, 0.2f, 1}, {},
-         {2.2f, 0.9f, 0.05f}, &sign);
+    auto glowing = [](SceneObject& part) -> SceneObject& {
+        part.get_component<engine::MeshRenderer>()->material().set_shader("unlit");
+        return part;
+    };
+    glowing(mesh(world, "board", engine::MeshFactory::cube(), {0.22f, 0.25f, 0.32f, 1}, {},
+                 {2.2f, 0.9f, 0.05f}, &sign));
     auto& answer = sign.add_component<select_y_n>();
     answer.m_yes_director = "gaze,agree";
     answer.m_no_director = "gaze,refuse";
-    answer.m_yes_face = &mesh(world, "yes_face", engine::MeshFactory::sphere(),
-                              {0.3f, 0.8f, 0.35f, 1}, {-0.5f, 0, -0.1f}, {0.4f, 0.4f, 0.2f}, &sign);
-    answer.m_no_face = &mesh(world, "no_face", engine::MeshFactory::sphere(),
-                             {0.85f, 0.3f, 0.25f, 1}, {0.5f, 0, -0.1f}, {0.4f, 0.4f, 0.2f}, &sign);
+    answer.m_yes_face =
+        &glowing(mesh(world, "yes_face", engine::MeshFactory::sphere(), {0.3f, 0.85f, 0.35f, 1},
+                      {-0.5f, 0, -0.1f}, {0.4f, 0.4f, 0.2f}, &sign));
+    answer.m_no_face =
+        &glowing(mesh(world, "no_face", engine::MeshFactory::sphere(), {0.9f, 0.3f, 0.25f, 1},
+                      {0.5f, 0, -0.1f}, {0.4f, 0.4f, 0.2f}, &sign));
     SceneObject& label = labels.create_child("yes_no_label");
-    label.add_component<engine::UiFollowTarget>().set_target(&sign);
-    label.get_component<engine::UiFollowTarget>()->set_world_offset({0, 0.65f, 0});
+    auto& follow = label.add_component<engine::UiFollowTarget>();
+    follow.set_target(&sign);
+    follow.set_world_offset({0, 0.8f, 0});
     pp::add_label(label, 22, 420.0f, 2).set_text("Nod: lights on    Shake: stay dark");
 }
 
