@@ -40,7 +40,10 @@ bool is_panel_message(std::string_view type) {
 std::vector<std::string> arguments(const engine::XmlElement& part) {
     std::vector<std::string> out;
     for (int i = 0;; ++i) {
-        auto value = part.attribute("v" + std::to_string(i));
+        // Appended rather than added: GCC 12 warns falsely about "v" + text when optimising.
+        std::string name = "v";
+        name.append(std::to_string(i));
+        auto value = part.attribute(name);
         if (!value) {
             return out;
         }
