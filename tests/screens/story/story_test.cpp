@@ -322,6 +322,19 @@ TEST_F(StoryTest, TheSpeechHidesAfterItsTime) {
     EXPECT_FALSE(speech.m_speak_text->active_self());
 }
 
+TEST_F(StoryTest, ASpeechShownAgainWhileItSlidesInStillComesToRestWhereItBelongs) {
+    engine::SceneObject& object = ui->create_child("speak");
+    auto& speech = object.add_component<speak_gui_ex>();
+    speech.m_speak_text = &object.create_child("speech");
+    speech.m_speak_text->transform().set_local_position({0.0f, -250.0f, 0.0f});
+    step();
+    post_texts("show_speak_text", {"say", "Mara", "One."});
+    step(10);  // half way in
+    post_texts("show_speak_text", {"say", "Mara", "Two."});
+    step(60);
+    EXPECT_EQ(speech.m_speak_text->transform().local_position(), engine::Vec3(0.0f, -250.0f, 0.0f));
+}
+
 TEST_F(StoryTest, TheWaitCountsDownWithItsDotsThenStartsItsScript) {
     auto& wait = listed_panel<wait_gui>("wait");
     wait.object().add_component<engine::UiPanel>();
