@@ -21,11 +21,13 @@ struct ScenarioPayload {
 //   at 0.5 post play_director s:"level1,start"     (payload entries i: f: s: b:)
 //   at 2.0 click "UI Root (2D)/login/start"
 //   at 3.0 touch 400 300 to 420 200 over 0.5       (screen pixels, origin bottom-left)
-//   at 4.0 key escape
+//   at 4.0 key escape                               (pressed for one frame)
+//   at 4.5 key w for 1.5                            (held for 1.5 s)
 //   at 5.0 timescale 0
+//   at 6.0 focus out                                (the window loses the focus; "in" again)
 // Times are real seconds from the start of the run.
 struct ScenarioAction {
-    enum class Kind { post, click, touch, key, timescale };
+    enum class Kind { post, click, touch, key, timescale, focus };
 
     double at = 0.0;
     int line = 0;
@@ -34,7 +36,8 @@ struct ScenarioAction {
     ScenarioPayload payload;
     engine::Vec2 from;
     engine::Vec2 to;
-    float over = 0.0f;   // drag time; 0 for a tap
+    float over = 0.0f;   // drag time, or how long a key is held; 0 for a tap
+    bool focus = true;   // focus: whether the window has it
     float value = 0.0f;  // time scale
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/joystick.h"
+#include "content/screens/background_pause.h"
 #include "content/screens/panel_parts.h"
 #include "core/message_center.h"
 #include "core/sys.h"
@@ -230,8 +231,8 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     }
     hud.m_gold = corner.find_child("gold");
     hud.m_dia = corner.find_child("dia");
-    add_button(corner, panel, "pause", "btn_pause", "click", {48.0f, 48.0f}, kSwitch,
-               {-28.0f, -28.0f});
+    panel_parts::bind_back_key(add_button(corner, panel, "pause", "btn_pause", "click",
+                                          {48.0f, 48.0f}, kSwitch, {-28.0f, -28.0f}));
 }
 
 // The two aim-mode groups at the right edge (the prop slots belong to "MT") and the switch
@@ -383,6 +384,7 @@ SceneObject& build_battle_hud_panel(SceneObject& ui) {
     build_aim(panel, ui, hud);
     build_buttons(panel, ui);
     build_intermission(panel);
+    panel.add_component<background_pause>();
     panel.add_component<hide_after_first_frame>();
     return panel;
 }
