@@ -66,9 +66,9 @@ std::string version_text() {
 
 std::optional<std::string> mode_error(const Options& o) {
     if (o.headless) {
-        for (const auto& [set, name] : {std::pair{o.screenshot.has_value(), "--screenshot"},
-                                        std::pair{o.scene.has_value(), "--scene"},
-                                        std::pair{o.size.has_value(), "--size"}}) {
+        for (const auto& [set, name] :
+             {std::pair{o.screenshot.has_value(), "--screenshot"},
+              std::pair{o.scene.has_value(), "--scene"}, std::pair{o.size.has_value(), "--size"}}) {
             if (set) {
                 return std::string(name) + " belongs to the window: drop --headless";
             }

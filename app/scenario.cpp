@@ -90,7 +90,8 @@ public:
         }
         if (verb == "focus") {
             m_action.kind = ScenarioAction::Kind::focus;
-            if (remaining() != 1 || (m_tokens[m_next].text != "in" && m_tokens[m_next].text != "out")) {
+            if (remaining() != 1 ||
+                (m_tokens[m_next].text != "in" && m_tokens[m_next].text != "out")) {
                 return "focus needs 'in' or 'out'";
             }
             m_action.focus = m_tokens[m_next].text == "in";

@@ -119,9 +119,9 @@ void joystick::mouse_move(engine::Vec3 p) {
 
 bool joystick::key_finger() {
     const auto* input = world().find_service<engine::Input>();
-    const engine::Vec3 keys = input ? engine::Vec3(input->axis("Horizontal"),
-                                                   input->axis("Vertical"), 0.0f)
-                                    : engine::Vec3::zero();
+    const engine::Vec3 keys =
+        input ? engine::Vec3(input->axis("Horizontal"), input->axis("Vertical"), 0.0f)
+              : engine::Vec3::zero();
     if (keys == engine::Vec3::zero()) {
         if (m_key_held) {
             m_key_held = false;

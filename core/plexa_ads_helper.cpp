@@ -78,7 +78,7 @@ void PlexaAdsHelper::Init() {
     const bool test_mode = development && enableTestMode;
     // The game id stays out of the log.
     engine::DebugLog::info(std::string("Precheck done. Initializing Plexa Ads with test mode ") +
-                            (test_mode ? "enabled" : "disabled") + "...");
+                           (test_mode ? "enabled" : "disabled") + "...");
     ads->initialize(androidGameID, test_mode);
     start_routine(LogWhenPlexaAdsIsInitialized());
 }

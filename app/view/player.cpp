@@ -105,8 +105,8 @@ public:
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const Uint64 started = SDL_GetPerformanceCounter();
         Uint64 last = started;
-        for (long frame = 1; !m_host.device().quit_requested() && within_limits(frame, last, started,
-                                                                                 frequency);
+        for (long frame = 1;
+             !m_host.device().quit_requested() && within_limits(frame, last, started, frequency);
              ++frame) {
             const Uint64 frame_start = SDL_GetPerformanceCounter();
             m_host.input().begin_frame();
@@ -265,8 +265,7 @@ private:
 
     // Holds the frame to the game's target rate (60 unless it asked for another).
     void pace(Uint64 frame_start, double frequency) {
-        const int rate =
-            m_minimised ? minimised_frame_rate : m_host.device().target_frame_rate();
+        const int rate = m_minimised ? minimised_frame_rate : m_host.device().target_frame_rate();
         const double period = 1.0 / static_cast<double>(rate > 0 ? rate : default_frame_rate);
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / frequency;

@@ -37,7 +37,8 @@ void background_pause::update() {
     if (!went) {
         return;
     }
-    engine::UiKeyBinding* back = engine::UiKeyBinding::topmost(world(), engine::UiKeyBinding::back_key);
+    engine::UiKeyBinding* back =
+        engine::UiKeyBinding::topmost(world(), engine::UiKeyBinding::back_key);
     auto* events = world().find_service<engine::UiEventSystem>();
     if (back && events && is_under(back->object(), object())) {
         events->click(back->object());

@@ -123,8 +123,8 @@ engine::SceneObject& build_single_box(engine::SceneObject& ui) {
     engine::SceneObject& box = hidden_panel(ui, "single_box");
     box.add_component<single_box>();
     engine::SceneObject& frame = add_box_frame(box);
-    bind_back_key(
-        add_button(frame, "close", {0.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk, box, "close"));
+    bind_back_key(add_button(frame, "close", {0.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk,
+                             box, "close"));
     return box;
 }
 
