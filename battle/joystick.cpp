@@ -57,6 +57,11 @@ void joystick::on_enable() {
 
 void joystick::on_disable() {
     m_position = engine::Vec3::zero();
+    // Keys are not let go of on the stick's behalf later: give back what they hid now.
+    if (m_key_held) {
+        m_key_held = false;
+        show_groups(true);
+    }
 }
 
 void joystick::down() {

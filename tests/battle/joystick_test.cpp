@@ -167,6 +167,16 @@ TEST_F(JoystickTest, HeldMovementKeysHoldTheStickAsAFingerPushedTheirWayWould) {
     }
 }
 
+TEST_F(JoystickTest, DisablingWhileTheKeysHoldItShowsTheGroupsAgain) {
+    input.key_press("w");
+    step();
+    ASSERT_FALSE(mt->active_self());
+    stick->set_enabled(false);
+    EXPECT_TRUE(mt->active_self());
+    EXPECT_TRUE(upgrade->active_self());
+    EXPECT_TRUE(stick->m_position == engine::Vec3::zero());
+}
+
 TEST_F(JoystickTest, AFingerOnTheStickTakesOverFromTheKeys) {
     input.key_press("d");
     step();
