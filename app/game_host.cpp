@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include <fstream>
+
 #include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "content/story/story_scenes.h"
@@ -9,8 +11,42 @@
 
 namespace bulwark::app {
 
+namespace {
+// Where the assets lie relative to the executable's folder (set by the build from the
+// install layout).
+constexpr const char* kAssetsFromExecutable = BULWARK_ASSETS_FROM_EXECUTABLE;
+// The first asset the start scene reads; a folder without it is not the game's.
+constexpr const char* kStartAsset = "config/config.xml";
+}  // namespace
+
 std::filesystem::path GameHost::default_assets_root() {
-    return BULWARK_DEFAULT_ASSETS;
+    std::error_code ec;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        executable = std::filesystem::current_path(ec) / "bulwark";
+    }
+    return (executable.parent_path() / kAssetsFromExecutable).lexically_normal();
+}
+
+std::optional<std::string> GameHost::assets_problem(const std::filesystem::path& root) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(root, ec);
+    if (!std::filesystem::exists(status)) {
+        return "there is no assets folder at " + root.string();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return root.string() + " is not a folder, so it holds no assets";
+    }
+    std::filesystem::directory_iterator listing(root, ec);
+    if (ec) {
+        return "the assets folder " + root.string() + " cannot be read: " + ec.message();
+    }
+    const std::filesystem::path start = root / kStartAsset;
+    if (!std::ifstream(start, std::ios::binary)) {
+        return "the assets folder " + root.string() + " has no readable " + kStartAsset +
+               ", so it is not the game's";
+    }
+    return std::nullopt;
 }
 
 namespace {

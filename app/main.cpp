@@ -2,26 +2,41 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/view/player.h"
+#include "engine/base/log.h"
 
 int main(int argc, char** argv) {
+    using namespace bulwark::app;
     std::vector<std::string> args(argv + 1, argv + argc);
-    bulwark::app::ParseResult parsed = bulwark::app::parse_options(args);
+    ParseResult parsed = parse_options(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "bulwark: %s\n%s", parsed.error.c_str(),
-                     bulwark::app::usage().c_str());
+        std::fprintf(stderr, "bulwark: %s\n%s", parsed.error.c_str(), usage().c_str());
         return 2;
     }
-    if (parsed.options->headless) {
-        if (parsed.options->screenshot) {
-            std::fprintf(stderr,
-                         "bulwark: --screenshot draws, so it needs the window: drop "
-                         "--headless\n");
-            return 2;
-        }
-        return bulwark::app::run_headless(*parsed.options);
+    Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
     }
-    return bulwark::view::run_windowed(*parsed.options);
+    if (options.version) {
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    }
+    if (auto error = mode_error(options)) {
+        std::fprintf(stderr, "bulwark: %s (bulwark --help lists the options)\n", error->c_str());
+        return 2;
+    }
+    const std::filesystem::path assets =
+        options.assets ? std::filesystem::path(*options.assets) : GameHost::default_assets_root();
+    if (auto problem = GameHost::assets_problem(assets)) {
+        std::fprintf(stderr, "bulwark: %s (give the game's assets with --assets DIR)\n",
+                     problem->c_str());
+        return 1;
+    }
+    options.assets = assets.string();
+    engine::DebugLog::set_verbose(options.verbose);
+    return options.headless ? run_headless(options) : bulwark::view::run_windowed(options);
 }

@@ -25,13 +25,60 @@ std::int64_t days_from_civil(int y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+// "WxH" with both sides from 1 to 16384 points.
+std::optional<std::pair<int, int>> parse_size(const std::string& text) {
+    const std::size_t x = text.find('x');
+    std::pair<int, int> size;
+    if (x == std::string::npos || !parse_number(text.substr(0, x), size.first) ||
+        !parse_number(text.substr(x + 1), size.second)) {
+        return std::nullopt;
+    }
+    constexpr int kLargest = 16384;
+    if (size.first < 1 || size.second < 1 || size.first > kLargest || size.second > kLargest) {
+        return std::nullopt;
+    }
+    return size;
+}
+
 }  // namespace
 
 std::string usage() {
     return "usage: bulwark [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
            "               [--scenario FILE] [--trace FILE] [--save-dir DIR] [--assets DIR]\n"
            "               [--local-time now|YYYY-MM-DDTHH:MM:SS] [--scene NAME]\n"
-           "               [--screenshot FILE.png --frames N] [--ads finish|skip|fail|unready]\n";
+           "               [--screenshot FILE.png --frames N] [--ads finish|skip|fail|unready]\n"
+           "               [--size WxH] [--verbose] [--help] [--version]\n"
+           "\n"
+           "Without --headless the game opens a window. Both modes take --frames, --seconds\n"
+           "(the window stops after them too), --scenario, --trace, --seed, --save-dir,\n"
+           "--assets, --local-time, --ads and --verbose.\n"
+           "Windowed only: --screenshot, --size.\n"
+           "Headless and --screenshot only: --dt (the fixed frame time; the window runs on\n"
+           "the real clock).\n"
+           "--verbose also prints the services' chatter, which always goes to the trace.\n"
+           "Keys in the window: WASD or the arrows move, Escape is back (pause in a level),\n"
+           "F11 or Alt+Enter toggles full screen.\n";
+}
+
+std::string version_text() {
+    return std::string("bulwark ") + BULWARK_VERSION + "\n";
+}
+
+std::optional<std::string> mode_error(const Options& o) {
+    if (o.headless) {
+        for (const auto& [set, name] : {std::pair{o.screenshot.has_value(), "--screenshot"},
+                                        std::pair{o.size.has_value(), "--size"}}) {
+            if (set) {
+                return std::string(name) + " belongs to the window: drop --headless";
+            }
+        }
+        return std::nullopt;
+    }
+    if (o.dt_given && !o.screenshot) {
+        return "--dt sets the fixed frame time of --headless and --screenshot runs; the window "
+               "runs on the real clock";
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> parse_local_time(const std::string& text) {
@@ -59,7 +106,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              return parse_number(v, o.seconds.emplace()) && *o.seconds >= 0;
          }},
-        {"--dt", [&](const std::string& v) { return parse_number(v, o.dt) && o.dt > 0.0f; }},
+        {"--dt",
+         [&](const std::string& v) {
+             o.dt_given = true;
+             return parse_number(v, o.dt) && o.dt > 0.0f;
+         }},
+        {"--size", [&](const std::string& v) { return (o.size = parse_size(v)).has_value(); }},
         {"--seed", [&](const std::string& v) { return parse_number(v, o.seed); }},
         {"--scenario", [&](const std::string& v) { return !(o.scenario = v)->empty(); }},
         {"--trace", [&](const std::string& v) { return !(o.trace = v)->empty(); }},
@@ -76,10 +128,15 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         {"--local-time",
          [&](const std::string& v) { return v == "now" || parse_local_time(*(o.local_time = v)); }},
     };
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--verbose", &o.verbose},
+                                                {"--help", &o.help},
+                                                {"-h", &o.help},
+                                                {"--version", &o.version}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--headless") {
-            o.headless = true;
+        if (auto flag = flags.find(arg); flag != flags.end()) {
+            *flag->second = true;
             continue;
         }
         auto it = valued.find(arg);

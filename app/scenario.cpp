@@ -87,8 +87,16 @@ public:
             return one_text("click needs an object path");
         }
         if (verb == "key") {
-            m_action.kind = ScenarioAction::Kind::key;
-            return one_text("key needs a key name");
+            return key();
+        }
+        if (verb == "focus") {
+            m_action.kind = ScenarioAction::Kind::focus;
+            if (remaining() != 1 ||
+                (m_tokens[m_next].text != "in" && m_tokens[m_next].text != "out")) {
+                return "focus needs 'in' or 'out'";
+            }
+            m_action.focus = m_tokens[m_next].text == "in";
+            return "";
         }
         if (verb == "touch") {
             return touch();
@@ -138,6 +146,22 @@ private:
             } else {
                 return "bad payload entry '" + entry + "' (i:N f:N s:TEXT b:true|false)";
             }
+        }
+        return "";
+    }
+
+    std::string key() {
+        m_action.kind = ScenarioAction::Kind::key;
+        if (remaining() == 0 || m_tokens[m_next].text.empty()) {
+            return "key needs a key name";
+        }
+        m_action.text = m_tokens[m_next++].text;
+        if (remaining() == 0) {
+            return "";
+        }
+        if (remaining() != 2 || m_tokens[m_next].text != "for" ||
+            !number(m_tokens[m_next + 1].text, m_action.over) || m_action.over < 0.0f) {
+            return "expected 'key NAME' or 'key NAME for SECONDS'";
         }
         return "";
     }

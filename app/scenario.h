@@ -21,12 +21,14 @@ struct ScenarioPayload {
 //   at 0.5 post play_director s:"level1,start"     (payload entries i: f: s: b:)
 //   at 2.0 click "UI Root (2D)/login/start"
 //   at 3.0 touch 400 300 to 420 200 over 0.5       (screen pixels, origin bottom-left)
-//   at 4.0 key escape
+//   at 4.0 key escape                               (pressed for one frame)
+//   at 4.5 key w for 1.5                            (held for 1.5 s)
 //   at 5.0 timescale 0
 //   at 6.0 head 10 -30 0 over 0.5                  (head angles in degrees; no 'over': at once)
+//   at 7.0 focus out                                (the window loses the focus; "in" again)
 // Times are real seconds from the start of the run.
 struct ScenarioAction {
-    enum class Kind { post, click, touch, key, timescale, head };
+    enum class Kind { post, click, touch, key, timescale, head, focus };
 
     double at = 0.0;
     int line = 0;
@@ -36,7 +38,8 @@ struct ScenarioAction {
     engine::Vec2 from;
     engine::Vec2 to;
     engine::Vec3 angles;  // head angles aimed at
-    float over = 0.0f;    // drag or head-turn time; 0 for a tap or an instant turn
+    float over = 0.0f;    // drag or head-turn time, or how long a key is held; 0 for a tap
+    bool focus = true;    // focus: whether the window has it
     float value = 0.0f;   // time scale
 };
 

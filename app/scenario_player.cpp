@@ -7,7 +7,7 @@
 namespace bulwark::app {
 
 void ScenarioPlayer::before_frame(double frame_end) {
-    release_keys();
+    release_keys(frame_end);
     advance_touches(frame_end);
     advance_head(frame_end);
     while (m_next < m_actions.size() && m_actions[m_next].at <= frame_end + 1e-9) {
@@ -25,7 +25,10 @@ void ScenarioPlayer::start(const ScenarioAction& a, double now) {
             break;
         case ScenarioAction::Kind::key:
             m_host.input().key_press(a.text);
-            m_keys.push_back(a.text);
+            m_keys.push_back({a.text, now + a.over});
+            break;
+        case ScenarioAction::Kind::focus:
+            m_host.device().set_in_background(!a.focus);
             break;
         case ScenarioAction::Kind::timescale:
             m_host.world().clock().set_time_scale(a.value);
@@ -44,11 +47,14 @@ void ScenarioPlayer::start(const ScenarioAction& a, double now) {
     }
 }
 
-void ScenarioPlayer::release_keys() {
-    for (const std::string& key : m_keys) {
-        m_host.input().key_release(key);
-    }
-    m_keys.clear();
+void ScenarioPlayer::release_keys(double now) {
+    std::erase_if(m_keys, [&](const HeldKey& key) {
+        const bool due = key.until <= now + 1e-9;
+        if (due) {
+            m_host.input().key_release(key.name);
+        }
+        return due;
+    });
 }
 
 void ScenarioPlayer::advance_head(double now) {

@@ -38,14 +38,19 @@ private:
 
     void start(const ScenarioAction& a, double now);
     void advance_head(double now);
-    void release_keys();
+    // A tap lifts on the next frame, a held key once its time is over.
+    void release_keys(double now);
     // A tap lifts on the next frame; a drag moves each frame and lifts at its end point.
     void advance_touches(double now);
 
     std::vector<ScenarioAction> m_actions;
     GameHost& m_host;
     std::size_t m_next = 0;
-    std::vector<std::string> m_keys;
+    struct HeldKey {
+        std::string name;
+        double until;
+    };
+    std::vector<HeldKey> m_keys;
     std::vector<Gesture> m_touches;
     std::optional<HeadTurn> m_head;
     int m_next_touch = 0;

@@ -52,18 +52,30 @@ void joystick::on_start() {
 
 void joystick::on_enable() {
     m_mouse_down = false;
+    m_key_held = false;
 }
 
 void joystick::on_disable() {
     m_position = engine::Vec3::zero();
+    // Keys are not let go of on the stick's behalf later: give back what they hid now.
+    if (m_key_held) {
+        m_key_held = false;
+        show_groups(true);
+    }
 }
 
 void joystick::down() {
+    // A finger that takes over from the keys starts its own centre.
+    if (m_key_held) {
+        m_key_held = false;
+        m_down = false;
+    }
     m_mouse_down = true;
     show_groups(false);
 }
 
 void joystick::up() {
+    m_key_held = false;
     m_mouse_down = false;
     show_groups(true);
 }
@@ -71,6 +83,9 @@ void joystick::up() {
 // In a development build the mouse drives the stick; on a device, every touch in index order,
 // the last one deciding the frame's direction.
 void joystick::update() {
+    if (!m_mouse_down && key_finger()) {
+        return;
+    }
     if (!m_mouse_down) {
         m_position = engine::Vec3::zero();
         set_knob(m_start);
@@ -105,6 +120,28 @@ void joystick::mouse_move(engine::Vec3 p) {
     m_position = d.normalized();
     set_knob(m_center + m_position * std::min(d.magnitude(), m_radius));
     set_base(m_center);
+}
+
+bool joystick::key_finger() {
+    const auto* input = world().find_service<engine::Input>();
+    const engine::Vec3 keys =
+        input ? engine::Vec3(input->axis("Horizontal"), input->axis("Vertical"), 0.0f)
+              : engine::Vec3::zero();
+    if (keys == engine::Vec3::zero()) {
+        if (m_key_held) {
+            m_key_held = false;
+            show_groups(true);
+        }
+        return false;
+    }
+    if (!m_key_held) {
+        m_key_held = true;
+        m_down = false;
+        show_groups(false);
+        mouse_move(m_start);
+    }
+    mouse_move(m_center + keys.normalized() * m_radius);
+    return true;
 }
 
 float joystick::get_scale() const {

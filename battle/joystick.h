@@ -14,6 +14,9 @@ namespace bulwark {
 // there to the finger: any offset gives a full-length direction. Released, the output is zero.
 // While held it hides its child "MT" and the parent's "intermission/UpLevelBackground".
 // Positions are local positions in the HUD frame, in the units of sys::get_mouse_position.
+// On a desktop the keyboard is a second finger: while no finger holds the stick, WASD or the
+// arrow keys (the input's "Horizontal" and "Vertical" axes) hold it as a finger would that
+// landed on the rest position and moved the knob its whole radius that way.
 class joystick : public engine::Component {
     BULWARK_COMPONENT(joystick)
     BULWARK_METHODS()
@@ -33,6 +36,8 @@ public:
     std::array<engine::Ref<engine::SceneObject>, 2> m_ctrl_obj;
     // The knob.
     engine::Ref<engine::SceneObject> m_lift_obj;
+    // The keys hold the stick.
+    bool m_key_held = false;
 
     void visit_refs(engine::RefVisitor& v) override;
 
@@ -52,6 +57,8 @@ protected:
     void update() override;
 
 private:
+    // The keyboard's finger for this frame; false when no movement key is held.
+    bool key_finger();
     void show_groups(bool shown);
     void set_knob(engine::Vec3 local);
     void set_base(engine::Vec3 local);

@@ -64,7 +64,7 @@ void PlexaAdsCtrl::PlayRewardedVideoAd() {
     Is_DidPlay = true;
     if (m_PlexaAdsHelper && m_PlexaAdsHelper->isVideoReady(kPlacement)) {
         show(&PlexaAdsCtrl::OnRewardedVideoAdComplete);
-        engine::DebugLog::write("-------PLEXAADS_PLAYING-----------");
+        engine::DebugLog::info("-------PLEXAADS_PLAYING-----------");
     } else {
         fail_request();
     }
@@ -94,19 +94,19 @@ void PlexaAdsCtrl::fail_request() {
 }
 
 void PlexaAdsCtrl::OnRewardedVideoAdComplete() {
-    engine::DebugLog::write("奖励广告完整播放");
+    engine::DebugLog::info("奖励广告完整播放");
     Is_Succeed = true;
     OnRewardedVideoAdClose();
 }
 
 void PlexaAdsCtrl::OnRewardedVideoAdDidFail() {
-    engine::DebugLog::write("奖励广告播放失败 : 跳过了奖励广告");
+    engine::DebugLog::info("奖励广告播放失败 : 跳过了奖励广告");
     Is_Succeed = false;
     OnRewardedVideoAdClose();
 }
 
 void PlexaAdsCtrl::OnRewardedVideoAdDidFailWithError() {
-    engine::DebugLog::write("失败 错误码 ");
+    engine::DebugLog::info("失败 错误码 ");
     Is_Succeed = false;
     OnRewardedVideoAdClose();
 }
@@ -116,7 +116,7 @@ void PlexaAdsCtrl::OnRewardedVideoAdDidLoad() {
 }
 
 void PlexaAdsCtrl::OnRewardedVideoAdClose() {
-    engine::DebugLog::write("用户关闭了奖励广告");
+    engine::DebugLog::info("用户关闭了奖励广告");
     m_pending = false;
     if (!Is_Succeed) {
         fail_request();
@@ -133,12 +133,12 @@ void PlexaAdsCtrl::OnRewardedVideoAdClose() {
 }
 
 void PlexaAdsCtrl::OnRewardedVideoAdDidSucceed() {
-    engine::DebugLog::write("奖励广告播放成功");
+    engine::DebugLog::info("奖励广告播放成功");
     Is_Succeed = true;
 }
 
 void PlexaAdsCtrl::OnOfflineRewardAdComplete() {
-    engine::DebugLog::write("离线奖励广告完整播放");
+    engine::DebugLog::info("离线奖励广告完整播放");
 }
 
 void PlexaAdsCtrl::ShowRewardedVideo() {

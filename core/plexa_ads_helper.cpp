@@ -51,7 +51,7 @@ engine::AdService* PlexaAdsHelper::ad_service() const {
 }
 
 void PlexaAdsHelper::Init() {
-    engine::DebugLog::write("Running precheck for Plexa Ads initialization...");
+    engine::DebugLog::info("Running precheck for Plexa Ads initialization...");
     engine::AdService* ads = ad_service();
     if (!ads) {
         engine::DebugLog::write("ads: no ad service; every ad request fails");
@@ -69,15 +69,16 @@ void PlexaAdsHelper::Init() {
     }
     const auto* device = world().find_service<engine::Device>();
     const bool development = device && device->development_build();
+    // True of every release build, so it is start-up chatter rather than a warning to show.
     if (enableTestMode && !development) {
-        engine::DebugLog::write(
+        engine::DebugLog::info(
             "Development Build must be enabled in Build Settings to enable test mode for Plexa "
             "Ads.");
     }
     const bool test_mode = development && enableTestMode;
     // The game id stays out of the log.
-    engine::DebugLog::write(std::string("Precheck done. Initializing Plexa Ads with test mode ") +
-                            (test_mode ? "enabled" : "disabled") + "...");
+    engine::DebugLog::info(std::string("Precheck done. Initializing Plexa Ads with test mode ") +
+                           (test_mode ? "enabled" : "disabled") + "...");
     ads->initialize(androidGameID, test_mode);
     start_routine(LogWhenPlexaAdsIsInitialized());
 }
@@ -90,7 +91,7 @@ engine::Routine PlexaAdsHelper::LogWhenPlexaAdsIsInitialized() {
             char text[80];
             std::snprintf(text, sizeof text, "Plexa Ads was initialized in %.1f seconds.",
                           static_cast<double>(world().clock().time() - started));
-            engine::DebugLog::write(text);
+            engine::DebugLog::info(text);
             co_return;
         }
         co_await engine::wait_seconds(0.1f);
@@ -118,7 +119,7 @@ void PlexaAdsHelper::ShowAd(std::string_view zone, callback finished, callback s
         run_if_set(fail);
         return;
     }
-    engine::DebugLog::write("Showing ad now...");
+    engine::DebugLog::info("Showing ad now...");
     ad_service()->show(zone, [show](engine::AdResult result) {
         if (show == s_show) {
             HandleShowResult(result);
@@ -154,7 +155,7 @@ void PlexaAdsHelper::HandleShowResult(engine::AdResult result) {
             run_if_set(skipped);
             break;
         case engine::AdResult::finished:
-            engine::DebugLog::write("The ad was successfully shown.");
+            engine::DebugLog::info("The ad was successfully shown.");
             run_if_set(finished);
             break;
     }

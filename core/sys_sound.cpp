@@ -107,7 +107,7 @@ void sys::play_sound_loop(const std::string& path, float time) {
 }
 
 void sys::play_sound_ex(const std::string& path) {
-    engine::DebugLog::write("play sound1");
+    engine::DebugLog::info("play sound1");
     if (!sound_on() || path.empty()) {
         return;
     }
@@ -115,7 +115,7 @@ void sys::play_sound_ex(const std::string& path) {
     if (clip && m_play_sound) {
         m_play_sound->set_clip(clip);
         m_play_sound->play();
-        engine::DebugLog::write("play sound2");
+        engine::DebugLog::info("play sound2");
     }
 }
 

@@ -25,6 +25,11 @@ std::string engine_key_name(std::string_view sdl_key_name) {
     return name;
 }
 
+bool is_fullscreen_toggle(std::string_view sdl_key_name, bool alt_held) {
+    const std::string name = engine_key_name(sdl_key_name);
+    return name == "f11" || (alt_held && (name == "return" || name == "keypad enter"));
+}
+
 int engine_mouse_button(int sdl_button) {
     switch (sdl_button) {
         case 1:
@@ -47,15 +52,28 @@ void InputFeeder::set_window_size(int window_width, int window_height, int drawa
 }
 
 engine::Vec2 InputFeeder::to_screen(float x, float y) const {
-    return window_to_screen(x, y, m_window_width, m_window_height, m_drawable_width,
-                            m_drawable_height);
+    const engine::Vec2 drawable = window_to_screen(x, y, m_window_width, m_window_height,
+                                                   m_drawable_width, m_drawable_height);
+    if (!m_area) {
+        return drawable;
+    }
+    return {drawable.x - static_cast<float>(m_area->x), drawable.y - static_cast<float>(m_area->y)};
+}
+
+bool InputFeeder::inside_area(engine::Vec2 at) const {
+    if (!m_area) {
+        return true;
+    }
+    return at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(m_area->width) &&
+           at.y <= static_cast<float>(m_area->height);
 }
 
 void InputFeeder::mouse_button(int sdl_button, bool pressed, float x, float y) {
     const engine::Vec2 at = to_screen(x, y);
     m_input.mouse_move(at);
     const int button = engine_mouse_button(sdl_button);
-    if (button < 0) {
+    // Beside the game's area there is no screen to press; letting go still counts.
+    if (button < 0 || (pressed && !inside_area(at))) {
         return;
     }
     if (pressed) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/view/pixel_rect.h"
 #include "engine/input/input.h"
 #include "engine/math/vec.h"
 
@@ -18,6 +19,9 @@ engine::Vec2 window_to_screen(float x, float y, int window_width, int window_hei
 // The engine's key name for a key name as SDL spells it ("Escape" -> "escape",
 // "Left Shift" -> "left shift"); empty for a key SDL cannot name.
 std::string engine_key_name(std::string_view sdl_key_name);
+
+// Whether a key press is the window's full-screen toggle: F11, or Enter with Alt held.
+bool is_fullscreen_toggle(std::string_view sdl_key_name, bool alt_held);
 
 // The engine's mouse button (0 left, 1 right, 2 middle) for SDL's button number (1 left,
 // 2 middle, 3 right); -1 for the others.
@@ -38,6 +42,8 @@ public:
 
     void set_window_size(int window_width, int window_height, int drawable_width,
                          int drawable_height);
+    // The game's area in drawable pixels; the whole drawable until set.
+    void set_area(const ScreenArea& area) { m_area = area; }
 
     void mouse_button(int sdl_button, bool pressed, float x, float y);
     void mouse_motion(float x, float y);
@@ -52,12 +58,14 @@ private:
     engine::Vec2 to_screen(float x, float y) const;
     bool turning_head() const;
     void turn_head(engine::Vec2 movement);
+    bool inside_area(engine::Vec2 at) const;
 
     engine::Input& m_input;
     int m_window_width = 1;
     int m_window_height = 1;
     int m_drawable_width = 1;
     int m_drawable_height = 1;
+    std::optional<ScreenArea> m_area;
     bool m_touching = false;
     engine::Vec2 m_last_position;
     // Where the pointer last was, for the head's turn by the mouse's movement.

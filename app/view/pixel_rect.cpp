@@ -37,4 +37,22 @@ ScissorBox scissor_box(const PixelRect& rect, int screen_width, int screen_heigh
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+ScreenArea letterbox(int window_width, int window_height) {
+    constexpr double kWidest = 16.0 / 9.0;
+    constexpr double kTallest = 4.0 / 3.0;
+    if (window_width <= 0 || window_height <= 0) {
+        return {0, 0, std::max(window_width, 0), std::max(window_height, 0)};
+    }
+    const double aspect = static_cast<double>(window_width) / window_height;
+    ScreenArea area{0, 0, window_width, window_height};
+    if (aspect > kWidest) {
+        area.width = std::max(1, static_cast<int>(std::lround(window_height * kWidest)));
+    } else if (aspect < kTallest) {
+        area.height = std::max(1, static_cast<int>(std::lround(window_width / kTallest)));
+    }
+    area.x = (window_width - area.width) / 2;
+    area.y = (window_height - area.height) / 2;
+    return area;
+}
+
 }  // namespace bulwark::view

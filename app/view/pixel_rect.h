@@ -43,4 +43,19 @@ struct ScissorBox {
 };
 ScissorBox scissor_box(const PixelRect& rect, int screen_width, int screen_height);
 
+// The part of the window the game draws in, in drawable pixels from the bottom-left corner.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// The game's area in a window of this size: the whole window while its shape lies between
+// 4:3 and 16:9, else the largest centred area of the nearest of those shapes, with black bars
+// beside it (a wide window) or above and below it (a tall one). The UI keeps its layout's
+// whole width, so a window wider than the layout would cut its top and bottom rows off.
+ScreenArea letterbox(int window_width, int window_height);
+
 }  // namespace bulwark::view

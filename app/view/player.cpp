@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_host.h"
+#include "app/run_setup.h"
 #include "app/scenario_player.h"
 #include "app/view/canvas_ui.h"
 #include "app/view/input_feeder.h"
@@ -24,6 +25,8 @@ namespace {
 // Screenshots start the local clock where headless runs do, so that they repeat.
 constexpr const char* screenshot_local_time = "2026-01-01T12:00:00";
 constexpr int default_frame_rate = 60;
+// A minimised window has nothing to show: the loop idles along at this rate.
+constexpr int minimised_frame_rate = 10;
 
 // SDL's subsystems for the length of the run.
 class SdlSession {
@@ -46,20 +49,9 @@ private:
     bool m_ok = false;
 };
 
-app::GameHost::Config host_config(const app::Options& options) {
-    app::GameHost::Config config;
-    config.assets_root = options.assets ? std::filesystem::path(*options.assets)
-                                        : app::GameHost::default_assets_root();
-    config.save_dir = engine::resolve_save_dir(
-        options.save_dir ? std::optional<std::filesystem::path>(*options.save_dir) : std::nullopt);
-    config.seed = options.seed;
-    config.ads = options.ads;
-    std::string local =
-        options.local_time.value_or(options.screenshot ? screenshot_local_time : "now");
-    if (local != "now") {
-        config.local_time_ms = app::parse_local_time(local);
-    }
-    return config;
+std::pair<int, int> window_size(const app::Options& options) {
+    return options.size.value_or(
+        std::pair{engine::Device::kDefaultScreenWidth, engine::Device::kDefaultScreenHeight});
 }
 
 std::string font_for(const engine::Device& device) {
@@ -75,12 +67,13 @@ void set_screen(app::GameHost& host, int width, int height) {
 
 class Session {
 public:
-    Session(const app::Options& options, Window& window, Gl& gl)
+    Session(const app::Options& options, app::RunSetup& setup, Window& window, Gl& gl)
         : m_options(options),
           m_window(window),
           m_gl(gl),
-          m_host(host_config(options)),
-          m_feeder(m_host.input()) {}
+          m_host(setup.config()),
+          m_feeder(m_host.input()),
+          m_player(setup.take_actions(), m_host) {}
 
     // The game's scenes (the view's test scene and the samples besides the start scene),
     // loaded; an error message when that fails.
@@ -110,18 +103,22 @@ public:
         }
         follow_window();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        while (!m_host.device().quit_requested()) {
+        const Uint64 started = SDL_GetPerformanceCounter();
+        Uint64 last = started;
+        for (long frame = 1;
+             !m_host.device().quit_requested() && within_limits(frame, last, started, frequency);
+             ++frame) {
             const Uint64 frame_start = SDL_GetPerformanceCounter();
             m_host.input().begin_frame();
             if (!pump_events()) {
                 break;
             }
-            m_canvas.update(m_host.input(), m_host.world(), m_width, m_height);
             const Uint64 now = SDL_GetPerformanceCounter();
+            m_player.before_frame(static_cast<double>(now - started) / frequency);
+            m_canvas.update(m_host.input(), m_host.world(), m_width, m_height);
             const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
-            m_host.world().step(dt, [&] { m_renderer->draw(m_host.world(), m_width, m_height); });
+            m_host.world().step(dt, [&] { m_renderer->draw(m_host.world(), m_area); });
             m_window.swap();
             follow_requested_resolution();
             pace(frame_start, frequency);
@@ -130,20 +127,12 @@ public:
     }
 
     int screenshot() {
-        std::vector<app::ScenarioAction> actions;
-        if (m_options.scenario) {
-            app::ScenarioParse parsed = app::load_scenario(*m_options.scenario);
-            if (parsed.error) {
-                std::fprintf(stderr, "bulwark: %s\n", parsed.error->str().c_str());
-                return 1;
-            }
-            actions = std::move(parsed.actions);
-        }
-        app::ScenarioPlayer player(std::move(actions), m_host);
-        m_width = m_host.device().screen_width();
-        m_height = m_host.device().screen_height();
+        const auto [picture_width, picture_height] = window_size(m_options);
+        m_area = letterbox(picture_width, picture_height);
+        m_width = m_area.width;
+        m_height = m_area.height;
         set_screen(m_host, m_width, m_height);
-        OffscreenTarget target(m_gl, m_width, m_height);
+        OffscreenTarget target(m_gl, picture_width, picture_height);
         if (!target.ok()) {
             return 1;
         }
@@ -151,23 +140,45 @@ public:
         for (int frame = 1; frame <= frames && !m_host.device().quit_requested(); ++frame) {
             m_host.input().begin_frame();
             SDL_PumpEvents();
-            player.before_frame(static_cast<double>(frame) * m_options.dt);
+            m_player.before_frame(static_cast<double>(frame) * m_options.dt);
             m_canvas.update(m_host.input(), m_host.world(), m_width, m_height);
             m_host.world().step(m_options.dt, [&] {
                 target.bind();
-                m_renderer->draw(m_host.world(), m_width, m_height);
+                m_renderer->draw(m_host.world(), m_area);
             });
         }
         return target.save_png(*m_options.screenshot) ? 0 : 1;
     }
 
 private:
+    // The game's screen is its letterboxed area of the window's drawable pixels.
     void follow_window() {
-        int ww = 0, wh = 0;
+        int ww = 0, wh = 0, dw = 0, dh = 0;
         m_window.size(ww, wh);
-        m_window.drawable_size(m_width, m_height);
-        m_feeder.set_window_size(ww, wh, m_width, m_height);
+        m_window.drawable_size(dw, dh);
+        m_area = letterbox(dw, dh);
+        m_width = m_area.width;
+        m_height = m_area.height;
+        m_feeder.set_window_size(ww, wh, dw, dh);
+        m_feeder.set_area(m_area);
         set_screen(m_host, m_width, m_height);
+    }
+
+    // --frames and --seconds (real time) end a windowed run too.
+    bool within_limits(long frame, Uint64 now, Uint64 started, double frequency) const {
+        if (m_options.frames && frame > *m_options.frames) {
+            return false;
+        }
+        return !m_options.seconds ||
+               static_cast<double>(now - started) / frequency < *m_options.seconds;
+    }
+
+    // Like a phone app sent behind another or to the home screen.
+    void set_background(bool background) {
+        if (background) {
+            m_feeder.focus_lost();
+        }
+        m_host.device().set_in_background(background);
     }
 
     void follow_requested_resolution() {
@@ -187,11 +198,7 @@ private:
                 case SDL_QUIT:
                     return false;
                 case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        follow_window();
-                    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        m_feeder.focus_lost();
-                    }
+                    window_event(event.window.event);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -208,10 +215,7 @@ private:
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (!event.key.repeat) {
-                        m_feeder.key(SDL_GetKeyName(event.key.keysym.sym),
-                                     event.type == SDL_KEYDOWN);
-                    }
+                    key_event(event.key, event.type == SDL_KEYDOWN);
                     break;
                 default:
                     break;
@@ -220,9 +224,48 @@ private:
         return true;
     }
 
+    void window_event(Uint8 what) {
+        switch (what) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                follow_window();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                set_background(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                set_background(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                m_minimised = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_minimised = false;
+                set_background(false);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The full-screen keys belong to the window; every other key goes to the game.
+    void key_event(const SDL_KeyboardEvent& key, bool pressed) {
+        if (key.repeat) {
+            return;
+        }
+        const char* name = SDL_GetKeyName(key.keysym.sym);
+        if (is_fullscreen_toggle(name, (key.keysym.mod & KMOD_ALT) != 0)) {
+            if (pressed) {
+                m_window.toggle_fullscreen();
+            }
+            return;
+        }
+        m_feeder.key(name, pressed);
+    }
+
     // Holds the frame to the game's target rate (60 unless it asked for another).
     void pace(Uint64 frame_start, double frequency) {
-        const int rate = m_host.device().target_frame_rate();
+        const int rate = m_minimised ? minimised_frame_rate : m_host.device().target_frame_rate();
         const double period = 1.0 / static_cast<double>(rate > 0 ? rate : default_frame_rate);
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / frequency;
@@ -236,16 +279,24 @@ private:
     Gl& m_gl;
     app::GameHost m_host;
     InputFeeder m_feeder;
+    app::ScenarioPlayer m_player;
     CanvasPointer m_canvas;
     std::unique_ptr<Renderer> m_renderer;
+    ScreenArea m_area;
     int m_width = 0;
     int m_height = 0;
+    bool m_minimised = false;
     std::optional<std::pair<int, int>> m_followed_resolution;
 };
 
 }  // namespace
 
 int run_windowed(const app::Options& options) {
+    app::RunSetup setup(options, options.screenshot ? screenshot_local_time : "now");
+    if (setup.error()) {
+        std::fprintf(stderr, "bulwark: %s\n", setup.error()->c_str());
+        return 1;
+    }
     SdlSession sdl;
     if (!sdl.ok()) {
         std::fprintf(stderr, "bulwark: SDL could not start: %s\n", SDL_GetError());
@@ -253,8 +304,8 @@ int run_windowed(const app::Options& options) {
     }
     Window window;
     const bool shot = options.screenshot.has_value();
-    if (!window.open("Bulwark", engine::Device::kDefaultScreenWidth,
-                     engine::Device::kDefaultScreenHeight, shot)) {
+    const auto [width, height] = window_size(options);
+    if (!window.open("Bulwark", width, height, shot)) {
         std::fprintf(stderr, "bulwark: no OpenGL window: %s\n", window.error().c_str());
         return 1;
     }
@@ -264,7 +315,7 @@ int run_windowed(const app::Options& options) {
         return 1;
     }
     // The session (the game and the renderer's objects) ends before the context does.
-    Session session(options, window, gl);
+    Session session(options, setup, window, gl);
     if (auto error = session.start()) {
         std::fprintf(stderr, "bulwark: %s\n", error->c_str());
         return 1;

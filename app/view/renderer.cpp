@@ -255,6 +255,12 @@ bool Renderer::ok() const {
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
+    draw(world, ScreenArea{0, 0, width, height});
+}
+
+void Renderer::draw(engine::World& world, const ScreenArea& area) {
+    const int width = area.width;
+    const int height = area.height;
     Frame frame{world, width, height, world.find_service<engine::Assets>(), {}, {}, {}, {}, {}};
     for (const engine::SceneObject* root : world.roots()) {
         frame.inventory.walk(*root);
@@ -272,11 +278,15 @@ void Renderer::draw(engine::World& world, int width, int height) {
         run_blits(*graphics);
     }
 
-    m_gl.Viewport(0, 0, width, height);
+    // Black over the whole framebuffer (the bars beside a letterboxed area), then every clear
+    // and draw kept inside the area.
+    m_area = area;
     m_gl.Disable(GL_SCISSOR_TEST);
     m_gl.DepthMask(GL_TRUE);
     m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_gl.Viewport(area.x, area.y, width, height);
+    scissor_to_area();
     for (const engine::Camera* camera : engine::Camera::all_cameras(world)) {
         if (!camera->target_texture) {
             draw_camera(*camera, frame);
@@ -286,6 +296,7 @@ void Renderer::draw(engine::World& world, int width, int height) {
     draw_ui(frame);
     draw_canvas(frame);
     draw_ad_overlay(frame);
+    m_gl.Disable(GL_SCISSOR_TEST);
 
     m_text.end_frame();
     m_meshes.drop_unused();
@@ -633,17 +644,21 @@ void Renderer::draw_ui(Frame& frame) {
                 clip = item.clip;
                 if (clip) {
                     const ScissorBox box = scissor_box(*clip, frame.width, frame.height);
-                    m_gl.Enable(GL_SCISSOR_TEST);
-                    m_gl.Scissor(box.x, box.y, box.width, box.height);
+                    m_gl.Scissor(m_area.x + box.x, m_area.y + box.y, box.width, box.height);
                 } else {
-                    m_gl.Disable(GL_SCISSOR_TEST);
+                    scissor_to_area();
                 }
             }
             draw_ui_item(item, frame);
         }
     }
     flush_flat();
-    m_gl.Disable(GL_SCISSOR_TEST);
+    scissor_to_area();
+}
+
+void Renderer::scissor_to_area() {
+    m_gl.Enable(GL_SCISSOR_TEST);
+    m_gl.Scissor(m_area.x, m_area.y, m_area.width, m_area.height);
 }
 
 void Renderer::draw_ui_item(const UiDrawItem& item, Frame& frame) {

@@ -40,7 +40,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool ok() const;
+    // Draws the game over the whole framebuffer of this size.
     void draw(engine::World& world, int width, int height);
+    // Draws the game in an area of the framebuffer (the world's screen is the area's size);
+    // the rest of the framebuffer is cleared black.
+    void draw(engine::World& world, const ScreenArea& area);
 
     // The vertex of everything built on the processor each frame. The mask and its
     // parameters travel with each vertex, so that quads of different shapes share one draw.
@@ -78,6 +82,7 @@ private:
     void draw_trails(const engine::Camera& camera, Frame& frame);
     void draw_decals(const engine::Camera& camera, Frame& frame);
     void draw_ui(Frame& frame);
+    void scissor_to_area();
     void draw_ui_item(const UiDrawItem& item, Frame& frame);
     void draw_label(const std::string& text_block, int font_size, const PixelRect& rect,
                     engine::Color color, Frame& frame);
@@ -104,6 +109,8 @@ private:
     MeshCache m_meshes;
     TextureCache m_textures;
     TextCache m_text;
+    // Where this frame draws; scissoring never reaches past it.
+    ScreenArea m_area;
     GLuint m_flat_vao = 0;
     GLuint m_flat_buffer = 0;
     std::vector<FlatVertex> m_flat_vertices;

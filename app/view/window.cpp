@@ -60,6 +60,13 @@ void Window::resize(int width, int height) {
     SDL_SetWindowSize(m_window, width, height);
 }
 
+void Window::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::DebugLog::write(std::string("view: cannot change full screen: ") + SDL_GetError());
+    }
+}
+
 void Window::swap() {
     SDL_GL_SwapWindow(m_window);
 }

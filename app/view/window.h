@@ -24,6 +24,8 @@ public:
     void size(int& width, int& height) const;
     void drawable_size(int& width, int& height) const;
     void resize(int width, int height);
+    // Between a window and the whole desktop (full screen at the desktop's resolution).
+    void toggle_fullscreen();
     void swap();
 
 private:

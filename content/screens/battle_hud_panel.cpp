@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/joystick.h"
+#include "content/screens/background_pause.h"
 #include "content/screens/panel_parts.h"
 #include "core/message_center.h"
 #include "core/sys.h"
@@ -220,12 +221,13 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     warning.set_active(false);
 }
 
-void add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
-                          Vec2 size) {
+SceneObject& add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
+                                  Vec2 size) {
     SceneObject& button =
         add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
     panel_parts::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize,
                              size.x, kDepthButton + 1);
+    return button;
 }
 
 // Gold and level diamonds, and the pause button, along the top right.
@@ -245,9 +247,9 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     }
     hud.m_gold = corner.find_child("gold");
     hud.m_dia = corner.find_child("dia");
-    add_captioned_button(corner, panel,
-                         {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
-                         {56.0f, 48.0f});
+    panel_parts::bind_back_key(add_captioned_button(
+        corner, panel, {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
+        {56.0f, 48.0f}));
 }
 
 // The two aim-mode groups at the right edge (the prop slots belong to "MT") and the switch
@@ -393,6 +395,7 @@ SceneObject& build_battle_hud_panel(SceneObject& ui) {
     build_aim(panel, ui, hud);
     build_buttons(panel, ui);
     build_intermission(panel);
+    panel.add_component<background_pause>();
     panel.add_component<hide_after_first_frame>();
     return panel;
 }

@@ -118,8 +118,8 @@ engine::SceneObject& build_glod_double_panel(engine::SceneObject& ui) {
     add_backdrop(panel, kEndDepth);
     engine::SceneObject& offer = add_page(panel, "winning", kCaptionGoldBonus, kGold);
     add_trophy(offer, {0.0f, 50.0f}, kGold, GlodDoubleUI::kTextCaption, depth);
-    add_button(offer, "main", {-150.0f, -140.0f}, kCloseButton, depth, GlodDoubleUI::kTextBack,
-               panel, "click", "main");
+    bind_back_key(add_button(offer, "main", {-150.0f, -140.0f}, kCloseButton, depth,
+                             GlodDoubleUI::kTextBack, panel, "click", "main"));
     add_button(offer, "double", {150.0f, -140.0f}, kAdButton, depth, GlodDoubleUI::kTextDouble,
                panel, "click");
     panel.add_component<GlodDoubleUI>();
@@ -134,7 +134,8 @@ engine::SceneObject& build_game_pause_panel(engine::SceneObject& ui) {
     add_sprite(frame, {520.0f, 400.0f}, kFrame, kEndDepth + 1);
     add_caption(child_at(frame, "title", {0.0f, 130.0f}), kCaptionPaused, kTitleFontSize, 460.0f,
                 depth);
-    add_button(panel, "continue", {0.0f, 10.0f}, kButton, depth, kCaptionContinue, panel, "click");
+    bind_back_key(add_button(panel, "continue", {0.0f, 10.0f}, kButton, depth, kCaptionContinue,
+                             panel, "click"));
     add_button(panel, "main", {0.0f, -100.0f}, kCloseButton, depth, kCaptionMainMenu, panel,
                "click");
     panel.add_component<game_pause>();

@@ -127,8 +127,8 @@ void add_collect_panel(engine::SceneObject& menu) {
                "ReceiveIdleRewardOne");
     add_button(plane, "ads", {130.0f, -120.0f}, kAdButton, depth + 2, kCaptionCollectTwice, menu,
                "ShowAds");
-    add_button(plane, "close", {260.0f, 170.0f}, kCloseButton, depth + 2, kCaptionClose, menu,
-               "HideReward")
+    bind_back_key(add_button(plane, "close", {260.0f, 170.0f}, kCloseButton, depth + 2,
+                             kCaptionClose, menu, "HideReward"))
         .transform()
         .set_local_scale({0.5f, 0.8f, 1.0f});
     plane.set_active(false);
@@ -152,7 +152,7 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pan
 
 void add_level_grid(engine::SceneObject& menu) {
     engine::SceneObject& panel = menu.create_child("Level_Select");
-    add_backdrop(panel, kGridDepth, &panel, "HideGui");
+    bind_back_key(add_backdrop(panel, kGridDepth, &panel, "HideGui"));
     engine::SceneObject& background = child_at(panel, "background", {0.0f, 0.0f});
     add_sprite(background, {980.0f, 520.0f}, kFrame, kGridDepth + 1);
     add_caption(child_at(background, "title", {0.0f, 215.0f}), kCaptionChooseLevel, kTitleFontSize,
@@ -229,8 +229,8 @@ engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
     panel.m_select = &marker;
     panel.m_name = &name;
     add_button(dialog, "ok", {-130.0f, -190.0f}, kButton, depth + 2, kCaptionOk, dialog, "click");
-    add_button(dialog, "close", {130.0f, -190.0f}, kCloseButton, depth + 2, kCaptionClose, dialog,
-               "click");
+    bind_back_key(add_button(dialog, "close", {130.0f, -190.0f}, kCloseButton, depth + 2,
+                             kCaptionClose, dialog, "click"));
     return dialog;
 }
 

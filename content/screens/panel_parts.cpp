@@ -4,6 +4,7 @@
 #include "core/sys.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_key_binding.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
 
@@ -99,6 +100,11 @@ engine::SceneObject& add_button(engine::SceneObject& parent, const char* name, V
     } else {
         add_label(text, kButtonFontSize, kButtonSize.x, depth + 1);
     }
+    return button;
+}
+
+engine::SceneObject& bind_back_key(engine::SceneObject& button) {
+    button.add_component<engine::UiKeyBinding>().set_key(engine::UiKeyBinding::back_key);
     return button;
 }
 

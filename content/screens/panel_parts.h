@@ -46,6 +46,9 @@ engine::SceneObject& add_button(engine::SceneObject& parent, const char* name,
                                 engine::Vec2 position, engine::Color colour, int depth, int caption,
                                 engine::SceneObject& target, const char* method,
                                 const char* label_name = "Label");
+// Makes the button the one the back key (Escape on a desktop) presses while its panel is the
+// top one shown; returns the button.
+engine::SceneObject& bind_back_key(engine::SceneObject& button);
 // A coloured mark with a caption "Label" above a number "num"; returns the holder.
 engine::SceneObject& add_trophy(engine::SceneObject& parent, engine::Vec2 position,
                                 engine::Color mark, int caption, int depth);

@@ -123,7 +123,8 @@ engine::SceneObject& build_single_box(engine::SceneObject& ui) {
     engine::SceneObject& box = hidden_panel(ui, "single_box");
     box.add_component<single_box>();
     engine::SceneObject& frame = add_box_frame(box);
-    add_button(frame, "close", {0.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk, box, "close");
+    bind_back_key(add_button(frame, "close", {0.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk,
+                             box, "close"));
     return box;
 }
 
@@ -132,8 +133,8 @@ engine::SceneObject& build_double_box(engine::SceneObject& ui) {
     box.add_component<double_box>();
     engine::SceneObject& frame = add_box_frame(box);
     add_button(frame, "ok", {-130.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk, box, "ok");
-    add_button(frame, "close", {130.0f, -100.0f}, kCloseButton, kBoxDepth + 2, kCaptionClose, box,
-               "close");
+    bind_back_key(add_button(frame, "close", {130.0f, -100.0f}, kCloseButton, kBoxDepth + 2,
+                             kCaptionClose, box, "close"));
     return box;
 }
 
@@ -150,8 +151,8 @@ engine::SceneObject& build_shop_panel(engine::SceneObject& ui) {
     engine::SceneObject& ad = add_ad_item(items, panel);
     store.m_ad = &ad;
     store.m_items.emplace_back(&ad);
-    add_button(frame, shop::kCloseName, {0.0f, -210.0f}, kCloseButton, kPanelDepth + 2,
-               kCaptionClose, panel, "click");
+    bind_back_key(add_button(frame, shop::kCloseName, {0.0f, -210.0f}, kCloseButton,
+                             kPanelDepth + 2, kCaptionClose, panel, "click"));
     return panel;
 }
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +24,53 @@ constexpr int kChunkFrames = 1024;
 int mixer_volume(float volume) {
     return static_cast<int>(std::lround(volume * static_cast<float>(MIX_MAX_VOLUME)));
 }
+
+// What the audio back-end writes to standard error while it is in scope (the sound library's
+// complaints on a machine without a sound card) goes to the log as service chatter instead,
+// so that a player's terminal shows it only when verbose.
+class BackendChatter {
+public:
+    BackendChatter() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? dup(STDERR_FILENO) : -1;
+        m_capturing = m_saved >= 0 && dup2(fileno(m_file), STDERR_FILENO) >= 0;
+    }
+    ~BackendChatter() {
+        if (m_capturing) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            forward();
+        }
+        if (m_saved >= 0) {
+            close(m_saved);
+        }
+        if (m_file) {
+            std::fclose(m_file);
+        }
+    }
+    BackendChatter(const BackendChatter&) = delete;
+    BackendChatter& operator=(const BackendChatter&) = delete;
+
+private:
+    void forward() {
+        std::rewind(m_file);
+        char line[512];
+        while (std::fgets(line, sizeof line, m_file)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+                text.pop_back();
+            }
+            if (!text.empty()) {
+                DebugLog::info("audio: " + text);
+            }
+        }
+    }
+
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+    bool m_capturing = false;
+};
 
 }  // namespace
 
@@ -62,15 +112,20 @@ bool Mixer::open() {
     if (m_device) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        DebugLog::write(std::string("audio: no audio device (") + SDL_GetError() +
-                        "); sound stays silent");
-        return false;
+    // Without a sound card the game plays on silently: the reasons are chatter, not faults.
+    std::string failure;
+    {
+        BackendChatter chatter;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("audio: no audio device (") + SDL_GetError() + ")";
+        } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) !=
+                   0) {
+            failure = std::string("audio: cannot open the audio device (") + Mix_GetError() + ")";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-        DebugLog::write(std::string("audio: cannot open the audio device (") + Mix_GetError() +
-                        "); sound stays silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!failure.empty()) {
+        DebugLog::info(failure + "; sound stays silent");
         return false;
     }
     Mix_AllocateChannels(kChannels);

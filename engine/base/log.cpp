@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
     bool to_stderr = true;
+    bool verbose = false;
     int next_id = 1;
     std::vector<std::pair<int, DebugLog::Sink>> sinks;
 };
@@ -17,18 +18,29 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
-
-void DebugLog::write(std::string_view line) {
-    LogState& s = state();
-    if (s.to_stderr) {
+void emit(std::string_view line, bool to_stderr) {
+    if (to_stderr) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
     // A sink may add or remove sinks while it runs; walk a copy.
-    auto sinks = s.sinks;
+    auto sinks = state().sinks;
     for (auto& [id, sink] : sinks) {
         sink(line);
     }
+}
+
+}  // namespace
+
+void DebugLog::write(std::string_view line) {
+    emit(line, state().to_stderr);
+}
+
+void DebugLog::info(std::string_view line) {
+    emit(line, state().to_stderr && state().verbose);
+}
+
+void DebugLog::set_verbose(bool verbose) {
+    state().verbose = verbose;
 }
 
 int DebugLog::add_sink(Sink sink) {

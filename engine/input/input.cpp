@@ -177,6 +177,11 @@ bool Input::key_up(std::string_view name) const {
     return key && key->up;
 }
 
+bool Input::any_key_down() const {
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [](const auto& entry) { return entry.second.down; });
+}
+
 void Input::set_axis(std::string_view name, float value) {
     m_axes.insert_or_assign(std::string(name), std::clamp(value, -1.0f, 1.0f));
 }

@@ -80,6 +80,8 @@ public:
     bool key_held(std::string_view name) const;
     bool key_down(std::string_view name) const;
     bool key_up(std::string_view name) const;
+    // Some key went down this frame.
+    bool any_key_down() const;
 
     // "Horizontal": right or d held +1, left or a held -1; "Vertical": up or w +1, down or s -1;
     // plus the fed value, clamped to -1..1. Any other name gives its fed value (0 unless set).

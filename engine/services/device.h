@@ -53,6 +53,12 @@ public:
     bool development_build() const { return m_development_build; }
     void set_development_build(bool development) { m_development_build = development; }
 
+    // Whether the game is in the background: the window lost the focus or was minimised (on
+    // a phone: another app came to the front). Set by the window or a scenario; game code
+    // pauses a running level when it goes there.
+    bool in_background() const { return m_in_background; }
+    void set_in_background(bool background) { m_in_background = background; }
+
     // A request to the main loop, which ends the run after the current frame.
     void quit() { m_quit_requested = true; }
     bool quit_requested() const { return m_quit_requested; }
@@ -74,6 +80,7 @@ private:
     std::string m_device_id;
     bool m_development_build;
     bool m_quit_requested = false;
+    bool m_in_background = false;
 };
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/base/guard.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_key_binding.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
 
@@ -50,6 +52,25 @@ void UiEventSystem::process(const Input& input) {
                                             [](const Pointer& p) { return p.id != mouse_id; });
     if (input.touch_count() == 0 && !touch_pointers) {
         process_mouse(input);
+    }
+    press_bound_keys(input);
+}
+
+void UiEventSystem::press_bound_keys(const Input& input) {
+    if (!input.any_key_down()) {
+        return;
+    }
+    std::vector<std::string> pressed;
+    for (const UiKeyBinding* binding : world().find_components<UiKeyBinding>()) {
+        if (input.key_down(binding->key()) &&
+            std::find(pressed.begin(), pressed.end(), binding->key()) == pressed.end()) {
+            pressed.push_back(binding->key());
+        }
+    }
+    for (const std::string& key : pressed) {
+        if (UiKeyBinding* top = UiKeyBinding::topmost(world(), key)) {
+            click(top->object());
+        }
     }
 }
 

@@ -30,7 +30,8 @@ class UiCollider;
 // hover. Objects inactive or being destroyed get nothing.
 //
 // Touches win: the mouse is read only in frames without touches, so a player feeding the
-// mouse as a touch as well is handled once.
+// mouse as a touch as well is handled once. Keys that went down press the buttons bound to
+// them (UiKeyBinding), after the pointers.
 class UiEventSystem : public Component {
     BULWARK_COMPONENT(UiEventSystem)
 public:
@@ -77,6 +78,7 @@ private:
 
     void process_touches(const Input& input);
     void process_mouse(const Input& input);
+    void press_bound_keys(const Input& input);
     void press(int id, Vec2 position);
     void move(int id, Vec2 position);
     void release(int id, Vec2 position, bool may_click);

@@ -104,4 +104,60 @@ TEST_F(Headless, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
     EXPECT_NE(r.output.find("usage: bulwark"), std::string::npos);
 }
 
+TEST_F(Headless, HelpAndVersionPrintAndExitWithZero) {
+    Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: bulwark", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("Windowed only: --screenshot, --size."), std::string::npos);
+    Outcome version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("bulwark ", 0), 0u) << version.output;
+    EXPECT_NE(version.output.find_first_of("0123456789"), std::string::npos);
+}
+
+TEST_F(Headless, AnOptionOfTheOtherModeIsAnError) {
+    for (const char* args :
+         {"--headless --size 800x600", "--headless --screenshot x.png", "--dt 0.02"}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find("bulwark --help lists the options"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(Headless, AMissingOrForeignAssetsFolderStopsTheStartWithAClearMessage) {
+    auto foreign = dir.write("foreign/readme.txt", "not the game's\n");
+    struct Case {
+        std::string assets;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{(dir.path() / "none").string(), "there is no assets folder at"},
+          Case{foreign.string(), "is not a folder"},
+          Case{foreign.parent_path().string(), "has no readable config/config.xml"}}) {
+        Outcome r = run(common("assets") + " --frames 5 --assets " + c.assets);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("bulwark: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
+        EXPECT_EQ(trace("assets").find("\"frame\":1,"), std::string::npos);
+    }
+}
+
+TEST_F(Headless, TheAdNetworksStartUpLinesReachTheTerminalOnlyWhenVerbose) {
+    const char* line = "Running precheck for Plexa Ads initialization...";
+    Outcome quiet = run(common("quiet") + " --frames 5");
+    ASSERT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_NE(trace("quiet").find(line), std::string::npos);
+    Outcome verbose = run(common("verbose") + " --frames 5 --verbose");
+    ASSERT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.output.find(line), std::string::npos) << verbose.output;
+    // Warnings show either way: a scenario click on nothing.
+    auto scenario = dir.write("nothing.txt", "at 0 click \"UI Root (2D)/nothing\"\n");
+    Outcome warned = run(common("warned") + " --frames 5 --scenario " + scenario.string());
+    EXPECT_NE(warned.output.find("scenario: no active object at UI Root (2D)/nothing"),
+              std::string::npos)
+        << warned.output;
+}
+
 }  // namespace

@@ -73,6 +73,42 @@ TEST(Options, AdsChoosesTheStandInNetworksOutcomeAndDefaultsToFinish) {
     EXPECT_NE(bulwark::app::usage().find("[--ads finish|skip|fail|unready]"), std::string::npos);
 }
 
+TEST(Options, SizeIsWidthByHeightInPoints) {
+    auto parsed = parse_options({"--size", "800x600"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->size, (std::pair{800, 600}));
+    for (const char* bad : {"800", "0x600", "800x", "x600", "800x600x2", "-1x5", "99999x10"}) {
+        auto refused = parse_options({"--size", bad});
+        EXPECT_FALSE(refused.options) << bad;
+        EXPECT_EQ(refused.error, std::string("bad value for --size: ") + bad);
+    }
+}
+
+TEST(Options, FlagsAndTheModesTheyBelongTo) {
+    auto flags = parse_options({"--verbose", "--help", "--version"});
+    ASSERT_TRUE(flags.options);
+    EXPECT_TRUE(flags.options->verbose);
+    EXPECT_TRUE(flags.options->help);
+    EXPECT_TRUE(flags.options->version);
+    struct Case {
+        std::vector<std::string> args;
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--headless", "--dt", "0.02", "--frames", "3", "--trace", "t"}, false},
+             {{"--screenshot", "x.png", "--dt", "0.02", "--size", "800x600"}, false},
+             {{"--scenario", "s.txt", "--trace", "t", "--seconds", "2"}, false},
+             {{"--headless", "--scene", "gaze_room"}, false},
+             {{"--headless", "--size", "800x600"}, true},
+             {{"--headless", "--screenshot", "x.png"}, true},
+             {{"--dt", "0.02"}, true},
+         }) {
+        auto parsed = parse_options(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(bulwark::app::mode_error(*parsed.options).has_value(), c.refused) << c.args[0];
+    }
+}
+
 TEST(Options, LocalTimeCountsFromTheUnixEpoch) {
     // 1970-01-02 is one day: 86,400,000 ms; 2000-03-01 is 11,017 days after 1970-01-01
     // (30 years of 365 days plus 7 leap days, then January's 31 and February's 29).

@@ -58,6 +58,11 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
              Case{"at 1 touch 4 5 to 6 7",
                   "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
              Case{"at 1 key", "key needs a key name"},
+             Case{"at 1 key w for", "expected 'key NAME' or 'key NAME for SECONDS'"},
+             Case{"at 1 key w during 2", "expected 'key NAME' or 'key NAME for SECONDS'"},
+             Case{"at 1 key w for -1", "expected 'key NAME' or 'key NAME for SECONDS'"},
+             Case{"at 1 focus", "focus needs 'in' or 'out'"},
+             Case{"at 1 focus lost", "focus needs 'in' or 'out'"},
              Case{"at 1 timescale -2", "timescale needs one number of 0 or more"},
          }) {
         auto parsed = parse_scenario(std::string("at 0 key a\n\n") + c.line + "\n", "run.txt");
@@ -86,6 +91,21 @@ TEST(ScenarioHead, TurnsTheHeadAtOnceOrOverATimeAndRejectsBadAngles) {
         ASSERT_TRUE(bad.error) << line;
         EXPECT_EQ(bad.error->str(), "h.txt:1: expected 'head X Y Z' or 'head X Y Z over SECONDS'");
     }
+}
+
+TEST(Scenario, AKeyMayBeHeldForATimeAndTheFocusGoesOutAndIn) {
+    auto parsed = parse_scenario("at 1 key w for 1.5\nat 2 focus out\nat 3 focus in\nat 4 key a\n",
+                                 "run.txt");
+    ASSERT_FALSE(parsed.error) << parsed.error->str();
+    ASSERT_EQ(parsed.actions.size(), 4u);
+    const auto& held = parsed.actions[0];
+    EXPECT_EQ(held.kind, ScenarioAction::Kind::key);
+    EXPECT_EQ(held.text, "w");
+    EXPECT_FLOAT_EQ(held.over, 1.5f);
+    EXPECT_EQ(parsed.actions[1].kind, ScenarioAction::Kind::focus);
+    EXPECT_FALSE(parsed.actions[1].focus);
+    EXPECT_TRUE(parsed.actions[2].focus);
+    EXPECT_FLOAT_EQ(parsed.actions[3].over, 0.0f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/joystick.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -130,6 +132,73 @@ TEST_F(JoystickTest, TheCharacterWalksAlongTheSticksDirection) {
     // Speed 4 for 30 frames of 1/60 s after the press set the centre: 2 along +z.
     EXPECT_NEAR(player.transform().position().z, 2.0f, 0.001f);
     EXPECT_NEAR(player.transform().position().x, 0.0f, 0.001f);
+}
+
+// The keyboard is the desktop's second finger: held keys hold the stick their way.
+TEST_F(JoystickTest, HeldMovementKeysHoldTheStickAsAFingerPushedTheirWayWould) {
+    struct KeyCase {
+        std::vector<const char*> keys;
+        engine::Vec3 direction;
+    };
+    const float d = 0.70710677f;
+    for (const KeyCase& c : std::vector<KeyCase>{{{"w"}, {0.0f, 1.0f, 0.0f}},
+                                                 {{"down"}, {0.0f, -1.0f, 0.0f}},
+                                                 {{"a"}, {-1.0f, 0.0f, 0.0f}},
+                                                 {{"right"}, {1.0f, 0.0f, 0.0f}},
+                                                 {{"w", "d"}, {d, d, 0.0f}},
+                                                 {{"w", "s", "left"}, {-1.0f, 0.0f, 0.0f}}}) {
+        for (const char* key : c.keys) {
+            input.key_press(key);
+        }
+        step(2);
+        EXPECT_TRUE(stick->m_position == c.direction) << c.keys[0];
+        EXPECT_TRUE(knob_at() == kRest + c.direction * stick->m_radius) << c.keys[0];
+        EXPECT_TRUE(ring->transform().local_position() == kRest);
+        EXPECT_FALSE(mt->active_self());
+        EXPECT_FALSE(upgrade->active_self());
+        for (const char* key : c.keys) {
+            input.key_release(key);
+        }
+        step();
+        EXPECT_TRUE(stick->m_position == engine::Vec3::zero());
+        EXPECT_TRUE(knob_at() == kRest);
+        EXPECT_TRUE(mt->active_self());
+        EXPECT_TRUE(upgrade->active_self());
+    }
+}
+
+TEST_F(JoystickTest, DisablingWhileTheKeysHoldItShowsTheGroupsAgain) {
+    input.key_press("w");
+    step();
+    ASSERT_FALSE(mt->active_self());
+    stick->set_enabled(false);
+    EXPECT_TRUE(mt->active_self());
+    EXPECT_TRUE(upgrade->active_self());
+    EXPECT_TRUE(stick->m_position == engine::Vec3::zero());
+}
+
+TEST_F(JoystickTest, AFingerOnTheStickTakesOverFromTheKeys) {
+    input.key_press("d");
+    step();
+    ASSERT_TRUE(stick->m_position == engine::Vec3(1.0f, 0.0f, 0.0f));
+    press_at(engine::Vec2(400.0f, 300.0f));
+    input.touch_move(0, engine::Vec2(400.0f, 290.0f));
+    step();
+    EXPECT_TRUE(stick->m_position == engine::Vec3(0.0f, -1.0f, 0.0f));
+    EXPECT_TRUE(ring->transform().local_position() == engine::Vec3(400.0f, 300.0f, 0.0f));
+}
+
+TEST_F(JoystickTest, AHeldWWalksTheCharacterAsAHeldStickDoes) {
+    unit_ex& player = make_player();
+    player.m_move_joystick = stick;
+    input.key_press("w");
+    step(30);
+    // The same 2 along +z as a finger held up on the stick for 30 frames.
+    EXPECT_NEAR(player.transform().position().z, 2.0f, 0.001f);
+    EXPECT_NEAR(player.transform().position().x, 0.0f, 0.001f);
+    input.key_release("w");
+    step(2);
+    EXPECT_NEAR(player.transform().position().z, 2.0f, 0.001f);
 }
 
 }  // namespace

@@ -88,6 +88,26 @@ TEST_F(FeederTest, RightButtonIsAMouseButtonButNoTouch) {
     EXPECT_EQ(input.touch_count(), 0);
 }
 
+// A 1280x400 window shows the game in a centred 711x400 area.
+TEST_F(FeederTest, PositionsCountFromTheLetterboxedAreaAndAPressBesideItTouchesNothing) {
+    feeder.set_window_size(1280, 400, 1280, 400);
+    feeder.set_area(letterbox(1280, 400));
+    feeder.mouse_button(1, true, 100.0f, 200.0f);
+    EXPECT_EQ(input.touch_count(), 0);
+    EXPECT_FALSE(input.mouse_button_held(0));
+    feeder.mouse_button(1, true, 640.0f, 100.0f);
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(input.touch(0).position, engine::Vec2(640.0f - 284.0f, 300.0f));
+}
+
+TEST(FullscreenToggle, IsF11OrAltEnter) {
+    EXPECT_TRUE(is_fullscreen_toggle("F11", false));
+    EXPECT_TRUE(is_fullscreen_toggle("Return", true));
+    EXPECT_TRUE(is_fullscreen_toggle("Keypad Enter", true));
+    EXPECT_FALSE(is_fullscreen_toggle("Return", false));
+    EXPECT_FALSE(is_fullscreen_toggle("F10", true));
+}
+
 TEST_F(FeederTest, KeysGoByTheirEngineNames) {
     feeder.key("Escape", true);
     EXPECT_TRUE(input.key_down("escape"));

@@ -75,5 +75,18 @@ TEST(ScissorBox, CoversEveryTouchedPixelInsideTheScreen) {
     }
 }
 
+TEST(Letterbox, KeepsWindowsFrom4By3To16By9WholeAndBarsTheOthers) {
+    struct Case {
+        int width, height;
+        ScreenArea area;
+    };
+    for (const Case& c :
+         {Case{1280, 720, {0, 0, 1280, 720}}, Case{800, 600, {0, 0, 800, 600}},
+          Case{1280, 400, {284, 0, 711, 400}}, Case{2560, 1080, {320, 0, 1920, 1080}},
+          Case{600, 800, {0, 175, 600, 450}}, Case{0, 0, {0, 0, 0, 0}}}) {
+        EXPECT_EQ(letterbox(c.width, c.height), c.area) << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace bulwark::view

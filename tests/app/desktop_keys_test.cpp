@@ -1,0 +1,127 @@
+// The desktop's stand-ins for a phone, played in the real game: Escape as the back key and a
+// window losing the focus as an app sent to the background.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game_host.h"
+#include "app/options.h"
+#include "app/scenario.h"
+#include "app/scenario_player.h"
+#include "core/sys.h"
+#include "engine/base/log.h"
+
+namespace bulwark::app {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class DesktopKeys : public ::testing::Test {
+protected:
+    DesktopKeys() : host(config()) {}
+
+    static GameHost::Config config() {
+        GameHost::Config c;
+        const char* source = std::getenv("BULWARK_SOURCE_DIR");
+        c.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
+        c.local_time_ms = parse_local_time("2026-01-01T12:00:00");
+        return c;
+    }
+
+    void SetUp() override { ASSERT_TRUE(host.start()); }
+
+    // Plays the scenario's actions from the current time up to `until` seconds of real time.
+    void play(const std::string& scenario, double until) {
+        ScenarioParse parsed = parse_scenario(scenario, "test");
+        ASSERT_FALSE(parsed.error) << parsed.error->str();
+        ScenarioPlayer player(std::move(parsed.actions), host);
+        for (; m_frame * kDt < until; ++m_frame) {
+            host.input().begin_frame();
+            player.before_frame(static_cast<double>(m_frame + 1) * kDt);
+            host.world().step(kDt);
+        }
+    }
+
+    bool shown(const char* path) {
+        const engine::SceneObject* object = host.world().find_path(path);
+        return object && object->active_in_hierarchy();
+    }
+    float time_scale() { return host.world().clock().time_scale(); }
+
+    // A level under way: the HUD up, the game running.
+    void start_level() {
+        play(
+            "at 0.1 post start_game s:\"level1,start\" s:1\n"
+            "at 0.1 post play_director s:\"level1,start\"\n",
+            2.0);
+        ASSERT_TRUE(shown("UI Root (2D)/battle_ui"));
+        ASSERT_FALSE(shown("UI Root (2D)/game_pause"));
+        ASSERT_EQ(time_scale(), 1.0f);
+    }
+
+    engine::LogCapture log;
+    GameHost host;
+    long m_frame = 0;
+};
+
+TEST_F(DesktopKeys, EscapeOpensThePausePanelInALevelAndClosesItAgain) {
+    start_level();
+    play("at 2.1 key escape\n", 2.5);
+    EXPECT_TRUE(shown("UI Root (2D)/game_pause"));
+    EXPECT_EQ(time_scale(), 0.0f);
+    play("at 2.6 key escape\n", 3.0);
+    EXPECT_FALSE(shown("UI Root (2D)/game_pause"));
+    EXPECT_TRUE(shown("UI Root (2D)/battle_ui"));
+    EXPECT_EQ(time_scale(), 1.0f);
+}
+
+TEST_F(DesktopKeys, EscapeClosesTheOpenPageOfTheMenusAndOnlyTheTopOne) {
+    play("at 0.5 click \"UI Root (2D)/login/start\"\n", 1.0);
+    ASSERT_TRUE(shown("UI Root (2D)/login/Level_Select"));
+    play("at 1.1 key escape\n", 1.5);
+    EXPECT_FALSE(shown("UI Root (2D)/login/Level_Select"));
+    EXPECT_TRUE(shown("UI Root (2D)/login"));
+    // The shop over the menu: Escape shuts the shop, the menu stays.
+    play("at 1.6 post shop\n", 2.0);
+    ASSERT_TRUE(shown("UI Root (2D)/shop"));
+    play("at 2.1 key escape\n", 2.5);
+    EXPECT_FALSE(shown("UI Root (2D)/shop"));
+    EXPECT_TRUE(shown("UI Root (2D)/login"));
+    // With nothing open the main menu stays as it is.
+    play("at 2.6 key escape\n", 3.0);
+    EXPECT_TRUE(shown("UI Root (2D)/login"));
+}
+
+TEST_F(DesktopKeys, AHeldWWalksTheCharacterUpTheFieldAndItStopsWhenLetGo) {
+    start_level();
+    auto z = [] { return sys::instance()->m_player->transform().position().z; };
+    const float before = z();
+    play("at 2.1 key w for 1\n", 3.2);
+    const float walked = z() - before;
+    EXPECT_GT(walked, 1.0f);
+    play("", 3.6);
+    EXPECT_NEAR(z() - before, walked, 0.01f);
+}
+
+TEST_F(DesktopKeys, LosingTheFocusInALevelPausesItAndTheLevelWaitsOnThePausePanel) {
+    start_level();
+    play("at 2.1 focus out\nat 2.5 focus in\n", 3.0);
+    EXPECT_TRUE(shown("UI Root (2D)/game_pause"));
+    EXPECT_EQ(time_scale(), 0.0f);
+    // Losing it again while paused changes nothing; Escape then resumes.
+    play("at 3.1 focus out\nat 3.2 focus in\nat 3.5 key escape\n", 4.0);
+    EXPECT_FALSE(shown("UI Root (2D)/game_pause"));
+    EXPECT_EQ(time_scale(), 1.0f);
+}
+
+TEST_F(DesktopKeys, LosingTheFocusOnTheMenuPausesNothing) {
+    play("at 0.5 focus out\n", 1.0);
+    EXPECT_TRUE(shown("UI Root (2D)/login"));
+    EXPECT_FALSE(shown("UI Root (2D)/game_pause"));
+    EXPECT_EQ(time_scale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace bulwark::app
