@@ -22,6 +22,7 @@
 #include "battle/weapons/submachine_gun.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/drop_content.h"
+#include "content/battle/lineup_scene.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/start_scene.h"
@@ -193,13 +194,21 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
-    // One model per head of the character dialog, in its order; init shows the chosen one.
-    const Color outfits[] = {
-        {0.2f, 0.4f, 0.95f, 1.0f}, {0.8f, 0.3f, 0.2f, 1.0f}, {0.85f, 0.75f, 0.2f, 1.0f}};
-    for (std::size_t k = 0; k < std::size(outfits); ++k) {
-        unit.m_units.emplace_back(&add_model(root, "model_" + std::to_string(k),
-                                             engine::MeshFactory::capsule(), outfits[k],
-                                             Vec3(0.0f, 0.5f, 0.0f), Vec3(0.9f, 0.95f, 0.9f)));
+    // One figure per head of the character dialog, in its order; init shows the chosen one.
+    using Headwear = FigureLook::Headwear;
+    const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
+    const FigureLook heads[] = {
+        {skin, Color(0.2f, 0.4f, 0.95f, 1.0f), Color(0.2f, 0.22f, 0.3f, 1.0f),
+         Color(0.3f, 0.2f, 0.1f, 1.0f), Headwear::hair},
+        {Color(0.95f, 0.78f, 0.65f, 1.0f), Color(0.85f, 0.25f, 0.2f, 1.0f),
+         Color(0.25f, 0.25f, 0.3f, 1.0f), Color(0.95f, 0.8f, 0.35f, 1.0f), Headwear::long_hair,
+         0.9f},
+        {Color(0.6f, 0.42f, 0.3f, 1.0f), Color(0.9f, 0.75f, 0.2f, 1.0f),
+         Color(0.3f, 0.35f, 0.2f, 1.0f), Color(0.2f, 0.45f, 0.2f, 1.0f), Headwear::cap, 1.1f},
+    };
+    for (std::size_t k = 0; k < std::size(heads); ++k) {
+        unit.m_units.emplace_back(
+            &add_figure(root, "model_" + std::to_string(k), heads[k], -0.45f));
     }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
@@ -219,30 +228,65 @@ void build_player(engine::SceneObject& root, engine::World& world) {
 }
 
 struct ZombieLook {
-    Color colour;
+    FigureLook figure;
     float size;
     float attack_rate;
     bool gun;
     bool bomber;
 };
 
+// Each kind is told apart at the battle camera's distance by its build, shirt and skin.
 ZombieLook look_of(const std::string& kind) {
+    using Headwear = FigureLook::Headwear;
+    const Color skin(0.45f, 0.7f, 0.35f, 1.0f);
+    const Color rags(0.35f, 0.3f, 0.35f, 1.0f);
+    const Color hair(0.2f, 0.15f, 0.1f, 1.0f);
     if (kind == "zombie_runner") {
-        return {Color(0.6f, 0.8f, 0.2f, 1.0f), 0.8f, 0.8f, false, false};
+        return {{Color(0.7f, 0.85f, 0.4f, 1.0f), Color(0.85f, 0.2f, 0.25f, 1.0f), rags, hair,
+                 Headwear::none, 0.8f, true},
+                0.8f,
+                0.8f,
+                false,
+                false};
     }
     if (kind == "zombie_brute") {
-        return {Color(0.15f, 0.5f, 0.15f, 1.0f), 1.25f, 1.5f, false, false};
+        return {{Color(0.3f, 0.5f, 0.3f, 1.0f), Color(0.45f, 0.4f, 0.3f, 1.0f),
+                 Color(0.25f, 0.25f, 0.28f, 1.0f), hair, Headwear::none, 1.6f, true},
+                1.25f,
+                1.5f,
+                false,
+                false};
     }
     if (kind == "zombie_gunner") {
-        return {Color(0.1f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, true, false};
+        return {{skin, Color(0.3f, 0.38f, 0.2f, 1.0f), Color(0.25f, 0.3f, 0.18f, 1.0f),
+                 Color(0.22f, 0.28f, 0.15f, 1.0f), Headwear::helmet, 1.0f, true},
+                1.0f,
+                1.0f,
+                true,
+                false};
     }
     if (kind == "zombie_bomber") {
-        return {Color(0.95f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, false, true};
+        return {{skin, Color(0.2f, 0.2f, 0.2f, 1.0f), rags, hair, Headwear::none, 1.2f, true, true},
+                1.0f,
+                1.0f,
+                false,
+                true};
     }
     if (kind == "zombie_boss") {
-        return {Color(0.5f, 0.15f, 0.65f, 1.0f), 1.6f, 2.0f, false, false};
+        return {{Color(0.55f, 0.3f, 0.65f, 1.0f), Color(0.15f, 0.12f, 0.15f, 1.0f),
+                 Color(0.3f, 0.1f, 0.1f, 1.0f), Color(0.85f, 0.8f, 0.7f, 1.0f), Headwear::horns,
+                 1.5f, true},
+                1.6f,
+                2.0f,
+                false,
+                false};
     }
-    return {Color(0.25f, 0.65f, 0.25f, 1.0f), 1.0f, 1.0f, false, false};
+    return {{skin, Color(0.4f, 0.5f, 0.65f, 1.0f), Color(0.35f, 0.28f, 0.2f, 1.0f), hair,
+             Headwear::hair, 1.0f, true},
+            1.0f,
+            1.0f,
+            false,
+            false};
 }
 
 // A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of
@@ -259,12 +303,8 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
     unit.m_gun = look.gun;
     if (look.bomber) {
         unit.m_bomb.emplace_back(world.templates().get("effect/zombie_blast"));
-        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::sphere(), look.colour,
-                                 Vec3(0.0f, 0.9f, 0.0f), Vec3(1.4f, 1.6f, 1.4f));
-    } else {
-        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::capsule(), look.colour,
-                                 Vec3(0.0f, 1.0f, 0.0f), Vec3(0.8f, 0.95f, 0.8f));
     }
+    unit.m_mesh = &add_figure(root, "model", look.figure, 0.05f);
     if (look.gun) {
         engine::SceneObject& gun =
             add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
@@ -409,6 +449,7 @@ void register_battle_content(engine::World& world) {
             [kind, &world](engine::SceneObject& root) { build_zombie(root, kind, world); });
     }
     world.scenes().add(kLevelScene, build_level);
+    register_lineup_scene(world);
 }
 
 }  // namespace bulwark::content

@@ -4,10 +4,13 @@
 
 #include "engine/math/vec.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/component.h"
 
 namespace engine {
+class Animator;
 class SceneObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace bulwark::content {
 
@@ -18,5 +21,69 @@ void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, engine::Color c
 engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& name,
                                engine::MeshPtr mesh, engine::Color colour, engine::Vec3 position,
                                engine::Vec3 scale);
+
+// A four-sided point of height 1 on a base of 1 by 1 centred at the origin, seen from both
+// sides: spikes, fence-post tops, horns.
+engine::MeshPtr spike_mesh();
+
+// How a low-poly figure is built: its colours, its build (1 is an average frame, more is
+// broader), and what it wears on its head.
+struct FigureLook {
+    enum class Headwear { none, hair, long_hair, cap, helmet, horns };
+    engine::Color skin;
+    engine::Color shirt;
+    engine::Color trousers;
+    engine::Color headwear_colour{0.25f, 0.18f, 0.1f, 1.0f};
+    Headwear headwear = Headwear::hair;
+    float bulk = 1.0f;
+    bool zombie = false;  // glowing eyes and arms held out before it
+    bool belly = false;   // the bomber's swollen belly
+};
+
+// A figure of 1.9 units standing with its feet at the given height under parent, facing +z:
+// legs, body, head and arms, each limb on a pivot (children "leg_l", "leg_r", "arm_l",
+// "arm_r", "body") that figure_pose moves. Returns the figure's root object.
+engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& name,
+                                const FigureLook& look, float feet);
+
+// Moves a figure's limbs by the state its unit's animator plays: idle breathing, walking or
+// running legs and arms, attack swings, aiming and reloading arms, and the fall of a death.
+class figure_pose : public engine::Component {
+    BULWARK_COMPONENT(figure_pose)
+
+public:
+    figure_pose() = default;
+    explicit figure_pose(bool zombie) : m_zombie(zombie) {}
+    // A copy finds its own limbs and animator.
+    figure_pose(const figure_pose& other) : engine::Component(other), m_zombie(other.m_zombie) {}
+    figure_pose& operator=(const figure_pose&) = delete;
+
+    bool m_zombie = false;
+
+protected:
+    void update() override;
+
+private:
+    struct Pose {
+        float leg = 0.0f;      // forward swing of the left leg, degrees (the right is opposite)
+        float arm = 0.0f;      // forward swing of the left arm
+        float arms_up = 0.0f;  // both arms raised forward
+        float lean = 0.0f;     // the body bent forward
+        float fall = 0.0f;     // the whole figure tipped backwards
+        float bob = 0.0f;      // height of the body over its rest
+    };
+
+    bool find_parts();
+    // time: seconds since the state began.
+    Pose pose_for(const std::string& state, float time, float speed) const;
+    void apply(const Pose& pose);
+
+    engine::Animator* m_animator = nullptr;
+    engine::Transform* m_parts[5] = {};  // leg_l, leg_r, arm_l, arm_r, body
+    std::string m_state;
+    float m_state_time = 0.0f;
+    float m_clock = 0.0f;
+    float m_rest_y = 0.0f;
+};
 
 }  // namespace bulwark::content
