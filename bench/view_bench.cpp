@@ -1,12 +1,11 @@
-// The windowed player's frame on a level-sized scene: 100 zombies, 30 defences and 200
-// bullets under a HUD (a top bar with counters and a hit-point bar over each defence) at
-// 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer
-// (xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench).
-// Counters of the drawn frame: fps; cpu_ms, the player's thread's processor time per frame;
-// sim_ms, the simulation's share of it (the world's step without the drawing); draw_ms, the
-// renderer's submission; wait_ms, the rest of the frame spent waiting for the rasteriser;
-// all_cpu_ms, the processor time of every thread (the rasteriser's included). The frame
-// without drawing is the simulation on its own.
+// The windowed player's frame on a level-sized scene: 100 zombies (the game's posed figures), 30
+// defences and 200 bullets under a HUD (a top bar with counters and a hit-point bar over each
+// defence) at 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer (xvfb-run
+// -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench). Counters of the drawn
+// frame: fps; cpu_ms, the player's thread's processor time per frame; sim_ms, the simulation's
+// share of it (the world's step without the drawing); draw_ms, the renderer's submission; wait_ms,
+// the rest of the frame spent waiting for the rasteriser; all_cpu_ms, the processor time of every
+// thread (the rasteriser's included). The frame without drawing is the simulation on its own.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -21,6 +20,9 @@
 #include "app/view/gl.h"
 #include "app/view/renderer.h"
 #include "app/view/window.h"
+#include "content/battle/model_parts.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
@@ -85,17 +87,34 @@ void build_level(engine::World& world) {
 
     const auto cube = engine::MeshFactory::cube();
     const auto sphere = engine::MeshFactory::sphere();
-    const auto capsule = engine::MeshFactory::capsule();
     const auto cylinder = engine::MeshFactory::cylinder();
     shape(world, engine::MeshFactory::plane(), colour(0.4f, 0.45f, 0.3f), {0.0f, 0.0f, 6.0f},
           {4.0f, 1.0f, 4.0f});
-    const auto skin = colour(0.45f, 0.6f, 0.4f);
-    const auto head = colour(0.6f, 0.7f, 0.5f);
+    // The zombies are the game's figures, copies of one template as the spawner makes them,
+    // walking with their limbs posed every frame.
+    engine::SceneObject& original = world.create_object("zombie_template");
+    original.add_component<engine::Animator>(engine::AnimatorControllerBuilder("zombie")
+                                                 .clip("run", 1.0f, true)
+                                                 .state("Z_Run", "run")
+                                                 .default_state("Z_Run")
+                                                 .float_parameter("Speed_f")
+                                                 .build());
+    bulwark::content::add_figure(original, "model",
+                                 {{0.45f, 0.7f, 0.35f, 1.0f},
+                                  {0.4f, 0.5f, 0.65f, 1.0f},
+                                  {0.35f, 0.28f, 0.2f, 1.0f},
+                                  {0.2f, 0.15f, 0.1f, 1.0f},
+                                  bulwark::content::FigureLook::Headwear::hair,
+                                  1.0f,
+                                  true},
+                                 0.0f);
+    original.set_active(false);
     for (int i = 0; i < 100; ++i) {
-        const Vec3 at{static_cast<float>(i % 10) * 2.0f - 9.0f, 1.0f,
+        const Vec3 at{static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f,
                       static_cast<float>(i / 10) * 1.5f + 5.0f};
-        engine::SceneObject& zombie = shape(world, capsule, skin, at, {0.6f, 0.5f, 0.6f});
-        shape(world, sphere, head, {0.0f, 1.2f, 0.0f}, {0.8f, 0.8f, 0.8f}, &zombie);
+        engine::SceneObject& zombie =
+            world.instantiate(original, at, engine::Quat::euler(0.0f, 180.0f, 0.0f));
+        zombie.set_active(true);
         auto& walk = zombie.add_component<Walker>();
         walk.speed = -0.5f;
         walk.start_z = at.z;
