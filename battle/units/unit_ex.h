@@ -108,6 +108,7 @@ private:
     engine::Routine lure_loop();
     void read_exps();
     void show_hud();
+    void log_purchase(player_property type, int price) const;
 
     // The colliders near the character, kept so that aiming every frame allocates nothing.
     std::vector<engine::Collider*> m_nearby;

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "battle/units/unit_ex.h"
 #include "core/config.h"
 #include "core/property_table.h"
 #include "core/sys.h"
+#include "engine/base/log.h"
 
 namespace bulwark {
 
@@ -64,7 +66,19 @@ bool unit_ex::AddPlayerProperty(player_property type) {
     g.cost_gold(price);
     unit_property_level[type] = level + 1;
     UpdatePlayerProperty();
+    log_purchase(type, price);
     return true;
+}
+
+// One line per purchase, so that a run's log shows what the gold bought.
+void unit_ex::log_purchase(player_property type, int price) const {
+    std::ostringstream line;
+    line << "player: upgrade " << static_cast<int>(type) << " level " << GetPlayerProperty(type)
+         << " for " << price << " gold, next " << PropertyConsumptionGold(type) << "; hp "
+         << m_cur_hp << "/" << get_max_hp() << ", speed " << _speed << ", range " << m_fire_range
+         << ", reload saving " << get_time_out() << ", gold factor " << get_addition_gold()
+         << ", pick-up bonus " << m_receive_range << ", defence bonus " << get_fort_HP();
+    engine::DebugLog::write(line.str());
 }
 
 int unit_ex::GetPlayerProperty(player_property type) const {

@@ -29,7 +29,7 @@ constexpr Vec2 kViewSize{840.0f, 330.0f};
 constexpr Vec2 kCellSize{415.0f, 110.0f};
 constexpr int kCellsPerLine = 2;
 constexpr Vec2 kRowSize{400.0f, 98.0f};
-constexpr Vec2 kBuySize{140.0f, 56.0f};
+constexpr Vec2 kBuySize{124.0f, 56.0f};
 
 constexpr Color kRow{0.2f, 0.22f, 0.27f, 1.0f};
 constexpr Color kIcon{0.55f, 0.75f, 0.95f, 1.0f};
@@ -51,15 +51,15 @@ void add_row_template(SceneObject& background, SceneObject& page) {
     add_sprite(child_at(icon, "Sprite", {0.0f, 10.0f}), {56.0f, 56.0f}, kIcon, depth + 1);
     add_label(child_at(icon, "level", {0.0f, -34.0f}), 18, 90.0f, depth + 1).set_color(kLevel);
 
-    add_label(child_at(item, "title", {-15.0f, 0.0f}), kTextFontSize - 2, 170.0f, depth + 1)
-        .set_max_line_chars(12);
+    add_label(child_at(item, "title", {-35.0f, 0.0f}), kTextFontSize - 4, 150.0f, depth + 1)
+        .set_max_line_chars(10);
 
-    SceneObject& buy = child_at(item, "buy", {115.0f, 0.0f});
+    SceneObject& buy = child_at(item, "buy", {128.0f, 0.0f});
     add_sprite(buy, kBuySize, kButton, depth + 1);
     buy.add_component<engine::UiCollider>();
     buy.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page, "OnClick");
-    add_sprite(child_at(buy, "coin", {-45.0f, 0.0f}), {24.0f, 24.0f}, kGold, depth + 2);
-    add_label(child_at(buy, "price", {15.0f, 0.0f}), kButtonFontSize, 90.0f, depth + 2);
+    add_sprite(child_at(buy, "coin", {-40.0f, 0.0f}), {22.0f, 22.0f}, kGold, depth + 2);
+    add_label(child_at(buy, "price", {14.0f, 0.0f}), kButtonFontSize, 80.0f, depth + 2);
     item.set_active(false);
 }
 
