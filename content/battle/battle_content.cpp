@@ -24,6 +24,7 @@
 #include "content/battle/drop_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
+#include "content/battle/uplevel_effect.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
@@ -193,6 +194,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
                                          Vec3(0.9f, 0.95f, 0.9f)));
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
+    unit.m_uplevel_effect = world.templates().get("effect/uplevel");
     engine::SceneObject& guns = root.create_child("gun_base");
     guns.transform().set_local_position(Vec3(0.35f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
@@ -388,6 +390,7 @@ void register_battle_content(engine::World& world) {
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
     world.templates().add("item/landmine",
                           [&world](engine::SceneObject& root) { build_landmine(root, world); });
+    world.templates().add("effect/uplevel", build_uplevel_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const char* kind : kZombieKinds) {
