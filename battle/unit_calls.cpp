@@ -2,6 +2,7 @@
 
 #include "battle/create_zombie.h"
 #include "battle/enemy_init.h"
+#include "battle/survivors/surviving_base.h"
 #include "battle/units/unit_ex.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
@@ -115,9 +116,14 @@ void battle_unit_calls::KillUnit(engine::SceneObject& unit) {
 }
 
 void battle_unit_calls::HideUnitHUD(engine::SceneObject& unit) {
-    auto* base = unit.get_component<unit_base>();
-    if (base && base->m_hud_player) {
-        base->m_hud_player->set_active(false);
+    engine::SceneObject* hud = nullptr;
+    if (auto* base = unit.get_component<unit_base>()) {
+        hud = base->m_hud_player.get();
+    } else if (auto* survivor = unit.get_component<SurvivingBase>()) {
+        hud = survivor->m_hud_player.get();
+    }
+    if (hud) {
+        hud->set_active(false);
     }
 }
 

@@ -50,14 +50,13 @@ void PlexaAdsCtrl::on_start() {
 }
 
 void PlexaAdsCtrl::Play(callback on_finished, callback on_failed) {
-    if (m_pending) {
-        engine::DebugLog::write("ads: a new ad request fails the pending one");
-        m_pending = false;
-        ++m_request;
-        fail_request();
-    }
     AdsFinished = std::move(on_finished);
     AdsFailed = std::move(on_failed);
+    // The video already running answers the new request: a double tap pays once.
+    if (m_pending) {
+        engine::DebugLog::write("ads: a new ad request takes over the pending one");
+        return;
+    }
     PlayRewardedVideoAd();
 }
 
@@ -81,9 +80,8 @@ void PlexaAdsCtrl::show(void (PlexaAdsCtrl::*on_finished)()) {
 }
 
 PlexaAdsCtrl::callback PlexaAdsCtrl::handler(void (PlexaAdsCtrl::*method)()) {
-    return [target = engine::Ref<PlexaAdsCtrl>(this), request = m_request, method] {
-        PlexaAdsCtrl* alive = target.get();
-        if (alive && alive->m_request == request) {
+    return [target = engine::Ref<PlexaAdsCtrl>(this), method] {
+        if (PlexaAdsCtrl* alive = target.get()) {
             (alive->*method)();
         }
     };

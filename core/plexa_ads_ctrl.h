@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,8 +15,8 @@ class PlexaAdsHelper;
 // two callbacks, exactly once. A finished ad is also posted as "vistel_showAds" for the
 // statistics bridges.
 //
-// A new request while one is pending fails the pending one at once (its caller hears of it)
-// and then goes ahead; the earlier ad's own result is dropped when it comes.
+// A new request while one is pending replaces its callbacks and shows nothing more: the
+// video already running answers the new caller, and the earlier caller hears nothing.
 class PlexaAdsCtrl : public engine::Component {
     BULWARK_COMPONENT(PlexaAdsCtrl)
     BULWARK_METHODS()
@@ -73,12 +72,11 @@ protected:
 
 private:
     void show(void (PlexaAdsCtrl::*on_finished)());
-    // Calls the method while the control lives and the request it was made for is current.
+    // Calls the method while the control lives.
     callback handler(void (PlexaAdsCtrl::*method)());
     void fail_request();
 
     bool m_pending = false;
-    std::uint64_t m_request = 0;
 };
 
 }  // namespace bulwark

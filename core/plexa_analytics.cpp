@@ -1,5 +1,7 @@
 #include "core/plexa_analytics.h"
 
+#include <cstdint>
+
 #include "core/message_center.h"
 #include "core/statistics_events.h"
 #include "engine/base/log.h"
@@ -59,7 +61,7 @@ void PlexaAnalytics::message(const s_message& message) {
 
 void PlexaAnalytics::AddDie(int die) {
     if (engine::AnalyticsService* service = analytics()) {
-        service->record_custom_event("Add_dia", {{"die", std::to_string(die)}});
+        service->record_custom_event("Add_dia", {{"die", std::int64_t{die}}});
     }
 }
 

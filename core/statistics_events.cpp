@@ -1,5 +1,6 @@
 #include "core/statistics_events.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/message_types.h"
@@ -34,7 +35,7 @@ std::optional<engine::EventParams> statistics_params(const statistics_event& eve
     if (message.m_ints.empty()) {
         return std::nullopt;
     }
-    return engine::EventParams{{"level", std::to_string(message.m_ints[0])}};
+    return engine::EventParams{{"level", std::int64_t{message.m_ints[0]}}};
 }
 
 }  // namespace bulwark

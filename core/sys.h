@@ -416,8 +416,11 @@ public:
     void DefineFort(engine::SceneObject* fort);
     // The fort being placed goes back to its pool with its price refunded.
     void CancelFort();
+    // The same for the survivor being placed, reopening the survivor list.
+    void CancelSurviving();
     // The fort picked for demolition goes back to its pool, without refund.
     void DestroyFort();
+    void DestroySurviving();
     void StartEditModel();
     void EndEditModel();
     // m_fort_rect = the keys "x", "y", "z", "w" of the section, as decimal floats.

@@ -195,9 +195,24 @@ void sys::CancelFort() {
     settle_placed_forts();
 }
 
+void sys::CancelSurviving() {
+    const bool placing = static_cast<bool>(m_now_edit_surviving);
+    return_edit_surviving();
+    if (placing) {
+        cmessage_center::post(make_message(msg::open_surviving));
+    }
+    settle_placed_forts();
+}
+
 void sys::DestroyFort() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
         PushEditFort(*picked);
+    }
+}
+
+void sys::DestroySurviving() {
+    if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        PushEditSurviving(*picked);
     }
 }
 

@@ -105,7 +105,6 @@ void sys::KillUnit(engine::SceneObject& unit) {
 }
 
 void sys::HideUnitHUD(engine::SceneObject& unit) {
-    // TODO(bulwark): SurvivingBase::m_hud_player
     if (unit_calls* units = battle_units(unit.world())) {
         units->HideUnitHUD(unit);
     }

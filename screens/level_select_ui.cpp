@@ -142,8 +142,8 @@ void LevelSelectUI::click(engine::SceneObject* pressed) {
     start_level(level, level_script(level));
 }
 
-// The script is the one the level really plays, also for the tutorial, so that replaying the
-// kept script restarts the same level.
+// The director plays the given script; "start_game" names the level's own reference, also for
+// the tutorial cell, so the level kept for a restart is level 1.
 void LevelSelectUI::start_level(int level, const std::string& script) const {
     director* levels = director::GetInstance();
     if (!levels) {
@@ -156,7 +156,7 @@ void LevelSelectUI::start_level(int level, const std::string& script) const {
     world().clock().set_time_scale(1.0f);
 
     message_ptr start = make_message(msg::start_game);
-    start->m_string = {script, std::to_string(level)};
+    start->m_string = {level_script(level), std::to_string(level)};
     cmessage_center::post(start);
     message_ptr statistic = make_message(msg::vistel_start_game);
     statistic->m_ints.push_back(level);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/defences/creage_fort.h"
+#include "battle/defences/fort_damage.h"
 #include "battle/units/player_property.h"
 #include "core/config.h"
 #include "core/message_center.h"
@@ -82,7 +83,7 @@ void FortBase::visit_refs(engine::RefVisitor& v) {
 
 // A row without a value fails at that value's parse; what came before it stays set.
 void FortBase::InitFortDate(int type) {
-    m_recycling = false;
+    start_life();
     fort_type = type;
     const config& c = tables();
     const auto value = [&c, type](std::string_view key) {
@@ -298,6 +299,27 @@ void FortBase::RecyclingFort() {
     m_recycling = static_cast<bool>(start_routine(Pushfort()));
 }
 
+bool FortBase::claim_return() {
+    if (m_recycling) {
+        return false;
+    }
+    m_recycling = true;
+    return true;
+}
+
+bool FortBase::recycle_when_destroyed() {
+    const int h = fort_hp;
+    if (h < 0) {
+        fort_hp = 0;
+    }
+    if (h > 0 || !fort_IsDestroy) {
+        return false;
+    }
+    RecyclingFort();
+    fort_IsDestroy = false;
+    return true;
+}
+
 engine::Routine FortBase::Pushfort() {
     co_await engine::next_frame();
     if (fort_complete_mesh && fort_incomplete_mesh) {
@@ -306,6 +328,7 @@ engine::Routine FortBase::Pushfort() {
     if (CreageFort* pools = CreageFort::find(world(), sys::instance())) {
         pools->Pushfort(fort_type, &object());
     }
+    trace_fort("pooled", type_name(), fort_type);
 }
 
 // ---- parts of the template ---------------------------------------------------------------

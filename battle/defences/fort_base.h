@@ -107,6 +107,14 @@ protected:
     void update() override;
     void show_plane(bool shown);
     void enable_box_collider();
+    // The step of a kind that only goes back to its pool at 0 hit points: a negative value is
+    // written back as 0, and at 0 with the destroyed flag raised the defence is recycled and
+    // the flag cleared. True when it was recycled.
+    bool recycle_when_destroyed();
+    // A life starts at the set-up; its first return to the pool is the only one
+    // (claim_return is true once per life).
+    void start_life() { m_recycling = false; }
+    bool claim_return();
 
 private:
     void show_intact_model();

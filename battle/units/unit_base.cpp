@@ -245,9 +245,10 @@ void unit_base::apply_force(float dt, engine::CharacterController* controller) {
     }
 }
 
-// A count of 0 refuses the throw, so that the counters never go negative.
+// The count is not checked: a prop bought for this level may be thrown before it is counted,
+// and the count then goes below 0 until the purchase adds it.
 void unit_base::grenade() {
-    if (m_grenade_num <= 0 || !m_grenade) {
+    if (!m_grenade) {
         return;
     }
     engine::SceneObject& copy = world().instantiate(*m_grenade);
@@ -262,7 +263,7 @@ void unit_base::grenade() {
 }
 
 void unit_base::landmine() {
-    if (m_landmine_num <= 0 || !m_landmine) {
+    if (!m_landmine) {
         return;
     }
     engine::SceneObject& copy = world().instantiate(*m_landmine);

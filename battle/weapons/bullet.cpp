@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/defences/fort_base.h"
+#include "battle/defences/fort_damage.h"
 #include "battle/units/unit_base.h"
 #include "core/sys.h"
 #include "engine/physics/character_controller.h"
@@ -104,7 +105,8 @@ void bullet::fly(float dt) {
     auto* physics = world().find_service<engine::PhysicsWorld>();
     if (physics) {
         const engine::Vec3 stretch = next - m_old_pos;
-        // raycast_all sorts nearest first; a hit that ends the flight hides everything behind it.
+        // raycast_all sorts nearest first. Ending the flight does not end the loop: everything
+        // on this frame's stretch is hit.
         physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(), true, m_hits);
         for (const engine::RaycastHit& hit : m_hits) {
             if (!hit.object || !hit.collider) {
@@ -123,7 +125,6 @@ void bullet::fly(float dt) {
             }
             if (ends) {
                 m_destroy = true;
-                break;
             }
         }
     }
@@ -162,7 +163,11 @@ bool bullet::hit_unit(const engine::RaycastHit& hit, engine::Vec3 forward) {
         if (m_repel) {
             unit->add_force(forward, static_cast<float>(m_damage));
         }
-        unit->cost_hp(m_damage, false, false);
+        if (m_shooter.empty()) {
+            unit->cost_hp(m_damage, false, false);
+        } else {
+            defence_hit(*unit, m_damage, false, m_shooter);
+        }
         if (unit->get_hp() <= 0) {
             if (auto* controller = target.get_component<engine::CharacterController>()) {
                 controller->set_enabled(false);

@@ -47,6 +47,9 @@ public:
     engine::Vec3 m_root_pos;
     // Life in seconds, written by the guns on reuse.
     float m_time = 2.0f;
+    // The kind of defence or survivor that fired this flight, named in the trace's kill
+    // records; empty for the guns' bullets.
+    std::string m_shooter;
 
     void visit_refs(engine::RefVisitor& v) override;
 

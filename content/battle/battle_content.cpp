@@ -97,6 +97,9 @@ engine::AnimatorControllerPtr zombie_states() {
         .state("Z_Attack1", "attack")
         .state("Z_Attack2", "attack")
         .state("Zombie_Eating", "eat")
+        .clip("shoot", 0.3f, true)
+        .state("Z_Shoot0", "shoot")
+        .state("Z_Shoot1", "shoot")
         .state("Death_01", "death")
         .state("Death_02", "death")
         .default_state("Z_Run")
@@ -176,7 +179,9 @@ void build_grenade(engine::SceneObject& root, engine::World& world) {
 void build_landmine(engine::SceneObject& root, engine::World& world) {
     add_mesh(root, engine::MeshFactory::cube(), Color(0.3f, 0.3f, 0.25f, 1.0f));
     root.transform().set_local_scale(Vec3(0.6f, 0.1f, 0.6f));
-    root.add_component<engine::SphereCollider>(0.8f).set_trigger(true);
+    // The pressure zone reaches 1 unit around the mine (the radius scales by the largest
+    // axis, 0.6): a zombie that comes to bite the character who laid it steps on it.
+    root.add_component<engine::SphereCollider>(1.0f / 0.6f).set_trigger(true);
     auto& mine = root.add_component<landmine>();
     mine.m_tag = "enemy";
     mine.m_explosion = world.templates().get("effect/zombie_blast");
@@ -189,14 +194,21 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
-    unit.m_units.emplace_back(&add_model(root, "model_0", engine::MeshFactory::capsule(),
-                                         Color(0.2f, 0.4f, 0.95f, 1.0f), Vec3(0.0f, 0.5f, 0.0f),
-                                         Vec3(0.9f, 0.95f, 0.9f)));
+    // One model per head of the character dialog, in its order; init shows the chosen one.
+    const Color outfits[] = {
+        {0.2f, 0.4f, 0.95f, 1.0f}, {0.8f, 0.3f, 0.2f, 1.0f}, {0.85f, 0.75f, 0.2f, 1.0f}};
+    for (std::size_t k = 0; k < std::size(outfits); ++k) {
+        unit.m_units.emplace_back(&add_model(root, "model_" + std::to_string(k),
+                                             engine::MeshFactory::capsule(), outfits[k],
+                                             Vec3(0.0f, 0.5f, 0.0f), Vec3(0.9f, 0.95f, 0.9f)));
+    }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
     unit.m_uplevel_effect = world.templates().get("effect/uplevel");
+    // The guns are held on the aim line: the character faces its target, and its bullets fly
+    // straight ahead from the muzzle, so an offset muzzle would miss a slim zombie.
     engine::SceneObject& guns = root.create_child("gun_base");
-    guns.transform().set_local_position(Vec3(0.35f, 0.7f, 0.5f));
+    guns.transform().set_local_position(Vec3(0.0f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
     for (const char* section : kGunSections) {
         engine::SceneObject& gun =
@@ -258,8 +270,9 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
     if (look.gun) {
         engine::SceneObject& gun =
             add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
-                      Vec3(0.3f, 1.1f, 0.5f), Vec3(0.15f, 0.15f, 0.7f));
-        add_gun<hand_gun>(gun, root, "player");
+                      Vec3(0.0f, 1.1f, 0.5f), Vec3(0.15f, 0.15f, 0.7f));
+        // The gun plays its shooting states on the zombie's animator, alternating 0 and 1.
+        add_gun<hand_gun>(gun, root, "player").m_shoot_anim = "Z_Shoot";
     }
     engine::SceneObject& sign =
         add_model(root, "SI", engine::MeshFactory::sphere(), Color(1.0f, 0.1f, 0.1f, 1.0f),

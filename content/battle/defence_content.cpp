@@ -5,19 +5,34 @@
 
 #include "battle/defences/aircraft_bombing.h"
 #include "battle/defences/creage_fort.h"
+#include "battle/defences/fort_barriers.h"
 #include "battle/defences/fort_base.h"
+#include "battle/defences/fort_blast.h"
 #include "battle/defences/fort_calls.h"
+#include "battle/defences/fort_dici.h"
+#include "battle/defences/fort_jiqiang.h"
+#include "battle/defences/fort_tiaolei.h"
 #include "battle/defences/game_bottom_line.h"
+#include "battle/survivors/surviving_flamethrower.h"
+#include "battle/survivors/surviving_rpg.h"
+#include "battle/survivors/surviving_shooters.h"
+#include "battle/survivors/surviving_unit.h"
+#include "battle/weapons/bullet.h"
 #include "content/battle/model_parts.h"
+#include "content/battle/timed_expiry.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_binding.h"
 
@@ -30,8 +45,16 @@ using engine::Vec3;
 
 enum class Shape { cube, cylinder, sphere, capsule };
 
+// A part of a defence: its material carries the brightness of the hit flash.
+engine::SceneObject& add_part(engine::SceneObject& parent, const std::string& name, Shape shape,
+                              Color colour, Vec3 position, Vec3 scale);
+
+// Fits a kind's component, and what it needs beyond the shared parts, to its template.
+using KindFitter = FortBase& (*)(engine::SceneObject& root, engine::World& world);
+
 // How one kind of defence looks: the body's shape, colour, size and height of its centre,
-// and whether the defenders' bullets go through it.
+// whether the defenders' bullets go through it, whether zombies walk onto it (its box is a
+// trigger) rather than against it, and its kind.
 struct DefenceLook {
     std::string_view prefab;
     Shape shape;
@@ -39,24 +62,8 @@ struct DefenceLook {
     Vec3 size;
     float height;
     bool penetrable;
-};
-
-constexpr DefenceLook kFortLooks[] = {
-    {"FortJiQiang", Shape::cylinder, {0.3f, 0.32f, 0.35f, 1.0f}, {1.2f, 0.6f, 1.2f}, 0.6f, true},
-    {"FortDiCi", Shape::cube, {0.55f, 0.5f, 0.45f, 1.0f}, {1.8f, 0.2f, 1.8f}, 0.1f, true},
-    {"FortTiaolei", Shape::sphere, {0.85f, 0.15f, 0.1f, 1.0f}, {0.6f, 0.25f, 0.6f}, 0.12f, true},
-    {"FortYouTong", Shape::cylinder, {0.95f, 0.5f, 0.05f, 1.0f}, {0.9f, 0.6f, 0.9f}, 0.6f, true},
-    {"FortYeDanGuan", Shape::capsule, {0.55f, 0.85f, 1.0f, 1.0f}, {0.9f, 0.7f, 0.9f}, 0.7f, true},
-    {"FortMuZhaLan", Shape::cube, {0.6f, 0.4f, 0.2f, 1.0f}, {1.9f, 1.2f, 0.3f}, 0.6f, false},
-    {"FortTieZhaLan", Shape::cube, {0.6f, 0.65f, 0.7f, 1.0f}, {1.9f, 1.4f, 0.25f}, 0.7f, false},
-    {"FortShiQiang", Shape::cube, {0.5f, 0.5f, 0.48f, 1.0f}, {1.9f, 1.8f, 0.8f}, 0.9f, false},
-};
-
-constexpr DefenceLook kSurvivorLooks[] = {
-    {"SurvuvingBow", Shape::capsule, {0.3f, 0.6f, 0.3f, 1.0f}, {0.8f, 0.9f, 0.8f}, 0.9f, false},
-    {"SurvivingRifle", Shape::capsule, {0.35f, 0.4f, 0.6f, 1.0f}, {0.8f, 0.9f, 0.8f}, 0.9f, false},
-    {"SurvivingFire", Shape::capsule, {0.85f, 0.45f, 0.2f, 1.0f}, {0.8f, 0.9f, 0.8f}, 0.9f, false},
-    {"SurvivingMelee", Shape::capsule, {0.5f, 0.3f, 0.5f, 1.0f}, {0.8f, 0.9f, 0.8f}, 0.9f, false},
+    bool walk_on;
+    KindFitter fit;
 };
 
 // A defence fills most of its 2 x 2 cell; placement centres the box at half its height.
@@ -73,6 +80,15 @@ constexpr float kLineHeight = 3.0f;
 constexpr int kLineSegments = 6;
 constexpr float kFlightSeconds = 3.0f;
 
+// Bullets of the defenders, in units per second.
+constexpr float kTurretBulletSpeed = 70.0f;
+constexpr float kSurvivorBulletSpeed = 60.0f;
+constexpr int kRocketSpeed = 14;
+// The effects of the defences, in sys's effect list.
+constexpr const char* kEffects[] = {"Explosion", "FatExplosionBlue", "AuraChargeRed",
+                                    "AuraChargeBlue"};
+constexpr const char* kEffectFolder = "effect/";
+
 engine::MeshPtr mesh_of(Shape shape) {
     switch (shape) {
         case Shape::cylinder:
@@ -87,13 +103,212 @@ engine::MeshPtr mesh_of(Shape shape) {
     return engine::MeshFactory::cube();
 }
 
-// A part of a defence: its material carries the brightness of the hit flash.
 engine::SceneObject& add_part(engine::SceneObject& parent, const std::string& name, Shape shape,
                               Color colour, Vec3 position, Vec3 scale) {
     engine::SceneObject& model = add_model(parent, name, mesh_of(shape), colour, position, scale);
     model.get_component<engine::MeshRenderer>()->material().set_float(FortBase::kBright, 0.0f);
     return model;
 }
+
+engine::ClipPtr sound(const engine::World& world, const char* name) {
+    auto* audio = world.find_service<engine::AudioSystem>();
+    return audio ? audio->load_clip(std::string("sound/") + name) : nullptr;
+}
+
+// ---- effects -----------------------------------------------------------------------------
+
+// A burst or a glow of particles that removes itself after seconds (never when 0).
+engine::ParticleSystem& add_particles(engine::SceneObject& root, Color colour, float size,
+                                      float speed, float rate, float life, float seconds) {
+    auto& particles = root.add_component<engine::ParticleSystem>();
+    particles.start_color = colour;
+    particles.start_size = size;
+    particles.start_speed = speed;
+    particles.emission_rate = rate;
+    particles.start_lifetime = life;
+    particles.shape_angle = 60.0f;
+    if (seconds > 0.0f) {
+        root.add_component<timed_expiry>(seconds);
+    }
+    return particles;
+}
+
+// The drum's blast: a short burst of fire that removes itself.
+void build_fire_blast(engine::SceneObject& root) {
+    auto& fire = add_particles(root, {1.0f, 0.5f, 0.1f, 1.0f}, 1.0f, 7.0f, 200.0f, 0.6f, 1.2f);
+    fire.loop = false;
+    fire.duration = 0.3f;
+    fire.gravity_modifier = 0.4f;
+    root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+}
+
+// The tank's blast: a cloud of frost; the tank removes it.
+void build_frost_blast(engine::SceneObject& root) {
+    auto& frost = add_particles(root, {0.6f, 0.85f, 1.0f, 1.0f}, 1.4f, 4.0f, 160.0f, 1.2f, 0.0f);
+    frost.loop = false;
+    frost.duration = 0.5f;
+    root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+}
+
+// The glow over the ground where a drum burns or a tank freezes; its defence removes it.
+void build_aura(engine::SceneObject& root, Color colour) {
+    auto& glow = add_particles(root, colour, 0.7f, 1.2f, 40.0f, 1.0f, 0.0f);
+    glow.shape_angle = 85.0f;
+    glow.gravity_modifier = -0.2f;
+    root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+    add_model(root, "ring", engine::MeshFactory::cylinder(),
+              Color(colour.r, colour.g, colour.b, 0.35f), Vec3::zero(), Vec3(6.0f, 0.02f, 6.0f));
+}
+
+// A muzzle flash: a few bright sparks that last a moment. The original stays hidden; each
+// shot shows a copy.
+engine::SceneObject& add_flash(engine::SceneObject& parent, Vec3 position, Color colour) {
+    engine::SceneObject& flash = parent.create_child("fire_effect");
+    flash.transform().set_local_position(position);
+    auto& sparks = add_particles(flash, colour, 0.35f, 3.0f, 120.0f, 0.1f, 0.15f);
+    sparks.loop = false;
+    sparks.duration = 0.05f;
+    sparks.shape_angle = 20.0f;
+    flash.set_active(false);
+    return flash;
+}
+
+// A defenders' bullet template, kept inactive under its owner: its model says whose it is.
+engine::SceneObject& add_shot(engine::SceneObject& owner, const char* name, float speed,
+                              Color colour, Vec3 size, bool penetration) {
+    engine::SceneObject& shot = owner.create_child(name);
+    auto& flight = shot.add_component<bullet>();
+    flight.m_tag = "enemy";
+    flight.m_speed = speed;
+    flight.m_penetration = penetration;
+    shot.add_component<engine::TrailRenderer>();
+    add_model(shot, "show", engine::MeshFactory::cube(), colour, Vec3::zero(), size);
+    shot.set_active(false);
+    return shot;
+}
+
+engine::SceneObject& add_muzzle(engine::SceneObject& parent, Vec3 position) {
+    engine::SceneObject& muzzle = parent.create_child("muzzle");
+    muzzle.transform().set_local_position(position);
+    return muzzle;
+}
+
+// ---- the forts -----------------------------------------------------------------------------
+
+FortBase& fit_turret(engine::SceneObject& root, engine::World& world) {
+    auto& turret = root.add_component<FortJiQiang>();
+    engine::SceneObject& head = add_part(root, "head", Shape::cube, {0.2f, 0.22f, 0.25f, 1.0f},
+                                         {0.0f, 1.35f, 0.0f}, {0.7f, 0.45f, 0.8f});
+    add_part(head, "barrel", Shape::cylinder, {0.1f, 0.1f, 0.1f, 1.0f}, {0.0f, 0.0f, 0.9f},
+             {0.25f, 0.9f, 0.25f})
+        .transform()
+        .set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+    turret.m_gun_fire_root = &add_muzzle(root, {0.0f, 1.35f, 1.7f});
+    turret.m_gun_fire_effect = &add_flash(root, {0.0f, 1.35f, 1.7f}, {1.0f, 0.85f, 0.3f, 1.0f});
+    turret.m_bullet = &add_shot(root, "turret_round", kTurretBulletSpeed, {1.0f, 0.8f, 0.2f, 1.0f},
+                                {0.06f, 0.06f, 0.5f}, false);
+    engine::SceneObject& spent = add_part(root, "case", Shape::cube, {0.8f, 0.6f, 0.2f, 1.0f},
+                                          {0.35f, 1.35f, 0.2f}, {0.05f, 0.05f, 0.1f});
+    spent.add_component<timed_expiry>(0.4f);
+    spent.set_active(false);
+    turret.m_bullet_case = &spent;
+    turret.m_rand = engine::Vec2(3.0f, 0.0f);
+    turret.m_shoot_audio = sound(world, "shoot");
+    return turret;
+}
+
+// Its steel points are part of the intact model (build_fort).
+FortBase& fit_spikes(engine::SceneObject& root, engine::World&) {
+    auto& spikes = root.add_component<FortDiCi>();
+    return spikes;
+}
+
+FortBase& fit_mine(engine::SceneObject& root, engine::World& world) {
+    auto& mine = root.add_component<FortTiaolei>();
+    mine.m_explosion = world.templates().get("effect/zombie_blast");
+    mine.m_tag = "enemy";
+    return mine;
+}
+
+FortBase& fit_drum(engine::SceneObject& root, engine::World&) {
+    return root.add_component<FortYouTong>();
+}
+
+FortBase& fit_tank(engine::SceneObject& root, engine::World&) {
+    return root.add_component<FortYeDanGuan>();
+}
+
+template <class Barrier>
+FortBase& fit_barrier(engine::SceneObject& root, engine::World&) {
+    return root.add_component<Barrier>();
+}
+
+constexpr DefenceLook kFortLooks[] = {
+    {"FortJiQiang",
+     Shape::cylinder,
+     {0.3f, 0.32f, 0.35f, 1.0f},
+     {1.2f, 0.55f, 1.2f},
+     0.55f,
+     true,
+     false,
+     fit_turret},
+    {"FortDiCi",
+     Shape::cube,
+     {0.55f, 0.5f, 0.45f, 1.0f},
+     {1.8f, 0.2f, 1.8f},
+     0.1f,
+     true,
+     true,
+     fit_spikes},
+    {"FortYouTong",
+     Shape::cylinder,
+     {0.95f, 0.5f, 0.05f, 1.0f},
+     {0.9f, 0.6f, 0.9f},
+     0.6f,
+     true,
+     false,
+     fit_drum},
+    {"FortTiaolei",
+     Shape::sphere,
+     {0.85f, 0.15f, 0.1f, 1.0f},
+     {0.6f, 0.25f, 0.6f},
+     0.12f,
+     true,
+     true,
+     fit_mine},
+    {"FortYeDanGuan",
+     Shape::capsule,
+     {0.55f, 0.85f, 1.0f, 1.0f},
+     {0.9f, 0.7f, 0.9f},
+     0.7f,
+     true,
+     false,
+     fit_tank},
+    {"FortMuZhaLan",
+     Shape::cube,
+     {0.6f, 0.4f, 0.2f, 1.0f},
+     {1.9f, 1.2f, 0.3f},
+     0.6f,
+     false,
+     false,
+     fit_barrier<FortMuZhaLan>},
+    {"FortTieZhaLan",
+     Shape::cube,
+     {0.6f, 0.65f, 0.7f, 1.0f},
+     {1.9f, 1.4f, 0.25f},
+     0.7f,
+     false,
+     false,
+     fit_barrier<FortTieZhaLan>},
+    {"FortShiQiang",
+     Shape::cube,
+     {0.5f, 0.5f, 0.48f, 1.0f},
+     {1.9f, 1.8f, 0.8f},
+     0.9f,
+     false,
+     false,
+     fit_barrier<FortShiQiang>},
+};
 
 int fort_layer(engine::World& world) {
     auto* physics = world.find_service<engine::PhysicsWorld>();
@@ -137,29 +352,223 @@ void add_plane(engine::SceneObject& root) {
     plane.set_active(false);
 }
 
-// Tagged "fort" on the default layer, so that zombies attack it and bullets meet it.
-FortBase& build_defence(engine::SceneObject& root, const DefenceLook& look, engine::World& world) {
+// Tagged "fort" on the default layer, so that zombies attack it and bullets meet it. What
+// zombies walk onto has a trigger box, which their bodies enter.
+template <class Fit>
+FortBase& build_defence(engine::SceneObject& root, bool penetrable, bool walk_on,
+                        engine::World& world, Fit fit) {
     root.set_tag("fort");
-    root.add_component<engine::BoxCollider>(kCellBox, kCellBoxCentre);
-    auto& base = root.add_component<FortBase>();
-    base.fort_IsPenetrate = look.penetrable;
-    base.fort_complete_mesh =
-        &add_part(root, "model", look.shape, look.colour, {0.0f, look.height, 0.0f}, look.size);
+    root.add_component<engine::BoxCollider>(kCellBox, kCellBoxCentre).set_trigger(walk_on);
+    FortBase& base = fit(root, world);
+    base.fort_IsPenetrate = penetrable;
     add_plane(root);
     add_edit_hud(root, world);
     return base;
 }
 
-// Forts also have a damaged model, a darker, lower copy of the intact one.
+// A fort's body holds its intact model and a darker, lower damaged copy; the drum and the
+// tank hide the whole body after their blast.
 void build_fort(engine::SceneObject& root, const DefenceLook& look, engine::World& world) {
-    FortBase& base = build_defence(root, look, world);
+    engine::SceneObject& body = root.create_child("body");
+    FortBase& base = build_defence(root, look.penetrable, look.walk_on, world, look.fit);
+    base.fort_complete_mesh =
+        &add_part(body, "model", look.shape, look.colour, {0.0f, look.height, 0.0f}, look.size);
     const Color dark(look.colour.r * kDamagedShade, look.colour.g * kDamagedShade,
                      look.colour.b * kDamagedShade, 1.0f);
     const Vec3 worn(look.size.x, look.size.y * 0.6f, look.size.z);
     engine::SceneObject& damaged =
-        add_part(root, "model_broken", look.shape, dark, {0.0f, look.height * 0.6f, 0.0f}, worn);
+        add_part(body, "model_broken", look.shape, dark, {0.0f, look.height * 0.6f, 0.0f}, worn);
     damaged.set_active(false);
     base.fort_incomplete_mesh = &damaged;
+    if (auto* blast = root.get_component<FortBlast>()) {
+        blast->m_mode = &body;
+    }
+    if (look.prefab == "FortDiCi") {
+        for (int i = 0; i < 9; ++i) {
+            const float x = -0.6f + 0.6f * static_cast<float>(i % 3);
+            const float z = -0.6f + 0.6f * static_cast<float>(i / 3);
+            add_part(*base.fort_complete_mesh, "spike_" + std::to_string(i), Shape::cylinder,
+                     {0.8f, 0.8f, 0.85f, 1.0f}, {x / look.size.x, 2.0f, z / look.size.z},
+                     {0.08f, 1.5f, 0.08f});
+        }
+    }
+}
+
+// ---- the survivors -------------------------------------------------------------------------
+
+engine::AnimatorControllerPtr survivor_states() {
+    return engine::AnimatorControllerBuilder("survivor")
+        .clip("idle", 1.0f, true)
+        .clip("shoot", 0.3f, false)
+        .clip("reload", 1.0f, false)
+        .clip("death", 1.2f, false)
+        .state("Idle", "idle")
+        .state("Shoot", "shoot")
+        .state("Reload", "reload")
+        .state("Character_RPG_Shoot", "shoot")
+        .state("Death_01", "death")
+        .state("Death_02", "death")
+        .default_state("Idle")
+        .float_parameter("Speed_f")
+        .bool_parameter("Shoot_b")
+        .integer_parameter("WeaponType_int")
+        .build();
+}
+
+// A survivor: a body in its kind's colour with a head, its weapon, the states its kind plays.
+struct SurvivorLook {
+    std::string_view prefab;
+    Color body;
+    Color weapon;
+    Vec3 weapon_size;
+};
+
+SurvivingBase& dress_survivor(engine::SceneObject& root, SurvivingBase& survivor,
+                              const SurvivorLook& look) {
+    root.add_component<engine::Animator>(survivor_states());
+    survivor.fort_complete_mesh =
+        &add_part(root, "model", Shape::capsule, look.body, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f});
+    add_part(*survivor.fort_complete_mesh, "head", Shape::sphere, {0.95f, 0.8f, 0.65f, 1.0f},
+             {0.0f, 0.75f, 0.0f}, {0.6f, 0.45f, 0.6f});
+    add_part(root, "weapon", Shape::cube, look.weapon, {0.3f, 1.1f, 0.4f}, look.weapon_size);
+    survivor.m_gun_fire_root = &add_muzzle(root, {0.3f, 1.1f, 0.4f + look.weapon_size.z * 0.5f});
+    survivor.m_idle_anim = "Idle";
+    survivor.m_shoot_anim = "Shoot";
+    survivor.m_reload_anim = "Reload";
+    return survivor;
+}
+
+template <class Kind>
+Kind& add_survivor(engine::SceneObject& root, const SurvivorLook& look) {
+    auto& kind = root.add_component<Kind>();
+    dress_survivor(root, kind, look);
+    return kind;
+}
+
+void fit_bow(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
+    auto& bow = add_survivor<SurvuvingBow>(root, look);
+    bow.m_bullet = &add_shot(root, "arrow", kSurvivorBulletSpeed, {0.55f, 0.35f, 0.15f, 1.0f},
+                             {0.04f, 0.04f, 0.8f}, false);
+    bow.m_shoot_audio = sound(world, "step");
+}
+
+void fit_gatling(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
+    auto& gatling = add_survivor<SurvuvingGatlin>(root, look);
+    gatling.m_bullet = &add_shot(root, "gatling_round", kSurvivorBulletSpeed,
+                                 {1.0f, 0.9f, 0.3f, 1.0f}, {0.05f, 0.05f, 0.35f}, false);
+    gatling.m_shoot_audio = sound(world, "shoot");
+}
+
+void fit_shotgun(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
+    auto& shotgun = add_survivor<SurvuvingShotGun>(root, look);
+    shotgun.m_bullet = &add_shot(root, "pellet", kSurvivorBulletSpeed, {0.75f, 0.75f, 0.75f, 1.0f},
+                                 {0.05f, 0.05f, 0.2f}, false);
+    shotgun.m_repel = true;
+    shotgun.m_shoot_audio = sound(world, "shotgun");
+}
+
+void fit_striker(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
+    auto& striker = add_survivor<SurvuvingStrikerShotgun>(root, look);
+    striker.m_bullet = &add_shot(root, "slug", kSurvivorBulletSpeed, {1.0f, 0.45f, 0.1f, 1.0f},
+                                 {0.12f, 0.12f, 0.3f}, true);
+    striker.m_penetration = true;
+    striker.m_repel = true;
+    striker.m_shoot_audio = sound(world, "shotgun");
+}
+
+// The launcher's rocket: a trigger that blows up at the first zombie body it meets.
+engine::SceneObject& add_rocket_template(engine::SceneObject& root, engine::World& world) {
+    engine::SceneObject& shot = root.create_child("rocket");
+    shot.add_component<engine::SphereCollider>(0.35f).set_trigger(true);
+    auto& rocket = shot.add_component<Rocket>();
+    rocket.m_speed = kRocketSpeed;
+    rocket.m_tag = "enemy";
+    rocket.m_config = "rocket";
+    rocket.m_explosion = world.templates().get("effect/zombie_blast");
+    rocket.m_shoot_audio = sound(world, "explosion");
+    add_model(shot, "show", engine::MeshFactory::capsule(), Color(0.35f, 0.4f, 0.3f, 1.0f),
+              Vec3::zero(), Vec3(0.18f, 0.18f, 0.5f));
+    auto& smoke = add_particles(shot, {0.8f, 0.8f, 0.8f, 1.0f}, 0.3f, 0.5f, 40.0f, 0.5f, 0.0f);
+    smoke.simulation_space = engine::SimulationSpace::world;
+    shot.set_active(false);
+    return shot;
+}
+
+void fit_rocket_launcher(engine::SceneObject& root, engine::World& world,
+                         const SurvivorLook& look) {
+    auto& launcher = add_survivor<SurvuvingRPG>(root, look);
+    launcher.m_bullet = &add_rocket_template(root, world);
+    launcher.Rocket = &add_part(root, "loaded_rocket", Shape::capsule, {0.35f, 0.4f, 0.3f, 1.0f},
+                                {0.3f, 1.1f, 1.0f}, {0.18f, 0.18f, 0.4f});
+    launcher.m_shoot_audio = sound(world, "shoot");
+}
+
+// The flame's trigger reaches ahead of the survivor; the flame itself only shows while it
+// burns.
+void fit_flamethrower(engine::SceneObject& root, engine::World& world, const SurvivorLook& look) {
+    auto& flamer = add_survivor<SurvivingFlamethrower>(root, look);
+    engine::SceneObject& reach = root.create_child("flame_zone");
+    reach.transform().set_local_position(Vec3(0.0f, 1.0f, 2.8f));
+    reach.add_component<engine::BoxCollider>(Vec3(1.6f, 2.0f, 4.0f)).set_trigger(true);
+    reach.add_component<Flamethrower>().m_SurvivingFlamethrower = &flamer;
+    engine::SceneObject& flame = root.create_child("fire");
+    flame.transform().set_local_position(Vec3(0.3f, 1.1f, 0.9f));
+    auto& fire = add_particles(flame, {1.0f, 0.45f, 0.05f, 1.0f}, 0.6f, 8.0f, 120.0f, 0.5f, 0.0f);
+    fire.shape_angle = 12.0f;
+    flame.set_active(false);
+    flamer.fire = &flame;
+    auto& voice = root.add_component<engine::AudioSource>();
+    voice.set_clip(sound(world, "Resource"));
+    voice.set_loop(true);
+    voice.set_volume(0.0f);
+}
+
+// The melee kind walks on its own controller and hits with its template's attack.
+void fit_melee(engine::SceneObject& root, engine::World&, const SurvivorLook& look) {
+    auto& brawler = add_survivor<SurvivingUnit>(root, look);
+    root.add_component<engine::CharacterController>(0.4f, 1.8f, Vec3(0.0f, 0.9f, 0.0f));
+    brawler.fort_attack = 35;
+}
+
+using SurvivorFitter = void (*)(engine::SceneObject&, engine::World&, const SurvivorLook&);
+
+struct SurvivorKind {
+    SurvivorLook look;
+    SurvivorFitter fit;
+};
+
+constexpr SurvivorKind kSurvivorKinds[] = {
+    {{"SurvuvingBow", {0.3f, 0.6f, 0.3f, 1.0f}, {0.5f, 0.3f, 0.1f, 1.0f}, {0.08f, 0.6f, 0.1f}},
+     fit_bow},
+    {{"SurvuvingGatlin", {0.35f, 0.4f, 0.6f, 1.0f}, {0.2f, 0.2f, 0.22f, 1.0f}, {0.3f, 0.3f, 1.0f}},
+     fit_gatling},
+    {{"SurvivingFlamethrower",
+      {0.85f, 0.45f, 0.2f, 1.0f},
+      {0.6f, 0.15f, 0.1f, 1.0f},
+      {0.2f, 0.2f, 0.9f}},
+     fit_flamethrower},
+    {{"SurvivingUnit", {0.5f, 0.3f, 0.5f, 1.0f}, {0.7f, 0.7f, 0.75f, 1.0f}, {0.1f, 0.1f, 0.9f}},
+     fit_melee},
+    {{"SurvuvingShotGun",
+      {0.6f, 0.55f, 0.3f, 1.0f},
+      {0.3f, 0.2f, 0.1f, 1.0f},
+      {0.12f, 0.12f, 0.8f}},
+     fit_shotgun},
+    {{"SurvuvingStrikerShotgun",
+      {0.25f, 0.25f, 0.25f, 1.0f},
+      {0.1f, 0.1f, 0.1f, 1.0f},
+      {0.22f, 0.22f, 0.8f}},
+     fit_striker},
+    {{"SurvuvingRPG", {0.45f, 0.5f, 0.2f, 1.0f}, {0.25f, 0.3f, 0.2f, 1.0f}, {0.22f, 0.22f, 1.2f}},
+     fit_rocket_launcher},
+};
+
+void build_survivor(engine::SceneObject& root, const SurvivorKind& kind, engine::World& world) {
+    build_defence(root, false, false, world,
+                  [&kind](engine::SceneObject& object, engine::World& w) -> FortBase& {
+                      kind.fit(object, w, kind.look);
+                      return *object.get_component<FortBase>();
+                  });
 }
 
 engine::AnimatorControllerPtr flight_states() {
@@ -235,20 +644,45 @@ void build_fort_pools(engine::World& world, sys* game) {
 
 void register_defence_content(engine::World& world) {
     install_battle_fort_calls(world);
+    world.templates().add(std::string(kEffectFolder) + "Explosion", build_fire_blast);
+    world.templates().add(std::string(kEffectFolder) + "FatExplosionBlue", build_frost_blast);
+    world.templates().add(
+        std::string(kEffectFolder) + "AuraChargeRed",
+        [](engine::SceneObject& root) { build_aura(root, Color(1.0f, 0.3f, 0.1f, 1.0f)); });
+    world.templates().add(
+        std::string(kEffectFolder) + "AuraChargeBlue",
+        [](engine::SceneObject& root) { build_aura(root, Color(0.4f, 0.7f, 1.0f, 1.0f)); });
     for (const DefenceLook& look : kFortLooks) {
         world.templates().add(
             CreageFort::kTemplateFolder + std::string(look.prefab),
             [&look, &world](engine::SceneObject& root) { build_fort(root, look, world); });
     }
-    for (const DefenceLook& look : kSurvivorLooks) {
+    for (const SurvivorKind& kind : kSurvivorKinds) {
         world.templates().add(
-            CreageFort::kTemplateFolder + std::string(look.prefab),
-            [&look, &world](engine::SceneObject& root) { build_defence(root, look, world); });
+            CreageFort::kTemplateFolder + std::string(kind.look.prefab),
+            [&kind, &world](engine::SceneObject& root) { build_survivor(root, kind, world); });
     }
 }
 
+namespace {
+
+// The defences find their effects in the game state's effect list.
+void add_effects(engine::World& world, sys* game) {
+    if (!game) {
+        return;
+    }
+    for (const char* name : kEffects) {
+        if (!game->get_effect(name)) {
+            game->add_effect(world.templates().get(std::string(kEffectFolder) + name));
+        }
+    }
+}
+
+}  // namespace
+
 void build_defences(engine::World& world) {
     sys* game = sys::instance();
+    add_effects(world, game);
     build_line(world, game);
     build_air_strike(world, game);
     build_fort_pools(world, game);

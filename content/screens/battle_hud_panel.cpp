@@ -46,6 +46,7 @@ constexpr Color kDiamond{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Color kEnemyFill{0.95f, 0.4f, 0.2f, 1.0f};
 constexpr Color kLineFill{0.25f, 0.6f, 1.0f, 1.0f};
 constexpr Color kReloadFill{1.0f, 0.8f, 0.2f, 1.0f};
+constexpr Color kAmmo{0.8f, 0.55f, 0.3f, 1.0f};
 constexpr Color kWarning{0.95f, 0.1f, 0.1f, 0.8f};
 constexpr Color kSlot{0.15f, 0.15f, 0.2f, 0.85f};
 constexpr Color kSwitch{0.3f, 0.3f, 0.38f, 0.9f};
@@ -66,6 +67,8 @@ struct ButtonLook {
 };
 
 constexpr int kButtonCaptionSize = 18;
+constexpr int kPauseCaption = 3307;
+constexpr int kStartCaption = 3201;
 
 constexpr Vec2 kPageButton{96.0f, 64.0f};
 constexpr Vec2 kThrowButton{84.0f, 84.0f};
@@ -192,7 +195,9 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     add_label(line.object(), "enemy_num", 16, 280.0f, {});
 
     SceneObject& reload = panel_parts::child_at(schedule, "reload", {20.0f, -114.0f});
-    add_sprite_child(reload, "icon", {24.0f, 24.0f}, kReloadFill, kDepthText, {12.0f, 0.0f});
+    // The rounds in the magazine: a cartridge, not the gold coin of the wallet.
+    SceneObject& ammo = panel_parts::child_at(reload, "icon", {12.0f, 0.0f});
+    add_sprite(ammo, "icon_ammo", {14.0f, 26.0f}, kAmmo, kDepthText);
     add_label(reload, "Label", 20, 100.0f, {84.0f, 0.0f});
     add_bar(reload, "reload", {120.0f, 8.0f}, kReloadFill, {210.0f, 0.0f});
 
@@ -215,23 +220,34 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     warning.set_active(false);
 }
 
+void add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
+                          Vec2 size) {
+    SceneObject& button =
+        add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
+    panel_parts::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize,
+                             size.x, kDepthButton + 1);
+}
+
 // Gold and level diamonds, and the pause button, along the top right.
 void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     SceneObject& corner = add_anchored(panel, ui, "top_right", {360.0f, 56.0f}, {1.0f, 1.0f});
-    const std::pair<const char*, Color> counters[] = {{"gold", kGold}, {"dia", kDiamond}};
+    const std::tuple<const char*, const char*, Color> counters[] = {{"gold", "icon_gold", kGold},
+                                                                    {"dia", "icon_dia", kDiamond}};
     float x = -330.0f;
-    for (const auto& [name, colour] : counters) {
+    for (const auto& [name, icon, colour] : counters) {
         SceneObject& counter = panel_parts::child_at(corner, name, {x, -28.0f});
         add_sprite_child(counter, "Background", {140.0f, 40.0f}, kBackdrop, kDepthBack,
                          {50.0f, 0.0f});
-        add_sprite_child(counter, "icon", {28.0f, 28.0f}, colour, kDepthText);
+        add_sprite(panel_parts::child_at(counter, "icon", {}), icon, {28.0f, 28.0f}, colour,
+                   kDepthText);
         add_label(counter, "Label", 22, 100.0f, {66.0f, 0.0f}).set_color(colour);
         x += 150.0f;
     }
     hud.m_gold = corner.find_child("gold");
     hud.m_dia = corner.find_child("dia");
-    add_button(corner, panel, "pause", "btn_pause", "click", {48.0f, 48.0f}, kSwitch,
-               {-28.0f, -28.0f});
+    add_captioned_button(corner, panel,
+                         {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
+                         {56.0f, 48.0f});
 }
 
 // The two aim-mode groups at the right edge (the prop slots belong to "MT") and the switch
@@ -267,14 +283,6 @@ void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     add_label(toggle, "Label", 22, 96.0f, {}, kDepthButton + 1).set_text("AT");
 }
 
-void add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
-                          Vec2 size) {
-    SceneObject& button =
-        add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
-    panel_parts::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize,
-                             size.x, kDepthButton + 1);
-}
-
 // The arsenal and property buttons along the bottom, grenade and landmine above the corner.
 void build_buttons(SceneObject& panel, SceneObject& ui) {
     SceneObject& corner = add_anchored(panel, ui, "bottom_right", {620.0f, 210.0f}, {1.0f, 0.0f});
@@ -306,9 +314,11 @@ void build_intermission(SceneObject& panel) {
 
     SceneObject& area = panel_parts::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
     add_sprite(area, "", {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
-    add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {})
-        .get_component<engine::UiSprite>()
-        ->set_depth(kDepthIntermission + 1);
+    SceneObject& start =
+        add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {});
+    start.get_component<engine::UiSprite>()->set_depth(kDepthIntermission + 1);
+    panel_parts::add_caption(start.create_child("caption"), kStartCaption, 30, 260.0f,
+                             kDepthIntermission + 2);
     intermission.set_active(false);
 }
 

@@ -11,7 +11,7 @@ namespace {
 std::string params_json(const EventParams& params) {
     JsonObject object;
     for (const auto& [key, value] : params) {
-        object.field(key, value);
+        std::visit([&object, &key](const auto& v) { object.field(key, v); }, value);
     }
     return object.str();
 }
@@ -75,7 +75,7 @@ void StandInStatistics::record_event(std::string_view name, const EventParams& p
 
 void StandInStatistics::record_currency_reward(int amount, std::string_view reason) {
     record_event("currency_reward",
-                 {{"amount", std::to_string(amount)}, {"reason", std::string(reason)}});
+                 {{"amount", std::int64_t{amount}}, {"reason", std::string(reason)}});
 }
 
 StandInAnalytics::StandInAnalytics(const std::optional<std::filesystem::path>& save_dir)

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
 class Device;
 
-// An event's parameters, name to value; numbers are given in decimal.
-using EventParams = std::map<std::string, std::string>;
+// A parameter's value: a text or a whole number, journalled as a JSON string or number.
+using EventValue = std::variant<std::string, std::int64_t>;
+// An event's parameters, name to value.
+using EventParams = std::map<std::string, EventValue>;
 
 // File name of the stand-in services' event journal inside the save folder.
 inline constexpr const char* kEventsFileName = "events.jsonl";

@@ -41,15 +41,15 @@ TEST(HeadlessServices, StatisticsEventsGoToTheTraceAndTheJournalWithoutTheIds) {
               0);
     const std::string t = read_file(trace);
     EXPECT_NE(
-        t.find(R"("kind":"event","service":"statistics","name":"gameOver","params":{"level":"7"})"),
+        t.find(R"("kind":"event","service":"statistics","name":"gameOver","params":{"level":7})"),
         std::string::npos)
         << t;
     EXPECT_NE(
-        t.find(R"("kind":"event","service":"analytics","name":"game_over","params":{"level":"7"})"),
+        t.find(R"("kind":"event","service":"analytics","name":"game_over","params":{"level":7})"),
         std::string::npos);
     EXPECT_EQ(read_file(save / "events.jsonl"),
-              "{\"service\":\"statistics\",\"name\":\"gameOver\",\"params\":{\"level\":\"7\"}}\n"
-              "{\"service\":\"analytics\",\"name\":\"game_over\",\"params\":{\"level\":\"7\"}}\n");
+              "{\"service\":\"statistics\",\"name\":\"gameOver\",\"params\":{\"level\":7}}\n"
+              "{\"service\":\"analytics\",\"name\":\"game_over\",\"params\":{\"level\":7}}\n");
     EXPECT_NE(t.find("Plexa Ads was initialized"), std::string::npos);
     // The values of content/assets/config/services.xml.
     for (const char* id : {"5804796", "7C3E9B0D5A8F41E6B2D7C9A0E4F1B6D8"}) {

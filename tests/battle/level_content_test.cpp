@@ -118,12 +118,13 @@ TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState)
 }
 
 // A runner from the middle spawn point walks down the field, turns to the character when the
-// lure reaches it, and bites: the character at the field's centre loses hit points.
+// lure reaches it, and bites: the character at the field's centre loses hit points. The bonus
+// hit points keep it standing under the character's fire.
 TEST_F(LevelContentTest, ASpawnedZombieWalksDownTheFieldAndAttacksTheCharacter) {
     load_level();
     calls.InitPlayerData(*game);
     calls.InitLevelEnemyNum(*game, 2, 2);
-    calls.InstantiateZombie(*game, 2, 1, 0, 0, 0, 0);
+    calls.InstantiateZombie(*game, 2, 1, 2000, 0, 0, 0);
     auto* player = game->m_player->get_component<unit_ex>();
     zombie* runner = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
     const float start_z = runner->transform().position().z;
@@ -138,6 +139,74 @@ TEST_F(LevelContentTest, ASpawnedZombieWalksDownTheFieldAndAttacksTheCharacter) 
         2.0f);
     EXPECT_FALSE(log.contains("exception"));
 }
+
+// A gun zombie in range stands and shoots the character, playing only states its template has.
+TEST_F(LevelContentTest, AGunZombieShootsTheCharacterWithTheStatesOfItsTemplate) {
+    load_level();
+    calls.InitPlayerData(*game);
+    calls.InitLevelEnemyNum(*game, 4, 1);
+    calls.InstantiateZombie(*game, 4, 1, 1000, 0, 0, 0);
+    auto* player = game->m_player->get_component<unit_ex>();
+    zombie* gunner = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    gunner->transform().set_position(engine::Vec3(0.0f, 0.0f, 6.0f));
+    step(180);
+    EXPECT_LT(player->m_cur_hp, 200);
+    EXPECT_FALSE(log.contains("no state"));
+}
+
+// A mine laid at the character's feet goes off under the zombie that comes to bite it, which
+// stops a little short of the character.
+TEST_F(LevelContentTest, AMineLaidOnTheFieldBlowsUpUnderAWalkingZombie) {
+    load_level();
+    calls.InitPlayerData(*game);
+    auto* player = game->m_player->get_component<unit_ex>();
+    player->set_enabled(false);
+    player->transform().set_position(engine::Vec3(0.0f, 0.5f, 4.0f));
+    player->landmine();
+    calls.InitLevelEnemyNum(*game, 1, 1);
+    calls.InstantiateZombie(*game, 1, 1, 0, 0, 0, 0);
+    zombie* walker = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    walker->transform().set_position(engine::Vec3(0.0f, 0.0f, 9.0f));
+    step(60 * 5);
+    EXPECT_TRUE(log.contains("landmine: "));
+    EXPECT_LT(walker->get_hp(), walker->get_max_hp());
+}
+
+struct AimCase {
+    int gun;
+    int kind;
+};
+
+class AimTest : public LevelContentTest, public ::testing::WithParamInterface<AimCase> {};
+
+// The character turns to the zombie and its bullets fly down its aim line, so that even the
+// slim runner is hit: every gun against the runner and the pistol against every kind.
+TEST_P(AimTest, TheCharactersShotsHitTheZombieItAimsAt) {
+    const AimCase c = GetParam();
+    load_level();
+    calls.InitPlayerData(*game);
+    game->m_Paid_gun.push_back(c.gun);
+    auto* player = game->m_player->get_component<unit_ex>();
+    player->set_gun(c.gun);
+    calls.InitLevelEnemyNum(*game, c.kind, 1);
+    calls.InstantiateZombie(*game, c.kind, 1, 0, 0, 0, 0);
+    zombie* target = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    // Switched off, it stands where it is put, 8 units ahead and off the field's axis.
+    target->transform().set_position(engine::Vec3(2.5f, 0.0f, 8.0f));
+    target->set_enabled(false);
+    const int before = target->get_hp();
+    EXPECT_EQ(before, target->get_max_hp());
+    // A second and a half: the minigun's one-second spin-up is over and every gun has fired.
+    step(90);
+    EXPECT_LT(target->get_hp(), target->get_max_hp())
+        << "gun " << c.gun << ", kind " << content::kZombieKinds[c.kind - 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(GunsAndKinds, AimTest,
+                         ::testing::Values(AimCase{1, 1}, AimCase{1, 2}, AimCase{1, 3},
+                                           AimCase{1, 4}, AimCase{1, 5}, AimCase{1, 6},
+                                           AimCase{2, 2}, AimCase{3, 2}, AimCase{4, 2},
+                                           AimCase{5, 2}));
 
 }  // namespace
 }  // namespace bulwark

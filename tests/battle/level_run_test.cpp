@@ -33,9 +33,9 @@ std::string ints_of(const std::string& line) {
     return line.substr(start, line.find(']', start) - start);
 }
 
-// Level 1 announces 15 zombies; wave 1 spawns five, each counted down by its "ins_unit".
-// Nothing the character carries stops them yet at their bonus hit points, so within 40 s they
-// walk the 30 units down the field, reach the character and either fall or bring it down.
+// Level 1 announces 22 zombies; wave 1 spawns six, each counted down by its "ins_unit".
+// Within 40 s they walk the 30 units down the field, reach the character and either fall or
+// bring it down.
 TEST(LevelRun, TheFirstWaveSpawnsCountsDownAndReachesTheCharacter) {
     bulwark::testing::TempDir dir;
     auto scenario = dir.write("level.txt",
@@ -53,12 +53,12 @@ TEST(LevelRun, TheFirstWaveSpawnsCountsDownAndReachesTheCharacter) {
 
     const auto set = lines_with(trace, "\"type\":\"set_remaining_enemy\"");
     ASSERT_EQ(set.size(), 1u);
-    EXPECT_EQ(ints_of(set[0]), "15");
+    EXPECT_EQ(ints_of(set[0]), "22");
     std::vector<std::string> counted;
     for (const std::string& line : lines_with(trace, "\"type\":\"change_remaining_enemy\"")) {
         counted.push_back(ints_of(line));
     }
-    EXPECT_EQ(counted, (std::vector<std::string>{"14", "13", "12", "11", "10"}));
+    EXPECT_EQ(counted, (std::vector<std::string>{"21", "20", "19", "18", "17", "16"}));
     const bool fought = !lines_with(trace, "\"type\":\"create_item\"").empty() ||
                         !lines_with(trace, "\"type\":\"game_over\"").empty();
     EXPECT_TRUE(fought);

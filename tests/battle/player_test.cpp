@@ -57,6 +57,21 @@ TEST_F(PlayerTest, StandingItFacesTheNearestLiveZombieAndFiresUntilTheStickMoves
     EXPECT_NEAR(yaw(player), 90.0f, 0.01f);
 }
 
+class CharacterModelTest : public PlayerTest, public ::testing::WithParamInterface<int> {};
+
+// The character dialog offers three heads; whichever is chosen, its model and no other shows.
+TEST_P(CharacterModelTest, TheChosenCharactersModelAloneIsShown) {
+    prefs->set_int("select_character", GetParam());
+    unit_ex& player = make_player();
+    ASSERT_EQ(player.m_units.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(player.m_units[k]) << k;
+        EXPECT_EQ(player.m_units[k]->active_in_hierarchy(), k == GetParam()) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, CharacterModelTest, ::testing::Values(0, 1, 2));
+
 TEST_F(PlayerTest, AZombieWithNoHitPointsIsNeverAimedAt) {
     unit_ex& player = make_player();
     zombie& dead = place_zombie(engine::Vec3(0.0f, 0.5f, 3.0f), -5);

@@ -227,17 +227,14 @@ TEST_F(UnitCoreTest, KnockBackFromStraightAboveHasNoDirection) {
 
 class ThrowTest : public UnitCoreTest, public ::testing::WithParamInterface<bool> {};
 
-// Grenades and landmines at a count of 0 are refused (the count never goes negative).
-TEST_P(ThrowTest, AThrowTakesOneFromTheCountAndIsRefusedAtZero) {
+// Grenades and landmines are thrown whatever the count, which goes below 0 at a count of 0.
+TEST_P(ThrowTest, AThrowTakesOneFromTheCountEvenAtZero) {
     const bool is_grenade = GetParam();
     unit_base& unit = make_unit("zombie_walker");
     engine::SceneObject& prototype = *world.templates().get("effect/zombie_blast");
     (is_grenade ? unit.m_grenade : unit.m_landmine) = &prototype;
     int& count = is_grenade ? unit.m_grenade_num : unit.m_landmine_num;
     auto throw_one = [&] { is_grenade ? unit.grenade() : unit.landmine(); };
-    throw_one();
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(world.find("zombie_blast(Clone)"), nullptr);
     count = 1;
     unit.transform().set_position(engine::Vec3(1.0f, 0.0f, 1.0f));
     throw_one();
@@ -247,6 +244,10 @@ TEST_P(ThrowTest, AThrowTakesOneFromTheCountAndIsRefusedAtZero) {
     // Own position + forward (0, 0, 1), and 2 up for a grenade.
     const engine::Vec3 expected(1.0f, is_grenade ? 2.0f : 0.0f, 2.0f);
     EXPECT_TRUE(copy->transform().position() == expected);
+    copy->set_name("first");
+    throw_one();
+    EXPECT_EQ(count, -1);
+    EXPECT_NE(world.find("zombie_blast(Clone)"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(GrenadeAndLandmine, ThrowTest, ::testing::Bool());

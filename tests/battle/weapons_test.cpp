@@ -222,23 +222,28 @@ TEST_F(WeaponsTest, NewBulletStartsFromTheMuzzle) {
 
 // Speed 100 at 0.02 s frames covers 2 units a frame. The bullet starts at z 0, steps back to
 // z -1 in its first frame and covers z -1..1 in the next; the unit boxes face it at z -0.85
-// and 0.85, both on that stretch. Without penetration only the nearer is hit.
-TEST_F(WeaponsTest, BulletHitsNearestFirstAndStopsUnlessPenetrating) {
+// and 0.85, both on that stretch, so both are hit even without penetration, which only decides
+// whether the flight goes on.
+TEST_F(WeaponsTest, BulletHitsEverythingOnItsStretchAndStopsUnlessPenetrating) {
     const struct {
         bool penetration;
-        int near_hp;
-        int far_hp;
-    } cases[] = {{false, 90, 100}, {true, 90, 90}};
+        int beyond_hp;
+    } cases[] = {{false, 100}, {true, 90}};
     for (const auto& c : cases) {
+        // The third frame covers z 1..3: only a flight that goes on reaches the box at z 2.5.
+        unit_base& beyond = make_target(Vec3(0.0f, 0.0f, 2.5f), 100);
         unit_base& far = make_target(Vec3(0.0f, 0.0f, 0.8f + 0.55f), 100);
         unit_base& near = make_target(Vec3(0.0f, 0.0f, 0.2f - 0.55f), 100);
         bullet& shot = fire_from(Vec3(0.0f, 0.0f, 0.0f), c.penetration);
         step_by(kBulletFrame, 2);
-        EXPECT_EQ(near.get_hp(), c.near_hp) << c.penetration;
-        EXPECT_EQ(far.get_hp(), c.far_hp) << c.penetration;
+        EXPECT_EQ(near.get_hp(), 90) << c.penetration;
+        EXPECT_EQ(far.get_hp(), 90) << c.penetration;
         EXPECT_EQ(shot.m_destroy, !c.penetration);
-        world.destroy_immediate(far.object());
-        world.destroy_immediate(near.object());
+        step_by(kBulletFrame, 1);
+        EXPECT_EQ(beyond.get_hp(), c.beyond_hp) << c.penetration;
+        for (unit_base* unit : {&far, &near, &beyond}) {
+            world.destroy_immediate(unit->object());
+        }
     }
 }
 

@@ -124,7 +124,9 @@ TEST_F(AdsTest, AFinishedAdWithoutCallbacksStillReportsIt) {
     world.remove_system(network);
 }
 
-TEST_F(AdsTest, ASecondRequestWhileOneIsPendingFailsTheFirstAtOnce) {
+// A double tap: the second request takes over the video already running, which pays it once;
+// the first caller hears nothing and no second video is asked for.
+TEST_F(AdsTest, ASecondRequestWhileOneIsPendingIsAnsweredByTheRunningVideoOnce) {
     testing::TraceCapture trace;
     engine::StandInAdNetwork network(world.service<engine::Device>(), engine::AdOutcome::finish);
     network.attach(world);
@@ -132,12 +134,12 @@ TEST_F(AdsTest, ASecondRequestWhileOneIsPendingFailsTheFirstAtOnce) {
     request("first");
     step(10);
     request("second");
-    EXPECT_EQ(journal, Strings{"first failed"});
+    EXPECT_EQ(journal, Strings{});
+    EXPECT_TRUE(PlexaAdsCtrl::instance()->pending());
     run_past_the_video();
-    // The network refuses the second show while the first video runs; the first video's own
-    // result then belongs to nobody.
-    EXPECT_EQ(journal, (Strings{"first failed", "second failed"}));
-    EXPECT_EQ(ad_results(trace), (Strings{"failed", "finished"}));
+    run_past_the_video();
+    EXPECT_EQ(journal, (Strings{"second finished", "showAds level 4"}));
+    EXPECT_EQ(ad_results(trace), Strings{"finished"});
     world.remove_system(network);
 }
 

@@ -78,21 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, StatisticsEventTest,
     ::testing::Values(EventCase{"vistel_start_game",
                                 {3},
-                                {EVENT_LINE("statistics", "start_game", "{\"level\":\"3\"}"),
-                                 EVENT_LINE("analytics", "start_game", "{\"level\":\"3\"}")}},
+                                {EVENT_LINE("statistics", "start_game", "{\"level\":3}"),
+                                 EVENT_LINE("analytics", "start_game", "{\"level\":3}")}},
                       EventCase{"vistel_gameOver",
                                 {7, 2},
-                                {EVENT_LINE("statistics", "gameOver", "{\"level\":\"7\"}"),
-                                 EVENT_LINE("analytics", "game_over", "{\"level\":\"7\"}")}},
-                      EventCase{
-                          "vistel_gameOver_showAds",
-                          {12},
-                          {EVENT_LINE("statistics", "gameOver_showAds", "{\"level\":\"12\"}"),
-                           EVENT_LINE("analytics", "gameOver_showAds", "{\"level\":\"12\"}")}},
+                                {EVENT_LINE("statistics", "gameOver", "{\"level\":7}"),
+                                 EVENT_LINE("analytics", "game_over", "{\"level\":7}")}},
+                      EventCase{"vistel_gameOver_showAds",
+                                {12},
+                                {EVENT_LINE("statistics", "gameOver_showAds", "{\"level\":12}"),
+                                 EVENT_LINE("analytics", "gameOver_showAds", "{\"level\":12}")}},
                       EventCase{"vistel_game_win",
                                 {5},
-                                {EVENT_LINE("statistics", "game_win", "{\"level\":\"5\"}"),
-                                 EVENT_LINE("analytics", "game_win", "{\"level\":\"5\"}")}},
+                                {EVENT_LINE("statistics", "game_win", "{\"level\":5}"),
+                                 EVENT_LINE("analytics", "game_win", "{\"level\":5}")}},
                       EventCase{"vistel_showAds",
                                 {9},
                                 {EVENT_LINE("statistics", "showAds", "{}"),
@@ -117,8 +116,8 @@ TEST_F(StatisticsTest, AMessageWithoutItsLevelIsSkippedAndTheNextStillArrives) {
     post_ints("vistel_start_game", {});
     post_ints("vistel_game_win", {2});
     step();
-    EXPECT_EQ(events(), (Strings{EVENT_LINE("statistics", "game_win", "{\"level\":\"2\"}"),
-                                 EVENT_LINE("analytics", "game_win", "{\"level\":\"2\"}")}));
+    EXPECT_EQ(events(), (Strings{EVENT_LINE("statistics", "game_win", "{\"level\":2}"),
+                                 EVENT_LINE("analytics", "game_win", "{\"level\":2}")}));
 }
 
 TEST_F(StatisticsTest, ASecondPairOfBridgesStaysPassive) {
@@ -139,7 +138,7 @@ TEST_F(StatisticsTest, ASecondPairOfBridgesStaysPassive) {
 
 TEST_F(StatisticsTest, AddDieRecordsTheDiamondsAsACustomEvent) {
     PlexaAnalytics::instance()->AddDie(30);
-    EXPECT_EQ(events(), Strings{EVENT_LINE("analytics", "Add_dia", "{\"die\":\"30\"}")});
+    EXPECT_EQ(events(), Strings{EVENT_LINE("analytics", "Add_dia", "{\"die\":30}")});
 }
 
 TEST_F(StatisticsTest, AddDieReportsACurrencyRewardWithTheMillisecondsLeftOfTheDay) {
@@ -150,7 +149,7 @@ TEST_F(StatisticsTest, AddDieReportsACurrencyRewardWithTheMillisecondsLeftOfTheD
     InitVistel::instance()->AddDie(30);
     timer::use_clock(nullptr);
     EXPECT_EQ(events(), Strings{EVENT_LINE("statistics", "currency_reward",
-                                           "{\"amount\":\"30\",\"reason\":\"3599000\"}")});
+                                           "{\"amount\":30,\"reason\":\"3599000\"}")});
 }
 
 TEST_F(StatisticsTest, TheApplicationKeyNeverReachesTheJournalOrTheLog) {

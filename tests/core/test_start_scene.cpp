@@ -252,19 +252,21 @@ TEST_F(StartSceneTest, TheFirstLevelRunsItsSetUpOnePerFrameThenItsWaveAtTheDelay
     auto play = make_message("play_director");
     play->m_string = {"level1,start"};
     cmessage_center::post(play);
-    step_by(0.25f, 40);
+    step_by(0.25f, 44);
     // Worked out from content/assets/config/level1.xml. InitScenes (frame 1) holds the
     // director: the level scene loads at the end of frame 2, the loader sees it in frame 3
     // after 0.5 s of real time, under a second, so it holds 0.5 s more and frees the director
-    // in frame 5. The other eleven set-up parts run in frames 6 to 16, the last loading the
-    // timed wave; with 0.25 s frames a delay of d seconds runs in frame 16 + 4d (1 s: frames
-    // 20 and 21, the second of the pair one frame later).
+    // in frame 5. The other twelve set-up parts run in frames 6 to 17, the last loading the
+    // timed wave; with 0.25 s frames a delay of d seconds runs in the first frame from
+    // 17 + 4d on (1 s: frame 21; 1.3 s: 22.2, so frame 23).
     EXPECT_EQ(trace.director_parts(),
-              (Strings{"InitScenes@1", "InitPlayerData@6", "InitLevelGlod@7", "InitButtomLine@8",
-                       "InitLevelEnemyNum@9", "InitLevelEnemyNum@10", "AllEnemyNum@11",
-                       "AllLevelNum@12", "CurrentLevelNum@13", "InitScenesFort@14",
-                       "InitScenesFort@15", "play_director@16", "ins_unit@20", "ins_unit@21",
-                       "ins_unit@26", "ins_unit@32", "ins_unit@36", "Intermission@40"}));
+              (Strings{"InitScenes@1",         "InitPlayerData@6",    "InitLevelGlod@7",
+                       "InitButtomLine@8",     "InitLevelEnemyNum@9", "InitLevelEnemyNum@10",
+                       "InitLevelEnemyNum@11", "AllEnemyNum@12",      "AllLevelNum@13",
+                       "CurrentLevelNum@14",   "InitScenesFort@15",   "InitScenesFort@16",
+                       "play_director@17",     "ins_unit@21",         "ins_unit@23",
+                       "ins_unit@24",          "ins_unit@25",         "ins_unit@41",
+                       "ins_unit@42",          "Intermission@43"}));
     auto bus = trace.lines("bus");
     ASSERT_FALSE(bus.empty());
     EXPECT_EQ(bus[0].first, 1);

@@ -12,6 +12,7 @@
 #include "battle/defences/creage_fort.h"
 #include "battle/defences/fort_base.h"
 #include "battle/defences/game_bottom_line.h"
+#include "battle/survivors/surviving_base.h"
 #include "content/battle/defence_content.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
@@ -87,16 +88,26 @@ TEST_F(DefenceContentTest, EveryFortOnSaleHasATemplateThatSetsUpFromItsRow) {
     EXPECT_EQ(colours.size(), forts_on_sale.size());
 }
 
-TEST_F(DefenceContentTest, EverySurvivorOnSaleHasATemplateWithTheDefenceBase) {
+// Each of the seven kinds sets up from its row and its section, which its template is
+// named after.
+TEST_F(DefenceContentTest, EverySurvivorOnSaleHasATemplateThatSetsUpFromItsRowAndSection) {
     const auto& survivors = game->m_config->get_surviving_list();
-    ASSERT_EQ(survivors.size(), 4u);
+    ASSERT_EQ(survivors.size(), 7u);
+    std::set<std::string> kinds;
     for (const auto& [id, row] : survivors) {
         SCOPED_TRACE(id);
         engine::SceneObject* copy = forts->GetSurviving(id);
         ASSERT_NE(copy, nullptr);
         expect_defence(*copy);
-        EXPECT_NE(copy->get_component<FortBase>(), nullptr);
+        copy->set_active(true);
+        auto* survivor = copy->get_component<SurvivingBase>();
+        ASSERT_NE(survivor, nullptr);
+        EXPECT_NO_THROW(survivor->InitFortDate(id));
+        EXPECT_GT(survivor->fort_hp, 0);
+        EXPECT_GT(survivor->guard_range, 0.0f);
+        kinds.insert(survivor->type_name());
     }
+    EXPECT_EQ(kinds.size(), survivors.size());
 }
 
 // The level's line stands across the field with its segments and hidden ruin; the strike's

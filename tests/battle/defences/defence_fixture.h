@@ -76,9 +76,10 @@ private:
 // named pool "Explosion" and a recorder of every bus message.
 class DefenceTest : public BattleTest {
 protected:
-    DefenceTest() {
+    // Other rows (ending the configuration) in place of the ones above.
+    explicit DefenceTest(const char* rows = kDefenceRows) {
         std::string text = kBattleConfig;
-        text.replace(text.find("</configs>"), std::string("</configs>\n").size(), kDefenceRows);
+        text.replace(text.find("</configs>"), std::string("</configs>\n").size(), rows);
         game->m_config->m_xml_data = text;
         game->m_config->load_xml();
         engine::SceneObject* drops = world.find("other_item");

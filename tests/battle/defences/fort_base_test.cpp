@@ -113,22 +113,23 @@ TEST_F(DefenceTest, TheDamagedModelShowsFromHalfTheHitPointsDownAndFlashes) {
     }
 }
 
-// 20 hit points hit for 30: -10 until read; the flag rises once and a fallen fort takes no
-// more hits (no shake restarted either).
+// 20 hit points hit for 30: -10 until read (the wall's own step writes 0 back); the flag
+// rises once and a fallen fort takes no more hits (no shake restarted either).
 TEST_F(DefenceTest, AnOverkillLeavesNegativeHitPointsAndRaisesTheFlagOnce) {
     FortBase& fort = place(3);
     fort.cost_hp(30, false, false);
     EXPECT_EQ(fort.fort_hp, -10);
     EXPECT_TRUE(fort.fort_IsDestroy);
+    EXPECT_EQ(fort.get_hp(), 0);
+    fort.fort_hp = -10;
     fort.fort_IsDestroy = false;
     step(3);
+    EXPECT_EQ(fort.fort_hp, 0);
     const float shaking = fort.temp_shake_intensity;
     fort.cost_hp(5, false, false);
-    EXPECT_EQ(fort.fort_hp, -10);
+    EXPECT_EQ(fort.fort_hp, 0);
     EXPECT_FALSE(fort.fort_IsDestroy);
     EXPECT_EQ(fort.temp_shake_intensity, shaking);
-    EXPECT_EQ(fort.get_hp(), 0);
-    EXPECT_EQ(fort.fort_hp, 0);
 }
 
 // The shake falls 0.001 a frame from 0.02, so it lasts 20 frames; the flash falls 2 a second.

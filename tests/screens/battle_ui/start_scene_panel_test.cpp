@@ -16,6 +16,7 @@
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_sprite.h"
 #include "screens/battle_ui.h"
 #include "tests/support/world_fixture.h"
 
@@ -83,6 +84,36 @@ TEST_F(StartScenePanelTest, TheHudWaitsHiddenOnTheBusAndTheLevelsCharacterUsesIt
     EXPECT_TRUE(game.m_player->active_self());
     EXPECT_EQ(game.m_game_state, 1);
     EXPECT_FALSE(log.contains("exception"));
+}
+
+// Every button of the HUD and the intermission says what it does, and the magazine counter
+// has an icon of its own, not the wallet's gold coin.
+TEST_F(StartScenePanelTest, TheHudsButtonsAreCaptionedAndTheMagazineHasItsOwnIcon) {
+    ASSERT_TRUE(world.load_scene(content::kStartScene));
+    step();
+    engine::SceneObject& panel = *world.find_path("UI Root (2D)/battle_ui");
+    panel.set_active(true);
+    panel.find_child("intermission")->set_active(true);
+    step();
+    const struct {
+        const char* button;
+        const char* caption;
+    } cases[] = {{"top_right/pause", "Pause"},
+                 {"intermission/UpLevelBackground/StartGame", "Start"},
+                 {"bottom_right/grenade", "Grenade"}};
+    for (const auto& c : cases) {
+        engine::SceneObject* caption = panel.find_child(std::string(c.button) + "/caption");
+        ASSERT_NE(caption, nullptr) << c.button;
+        EXPECT_EQ(caption->get_component<engine::UiLabel>()->text(), c.caption);
+    }
+    auto icon = [&panel](const char* path) {
+        return panel.find_child(path)->get_component<engine::UiSprite>();
+    };
+    const engine::UiSprite* ammo = icon("top_left/schedule/reload/icon");
+    const engine::UiSprite* gold = icon("top_right/gold/icon");
+    EXPECT_FALSE(ammo->sprite_name().empty());
+    EXPECT_NE(ammo->sprite_name(), gold->sprite_name());
+    EXPECT_FALSE(ammo->color() == gold->color());
 }
 
 }  // namespace

@@ -201,6 +201,22 @@ TEST_F(IdleRewardTest, AWatchedAdPaysTheRewardTwice) {
     EXPECT_FALSE(shown("login/receive_reward"));
 }
 
+// A double tap on "collect twice" asks for the video twice: the one video answers the second
+// request only, so the reward is paid twice over once, with no failure prompt (17 is the
+// receipt).
+TEST_F(IdleRewardTest, ADoubleTapOnCollectTwicePaysOnce) {
+    start();
+    open_menu();
+    stored("100", 0);
+    press("login/idle/receive");
+    press("login/receive_reward/ads");
+    press("login/receive_reward/ads");
+    run_past_the_ad();
+    run_past_the_ad();
+    EXPECT_EQ(game->get_dia(), 200);
+    EXPECT_EQ(prompt_log.prompts, std::vector<int>{17});
+}
+
 class IdleRewardFailedAdTest : public IdleRewardTest {
 protected:
     IdleRewardFailedAdTest() { set_ad_outcome(engine::AdOutcome::fail); }

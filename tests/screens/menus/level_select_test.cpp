@@ -116,7 +116,7 @@ TEST_F(LevelSelectTest, ALockedLevelPromptsAndStartsNothing) {
     EXPECT_TRUE(shown("login/Level_Select"));
 }
 
-// The tutorial keeps its own script as the level's, so that a restart replays it.
+// The director plays the tutorial's script while "start_game" names level 1's reference.
 TEST_F(LevelSelectTest, TheGuideCellStartsTheTutorialInTheOrderTheLevelStartNeeds) {
     open_grid(0);
     game->m_pause = true;
@@ -128,13 +128,13 @@ TEST_F(LevelSelectTest, TheGuideCellStartsTheTutorialInTheOrderTheLevelStartNeed
     EXPECT_EQ(game->get_now_level(), 1);
     step(2);
     ASSERT_EQ(heard("start_game").size(), 1u);
-    EXPECT_EQ(heard("start_game")[0].strings, (Strings{"Guide,start", "1"}));
+    EXPECT_EQ(heard("start_game")[0].strings, (Strings{"level1,start", "1"}));
     ASSERT_EQ(heard("vistel_start_game").size(), 1u);
     EXPECT_EQ(heard("vistel_start_game")[0].ints, (std::vector<int>{1}));
     // The Guide script posts "AllLevelNum" with 0.
     ASSERT_EQ(heard("AllLevelNum").size(), 1u);
     EXPECT_EQ(heard("AllLevelNum")[0].strings, (Strings{"0"}));
-    EXPECT_EQ(game->m_now_level_director, "Guide,start");
+    EXPECT_EQ(game->m_now_level_director, "level1,start");
     EXPECT_FALSE(shown("login"));
     EXPECT_FALSE(at("login/Level_Select").active_self());
 }

@@ -109,7 +109,7 @@ TEST_F(MenuScenarioTest, MenuToTheFirstLevelToAWinAndBackToTheMenu) {
     const int back = in_order({
         {kBus, "\"type\":\"login\""},
         {"\"kind\":\"wait\"", "\"shown\":true"},
-        {kBus, "\"type\":\"start_game\"", "\"strings\":[\"Guide,start\",\"1\"]"},
+        {kBus, "\"type\":\"start_game\"", "\"strings\":[\"level1,start\",\"1\"]"},
         {kBus, "\"type\":\"vistel_start_game\"", "\"ints\":[1]"},
         {"\"kind\":\"director\"", "\"type\":\"InitScenes\""},
         {kBus, "\"type\":\"show_battle_ui\""},
@@ -122,13 +122,13 @@ TEST_F(MenuScenarioTest, MenuToTheFirstLevelToAWinAndBackToTheMenu) {
     ASSERT_GE(back, 0);
     // The win is saved and reported, and the way back is one click (at 9 s, frame 540).
     EXPECT_GE(find({"\"kind\":\"pref\"", "\"key\":\"m_level_num\"", "\"value\":1"}), 0);
-    EXPECT_GE(find({"\"kind\":\"event\"", "\"name\":\"game_win\"", "\"level\":\"1\""}), 0);
+    EXPECT_GE(find({"\"kind\":\"event\"", "\"name\":\"game_win\"", "\"level\":1}"}), 0);
     EXPECT_EQ(line(back).frame, 540);
     EXPECT_EQ(line(back - 1).frame, 540);
 }
 
-// The revive freezes gameplay until the air strike has flown; the restart replays the kept
-// tutorial script.
+// The revive freezes gameplay until the air strike has flown; the restart replays the level
+// that "start_game" named, level 1.
 TEST_F(MenuScenarioTest, ADefeatRevivedByAnAdThenASecondDefeatAndARestart) {
     run("defeat.scenario", "long_guide.xml", 14.0);
     const int defeat = find({kBus, "\"type\":\"game_over\""});
@@ -150,7 +150,7 @@ TEST_F(MenuScenarioTest, ADefeatRevivedByAnAdThenASecondDefeatAndARestart) {
         {kBus, "\"type\":\"agen_game\""},
         {kBus, "\"type\":\"show_battle_ui\""},
         {"\"kind\":\"director\"", "\"type\":\"InitScenes\""},
-        {"\"kind\":\"director\"", "\"type\":\"play_director\"", "Guide,wave1"},
+        {"\"kind\":\"director\"", "\"type\":\"play_director\"", "level1,wave1"},
     });
     ASSERT_GE(restarted, 0);
     const int second_defeat = find({kBus, "\"type\":\"game_over\""}, defeat);

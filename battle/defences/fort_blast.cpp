@@ -1,0 +1,110 @@
+#include "battle/defences/fort_blast.h"
+
+#include "battle/defences/fort_damage.h"
+#include "battle/units/unit_base.h"
+#include "battle/units/zombie.h"
+#include "core/sys.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/world.h"
+
+namespace bulwark {
+
+void FortBlast::visit_refs(engine::RefVisitor& v) {
+    FortBase::visit_refs(v);
+    v(m_mode);
+}
+
+void FortBlast::on_create() {
+    if (!m_mode && transform().child_count() > 0) {
+        m_mode = &transform().children().front()->object();
+    }
+}
+
+void FortBlast::on_enable() {
+    enable_collider(true);
+    if (m_mode) {
+        m_mode->set_active(true);
+    }
+}
+
+void FortBlast::update() {
+    FortBase::update();
+    const int h = fort_hp;
+    if (h < 0) {
+        fort_hp = 0;
+    }
+    if (h > 0 || !fort_IsDestroy) {
+        return;
+    }
+    blow_up();
+}
+
+void FortBlast::blow_up() {
+    const engine::Vec3 centre = transform().position();
+    defence_blast(centre, static_cast<float>(fort_range), fort_attack,
+                  static_cast<float>(fort_attack), "enemy", type_name());
+    engine::SceneObject* blast = show_effect(blast_effect());
+    if (blast && blast_effect_life() > 0.0f) {
+        world().destroy(*blast, blast_effect_life());
+    }
+    if (sys* game = sys::instance()) {
+        game->crater_blood(centre);
+    }
+    fort_IsDestroy = false;
+    if (fort_last == 0 && fort_last_time == 0) {
+        RecyclingFort();
+        return;
+    }
+    local_fort_last_time = fort_last_time == 0 ? 1.0f : static_cast<float>(fort_last_time);
+    // The aura's removal is the world's, so that it goes even when the defence is recycled
+    // first; a life of 0 removes it at the end of this frame.
+    if (engine::SceneObject* aura = show_effect(aura_effect())) {
+        world().destroy(*aura, static_cast<float>(fort_last_time));
+    }
+    after_blast();
+    if (m_mode) {
+        m_mode->set_active(false);
+    }
+    start_routine(StartLastHurt());
+}
+
+engine::SceneObject* FortBlast::show_effect(const char* name) {
+    sys* game = sys::instance();
+    return show_copy(world(), game ? game->get_effect(name) : nullptr, transform().position());
+}
+
+engine::Routine FortBlast::StartLastHurt() {
+    co_await engine::next_frame();
+    enable_collider(false);
+    co_await engine::wait_seconds(kTickSeconds);
+    LastHurt();
+}
+
+void FortBlast::LastHurt() {
+    if (local_fort_last_time <= 0.0f) {
+        RecyclingFort();
+        return;
+    }
+    for_each_unit_near(transform().position(), static_cast<float>(fort_range), "enemy",
+                       [this](unit_base& unit) { tick(unit); });
+    local_fort_last_time -= 1.0f;
+    start_routine(StartLastHurt());
+}
+
+void FortBlast::tick(unit_base& unit) {
+    defence_hit(unit, fort_last, true, type_name());
+}
+
+void FortBlast::enable_collider(bool enabled) {
+    if (auto* box = get_component<engine::BoxCollider>()) {
+        box->set_enabled(enabled);
+    }
+}
+
+void FortYeDanGuan::tick(unit_base& unit) {
+    if (auto* target = unit.object().get_component<zombie>()) {
+        target->RetardStatus(static_cast<float>(fort_retard));
+    }
+}
+
+}  // namespace bulwark

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "battle/defences/fort_base.h"
+#include "core/message.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/math/vec.h"
+#include "engine/physics/collider.h"
+
+namespace bulwark {
+
+// The machine-gun turret: each frame it turns to the nearest living zombie within its range
+// and, while it has one, fires a bullet per interval from its muzzle, with a flash and a
+// spent case. Its damage, interval and range come from the section "gun_fort_jiqiang", read
+// once per object; its bullets are its own and reused once their flight is over.
+class FortJiQiang : public FortBase, public IMessage {
+    BULWARK_COMPONENT(FortJiQiang)
+
+public:
+    static constexpr const char* kSection = "gun_fort_jiqiang";
+
+    bool m_fire = false;
+    engine::ClipPtr m_shoot_audio;
+    engine::Ref<engine::SceneObject> m_gun_fire_effect;
+    engine::Ref<engine::SceneObject> m_gun_fire_root;
+    engine::Ref<engine::SceneObject> m_bullet;
+    engine::Ref<engine::SceneObject> m_bullet_case;
+    // x: spread of a shot's heading in degrees.
+    engine::Vec2 m_rand;
+    bool m_start_fire = false;
+    std::vector<engine::Ref<engine::SceneObject>> m_bullet_res;
+    float static_design_interval = 0.0f;
+    float design_interval = 0.0f;
+    float m_fire_range = 0.0f;
+
+    void visit_refs(engine::RefVisitor& v) override;
+
+    // Only while active: "start_fire" and "end_fire".
+    void message(const s_message& message) override;
+    void net_message(const s_net_message&) override {}
+
+    // The nearest living zombie in range: turns to it and sets m_fire.
+    void AT();
+    void add_bullet();
+    void add_effect();
+    engine::SceneObject* create_bullet();
+    void end_fire();
+
+protected:
+    void on_start() override;
+    void on_enable() override;
+    void on_destroy() override;
+    void update() override;
+
+private:
+    void spawn_at(engine::SceneObject* original) const;
+
+    bool m_registered = false;
+    std::vector<engine::Collider*> m_found;
+};
+
+}  // namespace bulwark

@@ -1,0 +1,168 @@
+// Runs the real executable headless on a level that places one of each fort and survivor kind
+// in the zombies' path, and reads what its trace says each of them did.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string binary() {
+    const char* dir = std::getenv("BULWARK_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/app/bulwark";
+}
+
+std::filesystem::path game_assets() {
+    const char* dir = std::getenv("BULWARK_SOURCE_DIR");
+    return std::filesystem::path(dir ? dir : ".") / "content" / "assets";
+}
+
+struct Cell {
+    int id;
+    int x;
+    int y;
+};
+
+// Script cells (x, y) stand at (2x - 7, 0, 2y - 21). Zombies come down three lanes, x = -4, 0
+// and 4: the spikes, the mine and the drum lie in the left one, the tank at the head of the
+// middle one, the turret and the walls on the right; the survivors stand among and behind them,
+// the flamethrower beside the character.
+constexpr Cell kForts[] = {{1, 6, 18}, {2, 1, 18}, {3, 2, 19}, {4, 2, 17},
+                           {5, 4, 19}, {6, 3, 16}, {7, 5, 16}, {8, 6, 16}};
+constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {4, 4, 12},
+                               {5, 2, 11}, {6, 5, 11}, {7, 6, 13}};
+
+// 30 runners, then 40 tougher ones (+130 hit points) and 12 much tougher ones (+400) that
+// reach the survivors at the back, one every 0.75 s round the three lanes.
+std::string level() {
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n<start>\n"
+      << "<part type=\"InitScenes\" v0=\"level\"/>\n<part type=\"InitPlayerData\"/>\n"
+      << "<part type=\"InitLevelGlod\" v0=\"0\"/>\n<part type=\"InitButtomLine\" v0=\"100000\"/>\n"
+      << "<part type=\"InitLevelEnemyNum\" v0=\"2\" v1=\"82\"/>\n"
+      << "<part type=\"AllEnemyNum\" v0=\"82\"/>\n";
+    for (const Cell& c : kForts) {
+        s << "<part type=\"InitScenesFort\" v0=\"" << c.id << "\" v1=\"" << c.x << "\" v2=\"" << c.y
+          << "\"/>\n";
+    }
+    for (const Cell& c : kSurvivors) {
+        s << "<part type=\"InitScenesSurviving\" v0=\"" << c.id << "\" v1=\"" << c.x << "\" v2=\""
+          << c.y << "\"/>\n";
+    }
+    s << "<part type=\"play_director\" v0=\"defenders,wave\"/>\n</start>\n<wave>\n";
+    const struct {
+        int count;
+        float start;
+        int extra_hp;
+    } waves[] = {{30, 1.0f, 0}, {40, 24.0f, 130}, {12, 56.0f, 400}};
+    for (const auto& w : waves) {
+        for (int k = 0; k < w.count; ++k) {
+            s << "<part type=\"ins_unit\" v0=\"2\" v1=\"" << k % 3 << "\" v2=\"" << w.extra_hp
+              << "\" v3=\"0\" v4=\"0\" v5=\"0\" time_delayed=\"" << w.start + 0.75f * k << "\"/>\n";
+        }
+    }
+    s << "</wave>\n</root>\n";
+    return s.str();
+}
+
+// The game's assets with the level, a character that never shoots and cannot fall, and the
+// runners this level was measured with.
+void write_assets(const std::filesystem::path& root) {
+    std::filesystem::copy(game_assets(), root, std::filesystem::copy_options::recursive);
+    const std::filesystem::path config = root / "config" / "config.xml";
+    std::ifstream in(config);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    text = std::regex_replace(text, std::regex("<config type=\"player\" [^>]*/>"),
+                              "<config type=\"player\" v0=\"hp,1000000\" v1=\"speed,4\" "
+                              "v2=\"range,0\"/>");
+    text = std::regex_replace(
+        text, std::regex("<config type=\"zombie_runner\" [^>]*/>"),
+        "<config type=\"zombie_runner\" v0=\"hp,70\" v1=\"speed,2.4\" v2=\"range,1.5\" "
+        "v3=\"attack,8\" v4=\"gold,6\" v5=\"index,2\" v6=\"bomb_range,0\" v7=\"bomb_attack,0\" "
+        "v8=\"track_range,10\"/>");
+    std::ofstream(config) << text;
+    std::ofstream(root / "config" / "defenders.xml") << level();
+}
+
+int count(const std::string& trace, const std::string& kind, const std::string& text) {
+    int n = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"kind\":\"" + kind + "\"") != std::string::npos &&
+            line.find(text) != std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// Every kind that fights kills zombies; every fort kind is worn down and goes back to its pool
+// (the mine is destroyed), survivors die and go back to theirs; the kills near the character
+// drop gold that it collects.
+TEST(DefendersRun, EveryKindKillsZombiesIsWornDownAndTheKillsPay) {
+    bulwark::testing::TempDir dir;
+    write_assets(dir.path() / "assets");
+    auto scenario = dir.write("level.txt",
+                              "at 0.1 post start_game s:\"defenders,start\" s:1\n"
+                              "at 0.1 post play_director s:\"defenders,start\"\n");
+    const std::string trace_file = (dir.path() / "trace.jsonl").string();
+    const std::string command = binary() + " --headless --seconds 100 --save-dir " +
+                                (dir.path() / "save").string() + " --assets " +
+                                (dir.path() / "assets").string() + " --trace " + trace_file +
+                                " --scenario " + scenario.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(trace_file);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string trace = s.str();
+
+    const char* fighters[] = {"FortJiQiang",
+                              "FortDiCi",
+                              "FortTiaolei",
+                              "FortYouTong",
+                              "FortYeDanGuan",
+                              "SurvuvingBow",
+                              "SurvuvingGatlin",
+                              "SurvuvingShotGun",
+                              "SurvuvingStrikerShotgun",
+                              "SurvuvingRPG",
+                              "SurvivingFlamethrower",
+                              "SurvivingUnit"};
+    for (const char* kind : fighters) {
+        EXPECT_GE(count(trace, "kill", std::string("\"by\":\"") + kind + "\""), 1) << kind;
+    }
+    EXPECT_LE(count(trace, "kill", "\"by\""), count(trace, "bus", "\"type\":\"create_item\""));
+
+    const char* forts[] = {"FortJiQiang",  "FortDiCi",      "FortYouTong", "FortYeDanGuan",
+                           "FortMuZhaLan", "FortTieZhaLan", "FortShiQiang"};
+    for (const char* kind : forts) {
+        EXPECT_EQ(count(trace, "fort", std::string("\"pooled\",\"defence\":\"") + kind + "\""), 1)
+            << kind;
+    }
+    EXPECT_EQ(count(trace, "fort", "\"destroyed\",\"defence\":\"FortTiaolei\""), 1);
+    EXPECT_GE(count(trace, "fort", "\"pooled\",\"defence\":\"Surviving") +
+                  count(trace, "fort", "\"pooled\",\"defence\":\"Survuving"),
+              2);
+
+    EXPECT_GE(count(trace, "bus", "\"type\":\"add_gold\""), 1);
+    std::smatch last;
+    int gold = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, last, std::regex("\"key\":\"gold\",\"value\":(\\d+)"))) {
+            gold = std::stoi(last[1]);
+        }
+    }
+    EXPECT_GT(gold, 0);
+}
+
+}  // namespace
