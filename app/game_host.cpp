@@ -2,6 +2,7 @@
 
 #include "content/battle/battle_content.h"
 #include "content/start_scene.h"
+#include "content/story/story_scenes.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
 #include "engine/ui/ui_event_system.h"
@@ -49,6 +50,7 @@ GameHost::GameHost(const Config& config)
     m_render->screen().height = m_device.screen_height();
     content::register_scenes(*m_world);
     content::register_battle_content(*m_world);
+    content::register_story_scenes(*m_world);
 }
 
 GameHost::~GameHost() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,9 @@ public:
         if (verb == "touch") {
             return touch();
         }
+        if (verb == "head") {
+            return head();
+        }
         if (verb == "timescale") {
             m_action.kind = ScenarioAction::Kind::timescale;
             if (remaining() != 1 || !number(m_tokens[m_next].text, m_action.value) ||
@@ -157,6 +161,30 @@ private:
             return "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'";
         }
         return "";
+    }
+
+    // "head X Y Z" or "head X Y Z over SECONDS": the head turns to those angles.
+    std::string head() {
+        m_action.kind = ScenarioAction::Kind::head;
+        engine::Vec3& a = m_action.angles;
+        if (remaining() < 3 || !finite_number(m_tokens[m_next].text, a.x) ||
+            !finite_number(m_tokens[m_next + 1].text, a.y) ||
+            !finite_number(m_tokens[m_next + 2].text, a.z)) {
+            return "head needs three angles in degrees";
+        }
+        m_next += 3;
+        if (remaining() == 0) {
+            return "";
+        }
+        if (remaining() != 2 || m_tokens[m_next].text != "over" ||
+            !finite_number(m_tokens[m_next + 1].text, m_action.over) || m_action.over < 0.0f) {
+            return "expected 'head X Y Z' or 'head X Y Z over SECONDS'";
+        }
+        return "";
+    }
+
+    static bool finite_number(const std::string& text, float& out) {
+        return number(text, out) && std::isfinite(out);
     }
 
     const std::vector<Token>& m_tokens;

@@ -23,9 +23,10 @@ struct ScenarioPayload {
 //   at 3.0 touch 400 300 to 420 200 over 0.5       (screen pixels, origin bottom-left)
 //   at 4.0 key escape
 //   at 5.0 timescale 0
+//   at 6.0 head 10 -30 0 over 0.5                  (head angles in degrees; no 'over': at once)
 // Times are real seconds from the start of the run.
 struct ScenarioAction {
-    enum class Kind { post, click, touch, key, timescale };
+    enum class Kind { post, click, touch, key, timescale, head };
 
     double at = 0.0;
     int line = 0;
@@ -34,8 +35,9 @@ struct ScenarioAction {
     ScenarioPayload payload;
     engine::Vec2 from;
     engine::Vec2 to;
-    float over = 0.0f;   // drag time; 0 for a tap
-    float value = 0.0f;  // time scale
+    engine::Vec3 angles;  // head angles aimed at
+    float over = 0.0f;    // drag or head-turn time; 0 for a tap or an instant turn
+    float value = 0.0f;   // time scale
 };
 
 struct ScenarioError {

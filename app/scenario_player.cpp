@@ -9,6 +9,7 @@ namespace bulwark::app {
 void ScenarioPlayer::before_frame(double frame_end) {
     release_keys();
     advance_touches(frame_end);
+    advance_head(frame_end);
     while (m_next < m_actions.size() && m_actions[m_next].at <= frame_end + 1e-9) {
         start(m_actions[m_next++], frame_end);
     }
@@ -29,6 +30,11 @@ void ScenarioPlayer::start(const ScenarioAction& a, double now) {
         case ScenarioAction::Kind::timescale:
             m_host.world().clock().set_time_scale(a.value);
             break;
+        case ScenarioAction::Kind::head:
+            // A new turn starts from where the head is, replacing one under way.
+            m_head = HeadTurn{m_host.input().head_angles(), a};
+            advance_head(now);
+            break;
         case ScenarioAction::Kind::touch: {
             int id = m_next_touch++;
             m_host.input().touch_press(id, a.from);
@@ -43,6 +49,19 @@ void ScenarioPlayer::release_keys() {
         m_host.input().key_release(key);
     }
     m_keys.clear();
+}
+
+void ScenarioPlayer::advance_head(double now) {
+    if (!m_head) {
+        return;
+    }
+    const ScenarioAction& a = m_head->action;
+    const double t = a.over > 0.0f ? std::clamp((now - a.at) / a.over, 0.0, 1.0) : 1.0;
+    const engine::Vec3 from = m_head->from;
+    m_host.input().set_head_angles(from + (a.angles - from) * static_cast<float>(t));
+    if (t >= 1.0) {
+        m_head.reset();
+    }
 }
 
 void ScenarioPlayer::advance_touches(double now) {

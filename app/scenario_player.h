@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,14 @@ private:
         bool pressed_this_frame;
     };
 
+    // The head turn under way: from the angles it started at to the action's, linear in time.
+    struct HeadTurn {
+        engine::Vec3 from;
+        ScenarioAction action;
+    };
+
     void start(const ScenarioAction& a, double now);
+    void advance_head(double now);
     void release_keys();
     // A tap lifts on the next frame; a drag moves each frame and lifts at its end point.
     void advance_touches(double now);
@@ -39,6 +47,7 @@ private:
     std::size_t m_next = 0;
     std::vector<std::string> m_keys;
     std::vector<Gesture> m_touches;
+    std::optional<HeadTurn> m_head;
     int m_next_touch = 0;
 };
 

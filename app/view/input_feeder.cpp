@@ -1,5 +1,6 @@
 #include "app/view/input_feeder.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace bulwark::view {
@@ -75,8 +76,25 @@ void InputFeeder::mouse_button(int sdl_button, bool pressed, float x, float y) {
     m_last_position = at;
 }
 
+bool InputFeeder::turning_head() const {
+    return m_held_keys.contains("left shift") || m_held_keys.contains("right shift");
+}
+
+void InputFeeder::turn_head(engine::Vec2 movement) {
+    engine::Vec3 angles = m_input.head_angles();
+    // Screen y grows upward, and a positive pitch looks down.
+    angles.x = std::clamp(angles.x - movement.y * head_degrees_per_pixel, -head_pitch_limit,
+                          head_pitch_limit);
+    angles.y += movement.x * head_degrees_per_pixel;
+    m_input.set_head_angles(angles);
+}
+
 void InputFeeder::mouse_motion(float x, float y) {
     const engine::Vec2 at = to_screen(x, y);
+    if (m_last_pointer && turning_head()) {
+        turn_head(at - *m_last_pointer);
+    }
+    m_last_pointer = at;
     m_input.mouse_move(at);
     if (m_touching && !(at == m_last_position)) {
         m_input.touch_move(mouse_touch_id, at);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,10 +25,14 @@ int engine_mouse_button(int sdl_button);
 
 // Turns window events into engine input. The mouse is also the first touch (id 0): the left
 // button presses it, motion while held drags it, releasing lifts it, so everything written
-// for a finger plays with the mouse.
+// for a finger plays with the mouse. Moving the mouse while a shift key is held turns the
+// head of a head-mounted view instead (right turns right, up looks up).
 class InputFeeder {
 public:
     static constexpr int mouse_touch_id = 0;
+    static constexpr float head_degrees_per_pixel = 0.25f;
+    // The head's pitch stops short of straight up and down, where yaw would flip.
+    static constexpr float head_pitch_limit = 85.0f;
 
     explicit InputFeeder(engine::Input& input) : m_input(input) {}
 
@@ -45,6 +50,8 @@ public:
 
 private:
     engine::Vec2 to_screen(float x, float y) const;
+    bool turning_head() const;
+    void turn_head(engine::Vec2 movement);
 
     engine::Input& m_input;
     int m_window_width = 1;
@@ -53,6 +60,8 @@ private:
     int m_drawable_height = 1;
     bool m_touching = false;
     engine::Vec2 m_last_position;
+    // Where the pointer last was, for the head's turn by the mouse's movement.
+    std::optional<engine::Vec2> m_last_pointer;
     std::set<std::string> m_held_keys;
 };
 

@@ -61,6 +61,10 @@ public:
     void set_axis(std::string_view name, float value);
     void set_gyro_attitude(const Quat& attitude);
     void set_gyro_enabled(bool enabled);
+    // The head of a head-mounted view: Euler angles in degrees (x pitch, y yaw, z roll, turned
+    // as Quat::euler turns them), kept until changed. A HeadTracker puts them on an object.
+    void set_head_angles(Vec3 angles) { m_head_angles = angles; }
+    void turn_head(Vec3 delta) { m_head_angles += delta; }
 
     // Reading. Touches come in the order they were pressed; an index out of range gives a
     // touch with id -1.
@@ -83,6 +87,7 @@ public:
 
     Quat gyro_attitude() const { return m_gyro_attitude; }
     bool gyro_enabled() const { return m_gyro_enabled; }
+    Vec3 head_angles() const { return m_head_angles; }
 
 private:
     struct TouchState {
@@ -110,6 +115,7 @@ private:
     std::map<std::string, float, std::less<>> m_axes;
     Quat m_gyro_attitude;
     bool m_gyro_enabled = false;
+    Vec3 m_head_angles;
 };
 
 }  // namespace engine

@@ -66,4 +66,26 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
     }
 }
 
+TEST(ScenarioHead, TurnsTheHeadAtOnceOrOverATimeAndRejectsBadAngles) {
+    auto parsed = parse_scenario("at 1 head 10 -30 0 over 0.5\nat 2 head 0 0 0\n", "h.txt");
+    ASSERT_FALSE(parsed.error) << parsed.error->str();
+    ASSERT_EQ(parsed.actions.size(), 2u);
+    EXPECT_EQ(parsed.actions[0].kind, Kind::head);
+    EXPECT_EQ(parsed.actions[0].angles, engine::Vec3(10.0f, -30.0f, 0.0f));
+    EXPECT_FLOAT_EQ(parsed.actions[0].over, 0.5f);
+    EXPECT_EQ(parsed.actions[1].over, 0.0f);
+
+    for (const char* line : {"at 1 head 10 20", "at 1 head a b c", "at 1 head 1 2 nan"}) {
+        auto bad = parse_scenario(std::string(line) + "\n", "h.txt");
+        ASSERT_TRUE(bad.error) << line;
+        EXPECT_EQ(bad.error->str(), "h.txt:1: head needs three angles in degrees");
+    }
+    for (const char* line :
+         {"at 1 head 1 2 3 over", "at 1 head 1 2 3 over -1", "at 1 head 1 2 3 in 2"}) {
+        auto bad = parse_scenario(std::string(line) + "\n", "h.txt");
+        ASSERT_TRUE(bad.error) << line;
+        EXPECT_EQ(bad.error->str(), "h.txt:1: expected 'head X Y Z' or 'head X Y Z over SECONDS'");
+    }
+}
+
 }  // namespace

@@ -107,5 +107,23 @@ TEST_F(FeederTest, LosingFocusLetsGoOfEverythingHeld) {
     EXPECT_FALSE(feeder.touching());
 }
 
+TEST_F(FeederTest, MouseMotionWithShiftHeldTurnsTheHeadAndPlainMotionDoesNot) {
+    feeder.mouse_motion(100.0f, 100.0f);
+    feeder.mouse_motion(140.0f, 100.0f);  // no key: the pointer only
+    EXPECT_EQ(input.head_angles(), engine::Vec3::zero());
+
+    feeder.key("Left Shift", true);
+    feeder.mouse_motion(180.0f, 60.0f);  // 40 right, 40 up on the screen
+    const float turn = 40.0f * InputFeeder::head_degrees_per_pixel;
+    EXPECT_EQ(input.head_angles(), engine::Vec3(-turn, turn, 0.0f));
+
+    feeder.mouse_motion(180.0f, 6000.0f);  // far down: the pitch stops at its limit
+    EXPECT_EQ(input.head_angles().x, InputFeeder::head_pitch_limit);
+
+    feeder.key("Left Shift", false);
+    feeder.mouse_motion(400.0f, 300.0f);
+    EXPECT_EQ(input.head_angles().y, turn);
+}
+
 }  // namespace
 }  // namespace bulwark::view

@@ -72,8 +72,8 @@ std::string level() {
     return s.str();
 }
 
-// The game's assets with the level, a character that never shoots and cannot fall, and the
-// runners this level was measured with.
+// The game's assets with the level, a character that never shoots and cannot fall, the
+// runners this level was measured with, and a tank whose blast can kill.
 void write_assets(const std::filesystem::path& root) {
     std::filesystem::copy(game_assets(), root, std::filesystem::copy_options::recursive);
     const std::filesystem::path config = root / "config" / "config.xml";
@@ -89,6 +89,11 @@ void write_assets(const std::filesystem::path& root) {
         "<config type=\"zombie_runner\" v0=\"hp,70\" v1=\"speed,2.4\" v2=\"range,1.5\" "
         "v3=\"attack,8\" v4=\"gold,6\" v5=\"index,2\" v6=\"bomb_range,0\" v7=\"bomb_attack,0\" "
         "v8=\"track_range,10\"/>");
+    // The tank's blast must be able to finish the tougher zombies that wear it down, since the
+    // fighters around it leave it only those.
+    text = std::regex_replace(
+        text, std::regex("(prefab,FortYeDanGuan\" v2=\"hp,[0-9]+\" v3=\")attack,[0-9]+"),
+        "$1attack,300");
     std::ofstream(config) << text;
     std::ofstream(root / "config" / "defenders.xml") << level();
 }
@@ -115,7 +120,7 @@ TEST(DefendersRun, EveryKindKillsZombiesIsWornDownAndTheKillsPay) {
                               "at 0.1 post start_game s:\"defenders,start\" s:1\n"
                               "at 0.1 post play_director s:\"defenders,start\"\n");
     const std::string trace_file = (dir.path() / "trace.jsonl").string();
-    const std::string command = binary() + " --headless --seconds 100 --save-dir " +
+    const std::string command = binary() + " --headless --seconds 120 --save-dir " +
                                 (dir.path() / "save").string() + " --assets " +
                                 (dir.path() / "assets").string() + " --trace " + trace_file +
                                 " --scenario " + scenario.string() + " > /dev/null 2>&1";

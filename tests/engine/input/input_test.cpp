@@ -4,6 +4,10 @@
 
 #include <functional>
 
+#include "engine/input/head_tracker.h"
+#include "engine/scene/world.h"
+#include "tests/support/world_fixture.h"
+
 namespace engine {
 namespace {
 
@@ -273,6 +277,34 @@ TEST(InputGyro, AttitudeAndEnabledFlagAreKept) {
     Quat q = input.gyro_attitude();
     EXPECT_EQ(q.y, 0.6f);
     EXPECT_EQ(q.w, 0.8f);
+}
+
+TEST(InputHead, AnglesAreKeptAndTurnsAddUp) {
+    Input input;
+    EXPECT_EQ(input.head_angles(), Vec3::zero());
+    input.set_head_angles({10.0f, -20.0f, 0.0f});
+    input.turn_head({-5.0f, 30.0f, 2.0f});
+    input.begin_frame();
+    EXPECT_EQ(input.head_angles(), Vec3(5.0f, 10.0f, 2.0f));
+}
+
+class HeadTrackerTest : public bulwark::testing::WorldTest {
+protected:
+    HeadTrackerTest() { world.provide<Input>(&input); }
+    Input input;
+};
+
+TEST_F(HeadTrackerTest, PutsTheHeadPoseOnItsObjectFromEnableOnAndEveryFrame) {
+    SceneObject& head = world.create_object("head");
+    head.transform().set_local_position({0.0f, 1.7f, 0.0f});
+    input.set_head_angles({0.0f, 30.0f, 0.0f});
+    head.add_component<HeadTracker>();
+    EXPECT_EQ(head.transform().local_rotation(), Quat::euler(0.0f, 30.0f, 0.0f));
+
+    input.set_head_angles({-12.0f, 5.0f, 0.0f});
+    step();
+    EXPECT_EQ(head.transform().local_rotation(), Quat::euler(-12.0f, 5.0f, 0.0f));
+    EXPECT_EQ(head.transform().local_position(), Vec3(0.0f, 1.7f, 0.0f));
 }
 
 }  // namespace
