@@ -55,6 +55,10 @@ public:
     virtual void SetPlayerGun(sys& game, int id) = 0;
     // The character's gold bonus in percent; 0 without a character.
     virtual float PlayerGoldBonus(const sys& game) = 0;
+    // The character's level of the upgrade; 0 without a character.
+    virtual int PlayerPropertyLevel(sys& game, int type) = 0;
+    // The character buys one level of the upgrade; false without a character.
+    virtual bool AddPlayerProperty(sys& game, int type) = 0;
     virtual void SetUnitBehaviour(engine::SceneObject& unit, bool on) = 0;
     virtual void StopUnitFire(engine::SceneObject& unit) = 0;
     // The unit takes its full hit points as damage.
@@ -306,15 +310,17 @@ public:
     // component of the character has that operation.
     bool UserActiveProps(int slot);
 
-    // One level of a player upgrade: the price and limits are checked and paid here, the
-    // character applies it. Price 0 (no entry) or gold short: prompt 2006; a held level not
-    // below "property_max": prompt 2010 (a first level is granted whatever the maximum).
+    // One level of a player upgrade, bought by the character, which checks the price and the
+    // limit, applies it and pays here. Price 0 (no entry) or gold short: prompt 2006; a held
+    // level not below "property_max": prompt 2010 (a first level is granted whatever the
+    // maximum). False without a character.
     bool AddPlayerProperty(player_property type);
     bool AddPlayerProperty(int type);
     // The level the character holds; 0 when none.
     int GetPlayerProperty(player_property type);
     int GetPlayerProperty(int type);
-    // "property_max" of the upgrade; 0 when the table has no entry for it.
+    // "property_max" of the upgrade; 0 when the table has no entry for it (or a malformed one,
+    // which is logged).
     int PropertyMaxLevel(int type) const;
     // The price of the next level with level levels held: base_price, then level times
     // ceiling(price * 1.15) in single precision.
@@ -332,8 +338,7 @@ public:
     // Ways into the character and the drops for the operations above.
     void SetPlayerGun(int id);
     int PlayerPropertyLevel(int type);
-    // The character applies one level of the upgrade (its step, its level, its derived
-    // values); the price was checked here and is paid here afterwards. False without one.
+    // The character buys one level of the upgrade; false without one.
     bool UpgradePlayer(int type);
     // The character's gold bonus in percent; 0 without a character.
     float PlayerGoldBonus() const;

@@ -21,14 +21,14 @@ void sys::SetPlayerGun(int id) {
     }
 }
 
-int sys::PlayerPropertyLevel(int) {
-    // TODO(bulwark): unit_ex::GetPlayerProperty
-    return 0;
+int sys::PlayerPropertyLevel(int type) {
+    unit_calls* units = battle_units(world());
+    return units ? units->PlayerPropertyLevel(*this, type) : 0;
 }
 
-bool sys::UpgradePlayer(int) {
-    // TODO(bulwark): unit_ex::AddPlayerProperty
-    return false;
+bool sys::UpgradePlayer(int type) {
+    unit_calls* units = battle_units(world());
+    return units && units->AddPlayerProperty(*this, type);
 }
 
 float sys::PlayerGoldBonus() const {

@@ -24,6 +24,7 @@
 #include "content/battle/drop_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
+#include "content/battle/uplevel_effect.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
@@ -203,6 +204,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
+    unit.m_uplevel_effect = world.templates().get("effect/uplevel");
     // The guns are held on the aim line: the character faces its target, and its bullets fly
     // straight ahead from the muzzle, so an offset muzzle would miss a slim zombie.
     engine::SceneObject& guns = root.create_child("gun_base");
@@ -401,6 +403,7 @@ void register_battle_content(engine::World& world) {
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
     world.templates().add("item/landmine",
                           [&world](engine::SceneObject& root) { build_landmine(root, world); });
+    world.templates().add("effect/uplevel", build_uplevel_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const char* kind : kZombieKinds) {
