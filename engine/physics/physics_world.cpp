@@ -75,6 +75,8 @@ struct ColliderProxy {
     float radius = 0.0f;
     float half_segment = 0.0f;
     int axis = 1;
+    // A character controller's capsule: upright whatever its object's rotation.
+    bool upright = false;
     Vec3 offset;  // the scaled centre, in the object's axes
     std::size_t slot = 0;
 };
@@ -167,6 +169,22 @@ struct TouchingPair {
 
 enum class Phase { enter, stay, exit };
 
+bool sphere_touches(const ColliderProxy& p, const btVector3& q, float r);
+
+// Whether a pair can be told touching without Bullet's narrow phase: a sphere trigger against
+// a collider, where the sphere's distance to the shape settles it. Crowds of zombies put many
+// reach spheres deep into each other's capsules, where the general convex test falls back to
+// its slow penetration solver.
+bool sensed_by_sphere(const ColliderProxy& x, const ColliderProxy& y) {
+    return x.trigger && x.kind == ColliderShape::sphere && !x.shape_dirty && !y.shape_dirty;
+}
+
+bool sphere_touches_collider(const ColliderProxy& sphere, const ColliderProxy& other) {
+    const btVector3 centre = sphere.bt.getWorldTransform().getOrigin();
+    const btVector3 local = other.bt.getWorldTransform().invXform(centre);
+    return sphere_touches(other, local, sphere.radius + touch_tolerance);
+}
+
 struct PairEvent {
     Phase phase;
     bool from_current;
@@ -175,9 +193,39 @@ struct PairEvent {
 
 }  // namespace
 
+// Pairs of trigger spheres and colliders skip the narrow phase: the near callback tests them
+// itself and lists those that touch.
+struct SensingDispatcher : btCollisionDispatcher {
+    std::vector<std::pair<ColliderProxy*, ColliderProxy*>> sensed;
+
+    explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&SensingDispatcher::near_pair);
+    }
+
+    static void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
+        const Entry* e0 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Entry* e1 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (e0 && e1 && e0->collider && e1->collider) {
+            ColliderProxy* a = e0->collider;
+            ColliderProxy* b = e1->collider;
+            const bool a_senses = sensed_by_sphere(*a, *b);
+            if (a_senses || sensed_by_sphere(*b, *a)) {
+                const bool touching =
+                    a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a);
+                if (touching) {
+                    static_cast<SensingDispatcher&>(dispatcher).sensed.emplace_back(a, b);
+                }
+                return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    SensingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -234,6 +282,7 @@ struct PhysicsWorld::Impl {
         float radius, height;
         if (auto* cc = dynamic_cast<const CharacterController*>(p.collider)) {
             p.axis = 1;
+            p.upright = true;
             radius = cc->radius() * std::max(scale.x, scale.z);
             height = cc->height() * scale.y;
         } else {
@@ -587,6 +636,16 @@ struct PhysicsWorld::Impl {
                 found.push_back(pair);
             }
         }
+        for (auto [x, y] : dispatcher.sensed) {
+            TouchingPair pair;
+            const bool swap = y->collider->serial() < x->collider->serial();
+            pair.a = swap ? y : x;
+            pair.b = swap ? x : y;
+            pair.trigger = true;
+            pair.count = 1;
+            found.push_back(pair);
+        }
+        dispatcher.sensed.clear();
         std::sort(found.begin(), found.end());
         found.erase(
             std::unique(found.begin(), found.end(),
@@ -891,15 +950,62 @@ struct OverlapCollector : btBroadphaseAabbCallback {
     }
 };
 
+// What blocks a character controller's sweep: solid colliders of other objects.
+bool blocks(const Entry* e, const SceneObject* self) {
+    return e && e->collider && e->collider->in_world && !e->collider->trigger &&
+           e->collider->object != self;
+}
+
+// The other controllers that a controller's capsule already overlaps (a crowd, or two spawned
+// on one spot), each with the level direction from it towards the moving one. A sweep that
+// starts inside a shape can only be answered by the penetration solver, and slowly; instead
+// these are left out of the sweep and the motion loses only its part that would go deeper.
+struct CrowdCollector : btBroadphaseAabbCallback {
+    static constexpr int capacity = 16;
+    const ColliderProxy* self = nullptr;
+    btVector3 centre;
+    int count = 0;
+    std::array<const ColliderProxy*, capacity> overlapped{};
+    std::array<btVector3, capacity> away;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!blocks(e, self->object) || !e->collider->upright) {
+            return true;
+        }
+        const ColliderProxy& other = *e->collider;
+        const btVector3 at = other.bt.getWorldTransform().getOrigin();
+        btVector3 level = centre - at;
+        level.setY(0.0f);
+        const float gap = std::max(
+            std::fabs(centre.y() - at.y()) - self->half_segment - other.half_segment, 0.0f);
+        const float reach = self->radius + other.radius;
+        if (level.length2() + gap * gap >= reach * reach) {
+            return true;
+        }
+        if (count < capacity) {
+            overlapped[count] = &other;
+            away[count] = level.length2() > 1e-8f ? level.normalized() : btVector3(0, 0, 0);
+            ++count;
+        }
+        return true;
+    }
+    bool overlaps(const ColliderProxy* p) const {
+        return std::find(overlapped.begin(), overlapped.begin() + count, p) !=
+               overlapped.begin() + count;
+    }
+};
+
 struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const SceneObject* self;
-    SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s)
-        : ClosestConvexResultCallback(from, to), self(s) {}
+    const CrowdCollector* crowd;
+    SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s,
+                   const CrowdCollector* c)
+        : ClosestConvexResultCallback(from, to), self(s), crowd(c) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return e && e->collider && e->collider->in_world && !e->collider->trigger &&
-               e->collider->object != self;
+        return blocks(e, self) && !crowd->overlaps(e->collider);
     }
 };
 
@@ -1012,8 +1118,11 @@ void PhysicsWorld::fixed_step(float dt) {
     im.sync_bodies();
     im.connect_pending_joints();
     im.note_approach_velocities();
+    im.dispatcher.sensed.clear();
     if (dt > 0.0f) {
         im.dynamics.stepSimulation(dt, 0, dt);
+    } else {
+        im.dynamics.performDiscreteCollisionDetection();
     }
     im.write_back_bodies();
     im.drop_dead_pairs();
@@ -1268,9 +1377,22 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     btVector3 pos = start;
     btVector3 remaining = to_bt(motion);
     unsigned flags = collided_none;
+    CrowdCollector crowd;
+    crowd.self = p;
+    crowd.centre = start;
+    btVector3 lo, hi;
+    p->bt.getCollisionShape()->getAabb(pose, lo, hi);
+    im.broadphase.aabbTest(lo, hi, crowd);
+    for (int k = 0; k < crowd.count; ++k) {
+        const float into = remaining.dot(crowd.away[k]);
+        if (into < 0.0f) {
+            remaining -= crowd.away[k] * into;
+            flags |= collided_sides;
+        }
+    }
     for (int i = 0; i < max_slides && remaining.length2() > 1e-12f; ++i) {
         btVector3 target = pos + remaining;
-        SweepCollector sweep(pos, target, p->object);
+        SweepCollector sweep(pos, target, p->object, &crowd);
         im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),
                                     btTransform(pose.getBasis(), target), sweep);
         if (!sweep.hasHit()) {
