@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/scene/world.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -310,6 +311,84 @@ void BM_TriggerStep(benchmark::State& state) {
         static_cast<double>(g_trigger_events) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+// Zombie-like objects (a character controller and a trigger sphere of reach) standing in
+// clusters of ten, all within reach of each other: the contacts grow with the number of objects,
+// and the step (collecting the touching pairs, delivering their events) should grow with them
+// and no faster. The Complexity fit over the sizes shows it; ns_per_event should stay flat.
+void add_crowd_member(engine::World& world, Vec3 at) {
+    engine::SceneObject& o = world.create_object("zombie");
+    o.transform().set_position(at);
+    o.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3{0, 1, 0});
+    o.add_component<engine::SphereCollider>(1.0f, Vec3{0, 1, 0}).set_trigger(true);
+    o.add_component<TriggerCounter>();
+}
+
+Vec3 crowd_spot(int i) {
+    const int cluster = i / 10;
+    const int k = i % 10;
+    return {static_cast<float>(cluster % 40) * 6.0f + static_cast<float>(k % 5) * 0.3f, 0.0f,
+            static_cast<float>(cluster / 40) * 6.0f + static_cast<float>(k / 5) * 0.3f};
+}
+
+void BM_CrowdContactStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    for (int i = 0; i < count; ++i) {
+        add_crowd_member(world, crowd_spot(i));
+    }
+    physics.fixed_step(0.02f);
+    g_trigger_events = 0;
+    for (auto _ : state) {
+        physics.fixed_step(0.02f);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["events_per_step"] = static_cast<double>(g_trigger_events) / steps;
+    state.counters["ns_per_event"] =
+        benchmark::Counter(static_cast<double>(g_trigger_events),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CrowdContactStep)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+// A burst of spawns: count zombie-like objects made in crowds, stepped once, then destroyed;
+// the time per object should not grow with the burst.
+void BM_SpawnBurst(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    world.add_system(physics);
+    std::vector<engine::SceneObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < count; ++i) {
+            add_crowd_member(world, crowd_spot(i));
+            made.push_back(world.roots().back());
+        }
+        world.step(0.02f);
+        for (engine::SceneObject* o : made) {
+            world.destroy(*o);
+        }
+        world.step(0.02f);
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(count);
+    world.remove_system(physics);
+}
+BENCHMARK(BM_SpawnBurst)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

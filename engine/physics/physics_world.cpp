@@ -77,8 +77,9 @@ struct ColliderProxy {
     int axis = 1;
     // A character controller's capsule: upright whatever its object's rotation.
     bool upright = false;
-    Vec3 offset;  // the scaled centre, in the object's axes
-    std::size_t slot = 0;
+    Vec3 offset;            // the scaled centre, in the object's axes
+    std::size_t slot = 0;   // in the registered list, while in the world
+    std::size_t owner = 0;  // in the list of every collider's proxy
 };
 
 struct BodyProxy {
@@ -1145,6 +1146,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->transform = &collider.transform();
         p->entry.collider = p;
         p->bt.setUserPointer(&p->entry);
+        p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));
         collider.m_proxy = p;
     }
@@ -1187,10 +1189,14 @@ void PhysicsWorld::forget_collider(Collider& collider) {
     p->dead = true;
     collider.m_proxy = nullptr;
     collider.m_physics = nullptr;
-    auto it = std::find_if(im.colliders.begin(), im.colliders.end(),
-                           [&](const auto& owned) { return owned.get() == p; });
-    im.graveyard.push_back(std::move(*it));
-    im.colliders.erase(it);
+    // Swapped out in constant time, so that thousands of spawns and deaths stay linear.
+    const std::size_t at = p->owner;
+    im.graveyard.push_back(std::move(im.colliders[at]));
+    if (at + 1 != im.colliders.size()) {
+        im.colliders[at] = std::move(im.colliders.back());
+        im.colliders[at]->owner = at;
+    }
+    im.colliders.pop_back();
 }
 
 void PhysicsWorld::collider_changed(Collider& collider) {
