@@ -98,6 +98,7 @@ private:
     void show_hud();
 
     // The colliders near the character, kept so that aiming every frame allocates nothing.
+    static constexpr std::size_t kNearbyRoom = 256;
     std::vector<engine::Collider*> m_nearby;
 };
 

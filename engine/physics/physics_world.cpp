@@ -77,6 +77,8 @@ struct ColliderProxy {
     int axis = 1;
     // A character controller's capsule: upright whatever its object's rotation.
     bool upright = false;
+    // Equal to the world's move count while the moving controller overlaps this one.
+    std::uint64_t crowd_mark = 0;
     Vec3 offset;            // the scaled centre, in the object's axes
     std::size_t slot = 0;   // in the registered list, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -148,22 +150,35 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-struct TouchingPair {
-    ColliderProxy* a = nullptr;  // the lower serial
-    ColliderProxy* b = nullptr;
-    bool trigger = false;
-    bool dropped = false;
-    int count = 0;
-    // Normals point from b towards a.
+// The contact points of a touching pair of solids in one step. Normals point from b towards a.
+struct ContactSet {
     std::array<btVector3, Collision::max_contacts> on_a;
     std::array<btVector3, Collision::max_contacts> on_b;
     std::array<btVector3, Collision::max_contacts> normal;
     std::array<float, Collision::max_contacts> separation;
+};
 
+// Kept small (its points lie in a ContactSet of the step), since a crowd makes many pairs and
+// each step sorts them.
+struct TouchingPair {
+    ColliderProxy* a = nullptr;  // the lower serial
+    ColliderProxy* b = nullptr;
+    std::uint64_t serial_a = 0;
+    std::uint64_t serial_b = 0;
+    bool trigger = false;
+    bool dropped = false;
+    int count = 0;
+    std::uint32_t contacts = 0;  // a solid pair's points, in the step's contact sets
+
+    void set(ColliderProxy* x, ColliderProxy* y) {
+        const bool swap = y->collider->serial() < x->collider->serial();
+        a = swap ? y : x;
+        b = swap ? x : y;
+        serial_a = a->collider->serial();
+        serial_b = b->collider->serial();
+    }
     bool operator<(const TouchingPair& o) const {
-        std::uint64_t sa = a->collider->serial(), sb = b->collider->serial();
-        std::uint64_t oa = o.a->collider->serial(), ob = o.b->collider->serial();
-        return sa != oa ? sa < oa : sb < ob;
+        return serial_a != o.serial_a ? serial_a < o.serial_a : serial_b < o.serial_b;
     }
     bool same(const TouchingPair& o) const { return a == o.a && b == o.b; }
 };
@@ -240,10 +255,23 @@ struct PhysicsWorld::Impl {
 
     std::vector<TouchingPair> touching;
     std::vector<TouchingPair> found;
+    std::vector<ContactSet> contact_sets;
     std::vector<PairEvent> events;
     bool delivering = false;
+    // Character moves made so far (marks the crowd of each) and the directions out of the
+    // crowd of the move under way.
+    std::uint64_t moves = 0;
+    std::vector<btVector3> crowd_away;
 
     Impl() {
+        // Room for a battle's touching pairs, so that the lists rarely grow while it runs.
+        constexpr std::size_t room = 512;
+        touching.reserve(room);
+        found.reserve(room);
+        contact_sets.reserve(room);
+        events.reserve(room * 2);
+        dispatcher.sensed.reserve(room);
+        crowd_away.reserve(room);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setForceUpdateAllAabbs(false);
     }
@@ -608,6 +636,7 @@ struct PhysicsWorld::Impl {
 
     void collect_touching() {
         found.clear();
+        contact_sets.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -617,10 +646,11 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             TouchingPair pair;
-            bool swap = e1->collider->collider->serial() < e0->collider->collider->serial();
-            pair.a = swap ? e1->collider : e0->collider;
-            pair.b = swap ? e0->collider : e1->collider;
+            pair.set(e0->collider, e1->collider);
+            const bool swap = pair.a != e0->collider;
             pair.trigger = pair.a->trigger || pair.b->trigger;
+            pair.contacts = static_cast<std::uint32_t>(contact_sets.size());
+            ContactSet& set = contact_sets.emplace_back();
             for (int k = 0; k < m->getNumContacts() && pair.count < Collision::max_contacts; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() >= touch_tolerance) {
@@ -628,20 +658,20 @@ struct PhysicsWorld::Impl {
                 }
                 int n = pair.count++;
                 // Bullet's normal points from body 1 towards body 0.
-                pair.on_a[n] = swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
-                pair.on_b[n] = swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
-                pair.normal[n] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                pair.separation[n] = pt.getDistance();
+                set.on_a[n] = swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
+                set.on_b[n] = swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
+                set.normal[n] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                set.separation[n] = pt.getDistance();
             }
             if (pair.count > 0) {
                 found.push_back(pair);
+            } else {
+                contact_sets.pop_back();
             }
         }
         for (auto [x, y] : dispatcher.sensed) {
             TouchingPair pair;
-            const bool swap = y->collider->serial() < x->collider->serial();
-            pair.a = swap ? y : x;
-            pair.b = swap ? x : y;
+            pair.set(x, y);
             pair.trigger = true;
             pair.count = 1;
             found.push_back(pair);
@@ -679,7 +709,7 @@ struct PhysicsWorld::Impl {
     }
 
     // The collision as the receiver (a when for_a) sees it.
-    static Collision collision_for(const TouchingPair& pair, bool for_a, bool with_contacts) {
+    static Collision collision_for(const TouchingPair& pair, bool for_a, const ContactSet* points) {
         const ColliderProxy& self = for_a ? *pair.a : *pair.b;
         const ColliderProxy& other = for_a ? *pair.b : *pair.a;
         Collision c;
@@ -687,12 +717,12 @@ struct PhysicsWorld::Impl {
         c.object = other.object;
         c.rigidbody = other.body ? other.body->body : nullptr;
         c.relative_velocity = velocity_of(other) - velocity_of(self);
-        if (with_contacts) {
+        if (points) {
             c.contact_count = pair.count;
             for (int n = 0; n < pair.count; ++n) {
-                c.contacts[n].point = from_bt(for_a ? pair.on_b[n] : pair.on_a[n]);
-                c.contacts[n].normal = from_bt(for_a ? pair.normal[n] : -pair.normal[n]);
-                c.contacts[n].separation = pair.separation[n];
+                c.contacts[n].point = from_bt(for_a ? points->on_b[n] : points->on_a[n]);
+                c.contacts[n].normal = from_bt(for_a ? points->normal[n] : -points->normal[n]);
+                c.contacts[n].separation = points->separation[n];
             }
         }
         return c;
@@ -727,13 +757,15 @@ struct PhysicsWorld::Impl {
 
     // Hands the event to every running component of one side's object, checking again before
     // each call that the object is still there and active and the other collider still exists.
-    static void deliver_side(Phase phase, const TouchingPair& pair, bool for_a) {
+    // points: the pair's contact points, for an enter or stay of solids.
+    static void deliver_side(Phase phase, const TouchingPair& pair, bool for_a,
+                             const ContactSet* points) {
         const ColliderProxy& self = for_a ? *pair.a : *pair.b;
         const ColliderProxy& other = for_a ? *pair.b : *pair.a;
         Ref<SceneObject> target(self.object);
         Collision collision;
         if (!pair.trigger) {
-            collision = collision_for(pair, for_a, phase != Phase::exit);
+            collision = collision_for(pair, for_a, points);
         }
         for (std::size_t i = 0; target && i < target->components().size(); ++i) {
             if (self.dead || other.dead || !target->active_in_hierarchy() ||
@@ -766,8 +798,10 @@ struct PhysicsWorld::Impl {
                 pair.dropped = e.phase == Phase::enter;
                 continue;
             }
-            deliver_side(e.phase, pair, true);
-            deliver_side(e.phase, pair, false);
+            const ContactSet* points =
+                pair.trigger || e.phase == Phase::exit ? nullptr : &contact_sets[pair.contacts];
+            deliver_side(e.phase, pair, true, points);
+            deliver_side(e.phase, pair, false, points);
         }
         delivering = false;
         std::erase_if(found,
@@ -962,19 +996,17 @@ bool blocks(const Entry* e, const SceneObject* self) {
 // starts inside a shape can only be answered by the penetration solver, and slowly; instead
 // these are left out of the sweep and the motion loses only its part that would go deeper.
 struct CrowdCollector : btBroadphaseAabbCallback {
-    static constexpr int capacity = 16;
     const ColliderProxy* self = nullptr;
     btVector3 centre;
-    int count = 0;
-    std::array<const ColliderProxy*, capacity> overlapped{};
-    std::array<btVector3, capacity> away;
+    std::uint64_t mark = 0;
+    std::vector<btVector3>* away = nullptr;
 
     bool process(const btBroadphaseProxy* proxy) override {
         const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!blocks(e, self->object) || !e->collider->upright) {
             return true;
         }
-        const ColliderProxy& other = *e->collider;
+        ColliderProxy& other = *e->collider;
         const btVector3 at = other.bt.getWorldTransform().getOrigin();
         btVector3 level = centre - at;
         level.setY(0.0f);
@@ -984,29 +1016,24 @@ struct CrowdCollector : btBroadphaseAabbCallback {
         if (level.length2() + gap * gap >= reach * reach) {
             return true;
         }
-        if (count < capacity) {
-            overlapped[count] = &other;
-            away[count] = level.length2() > 1e-8f ? level.normalized() : btVector3(0, 0, 0);
-            ++count;
+        other.crowd_mark = mark;
+        if (level.length2() > 1e-8f) {
+            away->push_back(level.normalized());
         }
         return true;
-    }
-    bool overlaps(const ColliderProxy* p) const {
-        return std::find(overlapped.begin(), overlapped.begin() + count, p) !=
-               overlapped.begin() + count;
     }
 };
 
 struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const SceneObject* self;
-    const CrowdCollector* crowd;
+    std::uint64_t crowd;
     SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s,
-                   const CrowdCollector* c)
+                   std::uint64_t c)
         : ClosestConvexResultCallback(from, to), self(s), crowd(c) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return blocks(e, self) && !crowd->overlaps(e->collider);
+        return blocks(e, self) && e->collider->crowd_mark != crowd;
     }
 };
 
@@ -1386,19 +1413,22 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     CrowdCollector crowd;
     crowd.self = p;
     crowd.centre = start;
+    crowd.mark = ++im.moves;
+    crowd.away = &im.crowd_away;
+    im.crowd_away.clear();
     btVector3 lo, hi;
     p->bt.getCollisionShape()->getAabb(pose, lo, hi);
     im.broadphase.aabbTest(lo, hi, crowd);
-    for (int k = 0; k < crowd.count; ++k) {
-        const float into = remaining.dot(crowd.away[k]);
+    for (const btVector3& away : im.crowd_away) {
+        const float into = remaining.dot(away);
         if (into < 0.0f) {
-            remaining -= crowd.away[k] * into;
+            remaining -= away * into;
             flags |= collided_sides;
         }
     }
     for (int i = 0; i < max_slides && remaining.length2() > 1e-12f; ++i) {
         btVector3 target = pos + remaining;
-        SweepCollector sweep(pos, target, p->object, &crowd);
+        SweepCollector sweep(pos, target, p->object, crowd.mark);
         im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),
                                     btTransform(pose.getBasis(), target), sweep);
         if (!sweep.hasHit()) {
