@@ -48,6 +48,8 @@ struct BodyProxy;
 struct Entry {
     ColliderProxy* collider = nullptr;
     BodyProxy* body = nullptr;
+    // The broad-phase proxies this one has a pair with (see TrackingPairCache).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct ColliderProxy {
@@ -111,6 +113,74 @@ namespace {
 Entry* entry_of(const btCollisionObject* o) {
     return static_cast<Entry*>(o->getUserPointer());
 }
+
+// Bullet's pair cache finds the pairs of an object that leaves by walking every pair, so a
+// burst of removals (a crowd dying) costs pairs times removals. This one keeps each proxy's
+// partners, so that leaving touches only the object's own pairs.
+struct TrackingPairCache : btHashedOverlappingPairCache {
+    static std::vector<btBroadphaseProxy*>* partners(btBroadphaseProxy* proxy) {
+        Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return e ? &e->partners : nullptr;
+    }
+    static void unlink(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+        if (auto* list = partners(from)) {
+            auto it = std::find(list->begin(), list->end(), other);
+            if (it != list->end()) {
+                *it = list->back();
+                list->pop_back();
+            }
+        }
+    }
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) {
+            if (auto* list = partners(a)) {
+                list->push_back(b);
+            }
+            if (auto* list = partners(b)) {
+                list->push_back(a);
+            }
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            unlink(a, b);
+            unlink(b, a);
+        }
+        return info;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (auto* list = partners(proxy)) {
+            for (btBroadphaseProxy* other : *list) {
+                if (btBroadphasePair* pair = findPair(proxy, other)) {
+                    cleanOverlappingPair(*pair, dispatcher);
+                }
+            }
+        }
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        auto* list = partners(proxy);
+        while (list && !list->empty()) {
+            btBroadphaseProxy* other = list->back();
+            const int before = getNumOverlappingPairs();
+            removeOverlappingPair(proxy, other, dispatcher);
+            if (getNumOverlappingPairs() == before) {
+                unlink(proxy, other);
+                unlink(other, proxy);
+            }
+        }
+    }
+};
 
 bool dynamic_part(const ColliderProxy& c) {
     return c.body && !c.body->kinematic;
@@ -242,7 +312,8 @@ struct SensingDispatcher : btCollisionDispatcher {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SensingDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    TrackingPairCache pair_cache;
+    btDbvtBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -1172,6 +1243,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;
+        p->entry.partners.reserve(16);
         p->bt.setUserPointer(&p->entry);
         p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));
@@ -1253,6 +1325,7 @@ void PhysicsWorld::add_body(Rigidbody& body) {
     b.object = &body.object();
     b.transform = &body.transform();
     b.entry.body = &b;
+    b.entry.partners.reserve(16);
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, &b.compound);
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b.entry);
