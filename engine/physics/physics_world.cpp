@@ -427,8 +427,7 @@ struct PhysicsWorld::Impl {
     static btTransform pose_of(const ColliderProxy& p) {
         Quat rotation = p.transform->rotation();
         Vec3 position = p.transform->position() + rotation * p.offset;
-        bool upright = dynamic_cast<const CharacterController*>(p.collider) != nullptr;
-        return btTransform(upright ? btQuaternion::getIdentity() : to_bt(rotation),
+        return btTransform(p.upright ? btQuaternion::getIdentity() : to_bt(rotation),
                            to_bt(position));
     }
 
@@ -487,8 +486,7 @@ struct PhysicsWorld::Impl {
     }
 
     static bool body_part_kind(const ColliderProxy& p) {
-        return !p.trigger && p.kind != ColliderShape::mesh &&
-               !dynamic_cast<const CharacterController*>(p.collider);
+        return !p.trigger && p.kind != ColliderShape::mesh && !p.upright;
     }
 
     // Attaches the collider to its object's body (and makes it a part of the body's shape when
