@@ -73,6 +73,9 @@ engine::SceneObject* ObjectPool::CreateInstance() {
     }
     engine::SceneObject& copy = world().instantiate(*prefab);
     copy.transform().set_parent(&transform(), true);
+    // Every copy may come back at once: the waiting list has room for them all, so that a
+    // return never grows it in the middle of a battle.
+    instances.reserve(++m_made);
     return &copy;
 }
 

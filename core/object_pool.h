@@ -42,6 +42,9 @@ public:
 private:
     engine::SceneObject* CreateInstance();
     bool is_waiting(const engine::SceneObject& item) const;
+
+    // Copies made so far: the waiting list keeps room for all of them.
+    std::size_t m_made = 0;
 };
 
 // Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy

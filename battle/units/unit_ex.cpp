@@ -83,6 +83,8 @@ void unit_ex::visit_refs(engine::RefVisitor& v) {
 
 void unit_ex::on_create() {
     m_animator = get_component<engine::Animator>();
+    // The aim's sphere query fills this every frame: room for a crowd, made once.
+    m_nearby.reserve(kNearbyRoom);
 }
 
 void unit_ex::on_start() {

@@ -111,6 +111,7 @@ private:
     void log_purchase(player_property type, int price) const;
 
     // The colliders near the character, kept so that aiming every frame allocates nothing.
+    static constexpr std::size_t kNearbyRoom = 256;
     std::vector<engine::Collider*> m_nearby;
 };
 
