@@ -537,6 +537,11 @@ private:
     void FindSpawner();
     void FindFortPools();
     void FindAirStrike();
+
+    // "sound/" + name in one buffer kept for every call, so that a hit mid-battle that plays
+    // its sound allocates nothing.
+    const std::string& resource_sound_path(const std::string& name);
+    std::string m_resource_sound_path;
 };
 
 }  // namespace bulwark

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -100,7 +101,8 @@ struct Frames {
 
 Frames play(const std::string& level, int warm_up, int measured) {
     GameHost::Config config;
-    config.assets_root = GameHost::default_assets_root();
+    const char* source = std::getenv("BULWARK_SOURCE_DIR");
+    config.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
     config.seed = 1;
     config.local_time_ms = 1767268800000;  // the headless start, 2026-01-01T12:00:00
     engine::LogCapture log;
@@ -134,13 +136,15 @@ Frames play(const std::string& level, int warm_up, int measured) {
     for (int i = 0; i < measured; ++i) {
         const std::size_t delivered = deliveries.count;
         const std::size_t objects = part_count(world);
+        const std::uint64_t made_parts = world.components_made();
         const std::size_t lines = log.lines().size();
         const std::size_t before = g_allocations.load();
         frame();
         const std::size_t made = g_allocations.load() - before;
         const bulwark::sys* game = bulwark::sys::instance();
         records.push_back({deliveries.count != delivered,
-                           part_count(world) != objects || log.lines().size() != lines,
+                           part_count(world) != objects || world.components_made() != made_parts ||
+                               log.lines().size() != lines,
                            game && game->m_units.size() > 1, made});
         if (deliveries.over) {
             break;
