@@ -199,8 +199,7 @@ private:
 };
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string& filename,
-                                                               bool on_disk,
-                                                               OpenFailure& failure) {
+                                                               bool on_disk, OpenFailure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(filename.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -392,8 +391,9 @@ std::unique_ptr<PrefStore> PrefStore::in_memory() {
 void PrefStore::stop_saving() {
     m_failure = m_db->last_error();
     m_db = Database::memory_copy(m_db->handle());
-    DebugLog::write("prefs: the save file stays at its last good state and preferences are "
-                    "kept in memory for this run, so progress is not saved");
+    DebugLog::write(
+        "prefs: the save file stays at its last good state and preferences are "
+        "kept in memory for this run, so progress is not saved");
 }
 
 template <typename Change>
@@ -460,8 +460,7 @@ bool PrefStore::has_key(std::string_view key) const {
 }
 
 void PrefStore::delete_key(std::string_view key) {
-    change(JsonObject().field("key", key).raw("value", "null"),
-           [&] { return m_db->remove(key); });
+    change(JsonObject().field("key", key).raw("value", "null"), [&] { return m_db->remove(key); });
 }
 
 void PrefStore::delete_all() {

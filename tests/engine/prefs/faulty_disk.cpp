@@ -117,9 +117,25 @@ int FaultyDisk::open(sqlite3_vfs*, const char* name, sqlite3_file* file, int fla
         return rc;
     }
     const sqlite3_io_methods* real = ours->real()->pMethods;
-    ours->methods = {real->iVersion, close, read, &FaultyDisk::write, &FaultyDisk::truncate,
-                     sync, file_size, lock, unlock, check_reserved, control, sector_size,
-                     characteristics, shm_map, shm_lock, shm_barrier, shm_unmap, fetch, unfetch};
+    ours->methods = {real->iVersion,
+                     close,
+                     read,
+                     &FaultyDisk::write,
+                     &FaultyDisk::truncate,
+                     sync,
+                     file_size,
+                     lock,
+                     unlock,
+                     check_reserved,
+                     control,
+                     sector_size,
+                     characteristics,
+                     shm_map,
+                     shm_lock,
+                     shm_barrier,
+                     shm_unmap,
+                     fetch,
+                     unfetch};
     ours->base.pMethods = &ours->methods;
     return rc;
 }

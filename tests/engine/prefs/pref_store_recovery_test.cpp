@@ -262,10 +262,8 @@ TEST_F(PrefStoreFaultyDisk, FullDiskMidRunKeepsTheLastCommittedFileAndTheValuesI
     }
     std::string trace = read_file(trace_file);
     EXPECT_NE(trace.find(R"("key":"gold","value":510})"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(R"("key":"gold","value":900,"saved":false})"), std::string::npos)
-        << trace;
-    EXPECT_NE(trace.find(R"("key":"dia","value":null,"saved":false})"), std::string::npos)
-        << trace;
+    EXPECT_NE(trace.find(R"("key":"gold","value":900,"saved":false})"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("key":"dia","value":null,"saved":false})"), std::string::npos) << trace;
     EXPECT_EQ(trace.find(R"("value":900})"), std::string::npos) << trace;
     m_disk.set_full(false);
     EXPECT_EQ(PrefStore::open(m_file)->get_int("gold"), 510);
