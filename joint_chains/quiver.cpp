@@ -239,8 +239,8 @@ bool Quiver::ready() {
     }
     if (m_set_up_joints != joint_count() ||
         m_set_up_targets != static_cast<int>(FixedTarget.size())) {
-        DebugLog::write("Quiver: the joints changed after set-up (" + std::to_string(joint_count()) +
-                        " joints); setting the chain up again");
+        DebugLog::write("Quiver: the joints changed after set-up (" +
+                        std::to_string(joint_count()) + " joints); setting the chain up again");
         Init();
     }
     return resolve_joints();

@@ -5,6 +5,7 @@
 #include "battle/hud/hud_base.h"
 #include "core/config.h"
 #include "core/parse.h"
+#include "core/saturating.h"
 #include "core/sys.h"
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
@@ -130,7 +131,7 @@ void unit_base::set_hp(int value) {
 }
 
 int unit_base::get_max_hp() const {
-    return m_max_hp + m_addition_hp;
+    return saturating_add(m_max_hp, m_addition_hp);
 }
 
 int unit_base::get_damage() const {
@@ -172,7 +173,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
 }
 
 void unit_base::add_hp(int value) {
-    m_cur_hp = std::min(m_cur_hp + value, get_max_hp());
+    m_cur_hp = std::min(saturating_add(m_cur_hp, value), get_max_hp());
     UpdateHPSliderAndText(m_cur_hp, get_max_hp());
 }
 
@@ -305,7 +306,8 @@ void unit_base::terrain_blood() {
 
 void unit_base::lv_hp(int hp) {
     if (is_player()) {
-        m_addition_hp += to_int(tables().get_config_value("property_addition", "addition_hp"));
+        m_addition_hp = saturating_add(
+            m_addition_hp, to_int(tables().get_config_value("property_addition", "addition_hp")));
     } else {
         m_addition_hp = hp;
     }
