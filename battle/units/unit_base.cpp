@@ -76,6 +76,12 @@ const engine::MethodTable& unit_base::method_table() {
     return table;
 }
 
+void unit_base::on_destroy() {
+    if (engine::SceneObject* hud = m_hud_player.get()) {
+        world().destroy(*hud);
+    }
+}
+
 void unit_base::visit_refs(engine::RefVisitor& v) {
     engine::Component::visit_refs(v);
     v(m_meshs);

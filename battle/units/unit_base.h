@@ -116,6 +116,9 @@ public:
     void lv_damage(int damage);
 
 protected:
+    // The floating HUD lives under the UI root, which outlasts the level: it goes with its
+    // unit. Kinds that have their own on_destroy call this one.
+    void on_destroy() override;
     // The unit's configuration section.
     std::string section() const;
     bool is_player() const;

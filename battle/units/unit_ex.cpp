@@ -98,6 +98,7 @@ void unit_ex::on_start() {
 }
 
 void unit_ex::on_destroy() {
+    unit_base::on_destroy();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->remove_handle(this);
     }
