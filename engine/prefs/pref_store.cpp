@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -97,6 +100,82 @@ std::filesystem::path move_aside(const std::filesystem::path& file) {
     std::filesystem::rename(sibling(file, "-wal"), sibling(target, "-wal"), ec);
     std::filesystem::remove(sibling(file, "-shm"), ec);
     return target;
+}
+
+// The write-ahead log's layout: a 32-byte header, then frames of a 24-byte header and a page.
+// Fields are big-endian; the checksums run over 32-bit words in the byte order the magic
+// number names.
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+constexpr std::uint32_t kWalMagic = 0x377f0682;
+
+std::uint32_t big_endian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Adds the bytes (a multiple of 8) to the running checksum s.
+void wal_checksum(const unsigned char* data, std::size_t size, bool big, std::uint32_t s[2]) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t x0 = big_endian(data + i);
+        std::uint32_t x1 = big_endian(data + i + 4);
+        if (!big) {
+            x0 = __builtin_bswap32(x0);
+            x1 = __builtin_bswap32(x1);
+        }
+        s[0] += x0 + s[1];
+        s[1] += x1 + s[0];
+    }
+}
+
+// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
+// rest. Read before opening, the log tells whether committed writes lie beyond such a frame:
+// then the debug log says so. Frames of an older generation (other salts) are not ours, and
+// neither is a frame cut short at the end of the file.
+void report_damaged_wal(const std::filesystem::path& file) {
+    std::ifstream in(sibling(file, "-wal"), std::ios::binary);
+    const std::string wal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
+    if (wal.size() < kWalHeader || (big_endian(bytes) & ~1u) != kWalMagic) {
+        return;
+    }
+    const bool big = (big_endian(bytes) & 1u) != 0;
+    const std::size_t page = big_endian(bytes + 8);
+    if (page < 512 || page > 65536) {
+        return;
+    }
+    std::uint32_t sum[2] = {0, 0};
+    wal_checksum(bytes, 24, big, sum);
+    bool damaged = sum[0] != big_endian(bytes + 24) || sum[1] != big_endian(bytes + 28);
+    int damaged_frame = damaged ? 1 : 0;
+    int lost_commits = 0;
+    int frame = 1;
+    for (std::size_t at = kWalHeader; at + kFrameHeader + page <= wal.size();
+         at += kFrameHeader + page, ++frame) {
+        const unsigned char* header = bytes + at;
+        if (big_endian(header + 8) != big_endian(bytes + 16) ||
+            big_endian(header + 12) != big_endian(bytes + 20)) {
+            break;
+        }
+        const bool commit = big_endian(header + 4) != 0;
+        if (damaged) {
+            lost_commits += commit ? 1 : 0;
+            continue;
+        }
+        wal_checksum(header, 8, big, sum);
+        wal_checksum(header + kFrameHeader, page, big, sum);
+        // The damaged frame itself may be a write torn by a crash, never acknowledged: only
+        // commits after it count.
+        if (sum[0] != big_endian(header + 16) || sum[1] != big_endian(header + 20)) {
+            damaged = true;
+            damaged_frame = frame;
+        }
+    }
+    if (lost_commits > 0) {
+        DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged at frame " +
+                        std::to_string(damaged_frame) + "; the " + std::to_string(lost_commits) +
+                        " writes from there on are lost");
+    }
 }
 
 }  // namespace
@@ -225,11 +304,12 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_copy(sqlite3* s
     std::unique_ptr<Database> database(new Database(db));
     if (source) {
         sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
-        int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
-            DebugLog::write(std::string("prefs: cannot read the saved preferences (") +
-                            sqlite3_errstr(rc) + "); starting from none");
+            const char* why = backup ? sqlite3_errstr(rc) : sqlite3_errmsg(source);
+            DebugLog::write(std::string("prefs: cannot read the saved preferences (") + why +
+                            "); starting from none");
             sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
         }
     }
@@ -339,6 +419,7 @@ void remove_store_files(const std::filesystem::path& file) {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
+    report_damaged_wal(file);
     OpenFailure failure;
     if (auto db = Database::open(file.string(), true, failure)) {
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));

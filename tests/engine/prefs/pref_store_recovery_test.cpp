@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,6 +296,72 @@ TEST_F(PrefStoreFaultyDisk, FullDiskOnAFirstStartLeavesNoFileBehind) {
         EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
     }
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
+// A copy of a store and its write-ahead log taken while a second connection holds a read
+// open: frame n + 1 of the log holds write n.
+class PrefStoreWal : public PrefStoreCorrupt {
+protected:
+    static constexpr int kWrites = 40;
+
+    std::filesystem::path copy_with_log(const std::string& name) {
+        std::filesystem::path source = m_dir.path() / (name + "-source") / kPrefsFileName;
+        std::filesystem::create_directories(source.parent_path());
+        sqlite3* holder = nullptr;
+        {
+            auto store = PrefStore::open(source);
+            store->set_int("first", 1);
+            EXPECT_EQ(sqlite3_open(source.c_str(), &holder), SQLITE_OK);
+            // A read kept open stops the store's close from folding the log into the file.
+            EXPECT_EQ(sqlite3_exec(holder, "BEGIN; SELECT 1 FROM prefs", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            for (int i = 0; i < kWrites; ++i) {
+                store->set_int("k" + std::to_string(i), i);
+            }
+        }
+        std::filesystem::path copy = m_dir.path() / name / kPrefsFileName;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(source, copy);
+        std::string wal = source.string() + "-wal";
+        std::filesystem::copy_file(wal, copy.string() + "-wal");
+        sqlite3_close(holder);
+        return copy;
+    }
+};
+
+TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysSo) {
+    std::filesystem::path healthy = copy_with_log("healthy");
+    std::filesystem::path damaged = copy_with_log("damaged");
+    {
+        // One byte inside the page of a frame in the middle of the log.
+        std::fstream wal(damaged.string() + "-wal",
+                         std::ios::in | std::ios::out | std::ios::binary);
+        wal.seekg(8);
+        unsigned char size[4];
+        wal.read(reinterpret_cast<char*>(size), 4);
+        const long page =
+            (long{size[0]} << 24) | (long{size[1]} << 16) | (long{size[2]} << 8) | long{size[3]};
+        const long at = 32 + 10 * (24 + page) + 24 + 100;
+        wal.seekg(at);
+        char byte = 0;
+        wal.read(&byte, 1);
+        wal.seekp(at);
+        byte = static_cast<char>(byte ^ 0x5a);
+        wal.write(&byte, 1);
+    }
+    {
+        LogCapture log;
+        auto store = PrefStore::open(healthy);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+    }
+    LogCapture log;
+    auto store = PrefStore::open(damaged);
+    EXPECT_TRUE(log.contains("write-ahead log of " + damaged.string() + " is damaged at frame 11"))
+        << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(log.contains("writes from there on are lost"));
+    EXPECT_EQ(store->get_int("first", -1), 1);
+    EXPECT_FALSE(store->has_key("k" + std::to_string(kWrites - 1)));
 }
 
 // Sets or unsets an environment variable for the test's lifetime.
