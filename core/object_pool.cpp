@@ -23,6 +23,12 @@ void ObjectPool::SetPoolObj(engine::SceneObject* template_object) {
 }
 
 void ObjectPool::StartCreateInstance(int count) {
+    if (count > kMaxStartCount) {
+        engine::DebugLog::write("ObjectPool: " + std::to_string(count) + " copies of " +
+                                object().name() + " asked; making " +
+                                std::to_string(kMaxStartCount));
+        count = kMaxStartCount;
+    }
     for (int i = 0; i < count; ++i) {
         engine::SceneObject* copy = CreateInstance();
         if (!copy) {

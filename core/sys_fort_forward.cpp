@@ -53,9 +53,17 @@ int snap_axis(float position, float half_width) {
     return cell;
 }
 
-engine::Vec3 script_cell(int x, int y) {
-    return engine::Vec3(static_cast<float>(kCellSize * x + kCellOriginX), 0.0f,
-                        static_cast<float>(kCellSize * y + kCellOriginZ));
+// Worked out in double, so that any int cell maps without overflow; the placement keeps the
+// result on the field.
+engine::Vec3 script_cell(int x, int y, engine::Vec4 field) {
+    const double px = double{kCellSize} * x + kCellOriginX;
+    const double pz = double{kCellSize} * y + kCellOriginZ;
+    if (std::abs(px) > std::abs(field.x) || std::abs(pz) > std::abs(field.z)) {
+        engine::DebugLog::write("sys: script cell (" + std::to_string(x) + ", " +
+                                std::to_string(y) +
+                                ") lies off the field; placed at its nearest edge");
+    }
+    return engine::Vec3(static_cast<float>(px), 0.0f, static_cast<float>(pz));
 }
 
 // The drag component's free-cell search: the cell itself when free, else the first free cell
@@ -164,13 +172,13 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
 }
 
 void sys::InitfortObject(int id, int x, int y, bool is_fort) {
-    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y))) {
+    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect))) {
         DefineFort(fort);
     }
 }
 
 void sys::InitActivefortObject(int id, int x, int y, bool is_fort) {
-    InitfortObject(id, is_fort, script_cell(x, y));
+    InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect));
 }
 
 void sys::DefineFort(engine::SceneObject* fort) {

@@ -6,6 +6,7 @@
 #include "battle/hud/hud_base.h"
 #include "core/config.h"
 #include "core/parse.h"
+#include "core/saturating.h"
 #include "core/sys.h"
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
@@ -84,6 +85,12 @@ const engine::MethodTable& unit_base::method_table() {
     return table;
 }
 
+void unit_base::on_destroy() {
+    if (engine::SceneObject* hud = m_hud_player.get()) {
+        world().destroy(*hud);
+    }
+}
+
 void unit_base::visit_refs(engine::RefVisitor& v) {
     engine::Component::visit_refs(v);
     v(m_meshs);
@@ -139,7 +146,7 @@ void unit_base::set_hp(int value) {
 }
 
 int unit_base::get_max_hp() const {
-    return m_max_hp + m_addition_hp;
+    return saturating_add(m_max_hp, m_addition_hp);
 }
 
 int unit_base::get_damage() const {
@@ -181,7 +188,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
 }
 
 void unit_base::add_hp(int value) {
-    m_cur_hp = std::min(m_cur_hp + value, get_max_hp());
+    m_cur_hp = std::min(saturating_add(m_cur_hp, value), get_max_hp());
     UpdateHPSliderAndText(m_cur_hp, get_max_hp());
 }
 
@@ -315,7 +322,7 @@ void unit_base::terrain_blood() {
 
 void unit_base::lv_hp(int hp) {
     if (is_player()) {
-        m_addition_hp += to_int(step_of("addition_hp"));
+        m_addition_hp = saturating_add(m_addition_hp, to_int(step_of("addition_hp")));
     } else {
         m_addition_hp = hp;
     }

@@ -131,6 +131,9 @@ public:
     int get_precision() const;
 
 protected:
+    // The floating HUD lives under the UI root, which outlasts the level: it goes with its
+    // unit. Kinds that have their own on_destroy call this one.
+    void on_destroy() override;
     // The unit's configuration section.
     std::string section() const;
     bool is_player() const;

@@ -90,7 +90,7 @@ void unit_ex::on_create() {
 void unit_ex::on_start() {
     game().add_unit(&object());
     load_config();
-    m_cur_hp = m_max_hp + m_addition_hp;
+    m_cur_hp = get_max_hp();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->add_handle(this);
     }
@@ -100,6 +100,7 @@ void unit_ex::on_start() {
 }
 
 void unit_ex::on_destroy() {
+    unit_base::on_destroy();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->remove_handle(this);
     }

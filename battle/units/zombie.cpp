@@ -111,6 +111,7 @@ void zombie::on_disable() {
 }
 
 void zombie::on_destroy() {
+    unit_base::on_destroy();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->remove_handle(this);
     }
