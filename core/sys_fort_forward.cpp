@@ -14,6 +14,7 @@
 #include "core/placement_calls.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"
 
@@ -80,6 +81,19 @@ void hand_to_drag(sys& game, engine::SceneObject& fort) {
 engine::SceneObject* picked_for_demolition(sys& game) {
     placement_calls* calls = placement(game.world());
     return calls ? calls->get_destroy(game) : nullptr;
+}
+
+// One line of the run's trace per placement event: what stands where.
+void trace_placement(const char* event, engine::SceneObject& object) {
+    if (!engine::Trace::active()) {
+        return;
+    }
+    const engine::Vec3 at = object.transform().position();
+    engine::Trace::record("placement", engine::JsonObject()
+                                           .field("event", event)
+                                           .field("object", object.name())
+                                           .field("x", at.x)
+                                           .field("z", at.z));
 }
 
 // A purchase from the list puts the object here, or on the first free cell around.
@@ -192,6 +206,14 @@ void sys::InitActivefortObject(int id, int x, int y, bool is_fort) {
 }
 
 void sys::DefineFort(engine::SceneObject* fort) {
+    for (engine::SceneObject* placed : {m_now_edit_fort.get(), m_now_edit_surviving.get()}) {
+        if (placed && placed != fort) {
+            trace_placement("define", *placed);
+        }
+    }
+    if (fort) {
+        trace_placement("define", *fort);
+    }
     m_now_edit_fort = nullptr;
     m_now_edit_surviving = nullptr;
     EndEditCamera();
@@ -224,12 +246,14 @@ void sys::CancelSurviving() {
 
 void sys::DestroyFort() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        trace_placement("destroy", *picked);
         PushEditFort(*picked);
     }
 }
 
 void sys::DestroySurviving() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        trace_placement("destroy", *picked);
         PushEditSurviving(*picked);
     }
 }

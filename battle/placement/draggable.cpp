@@ -71,16 +71,21 @@ void Draggable::buy_and_drop(int id, engine::Vec3 ground) {
     const bool unlocked = isFort ? game->IsUnlockFort(id) : game->IsUnlockSurviving(id);
     const std::string unlock = isFort ? tables.get_fort_list_value(id, "unlock")
                                       : tables.get_surviving_list_value(id, "unlock");
-    if (!unlocked && to_int(unlock) > 0) {
+    if (!unlocked && parse_int(unlock).value_or(0) > 0) {
         return;
     }
     const std::string gold = isFort ? tables.get_fort_list_value(id, "gold")
                                     : tables.get_surviving_list_value(id, "gold");
-    if (!game->cost_gold(to_int(gold))) {
+    const int price = to_int(gold);
+    if (!game->cost_gold(price)) {
         game->ShowPromptGUI(kPromptNotEnoughGold);
         return;
     }
-    game->InitfortObject(id, isFort, ground);
+    // Without an object to place (no template) the price goes back.
+    if (!game->InitfortObject(id, isFort, ground)) {
+        game->add_gold(price);
+        return;
+    }
     cmessage_center::post(make_message(msg::hide_fort));
 }
 
