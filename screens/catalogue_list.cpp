@@ -56,11 +56,10 @@ const char* id_key(CatalogueList::OpenType kind) {
     }
 }
 
-// The language text of an id given as text; empty without the tables.
+// The language text of an id given as text; empty when the entry has no such id.
 std::string language_of(const std::string& id) {
-    const sys* game = sys::instance();
-    return game && game->m_config ? game->m_config->get_language(std::string_view(id))
-                                  : std::string();
+    const std::optional<int> number = parse_int(id);
+    return number ? screen_language(*number) : std::string();
 }
 
 }  // namespace
@@ -321,7 +320,7 @@ void CatalogueList::add_property_row(engine::SceneObject& grid, engine::SceneObj
     row.transform().set_local_scale(engine::Vec3::one());
     row.set_name(std::to_string(index));
     set_text(row, "Label",
-             tables.get_language(tables.get_weapoom_fort_property_value(property, "name")) + value);
+             language_of(tables.get_weapoom_fort_property_value(property, "name")) + value);
     engine::SceneObject* mark = row.find_child("Sprite");
     if (auto* sprite = mark ? mark->get_component<engine::UiSprite>() : nullptr) {
         sprite->set_sprite_name(tables.get_weapoom_fort_property_value(property, "icon"));

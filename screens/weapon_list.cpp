@@ -31,6 +31,12 @@ int number(const config::entry& entry, std::string_view key) {
     return parse_int(CatalogueList::value(entry, key)).value_or(0);
 }
 
+// The language text of an id given as text; empty when the entry has no such id.
+std::string language_text(const std::string& id) {
+    const std::optional<int> number = parse_int(id);
+    return number ? screen_language(*number) : std::string();
+}
+
 void set_label(engine::UiLabel* label, const std::string& text) {
     if (label) {
         label->set_text(text);
@@ -129,7 +135,7 @@ void weapon_list::fill_open_cell(engine::SceneObject& cell, OpenType kind, int i
     }
     sys& game = screen_game(page_name());
     if (kind == OpenType::surviving) {
-        set_text(cell, "title", screen_tables(page_name()).get_language(value(entry, "name")));
+        set_text(cell, "title", language_text(value(entry, "name")));
     }
     if (kind == OpenType::weapon) {
         for (int counted : kCountedProps) {
@@ -167,7 +173,7 @@ void weapon_list::fill_locked_cell(engine::SceneObject& cell, OpenType kind, int
     show_child(cell, "unlock", true);
     set_text(cell, "unlock/price", value(entry, "unlock"));
     if (kind == OpenType::surviving) {
-        set_text(cell, "title", screen_tables(page_name()).get_language(value(entry, "name")));
+        set_text(cell, "title", language_text(value(entry, "name")));
     }
 }
 
