@@ -1,5 +1,7 @@
 #include "content/screens/catalogue_pages.h"
 
+#include <tuple>
+
 #include "battle/placement/draggable.h"
 #include "content/screens/panel_parts.h"
 #include "engine/ui/ui_anchor.h"
@@ -198,10 +200,13 @@ engine::SceneObject& build_weapon_list_panel(engine::SceneObject& ui) {
     engine::UiScrollView& view = add_list(background, depth + 2);
     view.on_drag_started().push_back({&page, "onDragStarted"});
     add_cell_template(background, page, depth + 3, kCaptionTake);
-    add_small_button(background, "up", {-450.0f, -250.0f}, {70.0f, 44.0f}, kButton, depth + 2, 0,
-                     page, "DownWeapon");
-    add_small_button(background, "down", {450.0f, -250.0f}, {70.0f, 44.0f}, kButton, depth + 2, 0,
-                     page, "UpWeapon");
+    // The page buttons: back ("<") and on (">").
+    for (const auto& [name, x, method, mark] : {std::tuple{"up", -450.0f, "DownWeapon", "<"},
+                                                std::tuple{"down", 450.0f, "UpWeapon", ">"}}) {
+        engine::SceneObject& button = add_small_button(
+            background, name, {x, -250.0f}, {70.0f, 44.0f}, kButton, depth + 2, 0, page, method);
+        add_label(button.create_child("Label"), kTextFontSize, 70.0f, depth + 3).set_text(mark);
+    }
     add_details_page(page, depth + 20);
     page.find_child("details_page")->set_active(false);
     page.add_component<weapon_list>();

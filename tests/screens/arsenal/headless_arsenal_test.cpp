@@ -27,9 +27,9 @@ constexpr const char* kArsenalScenario =
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 649 400\n"
+    "at 5.0 touch 647 400\n"
     "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 7.0 touch 662 374\n";
+    "at 7.0 touch 665 374\n";
 
 class HeadlessArsenal : public ::testing::Test {
 protected:
