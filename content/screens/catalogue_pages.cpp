@@ -30,8 +30,8 @@ constexpr int kArsenalDepth = 50;
 constexpr int kDarkNetDepth = 45;
 
 constexpr Vec2 kFrameSize{1040.0f, 600.0f};
-constexpr Vec2 kViewSize{960.0f, 400.0f};
-constexpr Vec2 kViewAt{0.0f, -10.0f};
+constexpr Vec2 kViewSize{960.0f, 380.0f};
+constexpr Vec2 kViewAt{0.0f, -25.0f};
 constexpr Vec2 kCellSize{150.0f, 190.0f};
 constexpr int kCellsPerRow = 6;
 constexpr Vec2 kBadgeSize{120.0f, 36.0f};
@@ -127,38 +127,38 @@ engine::UiScrollView& add_list(engine::SceneObject& background, int depth) {
 }
 
 // The details page: name, icon, description and caption in "Container", the property rows of
-// the grid "Grid" copied from "item", and its close button.
+// the grid "Grid" copied from "item", and its close button. "Container" hangs from the middle
+// of "text_area", lower when there are many rows.
 void add_details_page(engine::SceneObject& page, int depth) {
     engine::SceneObject& details = page.create_child("details_page");
     add_backdrop(details, depth);
-    engine::SceneObject& frame = child_at(details, "frame", {0.0f, 0.0f});
-    add_sprite(frame, {720.0f, 560.0f}, kFrame, depth + 1);
-    add_label(child_at(child_at(details, "slogan", {0.0f, 240.0f}), "name", {0.0f, 0.0f}),
+    add_sprite(child_at(details, "frame", {0.0f, 0.0f}), {720.0f, 640.0f}, kFrame, depth + 1);
+    add_label(child_at(child_at(details, "slogan", {0.0f, 270.0f}), "name", {0.0f, 0.0f}),
               kTitleFontSize, 600.0f, depth + 2);
-    engine::SceneObject& icon_background = child_at(details, "icon_background", {-220.0f, 120.0f});
+    engine::SceneObject& icon_background = child_at(details, "icon_background", {-220.0f, 160.0f});
     add_sprite(icon_background, {140.0f, 140.0f}, kCellColour, depth + 2);
     auto& icon = icon_background.create_child("Texture").add_component<engine::UiTexture>();
     icon.set_size(120.0f, 120.0f);
     icon.set_depth(depth + 3);
-    engine::SceneObject& grid = child_at(details, "Grid", {120.0f, 170.0f});
+    engine::SceneObject& grid = child_at(details, "Grid", {120.0f, 210.0f});
     auto& rows = grid.add_component<engine::UiGrid>();
-    rows.set_cell_size(380.0f, 40.0f);
+    rows.set_cell_size(380.0f, 36.0f);
     rows.set_max_per_line(1);
     engine::SceneObject& row = child_at(details, "item", {0.0f, 0.0f});
-    add_sprite(row, {370.0f, 34.0f}, kRow, depth + 2);
+    add_sprite(row, {370.0f, 32.0f}, kRow, depth + 2);
     add_sprite(child_at(row, "Sprite", {-165.0f, 0.0f}), {24.0f, 24.0f}, kGold, depth + 3);
     add_label(child_at(row, "Label", {20.0f, 0.0f}), kSmallFont, 320.0f, depth + 3);
     row.set_active(false);
+    engine::SceneObject& area = child_at(details, "text_area", {0.0f, 80.0f});
+    area.add_component<engine::UiWidget>().set_size(640.0f, 20.0f);
     engine::SceneObject& container = child_at(details, "Container", {0.0f, 0.0f});
-    auto& box = container.add_component<engine::UiWidget>();
-    box.set_size(640.0f, 160.0f);
-    box.set_pivot({0.5f, 1.0f});
-    container.add_component<engine::UiAnchor>().set_anchor(engine::UiEdge::top, &frame, 0.5f,
-                                                           -140.0f);
-    add_label(child_at(container, "description", {0.0f, -20.0f}), kTextFontSize, 600.0f, depth + 2)
+    container.add_component<engine::UiWidget>().set_size(640.0f, 0.0f);
+    container.add_component<engine::UiAnchor>().set_anchor(engine::UiEdge::top, &area, 0.5f,
+                                                           CatalogueList::kDetailsOffsetShort);
+    add_label(child_at(container, "description", {0.0f, -15.0f}), kTextFontSize, 600.0f, depth + 2)
         .set_color(kGold);
-    add_label(child_at(container, "details", {0.0f, -70.0f}), kSmallFont, 600.0f, depth + 2);
-    add_small_button(details, "close_details", {0.0f, -240.0f}, {200.0f, 50.0f}, kCloseButton,
+    add_label(child_at(container, "details", {0.0f, -55.0f}), kSmallFont, 600.0f, depth + 2);
+    add_small_button(details, "close_details", {0.0f, -295.0f}, {200.0f, 44.0f}, kCloseButton,
                      depth + 2, kCaptionClose, page, "CloseDetailsPage");
 }
 
