@@ -165,6 +165,31 @@ TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
     EXPECT_TRUE(drag->isEditModel);
 }
 
+// The next wave cancels both placements with their refunds but reopens no list; a recycled
+// object goes back to the pool of its kind and ends edit mode.
+TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMode) {
+    ASSERT_TRUE(game->PuyFort(2));
+    game->InitfortObject(2, true, Vec3(1, 0, 1));
+    ASSERT_TRUE(game->PuySurviving(1));
+    game->InitfortObject(1, false, Vec3(3, 0, 1));
+    cmessage_center::post(make_message("continue_game"));
+    step(2);
+    EXPECT_EQ(game->get_gold(), 1000);
+    EXPECT_FALSE(game->m_now_edit_fort);
+    EXPECT_FALSE(game->m_now_edit_surviving);
+    EXPECT_TRUE(received("open_fort").empty());
+    EXPECT_TRUE(received("open_surviving").empty());
+    EXPECT_FALSE(drag->isEditModel);
+
+    engine::SceneObject* survivor = game->InitfortObject(1, false, Vec3(3, 0, 1));
+    game->RecyclingFort(survivor);
+    step(2);
+    EXPECT_FALSE(survivor->active_self());
+    EXPECT_FALSE(game->m_now_edit_surviving);
+    EXPECT_FALSE(drag->isEditModel);
+    EXPECT_EQ(game->InitfortObject(1, false, Vec3(3, 0, 1)), survivor);
+}
+
 // Cells of two units with odd centres: a coordinate in (2k, 2k + 2] goes to 2k + 1.
 TEST_F(PlacementModeTest, AGroundPointSnapsToTheCellHoldingIt) {
     const struct {
