@@ -79,6 +79,10 @@ float ModelDrage::snap_to_cell(float coordinate) {
 // ---- the object being placed --------------------------------------------------------------
 
 void ModelDrage::SetFort(engine::SceneObject* obj) {
+    // A demolished defence comes out of its pool again as a new one: no longer on offer.
+    if (temp_obj && obj == &temp_obj->object()) {
+        temp_obj = nullptr;
+    }
     go = obj;
     if (obj && camera()) {
         screenSpace = cam->world_to_screen_point(obj->transform().position());

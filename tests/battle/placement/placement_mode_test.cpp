@@ -163,6 +163,14 @@ TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
     EXPECT_FALSE(standing.object().active_self());
     EXPECT_EQ(game->get_gold(), gold);
     EXPECT_TRUE(drag->isEditModel);
+    // Placed anew on the cell the drag last reached, the demolished object is no longer on
+    // offer: its edit HUD stays up under the finger.
+    EXPECT_EQ(game->InitfortObject(3, true, Vec3(-3, 0, 5)), &standing.object());
+    drag->lodPos = Vec3(-3, 0, 5);
+    finger_at(Vec3(-3, 0, 5));
+    EXPECT_EQ(drag->GetDestroy(), nullptr);
+    EXPECT_TRUE(standing.m_hud->active_self());
+    EXPECT_TRUE(standing.m_hud->find_child("edit")->active_self());
 }
 
 // The next wave cancels both placements with their refunds but reopens no list; a recycled
@@ -220,6 +228,7 @@ TEST_F(PlacementModeTest, TheObjectBeingPlacedFollowsTheFingerOverFreeCells) {
         finger_at(p.finger);
         EXPECT_EQ(fort->transform().position(), p.cell) << p.finger.x << " " << p.finger.z;
     }
+    EXPECT_TRUE(fort->get_component<FortBase>()->m_hud->active_self());
     EXPECT_TRUE(fort->get_component<FortBase>()->m_hud->find_child("edit")->active_self());
     finger_up();
     EXPECT_FALSE(drag->isDrage);
