@@ -196,6 +196,30 @@ TEST_F(ArsenalTest, TheDetailsPageShowsTheRowsThatExist) {
     EXPECT_FALSE(page.active_self());
 }
 
+// The page buttons count pages of m_page_scale items, from 1 up to one past the last full
+// page, on the gun and fort lists only; the lists show every item whatever the page.
+TEST_F(ArsenalTest, ThePageButtonsCountPagesOfTheGunAndFortLists) {
+    arsenal->m_page_scale = 2;
+    post("open_weapoom");
+    EXPECT_EQ(arsenal->m_page_num, 1);
+    engine::SceneObject* up = arsenal_page->find_child("background/down");
+    engine::SceneObject* down = arsenal_page->find_child("background/up");
+    for (int press = 0; press < 4; ++press) {
+        arsenal_page->send_message("UpWeapon", up);
+    }
+    EXPECT_EQ(arsenal->m_page_num, 3);
+    EXPECT_EQ(shown(arsenal_page).size(), 5u);
+    for (int press = 0; press < 4; ++press) {
+        arsenal_page->send_message("DownWeapon", down);
+    }
+    EXPECT_EQ(arsenal->m_page_num, 1);
+    post("open_surviving");
+    arsenal_page->send_message("UpWeapon", up);
+    EXPECT_EQ(arsenal->m_page_num, 1);
+    post("hide_weapoom");
+    EXPECT_FALSE(arsenal_page->active_self());
+}
+
 class DarkNetTest : public CatalogueTest {};
 
 // Too few diamonds: prompt 2007 and nothing changes. Exactly enough: unlocked for good, the
