@@ -1,0 +1,118 @@
+// Runs the real game headless through the arsenal and the diamond page and reads the traces
+// and the save it wrote.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs/pref_store.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace bulwark {
+namespace {
+
+using testing::find_line;
+using testing::lines_of;
+using testing::run_game;
+
+// Level 1 with 600 gold: the fort list from the HUD, the wooden fence (40 gold) bought and
+// dragged from (1, 0, 1) to (1, 0, 5), confirmed with its HUD's confirm button; a second
+// bought and cancelled with its cancel button. Pixels of the headless 1280 x 720 screen under
+// the battle camera.
+constexpr const char* kArsenalScenario =
+    "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+    "at 0.1 post play_director s:\"level1,start\"\n"
+    "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+    "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
+    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
+    "at 5.0 touch 647 400\n"
+    "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
+    "at 7.0 touch 665 374\n";
+
+class HeadlessArsenal : public ::testing::Test {
+protected:
+    std::vector<std::string> play(const char* scenario, const char* name, int seconds) {
+        const auto file = dir.write(std::string(name) + ".scenario", scenario);
+        const auto trace = dir.path() / (std::string(name) + ".jsonl");
+        std::string output;
+        const int status = run_game(
+            "--headless --seconds " + std::to_string(seconds) + " --scenario " + file.string() +
+                " --trace " + trace.string() + " --save-dir " + (dir.path() / "save").string(),
+            output);
+        EXPECT_EQ(status, 0) << output;
+        return lines_of(trace);
+    }
+    int stored(const char* key, int otherwise) {
+        auto store = engine::PrefStore::open(dir.path() / "save" / engine::kPrefsFileName);
+        return store->get_int(key, otherwise);
+    }
+
+    bulwark::testing::TempDir dir;
+};
+
+TEST_F(HeadlessArsenal, AFortBoughtDraggedAndConfirmedHoldsTheZombiesAndASecondIsRefunded) {
+    const std::vector<std::string> lines = play(kArsenalScenario, "arsenal", 30);
+    const int opened = find_line(lines, 0, {R"("type":"open_fort")"});
+    ASSERT_GE(opened, 0);
+    const auto after = static_cast<std::size_t>(opened);
+    const int paid = find_line(lines, after, {R"("kind":"pref")", R"("key":"gold","value":560)"});
+    ASSERT_GE(paid, 0);
+    const int placed =
+        find_line(lines, static_cast<std::size_t>(paid),
+                  {R"("kind":"placement")", R"("event":"define")", R"("x":1,"z":5)"});
+    ASSERT_GE(placed, 0);
+    const int second = find_line(lines, static_cast<std::size_t>(placed),
+                                 {R"("kind":"pref")", R"("key":"gold","value":520)"});
+    ASSERT_GE(second, 0);
+    const int refund = find_line(lines, static_cast<std::size_t>(second),
+                                 {R"("kind":"pref")", R"("key":"gold","value":560)"});
+    ASSERT_GE(refund, 0);
+    EXPECT_GE(find_line(lines, static_cast<std::size_t>(refund), {R"("type":"open_fort")"}), 0);
+    // A walker's bite (10) on the fence.
+    EXPECT_GE(find_line(lines, static_cast<std::size_t>(placed),
+                        {R"("kind":"damage")", R"x("target":"FortMuZhaLan(Clone)","value":10)x"}),
+              0);
+    EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
+    EXPECT_GE(stored("gold", 0), 560);
+}
+
+// Diamonds from an earlier run: fort 1 (60) is refused, fort 2 (20) unlocked; the next start
+// with the same saves sells fort 2 in the arsenal.
+TEST_F(HeadlessArsenal, AnItemUnlockedFromTheMenuStaysUnlockedAfterARestart) {
+    std::filesystem::create_directories(dir.path() / "save");
+    engine::PrefStore::open(dir.path() / "save" / engine::kPrefsFileName)->set_int("dia", 25);
+    const std::vector<std::string> menu = play(
+        "at 0.5 click \"UI Root (2D)/login/shop\"\n"
+        "at 1.0 click \"UI Root (2D)/dark_net/background/Container/middle\"\n"
+        "at 1.5 click \"UI Root (2D)/dark_net/background/scroll/Grid/1/unlock\"\n"
+        "at 2.0 click \"UI Root (2D)/dark_net/background/scroll/Grid/2/unlock\"\n"
+        "at 2.5 click \"UI Root (2D)/dark_net/background/close\"\n",
+        "menu", 3);
+    const int refused = find_line(menu, 0, {R"("kind":"prompt")", R"("id":2007)"});
+    ASSERT_GE(refused, 0);
+    const int unlocked = find_line(menu, static_cast<std::size_t>(refused),
+                                   {R"("kind":"pref")", R"("key":"FORT2")"});
+    ASSERT_GE(unlocked, 0);
+    EXPECT_GE(find_line(menu, static_cast<std::size_t>(unlocked),
+                        {R"("kind":"pref")", R"("key":"dia","value":5)"}),
+              0);
+    EXPECT_GE(find_line(menu, static_cast<std::size_t>(unlocked), {R"("id":2012)"}), 0);
+    EXPECT_GE(find_line(menu, static_cast<std::size_t>(unlocked), {R"("type":"update_login_res")"}),
+              0);
+
+    const std::vector<std::string> level = play(
+        "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+        "at 0.1 post play_director s:\"level1,start\"\n"
+        "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+        "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/2/buy\"\n",
+        "level", 5);
+    EXPECT_GE(find_line(level, 0, {R"("kind":"prompt")", R"("id":2008)"}), 0);
+    EXPECT_GE(find_line(level, 0, {R"("kind":"pref")", R"("key":"gold","value":540)"}), 0);
+    EXPECT_EQ(find_line(level, 0, {"scenario: no active object"}), -1);
+    EXPECT_EQ(stored("dia", 0), 5);
+}
+
+}  // namespace
+}  // namespace bulwark
