@@ -17,7 +17,7 @@ using testing::find_line;
 using testing::lines_of;
 using testing::run_game;
 
-// Level 1 with 600 gold: the fort list from the HUD, the wooden fence (40 gold) bought and
+// Level 1 with 660 gold: the fort list from the HUD, the wooden fence (40 gold) bought and
 // dragged from (1, 0, 1) to (1, 0, 5), confirmed with its HUD's confirm button; a second
 // bought and cancelled with its cancel button. Pixels of the headless 1280 x 720 screen under
 // the battle camera.
@@ -57,17 +57,17 @@ TEST_F(HeadlessArsenal, AFortBoughtDraggedAndConfirmedHoldsTheZombiesAndASecondI
     const int opened = find_line(lines, 0, {R"("type":"open_fort")"});
     ASSERT_GE(opened, 0);
     const auto after = static_cast<std::size_t>(opened);
-    const int paid = find_line(lines, after, {R"("kind":"pref")", R"("key":"gold","value":560)"});
+    const int paid = find_line(lines, after, {R"("kind":"pref")", R"("key":"gold","value":620)"});
     ASSERT_GE(paid, 0);
     const int placed =
         find_line(lines, static_cast<std::size_t>(paid),
                   {R"("kind":"placement")", R"("event":"define")", R"("x":1,"z":5)"});
     ASSERT_GE(placed, 0);
     const int second = find_line(lines, static_cast<std::size_t>(placed),
-                                 {R"("kind":"pref")", R"("key":"gold","value":520)"});
+                                 {R"("kind":"pref")", R"("key":"gold","value":580)"});
     ASSERT_GE(second, 0);
     const int refund = find_line(lines, static_cast<std::size_t>(second),
-                                 {R"("kind":"pref")", R"("key":"gold","value":560)"});
+                                 {R"("kind":"pref")", R"("key":"gold","value":620)"});
     ASSERT_GE(refund, 0);
     EXPECT_GE(find_line(lines, static_cast<std::size_t>(refund), {R"("type":"open_fort")"}), 0);
     // A walker's bite (10) on the fence.
@@ -75,7 +75,7 @@ TEST_F(HeadlessArsenal, AFortBoughtDraggedAndConfirmedHoldsTheZombiesAndASecondI
                         {R"("kind":"damage")", R"x("target":"FortMuZhaLan(Clone)","value":10)x"}),
               0);
     EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
-    EXPECT_GE(stored("gold", 0), 560);
+    EXPECT_GE(stored("gold", 0), 620);
 }
 
 // Diamonds from an earlier run: fort 1 (60) is refused, fort 2 (20) unlocked; the next start
@@ -109,7 +109,7 @@ TEST_F(HeadlessArsenal, AnItemUnlockedFromTheMenuStaysUnlockedAfterARestart) {
         "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/2/buy\"\n",
         "level", 5);
     EXPECT_GE(find_line(level, 0, {R"("kind":"prompt")", R"("id":2008)"}), 0);
-    EXPECT_GE(find_line(level, 0, {R"("kind":"pref")", R"("key":"gold","value":540)"}), 0);
+    EXPECT_GE(find_line(level, 0, {R"("kind":"pref")", R"("key":"gold","value":600)"}), 0);
     EXPECT_EQ(find_line(level, 0, {"scenario: no active object"}), -1);
     EXPECT_EQ(stored("dia", 0), 5);
 }
