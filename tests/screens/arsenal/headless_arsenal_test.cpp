@@ -78,6 +78,70 @@ TEST_F(HeadlessArsenal, AFortBoughtDraggedAndConfirmedHoldsTheZombiesAndASecondI
     EXPECT_GE(stored("gold", 0), 620);
 }
 
+// Level 1 with the turret unlocked in an earlier run: the turret (150) bought, dragged to
+// (1, 0, 5) and confirmed; an archer (120) bought and cancelled with its HUD, bought again and
+// confirmed at (1, 0, 1); with a wooden fence (40) being placed, a tap on the archer offers it
+// for demolition and its HUD's demolish button takes it down.
+constexpr const char* kDefendersScenario =
+    "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+    "at 0.1 post play_director s:\"level1,start\"\n"
+    "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+    "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
+    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
+    "at 5.0 touch 647 400\n"
+    "at 5.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
+    "at 6.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenSurviving\"\n"
+    "at 6.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
+    "at 7.0 touch 665 374\n"
+    "at 7.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
+    "at 8.0 touch 648 374\n"
+    "at 8.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
+    "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+    "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
+    "at 10.0 touch 655 345\n"
+    "at 10.5 touch 656 374\n";
+
+// The turret fights once confirmed; the survivor's cancel gives its price back and reopens
+// the survivor list, its demolition gives nothing back.
+TEST_F(HeadlessArsenal, BoughtDefendersArePlacedThroughTheirHudAndTheTurretFights) {
+    std::filesystem::create_directories(dir.path() / "save");
+    engine::PrefStore::open(dir.path() / "save" / engine::kPrefsFileName)->set_int("FORT1", 1);
+    const std::vector<std::string> lines = play(kDefendersScenario, "defenders", 20);
+    const auto after = [](int line) { return static_cast<std::size_t>(line); };
+    const int turret = find_line(lines, 0,
+                                 {R"("kind":"placement")", R"("event":"define")",
+                                  R"x("object":"FortJiQiang(Clone)","x":1,"z":5)x"});
+    ASSERT_GE(turret, 0);
+    EXPECT_GE(find_line(lines, after(turret), {R"("kind":"kill")", R"("by":"FortJiQiang")"}), 0);
+
+    const int listed = find_line(lines, after(turret), {R"("type":"open_surviving")"});
+    ASSERT_GE(listed, 0);
+    const int bought =
+        find_line(lines, after(listed), {R"("kind":"pref")", R"("key":"gold","value":390)"});
+    ASSERT_GE(bought, 0);
+    const int refund =
+        find_line(lines, after(bought), {R"("kind":"pref")", R"("key":"gold","value":510)"});
+    ASSERT_GE(refund, 0);
+    // The list is back before the archer is bought again.
+    const int reopened = find_line(lines, after(refund), {R"("type":"open_surviving")"});
+    EXPECT_GE(reopened, 0);
+    EXPECT_LT(reopened,
+              find_line(lines, after(refund), {R"("kind":"pref")", R"("key":"gold","value":390)"}));
+    const int archer = find_line(lines, after(refund),
+                                 {R"("kind":"placement")", R"("event":"define")",
+                                  R"x("object":"SurvuvingBow(Clone)","x":1,"z":1)x"});
+    ASSERT_GE(archer, 0);
+    const int fence =
+        find_line(lines, after(archer), {R"("kind":"pref")", R"("key":"gold","value":350)"});
+    ASSERT_GE(fence, 0);
+    const int demolished = find_line(lines, after(fence),
+                                     {R"("kind":"placement")", R"("event":"destroy")",
+                                      R"x("object":"SurvuvingBow(Clone)","x":1,"z":1)x"});
+    ASSERT_GE(demolished, 0);
+    EXPECT_EQ(find_line(lines, after(demolished), {R"("key":"gold","value":470)"}), -1);
+    EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
+}
+
 // Diamonds from an earlier run: fort 1 (60) is refused, fort 2 (20) unlocked; the next start
 // with the same saves sells fort 2 in the arsenal.
 TEST_F(HeadlessArsenal, AnItemUnlockedFromTheMenuStaysUnlockedAfterARestart) {
