@@ -406,22 +406,31 @@ public:
 
     // ---- placement ----
     // Puts item id (a fort, else a survivor) from its pool on the free grid cell nearest to
-    // the position and leaves it to the player; null when no object could be had.
+    // the position and leaves it to the player; null when no object could be had. One of the
+    // same kind still being placed is cancelled first, with its refund, so that none is left
+    // paid and half placed.
     engine::SceneObject* InitfortObject(int id, bool is_fort, engine::Vec3 position);
+    // The same at (1, 0, 1): a purchase from the list.
+    engine::SceneObject* InitfortObject(int id, bool is_fort);
     // Put item id at script cell (x, y); confirmed at once, or left to the player.
     void InitfortObject(int id, int x, int y, bool is_fort);
     void InitActivefortObject(int id, int x, int y, bool is_fort);
     // Ends placement: every placed object's collider recentred and HUD hidden; the given
     // object (when set) is fixed where it stands.
     void DefineFort(engine::SceneObject* fort);
-    // The fort being placed goes back to its pool with its price refunded.
+    // The fort (survivor) being placed goes back to its pool with its price refunded and its
+    // list reopens; with none every placed object is reset all the same.
     void CancelFort();
-    // The same for the survivor being placed, reopening the survivor list.
     void CancelSurviving();
-    // The fort picked for demolition goes back to its pool, without refund.
+    // The object picked for demolition goes back to its pool, without refund.
     void DestroyFort();
     void DestroySurviving();
+    // Edit mode off and the object back to its pool (a survivor's when it is the survivor
+    // being placed, else the forts').
+    void RecyclingFort(engine::SceneObject* fort);
     void StartEditModel();
+    // The same as InitfortObject(id, true).
+    void StartEditModel(int id);
     void EndEditModel();
     // m_fort_rect = the keys "x", "y", "z", "w" of the section, as decimal floats.
     void SetCameraRect(const std::string& section);

@@ -8,6 +8,8 @@
 #include "battle/enemy_init.h"
 #include "battle/hud/hud_classes.h"
 #include "battle/joystick.h"
+#include "battle/placement/cam_control.h"
+#include "battle/placement/placement_calls.h"
 #include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
@@ -20,6 +22,7 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/drop_content.h"
 #include "content/battle/model_parts.h"
@@ -327,13 +330,7 @@ void build_field(engine::World& world) {
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
 
-    // Behind and above the defence line, so that the line, the defences before it and the
-    // zombies' whole walk from the far end are in view.
-    engine::SceneObject& eye = world.create_object("battle_camera");
-    eye.transform().set_position(Vec3(0.0f, 20.0f, -34.0f));
-    eye.transform().look_at(Vec3(0.0f, 0.0f, 4.0f));
-    eye.set_tag(engine::Camera::main_tag);
-    eye.add_component<engine::Camera>();
+    build_camera_rig(world);
 }
 
 // The stick of the battle HUD with the groups it hides while held.
@@ -384,6 +381,9 @@ void build_level(engine::World& world) {
         auto& unit = *player.get_component<unit_ex>();
         unit.m_move_joystick = &stick;
         unit.m_sun = world.find("sun")->get_component<engine::Light>();
+        if (auto* camera = world.find_component<cam_control>()) {
+            camera->SetTaget(&player);
+        }
         if (sys* game = sys::instance()) {
             game->m_player = &player;
             game->m_create_zombie = world.find_component<create_zombie>();
@@ -395,6 +395,7 @@ void build_level(engine::World& world) {
 
 void register_battle_content(engine::World& world) {
     install_battle_unit_calls(world);
+    install_battle_placement_calls(world);
     register_drop_content(world);
     register_defence_content(world);
     register_hud_classes();
