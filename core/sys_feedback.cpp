@@ -191,8 +191,11 @@ void sys::double_box(const std::string& text, const s_message& msg) {
 // ---- damage numbers, decals, shake ---------------------------------------------------------
 
 void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color colour) {
-    engine::Trace::record("damage",
-                          engine::JsonObject().field("target", unit.name()).field("value", value));
+    // Built only for a trace: a hit in a steady frame allocates nothing.
+    if (engine::Trace::active()) {
+        engine::Trace::record(
+            "damage", engine::JsonObject().field("target", unit.name()).field("value", value));
+    }
     engine::SceneObject& root = required(m_damage_text_root, "damage number root");
     engine::SceneObject* number = GetOhterItem(kDamageTextPool);
     if (!number) {

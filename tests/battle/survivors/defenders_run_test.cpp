@@ -40,7 +40,7 @@ struct Cell {
 constexpr Cell kForts[] = {{4, 2, 19}, {5, 4, 19}, {1, 6, 18}, {2, 1, 18},
                            {3, 2, 17}, {6, 3, 16}, {7, 6, 16}, {8, 5, 16}};
 constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {4, 4, 12},
-                               {5, 2, 11}, {6, 5, 11}, {7, 6, 13}};
+                               {5, 2, 11}, {6, 4, 14}, {7, 6, 13}};
 
 // 30 runners, then 40 tougher ones (+130 hit points) and 12 much tougher ones (+400) that
 // reach the survivors at the back, one every 0.75 s round the three lanes.
@@ -92,15 +92,18 @@ void write_assets(const std::filesystem::path& root) {
         "<config type=\"zombie_runner\" v0=\"hp,70\" v1=\"speed,2.4\" v2=\"range,1.5\" "
         "v3=\"attack,8\" v4=\"gold,6\" v5=\"index,2\" v6=\"bomb_range,0\" v7=\"bomb_attack,0\" "
         "v8=\"track_range,10\"/>");
-    // The tank's blast must be able to finish the tougher zombies that wear it down, since the
-    // fighters around it leave it only those.
+    // The tank's and the drum's blasts must be able to finish the tougher zombies that wear
+    // them down, since the fighters around them leave them only those.
     text = std::regex_replace(
-        text, std::regex("(prefab,FortYeDanGuan\" v2=\"hp,[0-9]+\" v3=\")attack,[0-9]+"),
+        text, std::regex("(prefab,Fort(YeDanGuan|YouTong)\" v2=\"hp,[0-9]+\" v3=\")attack,[0-9]+"),
         "$1attack,300");
     // The spikes share their zombies with the shooters around them: bites that hurt enough
     // to be the last one now and then.
     text = std::regex_replace(text, std::regex("(prefab,FortDiCi\"[^>]* v8=\")last,[0-9]+"),
                               "$1last,60");
+    // The iron fence stands in the lane the turret holds, so fewer bites reach it.
+    text =
+        std::regex_replace(text, std::regex("(prefab,FortTieZhaLan\" v2=\")hp,[0-9]+"), "$1hp,300");
     std::ofstream(config) << text;
     std::ofstream(root / "config" / "defenders.xml") << level();
 }
