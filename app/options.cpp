@@ -3,17 +3,27 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace bulwark::app {
 namespace {
 
+// A whole text that is a number within the bounds ("inf" and "nan" parse, and fail them).
 template <class T>
-bool parse_number(const std::string& text, T& out) {
+bool parse_number(const std::string& text, T& out, T low = std::numeric_limits<T>::lowest(),
+                  T high = std::numeric_limits<T>::max()) {
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    return result.ec == std::errc() && result.ptr == end && out >= low && out <= high;
 }
+
+// A run longer than this many seconds (over eleven days) is taken for a typing error; frame
+// times are kept between a tenth of a millisecond and ten seconds, so the frame count that
+// comes of them stays in range.
+constexpr double kMaxSeconds = 1e6;
+constexpr float kMinFrameTime = 1e-4f;
+constexpr float kMaxFrameTime = 10.0f;
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
 std::int64_t days_from_civil(int y, unsigned m, unsigned d) {
@@ -98,18 +108,15 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     Options o;
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> valued = {
-        {"--frames",
-         [&](const std::string& v) {
-             return parse_number(v, o.frames.emplace()) && *o.frames >= 0;
-         }},
+        {"--frames", [&](const std::string& v) { return parse_number(v, o.frames.emplace(), 0); }},
         {"--seconds",
          [&](const std::string& v) {
-             return parse_number(v, o.seconds.emplace()) && *o.seconds >= 0;
+             return parse_number(v, o.seconds.emplace(), 0.0, kMaxSeconds);
          }},
         {"--dt",
          [&](const std::string& v) {
              o.dt_given = true;
-             return parse_number(v, o.dt) && o.dt > 0.0f;
+             return parse_number(v, o.dt, kMinFrameTime, kMaxFrameTime);
          }},
         {"--size", [&](const std::string& v) { return (o.size = parse_size(v)).has_value(); }},
         {"--seed", [&](const std::string& v) { return parse_number(v, o.seed); }},

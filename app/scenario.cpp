@@ -5,6 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/time/clock.h"
 
 namespace bulwark::app {
 namespace {
@@ -57,11 +60,28 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error
     return true;
 }
 
+// Times and drags beyond this many seconds (over eleven days), and points this many pixels
+// off the screen, are taken for typing errors.
+constexpr double kMaxSeconds = 1e6;
+constexpr float kMaxPixels = 1e6f;
+
+// A whole text that is a number; a floating-point one must be finite ("inf" and "nan" parse).
 template <class T>
 bool number(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ec != std::errc() || result.ptr != end) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(out);
+    }
+    return true;
+}
+
+template <class T>
+bool number_within(const std::string& text, T& out, T low, T high) {
+    return number(text, out) && out >= low && out <= high;
 }
 
 class LineParser {
@@ -74,7 +94,8 @@ public:
         if (m_tokens[0].text != "at") {
             return "expected 'at <seconds>' at the start of the line";
         }
-        if (m_tokens.size() < 3 || !number(m_tokens[1].text, m_action.at) || m_action.at < 0) {
+        if (m_tokens.size() < 3 ||
+            !number_within(m_tokens[1].text, m_action.at, 0.0, kMaxSeconds)) {
             return "expected a time in seconds after 'at'";
         }
         const std::string& verb = m_tokens[2].text;
@@ -106,9 +127,9 @@ public:
         }
         if (verb == "timescale") {
             m_action.kind = ScenarioAction::Kind::timescale;
-            if (remaining() != 1 || !number(m_tokens[m_next].text, m_action.value) ||
-                m_action.value < 0.0f) {
-                return "timescale needs one number of 0 or more";
+            if (remaining() != 1 || !number_within(m_tokens[m_next].text, m_action.value, 0.0f,
+                                                   engine::Clock::maximum_time_scale)) {
+                return "timescale needs one number from 0 to 100";
             }
             return "";
         }
@@ -169,8 +190,10 @@ private:
     std::string touch() {
         m_action.kind = ScenarioAction::Kind::touch;
         auto point = [&](engine::Vec2& p) {
-            return remaining() >= 2 && number(m_tokens[m_next].text, p.x) &&
-                   number(m_tokens[m_next + 1].text, p.y) && (m_next += 2, true);
+            return remaining() >= 2 &&
+                   number_within(m_tokens[m_next].text, p.x, -kMaxPixels, kMaxPixels) &&
+                   number_within(m_tokens[m_next + 1].text, p.y, -kMaxPixels, kMaxPixels) &&
+                   (m_next += 2, true);
         };
         if (!point(m_action.from)) {
             return "touch needs x and y";
@@ -180,8 +203,9 @@ private:
             return "";
         }
         if (m_tokens[m_next].text != "to" || (++m_next, !point(m_action.to)) || remaining() != 2 ||
-            m_tokens[m_next].text != "over" || !number(m_tokens[m_next + 1].text, m_action.over) ||
-            m_action.over < 0.0f) {
+            m_tokens[m_next].text != "over" ||
+            !number_within(m_tokens[m_next + 1].text, m_action.over, 0.0f,
+                           static_cast<float>(kMaxSeconds))) {
             return "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'";
         }
         return "";
@@ -191,9 +215,8 @@ private:
     std::string head() {
         m_action.kind = ScenarioAction::Kind::head;
         engine::Vec3& a = m_action.angles;
-        if (remaining() < 3 || !finite_number(m_tokens[m_next].text, a.x) ||
-            !finite_number(m_tokens[m_next + 1].text, a.y) ||
-            !finite_number(m_tokens[m_next + 2].text, a.z)) {
+        if (remaining() < 3 || !number(m_tokens[m_next].text, a.x) ||
+            !number(m_tokens[m_next + 1].text, a.y) || !number(m_tokens[m_next + 2].text, a.z)) {
             return "head needs three angles in degrees";
         }
         m_next += 3;
@@ -201,14 +224,10 @@ private:
             return "";
         }
         if (remaining() != 2 || m_tokens[m_next].text != "over" ||
-            !finite_number(m_tokens[m_next + 1].text, m_action.over) || m_action.over < 0.0f) {
+            !number(m_tokens[m_next + 1].text, m_action.over) || m_action.over < 0.0f) {
             return "expected 'head X Y Z' or 'head X Y Z over SECONDS'";
         }
         return "";
-    }
-
-    static bool finite_number(const std::string& text, float& out) {
-        return number(text, out) && std::isfinite(out);
     }
 
     const std::vector<Token>& m_tokens;

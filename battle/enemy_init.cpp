@@ -58,6 +58,10 @@ engine::SceneObject* EnemyInit::LoadEnemyFormResources(const std::string& enemy_
     return world().templates().get("unit/" + enemy_name);
 }
 
+void EnemyInit::on_destroy() {
+    RestartGame();
+}
+
 void EnemyInit::RestartGame() {
     for (auto& [type, pool] : enemy_objectPool) {
         if (pool) {

@@ -13,8 +13,9 @@ class ObjectPool;
 
 // One pool of zombie copies per enemy type (on the scene object "zombie_res"), made on the
 // level script's first request for the type from the template "unit/<name>", the name being
-// the type's entry in the section "enemy_type". The pools live under the game state's object,
-// so they outlive level-scene loads until "restart_game".
+// the type's entry in the section "enemy_type". The pools live under the game state's object
+// until "restart_game", or until this component goes with its level scene (a new scene
+// makes pools of its own).
 class EnemyInit : public engine::Component {
     BULWARK_COMPONENT(EnemyInit)
 
@@ -31,6 +32,9 @@ public:
     bool has_pool(int type) const;
     engine::SceneObject* LoadEnemyFormResources(const std::string& enemy_name);
     void RestartGame();
+
+protected:
+    void on_destroy() override;
 };
 
 }  // namespace bulwark

@@ -82,6 +82,21 @@ float battle_unit_calls::PlayerGoldBonus(const sys& game) {
     return unit ? unit->m_addition_gold : 0.0f;
 }
 
+int battle_unit_calls::PlayerPropertyLevel(sys& game, int type) {
+    const unit_ex* unit = game.m_player ? game.m_player->get_component<unit_ex>() : nullptr;
+    return unit ? unit->GetPlayerProperty(static_cast<player_property>(type)) : 0;
+}
+
+bool battle_unit_calls::AddPlayerProperty(sys& game, int type) {
+    if (type < static_cast<int>(player_property::MaxHp) ||
+        type > static_cast<int>(player_property::ReceiveRange)) {
+        engine::DebugLog::write("sys: " + std::to_string(type) + " names no upgrade");
+        return false;
+    }
+    unit_ex* unit = character(game);
+    return unit && unit->AddPlayerProperty(static_cast<player_property>(type));
+}
+
 void battle_unit_calls::SetUnitBehaviour(engine::SceneObject& unit, bool on) {
     if (auto* base = unit.get_component<unit_base>()) {
         base->set_enabled(on);

@@ -24,6 +24,9 @@ public:
     void SetPlayerGun(sys& game, int id) override;
     // The character's gold bonus in percent; 0 without a character.
     float PlayerGoldBonus(const sys& game) override;
+    int PlayerPropertyLevel(sys& game, int type) override;
+    // A type that names no upgrade is logged and refused.
+    bool AddPlayerProperty(sys& game, int type) override;
     void SetUnitBehaviour(engine::SceneObject& unit, bool on) override;
     void StopUnitFire(engine::SceneObject& unit) override;
     // The unit takes its full hit points as damage.

@@ -2,6 +2,7 @@
 // language loading at growing sizes (the Complexity fit shows the growth).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,60 @@ void BM_BusFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_BusFrame);
+
+// A handler that does little: it counts what it receives.
+class Tally : public engine::Component, public IMessage {
+    BULWARK_COMPONENT(Tally)
+public:
+    void message(const s_message&) override { ++m_seen; }
+    long seen() const { return m_seen; }
+
+private:
+    long m_seen = 0;
+};
+
+// Posting and delivering through the bus against calling the same handlers directly with the
+// same messages, timed in the same run; the ratio is bus / direct.
+void BM_BusAgainstDirectCall(benchmark::State& state) {
+    engine::World world{1};
+    auto& bus = world.create_object("bus").add_component<cmessage_center>();
+    std::vector<IMessage*> handlers;
+    for (int i = 0; i < kHandlers; ++i) {
+        handlers.push_back(&world.create_object("h").add_component<Tally>());
+        bus.add_handle(handlers.back());
+    }
+    std::vector<message_ptr> messages;
+    for (int i = 0; i < kMessages; ++i) {
+        messages.push_back(make_message("type_" + std::to_string(i % 20)));
+    }
+    using Clock = std::chrono::steady_clock;
+    double bus_ns = 0.0;
+    double direct_ns = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const message_ptr& m : messages) {
+            bus.add_message(m);
+        }
+        bus.handle_message();
+        const auto t1 = Clock::now();
+        for (const message_ptr& m : messages) {
+            for (IMessage* h : handlers) {
+                h->message(*m);
+            }
+        }
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        bus_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        direct_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    const double deliveries = static_cast<double>(state.iterations()) * kMessages * kHandlers;
+    state.counters["bus_ns_per_delivery"] = bus_ns / deliveries;
+    state.counters["direct_ns_per_call"] = direct_ns / deliveries;
+    state.counters["ratio_to_direct"] = bus_ns / direct_ns;
+    state.counters["target_ratio"] = 1.5;
+    benchmark::DoNotOptimize(static_cast<Tally*>(handlers.front())->seen());
+}
+BENCHMARK(BM_BusAgainstDirectCall);
 
 std::string config_text(int entries) {
     std::string text = "<configs>\n";

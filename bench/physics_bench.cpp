@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -310,6 +313,170 @@ void BM_TriggerStep(benchmark::State& state) {
         static_cast<double>(g_trigger_events) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+// Stepping the same dynamic bodies (boxes and spheres falling onto a ground box and settling on
+// it, the solid colliders of 100 defences around them) through PhysicsWorld and through Bullet
+// directly, in the same run; ratio = wrapper / direct, target 1.3. The wrapper's step also
+// syncs transforms, writes poses back and lists the touching pairs.
+struct BulletStepField {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    btRigidBody& add(btCollisionShape* shape, Vec3 at, float mass) {
+        shapes.emplace_back(shape);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) {
+            shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+        objects.push_back(std::move(body));
+        return static_cast<btRigidBody&>(*objects.back());
+    }
+    ~BulletStepField() {
+        for (auto& o : objects) {
+            world.removeRigidBody(static_cast<btRigidBody*>(o.get()));
+        }
+    }
+};
+
+constexpr int falling_bodies = 200;
+
+Vec3 falling_spot(int i) {
+    return {-5.5f + static_cast<float>(i % 12), 3.0f + static_cast<float>(i / 60),
+            static_cast<float>((i / 12) % 5) * 8.0f + 1.0f};
+}
+
+void BM_StepAgainstBullet(benchmark::State& state) {
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    BulletStepField direct;
+    direct.world.setGravity(btVector3(0, -9.81f, 0));
+    world.create_object("ground").add_component<engine::BoxCollider>(Vec3{12, 1, 40},
+                                                                     Vec3{0, -0.5f, 20});
+    direct.add(new btBoxShape(btVector3(6, 0.5f, 20)), {0, -0.5f, 20}, 0.0f);
+    for (const Placement& p : battlefield_layout()) {
+        if (!p.zombie) {
+            world.create_object("fort").transform().set_position(p.position);
+            world.roots().back()->add_component<engine::BoxCollider>(Vec3{0.9f, 1.0f, 0.9f});
+            direct.add(new btBoxShape(btVector3(0.45f, 0.5f, 0.45f)), p.position, 0.0f);
+        }
+    }
+    for (int i = 0; i < falling_bodies; ++i) {
+        engine::SceneObject& o = world.create_object("body");
+        o.transform().set_position(falling_spot(i));
+        if (i % 2 == 0) {
+            o.add_component<engine::BoxCollider>(Vec3{0.5f, 0.5f, 0.5f});
+            direct.add(new btBoxShape(btVector3(0.25f, 0.25f, 0.25f)), falling_spot(i), 1.0f);
+        } else {
+            o.add_component<engine::SphereCollider>(0.3f);
+            direct.add(new btSphereShape(0.3f), falling_spot(i), 1.0f);
+        }
+        o.add_component<engine::Rigidbody>();
+    }
+    double t_wrapper = 0.0, t_direct = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        physics.fixed_step(0.02f);
+        t_wrapper += seconds_since(start);
+        start = Clock::now();
+        direct.world.stepSimulation(0.02f, 0, 0.02f);
+        t_direct += seconds_since(start);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["wrapper_us"] = t_wrapper / steps * 1e6;
+    state.counters["direct_us"] = t_direct / steps * 1e6;
+    state.counters["ratio"] = t_wrapper / t_direct;
+    state.counters["target_ratio"] = 1.3;
+}
+BENCHMARK(BM_StepAgainstBullet)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Zombie-like objects (a character controller and a trigger sphere of reach) standing in
+// clusters of ten, all within reach of each other: the contacts grow with the number of objects,
+// and the step (collecting the touching pairs, delivering their events) should grow with them
+// and no faster. The Complexity fit over the sizes shows it; ns_per_event should stay flat.
+void add_crowd_member(engine::World& world, Vec3 at) {
+    engine::SceneObject& o = world.create_object("zombie");
+    o.transform().set_position(at);
+    o.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3{0, 1, 0});
+    o.add_component<engine::SphereCollider>(1.0f, Vec3{0, 1, 0}).set_trigger(true);
+    o.add_component<TriggerCounter>();
+}
+
+Vec3 crowd_spot(int i) {
+    const int cluster = i / 10;
+    const int k = i % 10;
+    return {static_cast<float>(cluster % 40) * 6.0f + static_cast<float>(k % 5) * 0.3f, 0.0f,
+            static_cast<float>(cluster / 40) * 6.0f + static_cast<float>(k / 5) * 0.3f};
+}
+
+void BM_CrowdContactStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    for (int i = 0; i < count; ++i) {
+        add_crowd_member(world, crowd_spot(i));
+    }
+    physics.fixed_step(0.02f);
+    g_trigger_events = 0;
+    for (auto _ : state) {
+        physics.fixed_step(0.02f);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["events_per_step"] = static_cast<double>(g_trigger_events) / steps;
+    state.counters["ns_per_event"] =
+        benchmark::Counter(static_cast<double>(g_trigger_events),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CrowdContactStep)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+
+// A burst of spawns: count zombie-like objects made in crowds, stepped once, then destroyed;
+// the time per object should not grow with the burst.
+void BM_SpawnBurst(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    world.add_system(physics);
+    std::vector<engine::SceneObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < count; ++i) {
+            add_crowd_member(world, crowd_spot(i));
+            made.push_back(world.roots().back());
+        }
+        world.step(0.02f);
+        for (engine::SceneObject* o : made) {
+            world.destroy(*o);
+        }
+        world.step(0.02f);
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(count);
+    world.remove_system(physics);
+}
+BENCHMARK(BM_SpawnBurst)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

@@ -15,28 +15,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Empty : public engine::Component {
+// A virtual call of its own, for the baseline to make on the same components.
+struct Countable {
+    virtual ~Countable() = default;
+    virtual void count() = 0;
+};
+
+// Counts its calls, so that neither loop can be dropped by the compiler.
+class Empty : public engine::Component, public Countable {
     BULWARK_COMPONENT(Empty)
+public:
+    long calls = 0;
+    void count() override { ++calls; }
+
 protected:
-    void update() override {}
+    void update() override { ++calls; }
 };
 
-// The baseline: the same number of virtual calls from a plain loop.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void update() {}
-};
-struct PlainEmpty : PlainBase {
-    void update() override {}
-};
-
+// The world's update pass over the components against a plain loop of virtual calls over the
+// same components doing the same work.
 void BM_UpdateDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
-    std::vector<std::unique_ptr<PlainBase>> plain;
+    std::vector<Countable*> plain;
     for (int i = 0; i < count; ++i) {
-        world.create_object("o").add_component<Empty>();
-        plain.push_back(std::make_unique<PlainEmpty>());
+        plain.push_back(&world.create_object("o").add_component<Empty>());
     }
     world.step(1.0f / 60.0f);
     double world_ns = 0.0;
@@ -45,8 +48,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
         auto t0 = Clock::now();
         world.step(1.0f / 60.0f);
         auto t1 = Clock::now();
-        for (auto& p : plain) {
-            p->update();
+        for (Countable* p : plain) {
+            p->count();
         }
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
@@ -57,6 +60,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
     state.counters["world_ns_per_frame"] = world_ns / n;
     state.counters["plain_ns_per_frame"] = plain_ns / n;
     state.counters["ratio_to_plain"] = world_ns / plain_ns;
+    state.counters["target_ratio"] = 2.0;
+    benchmark::DoNotOptimize(static_cast<Empty*>(plain.front())->calls);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 

@@ -1,11 +1,13 @@
-// The windowed player's frame on a level-sized scene: 100 zombies (the game's posed figures), 30
-// defences and 200 bullets under a HUD (a top bar with counters and a hit-point bar over each
-// defence) at 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer (xvfb-run
-// -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench). Counters of the drawn
-// frame: fps; cpu_ms, the player's thread's processor time per frame; sim_ms, the simulation's
-// share of it (the world's step without the drawing); draw_ms, the renderer's submission; wait_ms,
-// the rest of the frame spent waiting for the rasteriser; all_cpu_ms, the processor time of every
-// thread (the rasteriser's included). The frame without drawing is the simulation on its own.
+// The windowed player's frame on a level-sized scene, and on the real game's battle
+// (BM_battle_frame_drawn): 100 zombies, 30 defences and 200
+// bullets under a HUD (a top bar with counters and a hit-point bar over each defence) at
+// 1280x720, drawn off screen. Run it under Xvfb with Mesa's software renderer
+// (xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 ./view_bench).
+// Counters of the drawn frame: fps; cpu_ms, the player's thread's processor time per frame;
+// sim_ms, the simulation's share of it (the world's step without the drawing); draw_ms, the
+// renderer's submission; wait_ms, the rest of the frame spent waiting for the rasteriser;
+// all_cpu_ms, the processor time of every thread (the rasteriser's included). The frame
+// without drawing is the simulation on its own.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -20,9 +22,8 @@
 #include "app/view/gl.h"
 #include "app/view/renderer.h"
 #include "app/view/window.h"
-#include "content/battle/model_parts.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
+#include "bench/battle_scene.h"
+#include "bench/game_runner.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
@@ -87,34 +88,17 @@ void build_level(engine::World& world) {
 
     const auto cube = engine::MeshFactory::cube();
     const auto sphere = engine::MeshFactory::sphere();
+    const auto capsule = engine::MeshFactory::capsule();
     const auto cylinder = engine::MeshFactory::cylinder();
     shape(world, engine::MeshFactory::plane(), colour(0.4f, 0.45f, 0.3f), {0.0f, 0.0f, 6.0f},
           {4.0f, 1.0f, 4.0f});
-    // The zombies are the game's figures, copies of one template as the spawner makes them,
-    // walking with their limbs posed every frame.
-    engine::SceneObject& original = world.create_object("zombie_template");
-    original.add_component<engine::Animator>(engine::AnimatorControllerBuilder("zombie")
-                                                 .clip("run", 1.0f, true)
-                                                 .state("Z_Run", "run")
-                                                 .default_state("Z_Run")
-                                                 .float_parameter("Speed_f")
-                                                 .build());
-    bulwark::content::add_figure(original, "model",
-                                 {{0.45f, 0.7f, 0.35f, 1.0f},
-                                  {0.4f, 0.5f, 0.65f, 1.0f},
-                                  {0.35f, 0.28f, 0.2f, 1.0f},
-                                  {0.2f, 0.15f, 0.1f, 1.0f},
-                                  bulwark::content::FigureLook::Headwear::hair,
-                                  1.0f,
-                                  true},
-                                 0.0f);
-    original.set_active(false);
+    const auto skin = colour(0.45f, 0.6f, 0.4f);
+    const auto head = colour(0.6f, 0.7f, 0.5f);
     for (int i = 0; i < 100; ++i) {
-        const Vec3 at{static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f,
+        const Vec3 at{static_cast<float>(i % 10) * 2.0f - 9.0f, 1.0f,
                       static_cast<float>(i / 10) * 1.5f + 5.0f};
-        engine::SceneObject& zombie =
-            world.instantiate(original, at, engine::Quat::euler(0.0f, 180.0f, 0.0f));
-        zombie.set_active(true);
+        engine::SceneObject& zombie = shape(world, capsule, skin, at, {0.6f, 0.5f, 0.6f});
+        shape(world, sphere, head, {0.0f, 1.2f, 0.0f}, {0.8f, 0.8f, 0.8f}, &zombie);
         auto& walk = zombie.add_component<Walker>();
         walk.speed = -0.5f;
         walk.start_z = at.z;
@@ -248,14 +232,14 @@ struct Phases {
     double process = 0.0;
 };
 
-void level_frame(Level& level, Display& d, Phases& sum) {
+void level_frame(engine::World& world, Display& d, Phases& sum) {
     const double cpu0 = thread_seconds();
     const double all0 = process_seconds();
     double draw_start = 0.0;
     double draw_end = 0.0;
-    level.world.step(1.0f / 60.0f, [&] {
+    world.step(1.0f / 60.0f, [&] {
         draw_start = thread_seconds();
-        d.renderer->draw(level.world, width, height);
+        d.renderer->draw(world, width, height);
         draw_end = thread_seconds();
     });
     const double stepped = thread_seconds();
@@ -269,6 +253,17 @@ void level_frame(Level& level, Display& d, Phases& sum) {
     sum.process += process_seconds() - all0;
 }
 
+void report(benchmark::State& state, const Phases& sum) {
+    const double frames = static_cast<double>(state.iterations());
+    auto ms = [&](double seconds) { return benchmark::Counter(seconds * 1000.0 / frames); };
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = ms(sum.thread);
+    state.counters["sim_ms"] = ms(sum.simulation);
+    state.counters["draw_ms"] = ms(sum.draw);
+    state.counters["wait_ms"] = ms(sum.wait);
+    state.counters["all_cpu_ms"] = ms(sum.process);
+}
+
 void BM_level_frame_drawn(benchmark::State& state) {
     Display& d = display();
     if (!d.ok) {
@@ -280,22 +275,47 @@ void BM_level_frame_drawn(benchmark::State& state) {
     // The first frames upload the meshes and build the rasteriser's shader variants.
     Phases warm_up;
     for (int i = 0; i < 10; ++i) {
-        level_frame(level, d, warm_up);
+        level_frame(level.world, d, warm_up);
     }
     Phases sum;
     for (auto _ : state) {
-        level_frame(level, d, sum);
+        level_frame(level.world, d, sum);
     }
-    const double frames = static_cast<double>(state.iterations());
-    auto ms = [&](double seconds) { return benchmark::Counter(seconds * 1000.0 / frames); };
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["cpu_ms"] = ms(sum.thread);
-    state.counters["sim_ms"] = ms(sum.simulation);
-    state.counters["draw_ms"] = ms(sum.draw);
-    state.counters["wait_ms"] = ms(sum.wait);
-    state.counters["all_cpu_ms"] = ms(sum.process);
+    report(state, sum);
 }
 BENCHMARK(BM_level_frame_drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real game's battle (bench/battle_scene.h: 100 zombies arriving together, 30 defences,
+// 200 of the character's bullets) drawn as the windowed player draws it.
+void BM_battle_frame_drawn(benchmark::State& state) {
+    Display& d = display();
+    if (!d.ok) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    bench::GameRunner runner("battle", bench::battle_script(100, 0.1f));
+    runner.host().device().set_screen_size(width, height);
+    runner.host().render().screen().width = width;
+    runner.host().render().screen().height = height;
+    runner.start_level("battle,start");
+    d.target->bind();
+    int fan = 0;
+    Phases warm_up;
+    for (int i = 0; i < 150; ++i) {
+        bench::keep_bullets_flying(fan);
+        runner.host().input().begin_frame();
+        level_frame(runner.world(), d, warm_up);
+    }
+    Phases sum;
+    for (auto _ : state) {
+        bench::keep_bullets_flying(fan);
+        runner.host().input().begin_frame();
+        level_frame(runner.world(), d, sum);
+    }
+    report(state, sum);
+    state.counters["target_fps"] = 60.0;
+}
+BENCHMARK(BM_battle_frame_drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_level_frame_simulation_only(benchmark::State& state) {
     Level level;

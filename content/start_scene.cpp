@@ -6,8 +6,10 @@
 #include "content/battle/drop_content.h"
 #include "content/battle/timed_expiry.h"
 #include "content/screens/battle_hud_panel.h"
+#include "content/screens/catalogue_pages.h"
 #include "content/screens/end_panels.h"
 #include "content/screens/menu_panels.h"
+#include "content/screens/property_page_panel.h"
 #include "content/screens/small_panels.h"
 #include "content/service_bridges.h"
 #include "core/config.h"
@@ -192,7 +194,10 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     }
     build_menu_panels(state, ui);
     build_end_panels(state, ui);
+    build_weapon_list_panel(ui);
+    build_dark_net_panel(ui);
     state.m_messages.emplace_back(&build_shop_panel(ui));
+    state.m_messages.emplace_back(&build_property_page_panel(ui));
     state.m_messages.emplace_back(&build_player_life_panel(ui, state.m_LivesManager.get()));
 }
 

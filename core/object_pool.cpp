@@ -23,6 +23,12 @@ void ObjectPool::SetPoolObj(engine::SceneObject* template_object) {
 }
 
 void ObjectPool::StartCreateInstance(int count) {
+    if (count > kMaxStartCount) {
+        engine::DebugLog::write("ObjectPool: " + std::to_string(count) + " copies of " +
+                                object().name() + " asked; making " +
+                                std::to_string(kMaxStartCount));
+        count = kMaxStartCount;
+    }
     for (int i = 0; i < count; ++i) {
         engine::SceneObject* copy = CreateInstance();
         if (!copy) {
@@ -73,6 +79,9 @@ engine::SceneObject* ObjectPool::CreateInstance() {
     }
     engine::SceneObject& copy = world().instantiate(*prefab);
     copy.transform().set_parent(&transform(), true);
+    // Every copy may come back at once: the waiting list has room for them all, so that a
+    // return never grows it in the middle of a battle.
+    instances.reserve(++m_made);
     return &copy;
 }
 

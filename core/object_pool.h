@@ -27,7 +27,12 @@ public:
 
     // A template that is null or destroyed leaves prefab as it was.
     void SetPoolObj(engine::SceneObject* template_object);
-    // Makes count copies now, each inactive and waiting.
+    // A pool never makes more copies ahead than this at once; a level asking for more (a
+    // typing error in its script) would stall on building them.
+    static constexpr int kMaxStartCount = 500;
+
+    // Makes count copies now, each inactive and waiting; a count above kMaxStartCount makes
+    // that many, and says so in the debug log.
     void StartCreateInstance(int count);
     // The top waiting copy (inactive), or a new one (in the template's active state) when
     // none waits or the top one was destroyed meanwhile. Null, and logged, without a template.
@@ -42,6 +47,9 @@ public:
 private:
     engine::SceneObject* CreateInstance();
     bool is_waiting(const engine::SceneObject& item) const;
+
+    // Copies made so far: the waiting list keeps room for all of them.
+    std::size_t m_made = 0;
 };
 
 // Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy

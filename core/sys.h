@@ -55,6 +55,10 @@ public:
     virtual void SetPlayerGun(sys& game, int id) = 0;
     // The character's gold bonus in percent; 0 without a character.
     virtual float PlayerGoldBonus(const sys& game) = 0;
+    // The character's level of the upgrade; 0 without a character.
+    virtual int PlayerPropertyLevel(sys& game, int type) = 0;
+    // The character buys one level of the upgrade; false without a character.
+    virtual bool AddPlayerProperty(sys& game, int type) = 0;
     virtual void SetUnitBehaviour(engine::SceneObject& unit, bool on) = 0;
     virtual void StopUnitFire(engine::SceneObject& unit) = 0;
     // The unit takes its full hit points as damage.
@@ -306,15 +310,17 @@ public:
     // component of the character has that operation.
     bool UserActiveProps(int slot);
 
-    // One level of a player upgrade: the price and limits are checked and paid here, the
-    // character applies it. Price 0 (no entry) or gold short: prompt 2006; a held level not
-    // below "property_max": prompt 2010 (a first level is granted whatever the maximum).
+    // One level of a player upgrade, bought by the character, which checks the price and the
+    // limit, applies it and pays here. Price 0 (no entry) or gold short: prompt 2006; a held
+    // level not below "property_max": prompt 2010 (a first level is granted whatever the
+    // maximum). False without a character.
     bool AddPlayerProperty(player_property type);
     bool AddPlayerProperty(int type);
     // The level the character holds; 0 when none.
     int GetPlayerProperty(player_property type);
     int GetPlayerProperty(int type);
-    // "property_max" of the upgrade; 0 when the table has no entry for it.
+    // "property_max" of the upgrade; 0 when the table has no entry for it (or a malformed one,
+    // which is logged).
     int PropertyMaxLevel(int type) const;
     // The price of the next level with level levels held: base_price, then level times
     // ceiling(price * 1.15) in single precision.
@@ -332,8 +338,7 @@ public:
     // Ways into the character and the drops for the operations above.
     void SetPlayerGun(int id);
     int PlayerPropertyLevel(int type);
-    // The character applies one level of the upgrade (its step, its level, its derived
-    // values); the price was checked here and is paid here afterwards. False without one.
+    // The character buys one level of the upgrade; false without one.
     bool UpgradePlayer(int type);
     // The character's gold bonus in percent; 0 without a character.
     float PlayerGoldBonus() const;
@@ -401,22 +406,31 @@ public:
 
     // ---- placement ----
     // Puts item id (a fort, else a survivor) from its pool on the free grid cell nearest to
-    // the position and leaves it to the player; null when no object could be had.
+    // the position and leaves it to the player; null when no object could be had. One of the
+    // same kind still being placed is cancelled first, with its refund, so that none is left
+    // paid and half placed.
     engine::SceneObject* InitfortObject(int id, bool is_fort, engine::Vec3 position);
+    // The same at (1, 0, 1): a purchase from the list.
+    engine::SceneObject* InitfortObject(int id, bool is_fort);
     // Put item id at script cell (x, y); confirmed at once, or left to the player.
     void InitfortObject(int id, int x, int y, bool is_fort);
     void InitActivefortObject(int id, int x, int y, bool is_fort);
     // Ends placement: every placed object's collider recentred and HUD hidden; the given
     // object (when set) is fixed where it stands.
     void DefineFort(engine::SceneObject* fort);
-    // The fort being placed goes back to its pool with its price refunded.
+    // The fort (survivor) being placed goes back to its pool with its price refunded and its
+    // list reopens; with none every placed object is reset all the same.
     void CancelFort();
-    // The same for the survivor being placed, reopening the survivor list.
     void CancelSurviving();
-    // The fort picked for demolition goes back to its pool, without refund.
+    // The object picked for demolition goes back to its pool, without refund.
     void DestroyFort();
     void DestroySurviving();
+    // Edit mode off and the object back to its pool (a survivor's when it is the survivor
+    // being placed, else the forts').
+    void RecyclingFort(engine::SceneObject* fort);
     void StartEditModel();
+    // The same as InitfortObject(id, true).
+    void StartEditModel(int id);
     void EndEditModel();
     // m_fort_rect = the keys "x", "y", "z", "w" of the section, as decimal floats.
     void SetCameraRect(const std::string& section);
@@ -532,6 +546,11 @@ private:
     void FindSpawner();
     void FindFortPools();
     void FindAirStrike();
+
+    // "sound/" + name in one buffer kept for every call, so that a hit mid-battle that plays
+    // its sound allocates nothing.
+    const std::string& resource_sound_path(const std::string& name);
+    std::string m_resource_sound_path;
 };
 
 }  // namespace bulwark

@@ -9,6 +9,7 @@
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
 #include "engine/random/random.h"
@@ -190,6 +191,11 @@ void sys::double_box(const std::string& text, const s_message& msg) {
 // ---- damage numbers, decals, shake ---------------------------------------------------------
 
 void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color colour) {
+    // Built only for a trace: a hit in a steady frame allocates nothing.
+    if (engine::Trace::active()) {
+        engine::Trace::record(
+            "damage", engine::JsonObject().field("target", unit.name()).field("value", value));
+    }
     engine::SceneObject& root = required(m_damage_text_root, "damage number root");
     engine::SceneObject* number = GetOhterItem(kDamageTextPool);
     if (!number) {

@@ -11,8 +11,10 @@
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/parse.h"
+#include "core/placement_calls.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"
 
@@ -53,28 +55,57 @@ int snap_axis(float position, float half_width) {
     return cell;
 }
 
-engine::Vec3 script_cell(int x, int y) {
-    return engine::Vec3(static_cast<float>(kCellSize * x + kCellOriginX), 0.0f,
-                        static_cast<float>(kCellSize * y + kCellOriginZ));
+// Worked out in double, so that any int cell maps without overflow; the placement keeps the
+// result on the field.
+engine::Vec3 script_cell(int x, int y, engine::Vec4 field) {
+    const double px = double{kCellSize} * x + kCellOriginX;
+    const double pz = double{kCellSize} * y + kCellOriginZ;
+    if (std::abs(px) > std::abs(field.x) || std::abs(pz) > std::abs(field.z)) {
+        engine::DebugLog::write("sys: script cell (" + std::to_string(x) + ", " +
+                                std::to_string(y) +
+                                ") lies off the field; placed at its nearest edge");
+    }
+    return engine::Vec3(static_cast<float>(px), 0.0f, static_cast<float>(pz));
+}
+
+placement_calls* placement(const engine::World& world) {
+    return world.find_service<placement_calls>();
 }
 
 // The drag component's free-cell search: the cell itself when free, else the first free cell
 // around it.
-engine::Vec3 free_cell(sys&, engine::Vec3 cell) {
-    // TODO(bulwark): ModelDrage::GetContainFortPos
-    return cell;
+engine::Vec3 free_cell(sys& game, engine::Vec3 cell) {
+    placement_calls* calls = placement(game.world());
+    const engine::Vec4& rect = game.m_fort_rect;
+    return calls ? calls->free_cell(game, cell, engine::Vec3(rect.x, rect.y, rect.z)) : cell;
 }
 
-// The object becomes the one the drag component moves.
-void hand_to_drag(sys&, engine::SceneObject&) {
-    // TODO(bulwark): ModelDrage::SetFort
+void hand_to_drag(sys& game, engine::SceneObject& fort) {
+    if (placement_calls* calls = placement(game.world())) {
+        calls->set_fort(game, fort);
+    }
 }
 
-// The object the edit camera picked for demolition.
-engine::SceneObject* picked_for_demolition(sys&) {
-    // TODO(bulwark): cam_control::GetDestroy
-    return nullptr;
+engine::SceneObject* picked_for_demolition(sys& game) {
+    placement_calls* calls = placement(game.world());
+    return calls ? calls->get_destroy(game) : nullptr;
 }
+
+// One line of the run's trace per placement event: what stands where.
+void trace_placement(const char* event, engine::SceneObject& object) {
+    if (!engine::Trace::active()) {
+        return;
+    }
+    const engine::Vec3 at = object.transform().position();
+    engine::Trace::record("placement", engine::JsonObject()
+                                           .field("event", event)
+                                           .field("object", object.name())
+                                           .field("x", at.x)
+                                           .field("z", at.z));
+}
+
+// A purchase from the list puts the object here, or on the first free cell around.
+constexpr engine::Vec3 kListPlacement{1.0f, 0.0f, 1.0f};
 
 }  // namespace
 
@@ -132,6 +163,11 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
         engine::DebugLog::write("sys: no defences to place");
         return nullptr;
     }
+    if (is_fort) {
+        return_edit_fort();
+    } else {
+        return_edit_surviving();
+    }
     for (engine::SceneObject* placed : placed_forts()) {
         centre_collider(*placed, kEditColliderCentre);
     }
@@ -163,17 +199,29 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
     return fort;
 }
 
+engine::SceneObject* sys::InitfortObject(int id, bool is_fort) {
+    return InitfortObject(id, is_fort, kListPlacement);
+}
+
 void sys::InitfortObject(int id, int x, int y, bool is_fort) {
-    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y))) {
+    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect))) {
         DefineFort(fort);
     }
 }
 
 void sys::InitActivefortObject(int id, int x, int y, bool is_fort) {
-    InitfortObject(id, is_fort, script_cell(x, y));
+    InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect));
 }
 
 void sys::DefineFort(engine::SceneObject* fort) {
+    for (engine::SceneObject* placed : {m_now_edit_fort.get(), m_now_edit_surviving.get()}) {
+        if (placed && placed != fort) {
+            trace_placement("define", *placed);
+        }
+    }
+    if (fort) {
+        trace_placement("define", *fort);
+    }
     m_now_edit_fort = nullptr;
     m_now_edit_surviving = nullptr;
     EndEditCamera();
@@ -206,13 +254,57 @@ void sys::CancelSurviving() {
 
 void sys::DestroyFort() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        trace_placement("destroy", *picked);
         PushEditFort(*picked);
     }
 }
 
 void sys::DestroySurviving() {
     if (engine::SceneObject* picked = picked_for_demolition(*this)) {
+        trace_placement("destroy", *picked);
         PushEditSurviving(*picked);
+    }
+}
+
+void sys::RecyclingFort(engine::SceneObject* fort) {
+    EndEditModel();
+    if (!fort) {
+        return;
+    }
+    if (fort == m_now_edit_surviving.get()) {
+        m_now_edit_surviving = nullptr;
+        PushEditSurviving(*fort);
+        return;
+    }
+    if (fort == m_now_edit_fort.get()) {
+        m_now_edit_fort = nullptr;
+    }
+    PushEditFort(*fort);
+}
+
+void sys::StartEditModel() {
+    if (placement_calls* calls = placement(world())) {
+        calls->start_edit_model(*this);
+    }
+}
+
+void sys::StartEditModel(int id) {
+    InitfortObject(id, true);
+}
+
+void sys::EndEditModel() {
+    if (placement_calls* calls = placement(world())) {
+        calls->end_edit_model(*this);
+    }
+}
+
+void sys::EndEditCamera() {
+    EndEditModel();
+}
+
+void sys::SetCameraTarget(engine::SceneObject* target) {
+    if (placement_calls* calls = placement(world())) {
+        calls->set_target(*this, target);
     }
 }
 

@@ -1,5 +1,5 @@
-// The operations of sys whose work lies in classes that are not written yet (placement and
-// tutorial) and the ways into the unit classes of the battle.
+// The operations of sys whose work lies in classes that are not written yet (the tutorial)
+// and the ways into the unit classes of the battle.
 
 #include "core/sys.h"
 
@@ -21,27 +21,19 @@ void sys::SetPlayerGun(int id) {
     }
 }
 
-int sys::PlayerPropertyLevel(int) {
-    // TODO(bulwark): unit_ex::GetPlayerProperty
-    return 0;
+int sys::PlayerPropertyLevel(int type) {
+    unit_calls* units = battle_units(world());
+    return units ? units->PlayerPropertyLevel(*this, type) : 0;
 }
 
-bool sys::UpgradePlayer(int) {
-    // TODO(bulwark): unit_ex::AddPlayerProperty
-    return false;
+bool sys::UpgradePlayer(int type) {
+    unit_calls* units = battle_units(world());
+    return units && units->AddPlayerProperty(*this, type);
 }
 
 float sys::PlayerGoldBonus() const {
     unit_calls* units = battle_units(world());
     return units ? units->PlayerGoldBonus(*this) : 0.0f;
-}
-
-void sys::StartEditModel() {
-    // TODO(bulwark): sys::StartEditModel
-}
-
-void sys::EndEditModel() {
-    // TODO(bulwark): sys::EndEditModel
 }
 
 void sys::GameGuide(const std::vector<std::string>&) {
@@ -114,14 +106,6 @@ void sys::RestartEnemyPools() {
     if (unit_calls* units = battle_units(world())) {
         units->RestartEnemyPools(*this);
     }
-}
-
-void sys::SetCameraTarget(engine::SceneObject*) {
-    // TODO(bulwark): cam_control::SetTaget
-}
-
-void sys::EndEditCamera() {
-    // TODO(bulwark): cam_control::EndEditModel
 }
 
 void sys::FindSpawner() {

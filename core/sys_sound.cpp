@@ -83,12 +83,17 @@ void sys::play_sound(const std::string& path, engine::Vec3 position) {
     }
 }
 
+const std::string& sys::resource_sound_path(const std::string& name) {
+    m_resource_sound_path.assign("sound/").append(name);
+    return m_resource_sound_path;
+}
+
 void sys::play_resources_sound(const std::string& name) {
-    play_sound("sound/" + name);
+    play_sound(resource_sound_path(name));
 }
 
 void sys::play_resources_sound_ex(const std::string& name) {
-    play_sound("sound/" + name);
+    play_sound(resource_sound_path(name));
 }
 
 void sys::play_sound_loop(const std::string& path, float time) {

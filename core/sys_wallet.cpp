@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/parse.h"
+#include "core/property_table.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
 #include "engine/prefs/pref_store.h"
@@ -98,17 +100,6 @@ bool unlock(sys& game, const config& items, const UnlockKind& kind, int id) {
     game.UnlockItem(key);
     game.cost_dia(cost);
     return true;
-}
-
-const config::entry* property_entry(const config& items, int type) {
-    const config::table& list = items.get_property_list();
-    auto it = list.find(type);
-    return it == list.end() ? nullptr : &it->second;
-}
-
-std::string value_of(const config::entry& entry, std::string_view key) {
-    auto it = entry.find(key);
-    return it == entry.end() ? std::string(config::kMissing) : it->second;
 }
 
 // The first component of the character that has the operation; null when none has it or the
@@ -341,22 +332,7 @@ bool sys::AddPlayerProperty(player_property type) {
 }
 
 bool sys::AddPlayerProperty(int type) {
-    const int level = GetPlayerProperty(type);
-    const config::entry* entry = property_entry(required(m_config, "configuration"), type);
-    const int price = entry ? upgrade_price(to_int(value_of(*entry, "property_gold")), level) : 0;
-    if (price == 0 || m_gold < price) {
-        ShowPromptGUI(kPromptNotEnoughGold);
-        return false;
-    }
-    if (level > 0 && level >= PropertyMaxLevel(type)) {
-        ShowPromptGUI(kPromptUpgradeAtMax);
-        return false;
-    }
-    if (!UpgradePlayer(type)) {
-        return false;
-    }
-    cost_gold(price);
-    return true;
+    return UpgradePlayer(type);
 }
 
 int sys::GetPlayerProperty(player_property type) {
@@ -368,8 +344,9 @@ int sys::GetPlayerProperty(int type) {
 }
 
 int sys::PropertyMaxLevel(int type) const {
-    const config::entry* entry = property_entry(required(m_config, "configuration"), type);
-    return entry ? to_int(value_of(*entry, "property_max")) : 0;
+    const std::optional<property_row> row =
+        property_price_row(required(m_config, "configuration"), type);
+    return row ? row->max : 0;
 }
 
 int sys::upgrade_price(int base_price, int level) {

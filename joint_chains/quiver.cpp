@@ -149,6 +149,8 @@ void Quiver::Init() {
         return;
     }
     const int n = joint_count();
+    m_set_up_joints = n;
+    m_set_up_targets = static_cast<int>(FixedTarget.size());
     sysTime = world().clock().fixed_delta_time();
     fpsTime = 1.0f;
     TargeLength.assign(n, 0.0f);
@@ -229,8 +231,23 @@ void Quiver::Init() {
     }
 }
 
+// Joints or IK targets given or changed after the set-up would leave the per-joint arrays
+// at their old size: the chain sets itself up again first.
+bool Quiver::ready() {
+    if (JointObj.empty()) {
+        return false;
+    }
+    if (m_set_up_joints != joint_count() ||
+        m_set_up_targets != static_cast<int>(FixedTarget.size())) {
+        DebugLog::write("Quiver: the joints changed after set-up (" +
+                        std::to_string(joint_count()) + " joints); setting the chain up again");
+        Init();
+    }
+    return resolve_joints();
+}
+
 void Quiver::solve() {
-    if (JointObj.empty() || !resolve_joints()) {
+    if (!ready()) {
         return;
     }
     if (DelayCorrection) {

@@ -201,6 +201,7 @@ private:
     engine::Transform& joint(int k) const { return *m_joints[k]; }
     engine::Vec3 joint_position(int k) const;
     bool resolve_joints();
+    bool ready();
     void find_roots();
     engine::Transform& chain_root(int k) const;
     bool has_ik_joint(int i) const;
@@ -215,6 +216,9 @@ private:
     engine::Vec3 ik_goal(int k, int j, bool& in_range);
 
     bool m_immediate = false;
+    // The joint and IK-target counts the per-joint arrays were sized for; -1 before set-up.
+    int m_set_up_joints = -1;
+    int m_set_up_targets = -1;
     bool m_valid = true;
     bool m_invalid_logged = false;
     // The joints' transforms, resolved once per pass.

@@ -282,8 +282,10 @@ void QuiverColliderObj::classAddSet() {
     if (!SCCObjList || !CTransform) {
         return;
     }
-    const int missing = static_cast<int>(CTransform->size()) - static_cast<int>(SCCObjList->size());
-    for (int k = 0; k < missing; ++k) {
+    // The records already listed belong to the first spheres: the new ones take the spheres
+    // after them.
+    const int first = static_cast<int>(SCCObjList->size());
+    for (int k = first; k < static_cast<int>(CTransform->size()); ++k) {
         auto& record = object().add_component<QuiverColliderClass>();
         record.ThisNumber = k;
         if ((*CTransform)[k]) {

@@ -18,7 +18,7 @@ bool Quiver::target_position(int k, Vec3& out) const {
 }
 
 void Quiver::ik_step() {
-    if (!resolve_joints()) {
+    if (!ready()) {
         return;
     }
     const int n = joint_count();

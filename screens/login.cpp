@@ -26,6 +26,7 @@ namespace {
 constexpr std::string_view kPanel = "login";
 
 constexpr int kPromptRewardReceived = 17;
+constexpr int kPromptNotSaving = 2013;
 constexpr int kTextCollectSlogan = 24;
 constexpr int kTextCollectCaption = 25;
 
@@ -96,6 +97,16 @@ void login::on_destroy() {
 
 void login::on_enable() {
     refresh_diamonds();
+    warn_if_not_saving();
+}
+
+// The store has already logged why; the player learns it each time the menu shows, since
+// nothing won from here on is kept.
+void login::warn_if_not_saving() {
+    engine::PrefStore* store = prefs();
+    if (store && !store->failure().empty()) {
+        screen_game(kPanel).ShowPromptGUI(kPromptNotSaving);
+    }
 }
 
 void login::update() {

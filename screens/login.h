@@ -93,6 +93,7 @@ private:
     void find_references();
     void show_total(float total);
     void refresh_diamonds();
+    void warn_if_not_saving();
     void show_diamonds_later();
     engine::PrefStore* prefs() const;
     std::uint64_t clock_seconds() const;

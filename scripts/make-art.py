@@ -479,6 +479,50 @@ def upgrade(c, kind):
     arrow_up(c, s * 0.8, s * 0.22, s * 0.1, rgb("#7dff7a"))
 
 
+# ---- The character's upgrades: a round badge with the quality's sign. ----
+
+def character_upgrade(c, kind):
+    s = c.w
+    cx, cy = s / 2, s / 2
+    colours = {"prop_hp": "#f2dede", "prop_speed": "#2980b9", "prop_range": "#16a085",
+               "prop_reload": "#d35400", "prop_gold": "#b7950b", "prop_fort": "#7f8c8d",
+               "prop_pickup": "#8e44ad"}
+    badge(c, rgb(colours[kind]))
+    if kind == "prop_hp":
+        heart(c, cx, cy + 2, s * 0.26)
+    elif kind == "prop_speed":
+        for dx in (-14, 2):
+            c.polygon([(cx + dx - 8, cy - 16), (cx + dx + 10, cy), (cx + dx - 8, cy + 16),
+                       (cx + dx - 2, cy)], WHITE)
+    elif kind == "prop_range":
+        c.ring(cx, cy, s * 0.26, 4, WHITE)
+        c.circle(cx, cy, 4, WHITE)
+        c.line(cx, cy - s * 0.34, cx, cy - s * 0.16, 3, WHITE)
+        c.line(cx, cy + s * 0.16, cx, cy + s * 0.34, 3, WHITE)
+    elif kind == "prop_reload":
+        c.ring(cx, cy, s * 0.25, 5, WHITE)
+        c.box(cx - 4, cy - s * 0.3, cx + s * 0.3, cy, shade(rgb(colours[kind]), 1.1))
+        c.polygon([(cx, cy - s * 0.36), (cx + 12, cy - s * 0.25), (cx, cy - s * 0.14)], WHITE)
+        cartridge(c, cx - 4, cy - 10, cx + 4, cy + 12)
+    elif kind == "prop_gold":
+        for dy in (10, 2, -6):
+            c.ellipse(cx, cy + dy + 3, 20, 7, rgb("#8a5a0a"))
+            c.ellipse(cx, cy + dy, 20, 7, rgb("#f5c842"))
+        coin(c, cx + 10, cy - 12, 12)
+    elif kind == "prop_fort":
+        wall(c, cx - 22, cy - 14, cx + 22, cy + 16)
+        c.box(cx + 8, cy - 26, cx + 14, cy - 6, rgb("#7dff7a"))
+        c.box(cx + 1, cy - 19, cx + 21, cy - 13, rgb("#7dff7a"))
+    elif kind == "prop_pickup":
+        c.ring(cx, cy + 2, 18, 9, rgb("#e74c3c"))
+        c.box(cx - 18, cy - 18, cx + 18, cy + 2, shade(rgb(colours[kind]), 1.1))
+        c.box(cx - 18, cy - 8, cx - 9, cy + 2, rgb("#e74c3c"))
+        c.box(cx + 9, cy - 8, cx + 18, cy + 2, rgb("#e74c3c"))
+        c.box(cx - 18, cy - 14, cx - 9, cy - 8, WHITE)
+        c.box(cx + 9, cy - 14, cx + 18, cy - 8, WHITE)
+        coin(c, cx, cy - 22, 7)
+
+
 # ---- The pictures, by sprite name. ----
 
 HUD_BUTTONS = {  # name: (size, plate colour) as the battle HUD lays them out
@@ -490,6 +534,7 @@ HUD_BUTTONS = {  # name: (size, plate colour) as the battle HUD lays them out
     "btn_landmine": ((96, 96), "#996b3f"),
     "btn_pause": ((112, 96), "#4d4d61"),
     "btn_aim": ((192, 96), "#4d4d61"),
+    "btn_start": ((260, 76), "#33bf4d"),
 }
 
 
@@ -512,6 +557,9 @@ def draw_button(name, c):
     elif name == "btn_pause":
         c.box(w * 0.36, h * 0.12, w * 0.46, h * 0.42, WHITE, 2)
         c.box(w * 0.54, h * 0.12, w * 0.64, h * 0.42, WHITE, 2)
+    elif name == "btn_start":
+        c.polygon([(w * 0.1, h * 0.25), (w * 0.1, h * 0.75), (w * 0.17, h * 0.5)], glyph)
+        c.polygon([(w * 0.9, h * 0.25), (w * 0.9, h * 0.75), (w * 0.83, h * 0.5)], glyph)
     elif name == "btn_aim":
         c.ring(w * 0.15, h * 0.5, h * 0.25, 3, glyph)
         c.line(w * 0.15, h * 0.18, w * 0.15, h * 0.82, 3, glyph)
@@ -558,6 +606,9 @@ def pictures():
     for kind in ("attack", "blast", "damage_tick", "fire_rate", "hit_points", "magazine",
                  "range", "slow"):
         out.append((kind, (96, 96), lambda c, k=kind: upgrade(c, k)))
+    for kind in ("prop_hp", "prop_speed", "prop_range", "prop_reload", "prop_gold", "prop_fort",
+                 "prop_pickup"):
+        out.append((kind, (96, 96), lambda c, k=kind: character_upgrade(c, k)))
     return out
 
 

@@ -105,6 +105,14 @@ engine::Routine AircraftBombing::Boming() {
     }
 }
 
+void AircraftBombing::StopBombing() {
+    stop_all_routines();
+    startLastTime = false;
+    if (m_animator) {
+        m_animator->object().set_active(false);
+    }
+}
+
 const engine::MethodTable& AircraftBombingAnimatron::method_table() {
     static const engine::MethodTable table =
         engine::MethodTable(&engine::Component::method_table())

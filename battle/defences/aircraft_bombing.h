@@ -45,6 +45,8 @@ public:
     // End of the flight: the game runs again, the sweep starts, every zombie dies.
     void StartBombing(const std::string& clipName);
     engine::Routine Boming();
+    // A level left while the strike flies: the plane lands at once and no more blasts come.
+    void StopBombing();
 
 protected:
     void update() override;

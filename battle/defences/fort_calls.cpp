@@ -49,6 +49,10 @@ void battle_fort_calls::restart_pools(sys& game) {
     if (CreageFort* pools = find_fort_pools(game)) {
         pools->RestartGame();
     }
+    // A strike still flying would bring the explosions of the last play into the next.
+    if (AircraftBombing* strike = find_air_strike(game)) {
+        strike->StopBombing();
+    }
 }
 
 bool battle_fort_calls::init_fort(engine::SceneObject& fort, int type) {

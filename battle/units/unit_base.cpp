@@ -1,10 +1,12 @@
 #include "battle/units/unit_base.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/hud/hud_base.h"
 #include "core/config.h"
 #include "core/parse.h"
+#include "core/saturating.h"
 #include "core/sys.h"
 #include "engine/math/quat.h"
 #include "engine/physics/physics_world.h"
@@ -32,6 +34,9 @@ const engine::Vec3 kBloodLift{0.0f, 2.0f, 0.0f};
 constexpr float kBloodSizePerScale = 20.0f;
 const engine::Color kDamageColour{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kDoubleDamageColour{1.0f, 1.0f, 0.0f, 1.0f};
+constexpr std::string_view kPropertySteps = "property_addition";
+constexpr float kPrecisionStep = 1.15f;
+constexpr int kPrecisionPerLevel = 20;
 
 const config& tables() {
     sys* game = sys::instance();
@@ -39,6 +44,11 @@ const config& tables() {
         throw std::runtime_error("unit: no configuration");
     }
     return *game->m_config;
+}
+
+// A step of the upgrades, read at the moment it is applied; "null" when missing.
+std::string step_of(std::string_view key) {
+    return tables().get_config_value(kPropertySteps, key);
 }
 
 std::string without_clone(std::string name) {
@@ -73,6 +83,12 @@ const engine::MethodTable& unit_base::method_table() {
                                                  .add("AddHp", &unit_base::AddHp)
                                                  .add("terrain_blood", &unit_base::terrain_blood);
     return table;
+}
+
+void unit_base::on_destroy() {
+    if (engine::SceneObject* hud = m_hud_player.get()) {
+        world().destroy(*hud);
+    }
 }
 
 void unit_base::visit_refs(engine::RefVisitor& v) {
@@ -130,7 +146,7 @@ void unit_base::set_hp(int value) {
 }
 
 int unit_base::get_max_hp() const {
-    return m_max_hp + m_addition_hp;
+    return saturating_add(m_max_hp, m_addition_hp);
 }
 
 int unit_base::get_damage() const {
@@ -172,7 +188,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
 }
 
 void unit_base::add_hp(int value) {
-    m_cur_hp = std::min(m_cur_hp + value, get_max_hp());
+    m_cur_hp = std::min(saturating_add(m_cur_hp, value), get_max_hp());
     UpdateHPSliderAndText(m_cur_hp, get_max_hp());
 }
 
@@ -306,7 +322,7 @@ void unit_base::terrain_blood() {
 
 void unit_base::lv_hp(int hp) {
     if (is_player()) {
-        m_addition_hp += to_int(tables().get_config_value("property_addition", "addition_hp"));
+        m_addition_hp = saturating_add(m_addition_hp, to_int(step_of("addition_hp")));
     } else {
         m_addition_hp = hp;
     }
@@ -314,8 +330,7 @@ void unit_base::lv_hp(int hp) {
 
 void unit_base::lv_speed(int speed) {
     if (is_player()) {
-        m_lv_speed += static_cast<float>(
-            to_int(tables().get_config_value("property_addition", "addition_speed")));
+        m_lv_speed += static_cast<float>(to_int(step_of("addition_speed")));
     } else {
         m_lv_speed = static_cast<float>(speed);
     }
@@ -323,6 +338,57 @@ void unit_base::lv_speed(int speed) {
 
 void unit_base::lv_damage(int damage) {
     m_addition_damage = damage;
+}
+
+void unit_base::lv_range() {
+    if (is_player()) {
+        m_addition_range += to_float(step_of("addition_range"));
+    }
+}
+
+void unit_base::lv_time_out() {
+    if (is_player()) {
+        m_addition_time_out += static_cast<float>(to_int(step_of("reload_time")));
+    }
+}
+
+void unit_base::lv_addition_gold() {
+    if (is_player()) {
+        m_addition_gold += static_cast<float>(to_int(step_of("addition_gold")));
+    }
+}
+
+void unit_base::lv_fort_HP() {
+    if (is_player()) {
+        m_addition_fort_HP += static_cast<float>(to_int(step_of("addition_fort_HP")));
+    }
+}
+
+void unit_base::lv_receive_range() {
+    if (is_player()) {
+        m_receive_range += to_float(step_of("addition_receive_range"));
+    }
+}
+
+void unit_base::lv_precision() {
+    m_lv_precision =
+        static_cast<int>(std::ceil(static_cast<float>(m_lv_precision) * kPrecisionStep));
+}
+
+float unit_base::get_time_out() const {
+    return m_addition_time_out > 0.0f ? m_addition_time_out / 100.0f : 0.0f;
+}
+
+float unit_base::get_addition_gold() const {
+    return m_addition_gold > 0.0f ? 1.0f + m_addition_gold / 100.0f : 1.0f;
+}
+
+float unit_base::get_fort_HP() const {
+    return m_addition_fort_HP < 0.0f ? 0.0f : m_addition_fort_HP / 100.0f;
+}
+
+int unit_base::get_precision() const {
+    return m_lv_precision * kPrecisionPerLevel;
 }
 
 }  // namespace bulwark

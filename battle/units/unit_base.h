@@ -114,8 +114,26 @@ public:
     void lv_hp(int hp);
     void lv_speed(int speed);
     void lv_damage(int damage);
+    // These five add their step on the character and do nothing on any other unit.
+    void lv_range();
+    void lv_time_out();
+    void lv_addition_gold();
+    void lv_fort_HP();
+    void lv_receive_range();
+    // Raises the precision level by 15 % (rounded up) on every unit.
+    void lv_precision();
+    // The share of a reload the reload bonus saves: a fraction, 0 without a bonus.
+    float get_time_out() const;
+    // The factor on gold drops: 1 without a bonus.
+    float get_addition_gold() const;
+    // The defence hit-point bonus as a fraction; 0 when negative.
+    float get_fort_HP() const;
+    int get_precision() const;
 
 protected:
+    // The floating HUD lives under the UI root, which outlasts the level: it goes with its
+    // unit. Kinds that have their own on_destroy call this one.
+    void on_destroy() override;
     // The unit's configuration section.
     std::string section() const;
     bool is_player() const;

@@ -83,12 +83,14 @@ void unit_ex::visit_refs(engine::RefVisitor& v) {
 
 void unit_ex::on_create() {
     m_animator = get_component<engine::Animator>();
+    // The aim's sphere query fills this every frame: room for a crowd, made once.
+    m_nearby.reserve(kNearbyRoom);
 }
 
 void unit_ex::on_start() {
     game().add_unit(&object());
     load_config();
-    m_cur_hp = m_max_hp + m_addition_hp;
+    m_cur_hp = get_max_hp();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->add_handle(this);
     }
@@ -98,6 +100,7 @@ void unit_ex::on_start() {
 }
 
 void unit_ex::on_destroy() {
+    unit_base::on_destroy();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->remove_handle(this);
     }

@@ -71,6 +71,18 @@ public:
     void UpdateHp() {}
     void set_state(int) {}
 
+    // The upgrades, bought for the running level (init empties them). Buying checks the price
+    // and the limit (prompts 2006 and 2010), applies the step, pays and raises the level.
+    bool AddPlayerProperty(player_property type);
+    // The level held, 0 when none.
+    int GetPlayerProperty(player_property type) const;
+    // "property_max" of the upgrade's entry; 0 without a (well-formed) entry.
+    int PropertyMaxLevel(player_property type) const;
+    // The price of the next level; 0 without a (well-formed) entry.
+    int PropertyConsumptionGold(player_property type) const;
+    // Recomputes the derived values after a purchase: speed, range and the bought hit points.
+    void UpdatePlayerProperty();
+
     // The aim: faces the nearest live zombie in range and fires; false when there is none.
     bool AT();
     void press();
@@ -96,8 +108,10 @@ private:
     engine::Routine lure_loop();
     void read_exps();
     void show_hud();
+    void log_purchase(player_property type, int price) const;
 
     // The colliders near the character, kept so that aiming every frame allocates nothing.
+    static constexpr std::size_t kNearbyRoom = 256;
     std::vector<engine::Collider*> m_nearby;
 };
 

@@ -111,6 +111,7 @@ void zombie::on_disable() {
 }
 
 void zombie::on_destroy() {
+    unit_base::on_destroy();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->remove_handle(this);
     }
@@ -346,20 +347,19 @@ void zombie::on_trigger_exit(engine::Collider& other) {
 
 // A dead or inactive zombie stays as it is: it must not get up and walk out of its death.
 void zombie::schedule_return(bool defence_gone) {
-    m_pending_return = start_routine(
-        sys::DelayFunc(kReturnDelay, [self = engine::Ref<zombie>(this), defence_gone] {
-            if (!self) {
-                return;
-            }
-            self->m_pending_return = {};
-            if (!self->object().active_in_hierarchy() || self->m_cur_hp <= 0) {
-                return;
-            }
-            self->back_to_walking();
-            if (defence_gone) {
-                self->m_track_time = 0.0f;
-            }
-        }));
+    m_pending_return = start_routine(return_after_delay(defence_gone));
+}
+
+engine::Routine zombie::return_after_delay(bool defence_gone) {
+    co_await engine::wait_seconds(kReturnDelay);
+    m_pending_return = {};
+    if (!object().active_in_hierarchy() || m_cur_hp <= 0) {
+        co_return;
+    }
+    back_to_walking();
+    if (defence_gone) {
+        m_track_time = 0.0f;
+    }
 }
 
 void zombie::back_to_walking() {

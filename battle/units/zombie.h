@@ -96,6 +96,9 @@ private:
     void back_to_walking();
     void run_animation();
     void schedule_return(bool defence_gone);
+    // The return to walking, kReturnDelay game seconds after it was scheduled. A member
+    // routine, so that a zombie leaving a defence mid-battle allocates nothing.
+    engine::Routine return_after_delay(bool defence_gone);
     void cancel_return();
     void cancel_bite_check();
     void return_to_pool();

@@ -30,6 +30,7 @@ public:
     // The playing field; a bullet beyond it ends its flight.
     static constexpr float kFieldHalfWidth = 10.0f;
     static constexpr float kFieldHalfDepth = 30.0f;
+    static constexpr std::size_t kHitRoom = 32;
 
     bool m_penetration = false;
     float m_speed = 100.0f;
@@ -61,6 +62,12 @@ public:
     void terrain_blood(engine::Vec3 pos);
 
 protected:
+    // Made with the bullet: room for the hits of a stretch and the units of a flight, so that
+    // no flight grows the lists.
+    void on_create() override {
+        m_hits.reserve(kHitRoom);
+        m_units.reserve(kHitRoom);
+    }
     void on_start() override;
     void update() override;
 

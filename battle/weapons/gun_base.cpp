@@ -14,16 +14,6 @@
 
 namespace bulwark {
 
-namespace {
-
-// The part of the reload time the character's reload upgrade saves: the upgrade is held in
-// percent, and a value of 0 or below saves nothing.
-float reload_saving(const unit_base& unit) {
-    return unit.m_addition_time_out > 0.0f ? unit.m_addition_time_out / 100.0f : 0.0f;
-}
-
-}  // namespace
-
 const engine::MethodTable& gun_base::method_table() {
     static const engine::MethodTable table = engine::MethodTable(&engine::Component::method_table())
                                                  .add("end_reload", &gun_base::end_reload);
@@ -110,7 +100,7 @@ void gun_base::reload() {
     float t = static_reload_time;
     unit_base* owner = unit();
     if (owner && owner->object().name() == "player") {
-        t -= t * reload_saving(*owner);
+        t -= t * owner->get_time_out();
     }
     m_reload_continued = t;
     if (has_reload_anims()) {

@@ -8,6 +8,8 @@
 #include "battle/enemy_init.h"
 #include "battle/hud/hud_classes.h"
 #include "battle/joystick.h"
+#include "battle/placement/cam_control.h"
+#include "battle/placement/placement_calls.h"
 #include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
@@ -20,11 +22,13 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/drop_content.h"
 #include "content/battle/lineup_scene.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
+#include "content/battle/uplevel_effect.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
@@ -212,6 +216,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
+    unit.m_uplevel_effect = world.templates().get("effect/uplevel");
     // The guns are held on the aim line: the character faces its target, and its bullets fly
     // straight ahead from the muzzle, so an offset muzzle would miss a slim zombie.
     engine::SceneObject& guns = root.create_child("gun_base");
@@ -365,13 +370,7 @@ void build_field(engine::World& world) {
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
 
-    // Behind and above the defence line, so that the line, the defences before it and the
-    // zombies' whole walk from the far end are in view.
-    engine::SceneObject& eye = world.create_object("battle_camera");
-    eye.transform().set_position(Vec3(0.0f, 20.0f, -34.0f));
-    eye.transform().look_at(Vec3(0.0f, 0.0f, 4.0f));
-    eye.set_tag(engine::Camera::main_tag);
-    eye.add_component<engine::Camera>();
+    build_camera_rig(world);
 }
 
 // The stick of the battle HUD with the groups it hides while held.
@@ -422,6 +421,9 @@ void build_level(engine::World& world) {
         auto& unit = *player.get_component<unit_ex>();
         unit.m_move_joystick = &stick;
         unit.m_sun = world.find("sun")->get_component<engine::Light>();
+        if (auto* camera = world.find_component<cam_control>()) {
+            camera->SetTaget(&player);
+        }
         if (sys* game = sys::instance()) {
             game->m_player = &player;
             game->m_create_zombie = world.find_component<create_zombie>();
@@ -433,6 +435,7 @@ void build_level(engine::World& world) {
 
 void register_battle_content(engine::World& world) {
     install_battle_unit_calls(world);
+    install_battle_placement_calls(world);
     register_drop_content(world);
     register_defence_content(world);
     register_hud_classes();
@@ -441,6 +444,7 @@ void register_battle_content(engine::World& world) {
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
     world.templates().add("item/landmine",
                           [&world](engine::SceneObject& root) { build_landmine(root, world); });
+    world.templates().add("effect/uplevel", build_uplevel_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const char* kind : kZombieKinds) {

@@ -72,7 +72,8 @@ struct DefenceLook {
 constexpr Vec3 kCellBox{1.8f, 3.0f, 1.8f};
 constexpr Vec3 kCellBoxCentre{0.0f, 1.5f, 0.0f};
 constexpr float kHudHeight = 2.6f;
-constexpr Vec3 kButtonSize{0.5f, 0.5f, 0.1f};
+// Big enough to press on a phone from the battle camera's distance.
+constexpr Vec3 kButtonSize{0.9f, 0.9f, 0.1f};
 constexpr float kDamagedShade = 0.45f;
 
 // The defence line across the near end of the field, its segments in the order they blow up.
@@ -336,9 +337,9 @@ void add_edit_hud(engine::SceneObject& root, engine::World& world) {
     engine::SceneObject& hud = root.create_child("fort_hud");
     hud.transform().set_local_position(Vec3(0.0f, kHudHeight, 0.0f));
     engine::SceneObject& edit = hud.create_child("edit");
-    add_button(edit, "define", {0.3f, 0.8f, 0.3f, 1.0f}, {-0.4f, 0.0f, 0.0f}, root, "DefineFort",
+    add_button(edit, "define", {0.3f, 0.8f, 0.3f, 1.0f}, {-0.55f, 0.0f, 0.0f}, root, "DefineFort",
                layer);
-    add_button(edit, "cancel", {0.9f, 0.6f, 0.2f, 1.0f}, {0.4f, 0.0f, 0.0f}, root, "CancelFort",
+    add_button(edit, "cancel", {0.9f, 0.6f, 0.2f, 1.0f}, {0.55f, 0.0f, 0.0f}, root, "CancelFort",
                layer);
     engine::SceneObject& demolish = hud.create_child("destroy");
     add_button(demolish, "button", {0.9f, 0.25f, 0.2f, 1.0f}, Vec3::zero(), root, "DestroyFort",

@@ -149,6 +149,7 @@ private:
     float m_fade_elapsed = 0.0f;
     // States left since the last hooks ran, whose on_state_exit is still due.
     std::vector<std::pair<int, AnimatorStateInfo>> m_exits_due;
+    std::vector<std::pair<int, AnimatorStateInfo>> m_exits_running;
     LookAtRequest m_look_at;
     mutable std::vector<std::string> m_reported;
 };

@@ -11,13 +11,16 @@ void CanvasSlider::set_value(float value) {
         return;
     }
     m_value = clamped;
-    for (const Listener& listener : m_listeners) {
+    // Copies, so that a listener may add or remove listeners while they are being called.
+    const std::vector<Listener> listeners = m_listeners;
+    const std::vector<std::function<void(float)>> functions = m_functions;
+    for (const Listener& listener : listeners) {
         if (Component* target = listener.target.get()) {
             target->call(listener.method);
         }
     }
-    for (const auto& function : m_functions) {
-        function(m_value);
+    for (const auto& function : functions) {
+        function(clamped);
     }
 }
 

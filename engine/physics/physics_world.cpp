@@ -48,6 +48,8 @@ struct BodyProxy;
 struct Entry {
     ColliderProxy* collider = nullptr;
     BodyProxy* body = nullptr;
+    // The broad-phase proxies this one has a pair with (see TrackingPairCache).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct ColliderProxy {
@@ -75,8 +77,13 @@ struct ColliderProxy {
     float radius = 0.0f;
     float half_segment = 0.0f;
     int axis = 1;
-    Vec3 offset;  // the scaled centre, in the object's axes
-    std::size_t slot = 0;
+    // A character controller's capsule: upright whatever its object's rotation.
+    bool upright = false;
+    // Equal to the world's move count while the moving controller overlaps this one.
+    std::uint64_t crowd_mark = 0;
+    Vec3 offset;            // the scaled centre, in the object's axes
+    std::size_t slot = 0;   // in the registered list, while in the world
+    std::size_t owner = 0;  // in the list of every collider's proxy
 };
 
 struct BodyProxy {
@@ -106,6 +113,74 @@ namespace {
 Entry* entry_of(const btCollisionObject* o) {
     return static_cast<Entry*>(o->getUserPointer());
 }
+
+// Bullet's pair cache finds the pairs of an object that leaves by walking every pair, so a
+// burst of removals (a crowd dying) costs pairs times removals. This one keeps each proxy's
+// partners, so that leaving touches only the object's own pairs.
+struct TrackingPairCache : btHashedOverlappingPairCache {
+    static std::vector<btBroadphaseProxy*>* partners(btBroadphaseProxy* proxy) {
+        Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return e ? &e->partners : nullptr;
+    }
+    static void unlink(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+        if (auto* list = partners(from)) {
+            auto it = std::find(list->begin(), list->end(), other);
+            if (it != list->end()) {
+                *it = list->back();
+                list->pop_back();
+            }
+        }
+    }
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) {
+            if (auto* list = partners(a)) {
+                list->push_back(b);
+            }
+            if (auto* list = partners(b)) {
+                list->push_back(a);
+            }
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            unlink(a, b);
+            unlink(b, a);
+        }
+        return info;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (auto* list = partners(proxy)) {
+            for (btBroadphaseProxy* other : *list) {
+                if (btBroadphasePair* pair = findPair(proxy, other)) {
+                    cleanOverlappingPair(*pair, dispatcher);
+                }
+            }
+        }
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        auto* list = partners(proxy);
+        while (list && !list->empty()) {
+            btBroadphaseProxy* other = list->back();
+            const int before = getNumOverlappingPairs();
+            removeOverlappingPair(proxy, other, dispatcher);
+            if (getNumOverlappingPairs() == before) {
+                unlink(proxy, other);
+                unlink(other, proxy);
+            }
+        }
+    }
+};
 
 bool dynamic_part(const ColliderProxy& c) {
     return c.body && !c.body->kinematic;
@@ -145,27 +220,56 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-struct TouchingPair {
-    ColliderProxy* a = nullptr;  // the lower serial
-    ColliderProxy* b = nullptr;
-    bool trigger = false;
-    bool dropped = false;
-    int count = 0;
-    // Normals point from b towards a.
+// The contact points of a touching pair of solids in one step. Normals point from b towards a.
+struct ContactSet {
     std::array<btVector3, Collision::max_contacts> on_a;
     std::array<btVector3, Collision::max_contacts> on_b;
     std::array<btVector3, Collision::max_contacts> normal;
     std::array<float, Collision::max_contacts> separation;
+};
 
+// Kept small (its points lie in a ContactSet of the step), since a crowd makes many pairs and
+// each step sorts them.
+struct TouchingPair {
+    ColliderProxy* a = nullptr;  // the lower serial
+    ColliderProxy* b = nullptr;
+    std::uint64_t serial_a = 0;
+    std::uint64_t serial_b = 0;
+    bool trigger = false;
+    bool dropped = false;
+    int count = 0;
+    std::uint32_t contacts = 0;  // a solid pair's points, in the step's contact sets
+
+    void set(ColliderProxy* x, ColliderProxy* y) {
+        const bool swap = y->collider->serial() < x->collider->serial();
+        a = swap ? y : x;
+        b = swap ? x : y;
+        serial_a = a->collider->serial();
+        serial_b = b->collider->serial();
+    }
     bool operator<(const TouchingPair& o) const {
-        std::uint64_t sa = a->collider->serial(), sb = b->collider->serial();
-        std::uint64_t oa = o.a->collider->serial(), ob = o.b->collider->serial();
-        return sa != oa ? sa < oa : sb < ob;
+        return serial_a != o.serial_a ? serial_a < o.serial_a : serial_b < o.serial_b;
     }
     bool same(const TouchingPair& o) const { return a == o.a && b == o.b; }
 };
 
 enum class Phase { enter, stay, exit };
+
+bool sphere_touches(const ColliderProxy& p, const btVector3& q, float r);
+
+// Whether a pair can be told touching without Bullet's narrow phase: a sphere trigger against
+// a collider, where the sphere's distance to the shape settles it. Crowds of zombies put many
+// reach spheres deep into each other's capsules, where the general convex test falls back to
+// its slow penetration solver.
+bool sensed_by_sphere(const ColliderProxy& x, const ColliderProxy& y) {
+    return x.trigger && x.kind == ColliderShape::sphere && !x.shape_dirty && !y.shape_dirty;
+}
+
+bool sphere_touches_collider(const ColliderProxy& sphere, const ColliderProxy& other) {
+    const btVector3 centre = sphere.bt.getWorldTransform().getOrigin();
+    const btVector3 local = other.bt.getWorldTransform().invXform(centre);
+    return sphere_touches(other, local, sphere.radius + touch_tolerance);
+}
 
 struct PairEvent {
     Phase phase;
@@ -175,10 +279,41 @@ struct PairEvent {
 
 }  // namespace
 
+// Pairs of trigger spheres and colliders skip the narrow phase: the near callback tests them
+// itself and lists those that touch.
+struct SensingDispatcher : btCollisionDispatcher {
+    std::vector<std::pair<ColliderProxy*, ColliderProxy*>> sensed;
+
+    explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&SensingDispatcher::near_pair);
+    }
+
+    static void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
+        const Entry* e0 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const Entry* e1 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (e0 && e1 && e0->collider && e1->collider) {
+            ColliderProxy* a = e0->collider;
+            ColliderProxy* b = e1->collider;
+            const bool a_senses = sensed_by_sphere(*a, *b);
+            if (a_senses || sensed_by_sphere(*b, *a)) {
+                const bool touching =
+                    a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a);
+                if (touching) {
+                    static_cast<SensingDispatcher&>(dispatcher).sensed.emplace_back(a, b);
+                }
+                return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SensingDispatcher dispatcher{&config};
+    TrackingPairCache pair_cache;
+    btDbvtBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -191,10 +326,23 @@ struct PhysicsWorld::Impl {
 
     std::vector<TouchingPair> touching;
     std::vector<TouchingPair> found;
+    std::vector<ContactSet> contact_sets;
     std::vector<PairEvent> events;
     bool delivering = false;
+    // Character moves made so far (marks the crowd of each) and the directions out of the
+    // crowd of the move under way.
+    std::uint64_t moves = 0;
+    std::vector<btVector3> crowd_away;
 
     Impl() {
+        // Room for a battle's touching pairs, so that the lists rarely grow while it runs.
+        constexpr std::size_t room = 512;
+        touching.reserve(room);
+        found.reserve(room);
+        contact_sets.reserve(room);
+        events.reserve(room * 2);
+        dispatcher.sensed.reserve(room);
+        crowd_away.reserve(room);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setForceUpdateAllAabbs(false);
     }
@@ -234,6 +382,7 @@ struct PhysicsWorld::Impl {
         float radius, height;
         if (auto* cc = dynamic_cast<const CharacterController*>(p.collider)) {
             p.axis = 1;
+            p.upright = true;
             radius = cc->radius() * std::max(scale.x, scale.z);
             height = cc->height() * scale.y;
         } else {
@@ -278,8 +427,7 @@ struct PhysicsWorld::Impl {
     static btTransform pose_of(const ColliderProxy& p) {
         Quat rotation = p.transform->rotation();
         Vec3 position = p.transform->position() + rotation * p.offset;
-        bool upright = dynamic_cast<const CharacterController*>(p.collider) != nullptr;
-        return btTransform(upright ? btQuaternion::getIdentity() : to_bt(rotation),
+        return btTransform(p.upright ? btQuaternion::getIdentity() : to_bt(rotation),
                            to_bt(position));
     }
 
@@ -338,8 +486,7 @@ struct PhysicsWorld::Impl {
     }
 
     static bool body_part_kind(const ColliderProxy& p) {
-        return !p.trigger && p.kind != ColliderShape::mesh &&
-               !dynamic_cast<const CharacterController*>(p.collider);
+        return !p.trigger && p.kind != ColliderShape::mesh && !p.upright;
     }
 
     // Attaches the collider to its object's body (and makes it a part of the body's shape when
@@ -558,6 +705,7 @@ struct PhysicsWorld::Impl {
 
     void collect_touching() {
         found.clear();
+        contact_sets.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -567,10 +715,11 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             TouchingPair pair;
-            bool swap = e1->collider->collider->serial() < e0->collider->collider->serial();
-            pair.a = swap ? e1->collider : e0->collider;
-            pair.b = swap ? e0->collider : e1->collider;
+            pair.set(e0->collider, e1->collider);
+            const bool swap = pair.a != e0->collider;
             pair.trigger = pair.a->trigger || pair.b->trigger;
+            pair.contacts = static_cast<std::uint32_t>(contact_sets.size());
+            ContactSet& set = contact_sets.emplace_back();
             for (int k = 0; k < m->getNumContacts() && pair.count < Collision::max_contacts; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() >= touch_tolerance) {
@@ -578,15 +727,25 @@ struct PhysicsWorld::Impl {
                 }
                 int n = pair.count++;
                 // Bullet's normal points from body 1 towards body 0.
-                pair.on_a[n] = swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
-                pair.on_b[n] = swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
-                pair.normal[n] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                pair.separation[n] = pt.getDistance();
+                set.on_a[n] = swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
+                set.on_b[n] = swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
+                set.normal[n] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                set.separation[n] = pt.getDistance();
             }
             if (pair.count > 0) {
                 found.push_back(pair);
+            } else {
+                contact_sets.pop_back();
             }
         }
+        for (auto [x, y] : dispatcher.sensed) {
+            TouchingPair pair;
+            pair.set(x, y);
+            pair.trigger = true;
+            pair.count = 1;
+            found.push_back(pair);
+        }
+        dispatcher.sensed.clear();
         std::sort(found.begin(), found.end());
         found.erase(
             std::unique(found.begin(), found.end(),
@@ -619,7 +778,7 @@ struct PhysicsWorld::Impl {
     }
 
     // The collision as the receiver (a when for_a) sees it.
-    static Collision collision_for(const TouchingPair& pair, bool for_a, bool with_contacts) {
+    static Collision collision_for(const TouchingPair& pair, bool for_a, const ContactSet* points) {
         const ColliderProxy& self = for_a ? *pair.a : *pair.b;
         const ColliderProxy& other = for_a ? *pair.b : *pair.a;
         Collision c;
@@ -627,12 +786,12 @@ struct PhysicsWorld::Impl {
         c.object = other.object;
         c.rigidbody = other.body ? other.body->body : nullptr;
         c.relative_velocity = velocity_of(other) - velocity_of(self);
-        if (with_contacts) {
+        if (points) {
             c.contact_count = pair.count;
             for (int n = 0; n < pair.count; ++n) {
-                c.contacts[n].point = from_bt(for_a ? pair.on_b[n] : pair.on_a[n]);
-                c.contacts[n].normal = from_bt(for_a ? pair.normal[n] : -pair.normal[n]);
-                c.contacts[n].separation = pair.separation[n];
+                c.contacts[n].point = from_bt(for_a ? points->on_b[n] : points->on_a[n]);
+                c.contacts[n].normal = from_bt(for_a ? points->normal[n] : -points->normal[n]);
+                c.contacts[n].separation = points->separation[n];
             }
         }
         return c;
@@ -667,13 +826,15 @@ struct PhysicsWorld::Impl {
 
     // Hands the event to every running component of one side's object, checking again before
     // each call that the object is still there and active and the other collider still exists.
-    static void deliver_side(Phase phase, const TouchingPair& pair, bool for_a) {
+    // points: the pair's contact points, for an enter or stay of solids.
+    static void deliver_side(Phase phase, const TouchingPair& pair, bool for_a,
+                             const ContactSet* points) {
         const ColliderProxy& self = for_a ? *pair.a : *pair.b;
         const ColliderProxy& other = for_a ? *pair.b : *pair.a;
         Ref<SceneObject> target(self.object);
         Collision collision;
         if (!pair.trigger) {
-            collision = collision_for(pair, for_a, phase != Phase::exit);
+            collision = collision_for(pair, for_a, points);
         }
         for (std::size_t i = 0; target && i < target->components().size(); ++i) {
             if (self.dead || other.dead || !target->active_in_hierarchy() ||
@@ -706,8 +867,10 @@ struct PhysicsWorld::Impl {
                 pair.dropped = e.phase == Phase::enter;
                 continue;
             }
-            deliver_side(e.phase, pair, true);
-            deliver_side(e.phase, pair, false);
+            const ContactSet* points =
+                pair.trigger || e.phase == Phase::exit ? nullptr : &contact_sets[pair.contacts];
+            deliver_side(e.phase, pair, true, points);
+            deliver_side(e.phase, pair, false, points);
         }
         delivering = false;
         std::erase_if(found,
@@ -891,15 +1054,55 @@ struct OverlapCollector : btBroadphaseAabbCallback {
     }
 };
 
+// What blocks a character controller's sweep: solid colliders of other objects.
+bool blocks(const Entry* e, const SceneObject* self) {
+    return e && e->collider && e->collider->in_world && !e->collider->trigger &&
+           e->collider->object != self;
+}
+
+// The other controllers that a controller's capsule already overlaps (a crowd, or two spawned
+// on one spot), each with the level direction from it towards the moving one. A sweep that
+// starts inside a shape can only be answered by the penetration solver, and slowly; instead
+// these are left out of the sweep and the motion loses only its part that would go deeper.
+struct CrowdCollector : btBroadphaseAabbCallback {
+    const ColliderProxy* self = nullptr;
+    btVector3 centre;
+    std::uint64_t mark = 0;
+    std::vector<btVector3>* away = nullptr;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!blocks(e, self->object) || !e->collider->upright) {
+            return true;
+        }
+        ColliderProxy& other = *e->collider;
+        const btVector3 at = other.bt.getWorldTransform().getOrigin();
+        btVector3 level = centre - at;
+        level.setY(0.0f);
+        const float gap = std::max(
+            std::fabs(centre.y() - at.y()) - self->half_segment - other.half_segment, 0.0f);
+        const float reach = self->radius + other.radius;
+        if (level.length2() + gap * gap >= reach * reach) {
+            return true;
+        }
+        other.crowd_mark = mark;
+        if (level.length2() > 1e-8f) {
+            away->push_back(level.normalized());
+        }
+        return true;
+    }
+};
+
 struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const SceneObject* self;
-    SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s)
-        : ClosestConvexResultCallback(from, to), self(s) {}
+    std::uint64_t crowd;
+    SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s,
+                   std::uint64_t c)
+        : ClosestConvexResultCallback(from, to), self(s), crowd(c) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return e && e->collider && e->collider->in_world && !e->collider->trigger &&
-               e->collider->object != self;
+        return blocks(e, self) && e->collider->crowd_mark != crowd;
     }
 };
 
@@ -1012,8 +1215,11 @@ void PhysicsWorld::fixed_step(float dt) {
     im.sync_bodies();
     im.connect_pending_joints();
     im.note_approach_velocities();
+    im.dispatcher.sensed.clear();
     if (dt > 0.0f) {
         im.dynamics.stepSimulation(dt, 0, dt);
+    } else {
+        im.dynamics.performDiscreteCollisionDetection();
     }
     im.write_back_bodies();
     im.drop_dead_pairs();
@@ -1035,7 +1241,9 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;
+        p->entry.partners.reserve(16);
         p->bt.setUserPointer(&p->entry);
+        p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));
         collider.m_proxy = p;
     }
@@ -1078,10 +1286,14 @@ void PhysicsWorld::forget_collider(Collider& collider) {
     p->dead = true;
     collider.m_proxy = nullptr;
     collider.m_physics = nullptr;
-    auto it = std::find_if(im.colliders.begin(), im.colliders.end(),
-                           [&](const auto& owned) { return owned.get() == p; });
-    im.graveyard.push_back(std::move(*it));
-    im.colliders.erase(it);
+    // Swapped out in constant time, so that thousands of spawns and deaths stay linear.
+    const std::size_t at = p->owner;
+    im.graveyard.push_back(std::move(im.colliders[at]));
+    if (at + 1 != im.colliders.size()) {
+        im.colliders[at] = std::move(im.colliders.back());
+        im.colliders[at]->owner = at;
+    }
+    im.colliders.pop_back();
 }
 
 void PhysicsWorld::collider_changed(Collider& collider) {
@@ -1111,6 +1323,7 @@ void PhysicsWorld::add_body(Rigidbody& body) {
     b.object = &body.object();
     b.transform = &body.transform();
     b.entry.body = &b;
+    b.entry.partners.reserve(16);
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, &b.compound);
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b.entry);
@@ -1268,9 +1481,25 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     btVector3 pos = start;
     btVector3 remaining = to_bt(motion);
     unsigned flags = collided_none;
+    CrowdCollector crowd;
+    crowd.self = p;
+    crowd.centre = start;
+    crowd.mark = ++im.moves;
+    crowd.away = &im.crowd_away;
+    im.crowd_away.clear();
+    btVector3 lo, hi;
+    p->bt.getCollisionShape()->getAabb(pose, lo, hi);
+    im.broadphase.aabbTest(lo, hi, crowd);
+    for (const btVector3& away : im.crowd_away) {
+        const float into = remaining.dot(away);
+        if (into < 0.0f) {
+            remaining -= away * into;
+            flags |= collided_sides;
+        }
+    }
     for (int i = 0; i < max_slides && remaining.length2() > 1e-12f; ++i) {
         btVector3 target = pos + remaining;
-        SweepCollector sweep(pos, target, p->object);
+        SweepCollector sweep(pos, target, p->object, crowd.mark);
         im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),
                                     btTransform(pose.getBasis(), target), sweep);
         if (!sweep.hasHit()) {

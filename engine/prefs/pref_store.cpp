@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -99,25 +102,109 @@ std::filesystem::path move_aside(const std::filesystem::path& file) {
     return target;
 }
 
+// The write-ahead log's layout: a 32-byte header, then frames of a 24-byte header and a page.
+// Fields are big-endian; the checksums run over 32-bit words in the byte order the magic
+// number names.
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+constexpr std::uint32_t kWalMagic = 0x377f0682;
+
+std::uint32_t big_endian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Adds the bytes (a multiple of 8) to the running checksum s.
+void wal_checksum(const unsigned char* data, std::size_t size, bool big, std::uint32_t s[2]) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t x0 = big_endian(data + i);
+        std::uint32_t x1 = big_endian(data + i + 4);
+        if (!big) {
+            x0 = __builtin_bswap32(x0);
+            x1 = __builtin_bswap32(x1);
+        }
+        s[0] += x0 + s[1];
+        s[1] += x1 + s[0];
+    }
+}
+
+// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
+// rest. Read before opening, the log tells whether committed writes lie beyond such a frame:
+// then the debug log says so. Frames of an older generation (other salts) are not ours, and
+// neither is a frame cut short at the end of the file.
+void report_damaged_wal(const std::filesystem::path& file) {
+    std::ifstream in(sibling(file, "-wal"), std::ios::binary);
+    const std::string wal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
+    if (wal.size() < kWalHeader || (big_endian(bytes) & ~1u) != kWalMagic) {
+        return;
+    }
+    const bool big = (big_endian(bytes) & 1u) != 0;
+    const std::size_t page = big_endian(bytes + 8);
+    if (page < 512 || page > 65536) {
+        return;
+    }
+    std::uint32_t sum[2] = {0, 0};
+    wal_checksum(bytes, 24, big, sum);
+    bool damaged = sum[0] != big_endian(bytes + 24) || sum[1] != big_endian(bytes + 28);
+    int damaged_frame = damaged ? 1 : 0;
+    int lost_commits = 0;
+    int frame = 1;
+    for (std::size_t at = kWalHeader; at + kFrameHeader + page <= wal.size();
+         at += kFrameHeader + page, ++frame) {
+        const unsigned char* header = bytes + at;
+        if (big_endian(header + 8) != big_endian(bytes + 16) ||
+            big_endian(header + 12) != big_endian(bytes + 20)) {
+            break;
+        }
+        const bool commit = big_endian(header + 4) != 0;
+        if (damaged) {
+            lost_commits += commit ? 1 : 0;
+            continue;
+        }
+        wal_checksum(header, 8, big, sum);
+        wal_checksum(header + kFrameHeader, page, big, sum);
+        // The damaged frame itself may be a write torn by a crash, never acknowledged: only
+        // commits after it count.
+        if (sum[0] != big_endian(header + 16) || sum[1] != big_endian(header + 20)) {
+            damaged = true;
+            damaged_frame = frame;
+        }
+    }
+    if (lost_commits > 0) {
+        DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged at frame " +
+                        std::to_string(damaged_frame) + "; the " + std::to_string(lost_commits) +
+                        " writes from there on are lost");
+    }
+}
+
 }  // namespace
 
 // The open SQLite connection with its kept statements.
 class PrefStore::Database {
 public:
-    // nullptr with the reason in error when the file cannot serve as a store.
+    // nullptr with the reason in failure when the file cannot serve as a store.
     static std::unique_ptr<Database> open(const std::string& filename, bool on_disk,
-                                          std::string& error);
+                                          OpenFailure& failure);
+    // A store in memory holding what source holds; an empty one when source is null or
+    // cannot be read (the reason is in the debug log).
+    static std::unique_ptr<Database> memory_copy(sqlite3* source);
     ~Database() {
         m_statements.clear();
         sqlite3_close(m_db);
     }
 
-    void put(std::string_view key, ValueType type, const auto& bind_value) {
+    sqlite3* handle() const { return m_db; }
+    // Why the last read or write failed.
+    const std::string& last_error() const { return m_last_error; }
+
+    // False when the write did not commit (the reason is in the debug log).
+    bool put(std::string_view key, ValueType type, const auto& bind_value) {
         StatementUse use(m_put);
         bind_key(m_put, key);
         sqlite3_bind_int(m_put, 2, static_cast<int>(type));
         bind_value(m_put, 3);
-        finish(m_put, "write", key);
+        return finish(m_put, "write", key);
     }
 
     // Calls read_value(statement, column) when the key holds a value of the type.
@@ -146,36 +233,42 @@ public:
         return rc == SQLITE_ROW;
     }
 
-    void remove(std::string_view key) {
+    bool remove(std::string_view key) {
         StatementUse use(m_delete);
         bind_key(m_delete, key);
-        finish(m_delete, "delete", key);
+        return finish(m_delete, "delete", key);
     }
 
-    void remove_all() {
+    bool remove_all() {
         StatementUse use(m_delete_all);
-        finish(m_delete_all, "delete", "*");
+        return finish(m_delete_all, "delete", "*");
     }
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
 
-    std::optional<std::string> set_up(bool on_disk);
-    std::optional<std::string> check_schema();
+    std::optional<OpenFailure> set_up(bool on_disk);
+    std::optional<OpenFailure> check_schema();
     sqlite3_stmt* prepare(const char* sql);
+    // The connection's last error, corrupt when SQLite found the file damaged or foreign.
+    OpenFailure last_failure() const;
 
-    void finish(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
+    bool finish(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
         if (sqlite3_step(statement) != SQLITE_DONE) {
             report(action, key);
+            return false;
         }
+        return true;
     }
 
     void report(std::string_view action, std::string_view key) const {
+        m_last_error = sqlite3_errmsg(m_db);
         DebugLog::write("prefs: cannot " + std::string(action) + " key '" + std::string(key) +
-                        "': " + sqlite3_errmsg(m_db));
+                        "': " + m_last_error);
     }
 
     sqlite3* m_db;
+    mutable std::string m_last_error;
     std::vector<Statement> m_statements;
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_get = nullptr;
@@ -185,44 +278,81 @@ private:
 };
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string& filename,
-                                                               bool on_disk, std::string& error) {
+                                                               bool on_disk, OpenFailure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(filename.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<Database> database(new Database(db));
     if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "out of memory";
+        failure = db ? database->last_failure() : OpenFailure{"out of memory", false};
         return nullptr;
     }
-    if (auto failure = database->set_up(on_disk)) {
-        error = *failure;
+    if (auto set_up_failure = database->set_up(on_disk)) {
+        failure = *set_up_failure;
         return nullptr;
     }
     return database;
 }
 
-std::optional<std::string> PrefStore::Database::set_up(bool on_disk) {
+std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_copy(sqlite3* source) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        // Only running out of memory gets here; nothing sensible can go on without a store.
+        DebugLog::write("prefs: cannot create an in-memory store");
+        std::abort();
+    }
+    std::unique_ptr<Database> database(new Database(db));
+    if (source) {
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            const char* why = backup ? sqlite3_errstr(rc) : sqlite3_errmsg(source);
+            DebugLog::write(std::string("prefs: cannot read the saved preferences (") + why +
+                            "); starting from none");
+            sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+        }
+    }
+    if (auto failure = database->set_up(false)) {
+        DebugLog::write("prefs: the saved preferences cannot be used (" + failure->why +
+                        "); starting from none");
+        sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+        if (auto again = database->set_up(false)) {
+            DebugLog::write("prefs: cannot create an in-memory store (" + again->why + ")");
+            std::abort();
+        }
+    }
+    return database;
+}
+
+PrefStore::OpenFailure PrefStore::Database::last_failure() const {
+    int code = sqlite3_errcode(m_db) & 0xff;
+    return {sqlite3_errmsg(m_db), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
+}
+
+std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(bool on_disk) {
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        return "the file is read-only";
+        return OpenFailure{"the file is read-only", false};
     }
     // A second copy of the game holding the file waits a little rather than failing at once.
     sqlite3_busy_timeout(m_db, 1000);
     auto mode = query_texts(m_db, "PRAGMA journal_mode=WAL");
     if (!mode || mode->empty()) {
-        return sqlite3_errmsg(m_db);
+        return last_failure();
     }
     if (on_disk && mode->front() != "wal") {
-        return "cannot switch to a write-ahead log";
+        return OpenFailure{"cannot switch to a write-ahead log", false};
     }
     if (!query_texts(m_db, "PRAGMA synchronous=NORMAL")) {
-        return sqlite3_errmsg(m_db);
+        return last_failure();
     }
     auto check = query_texts(m_db, "PRAGMA quick_check");
     if (!check) {
-        return sqlite3_errmsg(m_db);
+        return last_failure();
     }
     if (check->empty() || check->front() != "ok") {
-        return "integrity check failed: " + (check->empty() ? std::string() : check->front());
+        return OpenFailure{
+            "integrity check failed: " + (check->empty() ? std::string() : check->front()), true};
     }
     if (auto failure = check_schema()) {
         return failure;
@@ -235,27 +365,27 @@ std::optional<std::string> PrefStore::Database::set_up(bool on_disk) {
     m_delete = prepare("DELETE FROM prefs WHERE key = ?1");
     m_delete_all = prepare("DELETE FROM prefs");
     if (!m_put || !m_get || !m_has || !m_delete || !m_delete_all) {
-        return sqlite3_errmsg(m_db);
+        return last_failure();
     }
     return std::nullopt;
 }
 
 // An empty file gets the table; a file that holds anything else than our table is not ours.
-std::optional<std::string> PrefStore::Database::check_schema() {
+std::optional<PrefStore::OpenFailure> PrefStore::Database::check_schema() {
     auto columns = query_texts(m_db, "SELECT name FROM pragma_table_info('prefs')");
     auto objects = query_texts(m_db, "SELECT name FROM sqlite_schema");
     if (!columns || !objects) {
-        return sqlite3_errmsg(m_db);
+        return last_failure();
     }
     if (objects->empty()) {
         if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return sqlite3_errmsg(m_db);
+            return last_failure();
         }
         return std::nullopt;
     }
     const std::vector<std::string> expected = {"key", "type", "value"};
     if (*columns != expected) {
-        return "the file holds no preference table";
+        return OpenFailure{"the file holds no preference table", true};
     }
     return std::nullopt;
 }
@@ -270,60 +400,118 @@ sqlite3_stmt* PrefStore::Database::prepare(const char* sql) {
     return statement;
 }
 
-PrefStore::PrefStore(std::unique_ptr<Database> database) : m_db(std::move(database)) {}
+PrefStore::PrefStore(std::unique_ptr<Database> database, std::string failure)
+    : m_db(std::move(database)), m_failure(std::move(failure)) {}
 
 PrefStore::~PrefStore() = default;
 
+namespace {
+
+void remove_store_files(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(sibling(file, suffix), ec);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
-    std::string error;
-    if (auto db = Database::open(file.string(), true, error)) {
-        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    report_damaged_wal(file);
+    OpenFailure failure;
+    if (auto db = Database::open(file.string(), true, failure)) {
+        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+    }
+    if (!failure.corrupt) {
+        return keep_in_memory(file, existed, failure.why);
     }
     std::filesystem::path aside = move_aside(file);
     if (aside.empty()) {
-        DebugLog::write("prefs: " + file.string() + " is unusable (" + error +
+        DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
                         ") and cannot be moved aside");
-    } else {
-        DebugLog::write("prefs: " + file.string() + " is unusable (" + error +
-                        "); moved aside to " + aside.string() + ", starting a fresh store");
-        if (auto db = Database::open(file.string(), true, error)) {
-            return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
-        }
-        DebugLog::write("prefs: cannot create " + file.string() + " (" + error + ")");
+        return keep_in_memory(file, true, failure.why);
     }
-    DebugLog::write("prefs: keeping preferences in memory for this run");
-    return in_memory();
+    DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
+                    "); moved aside to " + aside.string() + ", starting a fresh store");
+    if (auto db = Database::open(file.string(), true, failure)) {
+        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+    }
+    DebugLog::write("prefs: cannot create " + file.string() + " (" + failure.why + ")");
+    return keep_in_memory(file, false, failure.why);
+}
+
+// The file may be sound and only out of reach for now (read-only, a full disk, a folder that
+// cannot be written): it stays as it is, and the run goes on with a copy of what it holds.
+std::unique_ptr<PrefStore> PrefStore::keep_in_memory(const std::filesystem::path& file,
+                                                     bool existed, const std::string& why) {
+    std::unique_ptr<Database> db;
+    if (existed) {
+        sqlite3* source = nullptr;
+        sqlite3_open_v2(file.string().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+        db = Database::memory_copy(source);
+        sqlite3_close(source);
+    } else {
+        // Whatever the failed first start made is empty or half made.
+        remove_store_files(file);
+        db = Database::memory_copy(nullptr);
+    }
+    DebugLog::write("prefs: cannot use " + file.string() + " (" + why +
+                    "); it stays as it is and preferences are kept in memory for this run, so "
+                    "progress is not saved");
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), why));
 }
 
 std::unique_ptr<PrefStore> PrefStore::in_memory() {
-    std::string error;
-    auto db = Database::open(":memory:", false, error);
-    if (!db) {
-        // Only running out of memory gets here; nothing sensible can go on without a store.
-        DebugLog::write("prefs: cannot create an in-memory store (" + error + ")");
-        std::abort();
+    return std::unique_ptr<PrefStore>(new PrefStore(Database::memory_copy(nullptr), ""));
+}
+
+// The file keeps its last committed state; the values, with the one that failed, live on in
+// memory.
+void PrefStore::stop_saving() {
+    m_failure = m_db->last_error();
+    m_db = Database::memory_copy(m_db->handle());
+    DebugLog::write(
+        "prefs: the save file stays at its last good state and preferences are "
+        "kept in memory for this run, so progress is not saved");
+}
+
+template <typename Change>
+void PrefStore::change(JsonObject trace, const Change& apply) {
+    if (!apply() && m_failure.empty()) {
+        stop_saving();
+        apply();
     }
-    return std::unique_ptr<PrefStore>(new PrefStore(std::move(db)));
+    if (!m_failure.empty()) {
+        trace.field("saved", false);
+    }
+    Trace::record("pref", trace);
 }
 
 void PrefStore::set_int(std::string_view key, int value) {
-    m_db->put(key, ValueType::integer,
-              [value](sqlite3_stmt* s, int column) { sqlite3_bind_int(s, column, value); });
-    Trace::record("pref", JsonObject().field("key", key).field("value", value));
+    change(JsonObject().field("key", key).field("value", value), [&] {
+        return m_db->put(key, ValueType::integer, [value](sqlite3_stmt* s, int column) {
+            sqlite3_bind_int(s, column, value);
+        });
+    });
 }
 
 void PrefStore::set_float(std::string_view key, float value) {
-    m_db->put(key, ValueType::real, [value](sqlite3_stmt* s, int column) {
-        sqlite3_bind_double(s, column, static_cast<double>(value));
+    change(JsonObject().field("key", key).field("value", value), [&] {
+        return m_db->put(key, ValueType::real, [value](sqlite3_stmt* s, int column) {
+            sqlite3_bind_double(s, column, static_cast<double>(value));
+        });
     });
-    Trace::record("pref", JsonObject().field("key", key).field("value", value));
 }
 
 void PrefStore::set_string(std::string_view key, std::string_view value) {
-    m_db->put(key, ValueType::text, [value](sqlite3_stmt* s, int column) {
-        sqlite3_bind_text(s, column, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    change(JsonObject().field("key", key).field("value", value), [&] {
+        return m_db->put(key, ValueType::text, [value](sqlite3_stmt* s, int column) {
+            sqlite3_bind_text(s, column, value.data(), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
+        });
     });
-    Trace::record("pref", JsonObject().field("key", key).field("value", value));
 }
 
 int PrefStore::get_int(std::string_view key, int fallback) const {
@@ -353,13 +541,12 @@ bool PrefStore::has_key(std::string_view key) const {
 }
 
 void PrefStore::delete_key(std::string_view key) {
-    m_db->remove(key);
-    Trace::record("pref", JsonObject().field("key", key).raw("value", "null"));
+    change(JsonObject().field("key", key).raw("value", "null"), [&] { return m_db->remove(key); });
 }
 
 void PrefStore::delete_all() {
-    m_db->remove_all();
-    Trace::record("pref", JsonObject().raw("key", "null").raw("value", "null"));
+    change(JsonObject().raw("key", "null").raw("value", "null"),
+           [&] { return m_db->remove_all(); });
 }
 
 void PrefStore::save() {}

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class JsonObject;
+
 // File name of the preference store inside the save folder.
 inline constexpr const char* kPrefsFileName = "prefs.db";
 
@@ -24,12 +26,19 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // written on every pickup cannot afford. save() is therefore only a flush point kept for
 // callers that mark where they expect data to be safe; it has nothing left to do.
 //
-// Every write is traced as a "pref" line: {"key":k,"value":v} with v in its own type; deleting
-// a key traces {"key":k,"value":null} and deleting everything {"key":null,"value":null}.
+// Every write is traced as a "pref" line once it has committed: {"key":k,"value":v} with v in
+// its own type; deleting a key traces {"key":k,"value":null} and deleting everything
+// {"key":null,"value":null}. While the store is not saving (see failure()) each line also
+// carries "saved":false.
 //
-// A store whose file is corrupt or cannot be used never fails: the file is moved aside under a
-// dated name (prefs.db.corrupt-20261218-121500), the debug log says so and a fresh store takes
-// its place. When even a fresh file cannot be made, the store lives in memory for the run.
+// A store never fails its callers, and only a file that is really corrupt (not a database,
+// damaged, or holding something else) is given up: it is moved aside under a dated name
+// (prefs.db.corrupt-20261218-121500), the debug log says so and a fresh store takes its place.
+// Any other fault (a read-only file, a full disk, a folder that cannot be written) leaves the
+// file as it is: the run goes on with its values in memory and the log says why. A first start
+// that fails that way leaves no empty or half-made file behind. A write that fails later does
+// the same: the file keeps its last committed state and the values, the failed one with them,
+// live on in memory for the run.
 //
 // Main thread only.
 class PrefStore {
@@ -55,11 +64,29 @@ public:
     // Writes are already durable; see the class comment.
     void save();
 
+    // Why progress is not being saved: empty while every write reaches the file, and for a
+    // store made in memory on purpose.
+    const std::string& failure() const { return m_failure; }
+
 private:
     class Database;
-    explicit PrefStore(std::unique_ptr<Database> database);
+    struct OpenFailure {
+        std::string why;
+        // The file is damaged or not ours, rather than out of reach.
+        bool corrupt = false;
+    };
+
+    PrefStore(std::unique_ptr<Database> database, std::string failure);
+    static std::unique_ptr<PrefStore> keep_in_memory(const std::filesystem::path& file,
+                                                     bool existed, const std::string& why);
+    void stop_saving();
+    // Runs the write apply (false when it failed), falls back to memory on a first failure
+    // and traces the change.
+    template <typename Change>
+    void change(JsonObject trace, const Change& apply);
 
     std::unique_ptr<Database> m_db;
+    std::string m_failure;
 };
 
 // The save folder: the --save-dir option when given, else $XDG_DATA_HOME/bulwark when that is

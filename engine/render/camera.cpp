@@ -52,7 +52,8 @@ Mat4 Camera::projection() const {
 }
 
 Vec3 Camera::world_to_viewport_point(Vec3 world) const {
-    const Vec3 in_view = view().multiply_point3x4(world);
+    // The view transform is rigid: its inverse is the turn back, with no matrix to invert.
+    const Vec3 in_view = transform().rotation().inverse() * (world - transform().position());
     const Vec3 ndc = projection().multiply_point(in_view);
     return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, in_view.z};
 }
@@ -114,13 +115,17 @@ std::vector<Camera*> Camera::all_cameras(const World& world) {
     return out;
 }
 
+// Called each frame by everything that follows a unit on screen: one walk over the running
+// cameras, nothing built or sorted.
 Camera* Camera::main(const World& world) {
-    for (Camera* camera : all_cameras(world)) {
-        if (camera->object().compare_tag(main_tag)) {
-            return camera;
+    Camera* best = nullptr;
+    for (Camera* camera : running_cameras()) {
+        if (&camera->world() == &world && (!best || camera->depth < best->depth) &&
+            camera->object().compare_tag(main_tag)) {
+            best = camera;
         }
     }
-    return nullptr;
+    return best;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
+#include <algorithm>
+
 #include "engine/math/scalar.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
@@ -23,6 +25,12 @@ void TrailRenderer::advance(float dt) {
 }
 
 void TrailRenderer::on_enable() {
+    // Room for a full trail at up to 120 frames a second, made when the trail first appears,
+    // so that a reused trail (a pooled bullet's) never grows in the middle of a battle.
+    if (m_points.capacity() == 0) {
+        const float frames = std::clamp(time * 120.0f, 0.0f, 254.0f);
+        m_points.reserve(static_cast<std::size_t>(frames) + 2);
+    }
     if (auto* system = world().find_service<RenderSystem>()) {
         system->add(*this);
     }

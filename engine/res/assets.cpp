@@ -74,7 +74,7 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view resource_p
         relative += '.';
         relative += extension;
     }
-    std::filesystem::path candidate = m_root / relative;
+    const std::filesystem::path candidate = m_root / relative;
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(candidate, ec);
     if (ec) {
@@ -91,7 +91,8 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view resource_p
     if (!std::filesystem::is_regular_file(real, ec)) {
         return std::nullopt;
     }
-    return candidate;
+    // The checked path, links followed: a link swapped in after the check is not.
+    return real;
 }
 
 std::optional<std::string> Assets::text(std::string_view resource_path) const {

@@ -8,7 +8,73 @@
 #include "engine/scene/scheduler.h"
 #include "engine/time/clock.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BULWARK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define BULWARK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define BULWARK_POISON(p, n) ((void)(p), (void)(n))
+#define BULWARK_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
+
+namespace {
+
+// Frames of up to 4 KiB, in classes of 128 bytes, kept for reuse once freed; routines run on
+// the main thread only. The lists hold at most as many frames as were ever alive at once and
+// stay reachable until the process ends. A kept frame is poisoned for the address sanitizer
+// until it is handed out again, so a use after the end of a routine is still caught.
+constexpr std::size_t frame_class = 128;
+constexpr std::size_t frame_classes = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FrameLists {
+    FreeFrame* heads[frame_classes];
+};
+
+FrameLists& frame_lists() {
+    static FrameLists lists{};
+    return lists;
+}
+
+std::size_t class_of(std::size_t size) {
+    return (size + frame_class - 1) / frame_class - 1;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = class_of(size);
+    if (c >= frame_classes) {
+        return ::operator new(size);
+    }
+    FreeFrame*& head = frame_lists().heads[c];
+    if (!head) {
+        return ::operator new((c + 1) * frame_class);
+    }
+    FreeFrame* frame = head;
+    BULWARK_UNPOISON(frame, (c + 1) * frame_class);
+    head = frame->next;
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = class_of(size);
+    if (c >= frame_classes) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& head = frame_lists().heads[c];
+    auto* kept = static_cast<FreeFrame*>(frame);
+    kept->next = head;
+    head = kept;
+    BULWARK_POISON(reinterpret_cast<unsigned char*>(kept) + sizeof(FreeFrame),
+                   (c + 1) * frame_class - sizeof(FreeFrame));
+}
 
 void Routine::promise_type::unhandled_exception() {
     std::string where = owner ? owner->type_name() : "?";

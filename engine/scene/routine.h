@@ -45,6 +45,12 @@ public:
         Scheduler* scheduler = nullptr;
         bool done = false;
 
+        // Routine frames come from a free list of a few sizes and go back to it, so that
+        // starting routines (delayed calls, countdowns) in a running battle allocates nothing
+        // once the list has grown.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

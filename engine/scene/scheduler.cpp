@@ -11,6 +11,15 @@
 
 namespace engine {
 
+// Room for a battle's worth of routines and calls, so that starting one does not grow the
+// lists while the game runs.
+Scheduler::Scheduler(const Clock& clock) : m_clock(clock) {
+    constexpr std::size_t room = 256;
+    m_routines.reserve(room);
+    m_calls.reserve(room);
+    m_due.reserve(room);
+}
+
 Scheduler::~Scheduler() {
     for (Entry& e : m_routines) {
         if (e.handle) {

@@ -17,7 +17,7 @@ class Component;
 // deactivated (routines end) or the component destroyed (everything ends).
 class Scheduler {
 public:
-    explicit Scheduler(const Clock& clock) : m_clock(clock) {}
+    explicit Scheduler(const Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

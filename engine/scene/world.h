@@ -80,6 +80,9 @@ public:
     template <class T>
     std::vector<T*> find_components(bool include_inactive = false) const;
     const std::vector<SceneObject*>& roots() const { return m_roots; }
+    // How many components were ever made in this world: a frame that makes one and destroys
+    // another leaves the counts alike but moves this.
+    std::uint64_t components_made() const { return m_next_sequence; }
 
     // Scenes.
     // Destroys every object not kept across loads and builds the scene now; false when no

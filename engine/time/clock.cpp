@@ -33,20 +33,22 @@ std::int64_t LocalClock::system_local_ms() {
 }
 
 void Clock::set_time_scale(float scale) {
-    m_time_scale = std::max(scale, 0.0f);
+    // Written so that NaN fails the test and counts as 0.
+    m_time_scale = scale > 0.0f ? std::min(scale, maximum_time_scale) : 0.0f;
 }
 
 void Clock::set_fixed_delta_time(float step) {
     if (step > 0.0f) {
-        m_fixed_delta_time = step;
+        m_fixed_delta_time = std::max(step, minimum_fixed_delta_time);
     }
 }
 
 void Clock::begin_frame(float real_seconds) {
-    real_seconds = std::max(real_seconds, 0.0f);
+    real_seconds = real_seconds > 0.0f ? std::min(real_seconds, maximum_real_delta_time) : 0.0f;
     ++m_frame;
     m_unscaled_delta_time = real_seconds;
-    m_delta_time = std::min(real_seconds, maximum_delta_time) * m_time_scale;
+    m_delta_time =
+        std::min(std::min(real_seconds, maximum_delta_time) * m_time_scale, maximum_delta_time);
     m_time += m_delta_time;
     m_real_time += real_seconds;
     m_local.advance(real_seconds);

@@ -30,17 +30,26 @@ private:
 class Clock {
 public:
     static constexpr float default_fixed_delta_time = 0.02f;
-    // A single frame never counts for more than this much game time, so a stall does not
-    // turn into a burst of fixed steps.
+    // A single frame never counts for more than this much game time, whatever its real time
+    // and the time scale, so a stall or a fast-forward does not turn into a burst of fixed
+    // steps.
     static constexpr float maximum_delta_time = 1.0f / 3.0f;
+    static constexpr float maximum_time_scale = 100.0f;
+    // One frame's real time counts for at most an hour (a machine that slept), so the clocks
+    // that add it up stay finite.
+    static constexpr float maximum_real_delta_time = 3600.0f;
+    // The fixed step is never shorter, so a frame runs a bounded number of steps.
+    static constexpr float minimum_fixed_delta_time = 0.001f;
 
     // Scaled frame time: 0 at time scale 0.
     float delta_time() const { return m_delta_time; }
     float unscaled_delta_time() const { return m_unscaled_delta_time; }
     float time_scale() const { return m_time_scale; }
-    // Negative scales count as 0.
+    // Negative and non-numeric scales count as 0, scales above maximum_time_scale as it.
     void set_time_scale(float scale);
     float fixed_delta_time() const { return m_fixed_delta_time; }
+    // A step of 0 or less, or not a number, is ignored; a shorter one than
+    // minimum_fixed_delta_time counts as that.
     void set_fixed_delta_time(float step);
 
     // Game time since start (scaled), and real time since start.
@@ -54,7 +63,8 @@ public:
     LocalClock& local_clock() { return m_local; }
     const LocalClock& local_clock() const { return m_local; }
 
-    // Starts a frame that took real_seconds of real time.
+    // Starts a frame that took real_seconds of real time (a negative or non-numeric time
+    // counts as 0).
     void begin_frame(float real_seconds);
 
 private:

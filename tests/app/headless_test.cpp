@@ -160,4 +160,27 @@ TEST_F(Headless, TheAdNetworksStartUpLinesReachTheTerminalOnlyWhenVerbose) {
         << warned.output;
 }
 
+TEST_F(Headless, ASaveFolderThatCannotBeWrittenIsToldOnTheMenuAndInTheLog) {
+    const std::string prompt = R"("kind":"prompt","id":2013)";
+    Outcome healthy = run(common("healthy") + " --frames 10");
+    ASSERT_EQ(healthy.status, 0) << healthy.output;
+    EXPECT_EQ(trace("healthy").find(prompt), std::string::npos);
+
+    // A file where the save folder should be: neither the folder nor the store can be made.
+    auto blocker = dir.write("blocker", "not a folder");
+    Outcome r = run("--headless --frames 10 --save-dir " + (blocker / "save").string() +
+                    " --trace " + (dir.path() / "blocked.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string t = trace("blocked");
+    EXPECT_NE(t.find("progress is not saved"), std::string::npos) << t;
+    EXPECT_NE(t.find(prompt), std::string::npos) << t;
+}
+
+TEST_F(Headless, ATraceThatCannotBeWrittenStopsTheRunAtStart) {
+    auto blocker = dir.write("blocker", "not a folder");
+    Outcome r = run("--headless --frames 5 --trace " + (blocker / "t.jsonl").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot write the trace"), std::string::npos) << r.output;
+}
+
 }  // namespace

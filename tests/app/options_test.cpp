@@ -44,6 +44,12 @@ TEST(Options, RefusesUnknownOptionsAndBadValues) {
              {{"--frames", "ten"}, "bad value for --frames: ten"},
              {{"--frames", "-1"}, "bad value for --frames: -1"},
              {{"--dt", "0"}, "bad value for --dt: 0"},
+             {{"--dt", "inf"}, "bad value for --dt: inf"},
+             {{"--dt", "nan"}, "bad value for --dt: nan"},
+             {{"--dt", "1e-30"}, "bad value for --dt: 1e-30"},
+             {{"--seconds", "1e300"}, "bad value for --seconds: 1e300"},
+             {{"--seconds", "nan"}, "bad value for --seconds: nan"},
+             {{"--seconds", "-1"}, "bad value for --seconds: -1"},
              {{"--seed", "1.5"}, "bad value for --seed: 1.5"},
              {{"--local-time", "yesterday"}, "bad value for --local-time: yesterday"},
          }) {

@@ -63,7 +63,21 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
              Case{"at 1 key w for -1", "expected 'key NAME' or 'key NAME for SECONDS'"},
              Case{"at 1 focus", "focus needs 'in' or 'out'"},
              Case{"at 1 focus lost", "focus needs 'in' or 'out'"},
-             Case{"at 1 timescale -2", "timescale needs one number of 0 or more"},
+             Case{"at 1 timescale -2", "timescale needs one number from 0 to 100"},
+             Case{"at 1 timescale inf", "timescale needs one number from 0 to 100"},
+             Case{"at 1 timescale 1e30", "timescale needs one number from 0 to 100"},
+             Case{"at 1 timescale nan", "timescale needs one number from 0 to 100"},
+             Case{"at nan post x", "expected a time in seconds after 'at'"},
+             Case{"at inf post x", "expected a time in seconds after 'at'"},
+             Case{"at 1e300 post x", "expected a time in seconds after 'at'"},
+             Case{"at 1 touch nan nan", "touch needs x and y"},
+             Case{"at 1 touch 1e30 5", "touch needs x and y"},
+             Case{"at 1 touch 4 5 to 6 7 over inf",
+                  "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
+             Case{"at 1 touch 4 5 to 6 inf over 1",
+                  "expected 'touch X Y' or 'touch X Y to X Y over SECONDS'"},
+             Case{"at 1 post x f:nan", "bad payload entry 'f:nan' (i:N f:N s:TEXT b:true|false)"},
+             Case{"at 1 post x f:-inf", "bad payload entry 'f:-inf' (i:N f:N s:TEXT b:true|false)"},
          }) {
         auto parsed = parse_scenario(std::string("at 0 key a\n\n") + c.line + "\n", "run.txt");
         ASSERT_TRUE(parsed.error) << c.line;

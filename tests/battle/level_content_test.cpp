@@ -205,8 +205,8 @@ TEST_P(AimTest, TheCharactersShotsHitTheZombieItAimsAt) {
 INSTANTIATE_TEST_SUITE_P(GunsAndKinds, AimTest,
                          ::testing::Values(AimCase{1, 1}, AimCase{1, 2}, AimCase{1, 3},
                                            AimCase{1, 4}, AimCase{1, 5}, AimCase{1, 6},
-                                           AimCase{2, 2}, AimCase{3, 2}, AimCase{4, 2},
-                                           AimCase{5, 2}));
+                                           AimCase{4, 2}, AimCase{5, 2}, AimCase{6, 2},
+                                           AimCase{7, 2}));
 
 }  // namespace
 }  // namespace bulwark

@@ -111,6 +111,19 @@ TEST_F(UnitCoreTest, GettersAddTheBonuses) {
     EXPECT_FLOAT_EQ(unit.get_range(), 2.0f);
 }
 
+// A script's hit points of 2147483647 overflowed the sums.
+TEST_F(UnitCoreTest, HitPointSumsSaturateInsteadOfOverflowing) {
+    constexpr int kMax = 2147483647;
+    unit_base& unit = make_unit("zombie_walker");
+    unit.lv_hp(kMax);
+    EXPECT_EQ(unit.get_max_hp(), kMax);
+    unit.m_cur_hp = kMax;
+    unit.add_hp(kMax);
+    EXPECT_EQ(unit.m_cur_hp, kMax);
+    unit.cost_hp(kMax, false, false);
+    EXPECT_EQ(unit.m_cur_hp, 0);
+}
+
 TEST_F(UnitCoreTest, TheCharactersLevelOperationsAddTheirConfiguredSteps) {
     unit_base& unit = make_unit("player");
     unit.lv_hp(999);

@@ -76,7 +76,16 @@ TEST_P(ObjectPoolFillTest, FillingInAdvanceMakesThatManyInactiveCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ObjectPoolFillTest,
-                         ::testing::Values(FillCase{3, 3}, FillCase{0, 0}, FillCase{-2, 0}));
+                         ::testing::Values(FillCase{3, 3}, FillCase{0, 0}, FillCase{-2, 0},
+                                           FillCase{ObjectPool::kMaxStartCount + 1,
+                                                    ObjectPool::kMaxStartCount}));
+
+// A script asking for a hundred million copies would stall the game on making them.
+TEST_F(ObjectPoolTest, AnExplodingCountIsCappedWithALogLine) {
+    pool->StartCreateInstance(100'000'000);
+    EXPECT_EQ(pool->instances.size(), static_cast<std::size_t>(ObjectPool::kMaxStartCount));
+    EXPECT_TRUE(log.contains("100000000 copies"));
+}
 
 TEST_F(ObjectPoolTest, ATemplateThatIsNullOrDestroyedIsNotTaken) {
     engine::SceneObject& other = world.create_object("other");

@@ -479,20 +479,25 @@ INSTANTIATE_TEST_SUITE_P(Prices, WalletUpgradePriceTest,
                                            PriceCase{0, 4, 0}, PriceCase{2000000000, 1, kIntMax},
                                            PriceCase{2000000000, 1000000, kIntMax}));
 
+// An entry without its maximum is left out, as if it were missing, and the log says why.
 TEST_F(WalletTest, TheMaximumLevelOfAnUpgradeComesFromItsEntry) {
     EXPECT_EQ(game->PropertyMaxLevel(1), 2);
     EXPECT_EQ(game->PropertyMaxLevel(7), 0);
-    EXPECT_THROW(game->PropertyMaxLevel(3), std::invalid_argument);
+    log.clear();
+    EXPECT_EQ(game->PropertyMaxLevel(3), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("property_data 3"), std::string::npos);
 }
 
-// Without a character no upgrade level is held, so the first level's base price applies.
-TEST_F(WalletTest, AnUpgradeWithoutAPriceOrWithoutEnoughGoldIsRefusedAndCostsNothing) {
+// Without a character there is nobody to upgrade: every purchase is refused.
+TEST_F(WalletTest, AnUpgradeWithoutACharacterIsRefusedAndCostsNothing) {
     game->m_gold = 99;
     EXPECT_FALSE(game->AddPlayerProperty(1));
     game->m_gold = 1000;
+    EXPECT_FALSE(game->AddPlayerProperty(1));
     EXPECT_FALSE(game->AddPlayerProperty(2));
     EXPECT_FALSE(game->AddPlayerProperty(7));
-    EXPECT_THROW(game->AddPlayerProperty(4), std::invalid_argument);
+    EXPECT_FALSE(game->AddPlayerProperty(4));
     EXPECT_EQ(game->m_gold, 1000);
     EXPECT_FALSE(fresh_view()->has_key("gold"));
     EXPECT_EQ(game->GetPlayerProperty(1), 0);

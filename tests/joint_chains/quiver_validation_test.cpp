@@ -237,5 +237,44 @@ TEST_F(ChainTest, GroupSearchWithoutSearchListAsksForIt) {
     EXPECT_TRUE(log.contains("One of Root Obj is needed: NexToQV_0 or NexToQV_1"));
 }
 
+// Joints (and IK targets) given after the chain set itself up: it sets itself up again for
+// them instead of reading past arrays sized for none, whether it starts at once or a frame
+// late, and whether it had no joints or fewer.
+TEST_F(ChainTest, JointsGivenAfterTheSetUpMakeTheChainSetItselfUpAgain) {
+    struct Case {
+        const char* name;
+        bool immediate;
+        int joints_before;
+    };
+    const Case cases[] = {
+        {"Quiver_j, none before", true, 0},
+        {"Quiver, none before", false, 0},
+        {"Quiver_j, two before", true, 2},
+        {"Quiver, two before", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto joints = make_joints({{0, 0, 0}, {0, -1, 0}, {0, -2, 0}, {0, -3, 0}});
+        std::vector<engine::SceneObject*> first(joints.begin(), joints.begin() + c.joints_before);
+        Quiver& chain = c.immediate ? static_cast<Quiver&>(make_chain<Quiver_j>(first))
+                                    : static_cast<Quiver&>(make_chain<Quiver>(first));
+        step(3);
+        chain.JointObj.assign(joints.begin(), joints.end());
+        auto& target = world.create_object("target");
+        target.transform().set_position({0.5f, -3.0f, 0.0f});
+        chain.FixedTarget = {&target};
+        chain.FixedTargetOn = true;
+        chain.FixedJointNo = {3};
+        step(5);
+        EXPECT_TRUE(log.contains("setting the chain up again"));
+        EXPECT_EQ(chain.TargeLength.size(), 4u);
+        EXPECT_EQ(chain.COPos.size(), 4u);
+        EXPECT_EQ(chain.VIKPos.size(), 4u);
+        EXPECT_EQ(chain.IKtgl.size(), 1u);
+        EXPECT_TRUE(chain.valid());
+    }
+}
+
 }  // namespace
 }  // namespace bulwark::testing

@@ -563,6 +563,23 @@ TEST_F(SphereOwnerTest, RebuildDropsAMissingSphereWithItsRadiusAndCentre) {
     EXPECT_EQ(asks, 2);
 }
 
+TEST_F(SphereOwnerTest, AMissingRecordIsMadeAgainForItsOwnSphere) {
+    QuiverColliderObj& owner = owner_with(3);
+    QuiverColliderClass* last = (*owner.SCCObjList)[2].get();
+    world.destroy(*last);
+    step();
+    owner.SetQVCollider = true;
+    owner.ReSetDeta();
+    ASSERT_EQ(owner.SCCObjList->size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const QuiverColliderClass& record = *(*owner.SCCObjList)[k];
+        EXPECT_EQ(record.ThisNumber, k);
+        EXPECT_EQ(record.ThisTransform.get(), (*owner.CTransform)[k].get());
+        EXPECT_FLOAT_EQ(record.ThisRadius, owner.Radius[k]);
+    }
+}
+
 TEST_F(SphereOwnerTest, ForeignParentRebuildsTheSpheresUnderTheOwner) {
     QuiverColliderObj& owner = owner_with(2);
     const std::vector<engine::Ref<SceneObject>> old_spheres = *owner.CTransform;

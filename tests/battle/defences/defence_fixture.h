@@ -11,7 +11,8 @@
 namespace bulwark::testing {
 
 // Round numbers, so that the expected values can be worked out by hand. Row 2 holds a value
-// of every kind that is not 1 and row 5 lacks "range", which fails the set-up there.
+// of every kind that is not 1 and row 5 lacks "range", which fails the set-up there. The
+// bowman's rows are whole: a survivor's set-up reads every value of them.
 inline constexpr const char* kDefenceRows = R"(
     <config type="fort_props" v0="id,1" v1="prefab,FortMuZhaLan" v2="hp,100" v3="attack,0" v4="range,0" v5="move,1" v6="suffer,1" v7="loss,0" v8="last,0" v9="last_time,0" v10="retard,0" v11="bullet,1" v12="bullet_auger,0" v13="enemy_bullet,1"/>
     <config type="fort_props" v0="id,2" v1="prefab,FortDiCi" v2="hp,101" v3="attack,15" v4="range,2" v5="move,2" v6="suffer,0" v7="loss,3" v8="last,4" v9="last_time,5" v10="retard,6" v11="bullet,0" v12="bullet_auger,3" v13="enemy_bullet,0"/>
@@ -21,7 +22,8 @@ inline constexpr const char* kDefenceRows = R"(
     <config type="fort_data" v0="fort_index,1" v1="gold,150"/>
     <config type="fort_data" v0="fort_index,2" v1="gold,60"/>
     <config type="fort_data" v0="fort_index,3" v1="gold,80"/>
-    <config type="surviving_props" v0="id,1" v1="prefab,SurvuvingBow" v2="hp,200"/>
+    <config type="surviving_props" v0="id,1" v1="prefab,SurvuvingBow" v2="hp,200" v3="speed,0" v4="attack_range,0" v5="attack_speed,0" v6="guard_range,12" v7="suffer,1" v8="is_woman,1"/>
+    <config type="SurvuvingBow" v0="attack,30" v1="design_interval,0.9" v2="bullet,6" v3="reload,1.5"/>
 </configs>
 )";
 

@@ -47,6 +47,25 @@ TEST_F(PlacementTest, AScriptFortStandsOnItsCellAndIsFixedAtOnce) {
     EXPECT_FALSE(game->m_now_edit_fort);
 }
 
+// Cells far off the field (up to the int bounds, which overflowed the mapping) land on its
+// nearest edge, with a log line.
+TEST_F(PlacementTest, AScriptCellOffTheFieldLandsOnItsEdge) {
+    const struct {
+        int x, y;
+        engine::Vec3 at;
+    } cases[] = {{2147483647, 2147483647, {5.0f, 0.0f, 19.0f}},
+                 {-2147483647 - 1, 5, {-5.0f, 0.0f, -11.0f}},
+                 {3, -2147483647 - 1, {-1.0f, 0.0f, -19.0f}}};
+    for (const auto& c : cases) {
+        log.clear();
+        game->InitActivefortObject(1, c.x, c.y, true);
+        ASSERT_TRUE(game->m_now_edit_fort);
+        EXPECT_EQ(game->m_now_edit_fort->transform().position(), c.at) << c.x << ", " << c.y;
+        EXPECT_TRUE(log.contains("lies off the field"));
+        game->CancelFort();
+    }
+}
+
 // With a half-width of 6: x - 0.1 rounded half to even, clamped, and an even result moved one
 // towards 0 (0 to 1). With 8, 8.4 gives 8.3 -> 8 -> 7.
 TEST_F(PlacementTest, APositionSnapsToTheOddCellInsideTheRectangle) {

@@ -31,13 +31,16 @@ struct Cell {
 };
 
 // Script cells (x, y) stand at (2x - 7, 0, 2y - 21). Zombies come down three lanes, x = -4, 0
-// and 4: the spikes, the mine and the drum lie in the left one, the tank at the head of the
-// middle one, the turret and the walls on the right; the survivors stand among and behind them,
-// the flamethrower beside the character.
-constexpr Cell kForts[] = {{1, 6, 18}, {2, 1, 18}, {3, 2, 19}, {4, 2, 17},
-                           {5, 4, 19}, {6, 3, 16}, {7, 5, 16}, {8, 6, 16}};
+// and 4: the mine at the head of the left one, where the first runners still reach it, the
+// spikes and the drum behind it, the tank at the head of the middle one, the turret and the
+// walls on the right, the stone wall nearer the middle where more of them bite it; the
+// survivors stand among and behind them, the flamethrower beside the character. A cell that
+// looks taken from the camera is given up for a free one around it, so the forts are placed
+// from the far end towards the camera and none stands in the way of a later one.
+constexpr Cell kForts[] = {{4, 2, 19}, {5, 4, 19}, {1, 6, 18}, {2, 1, 18},
+                           {3, 2, 17}, {6, 3, 16}, {7, 6, 16}, {8, 5, 16}};
 constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {4, 4, 12},
-                               {5, 2, 11}, {6, 5, 11}, {7, 6, 13}};
+                               {5, 2, 11}, {6, 4, 14}, {7, 6, 13}};
 
 // 30 runners, then 40 tougher ones (+130 hit points) and 12 much tougher ones (+400) that
 // reach the survivors at the back, one every 0.75 s round the three lanes.
@@ -73,7 +76,7 @@ std::string level() {
 }
 
 // The game's assets with the level, a character that never shoots and cannot fall, the
-// runners this level was measured with, and a tank whose blast can kill.
+// runners this level was measured with, a tank whose blast can kill and harder spikes.
 void write_assets(const std::filesystem::path& root) {
     std::filesystem::copy(game_assets(), root, std::filesystem::copy_options::recursive);
     const std::filesystem::path config = root / "config" / "config.xml";
@@ -89,11 +92,18 @@ void write_assets(const std::filesystem::path& root) {
         "<config type=\"zombie_runner\" v0=\"hp,70\" v1=\"speed,2.4\" v2=\"range,1.5\" "
         "v3=\"attack,8\" v4=\"gold,6\" v5=\"index,2\" v6=\"bomb_range,0\" v7=\"bomb_attack,0\" "
         "v8=\"track_range,10\"/>");
-    // The tank's blast must be able to finish the tougher zombies that wear it down, since the
-    // fighters around it leave it only those.
+    // The tank's and the drum's blasts must be able to finish the tougher zombies that wear
+    // them down, since the fighters around them leave them only those.
     text = std::regex_replace(
-        text, std::regex("(prefab,FortYeDanGuan\" v2=\"hp,[0-9]+\" v3=\")attack,[0-9]+"),
+        text, std::regex("(prefab,Fort(YeDanGuan|YouTong)\" v2=\"hp,[0-9]+\" v3=\")attack,[0-9]+"),
         "$1attack,300");
+    // The spikes share their zombies with the shooters around them: bites that hurt enough
+    // to be the last one now and then.
+    text = std::regex_replace(text, std::regex("(prefab,FortDiCi\"[^>]* v8=\")last,[0-9]+"),
+                              "$1last,60");
+    // The iron fence stands in the lane the turret holds, so fewer bites reach it.
+    text =
+        std::regex_replace(text, std::regex("(prefab,FortTieZhaLan\" v2=\")hp,[0-9]+"), "$1hp,300");
     std::ofstream(config) << text;
     std::ofstream(root / "config" / "defenders.xml") << level();
 }
@@ -129,6 +139,19 @@ TEST(DefendersRun, EveryKindKillsZombiesIsWornDownAndTheKillsPay) {
     std::stringstream s;
     s << in.rdbuf();
     const std::string trace = s.str();
+
+    // Every defence stands on its own cell.
+    const auto placed_on_its_cell = [&trace](const Cell& c) {
+        const std::string at =
+            "\"x\":" + std::to_string(2 * c.x - 7) + ",\"z\":" + std::to_string(2 * c.y - 21) + "}";
+        EXPECT_EQ(count(trace, "placement", at), 1) << c.id << " at " << at;
+    };
+    for (const Cell& c : kForts) {
+        placed_on_its_cell(c);
+    }
+    for (const Cell& c : kSurvivors) {
+        placed_on_its_cell(c);
+    }
 
     const char* fighters[] = {"FortJiQiang",
                               "FortDiCi",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <iterator>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/engine/prefs/faulty_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
@@ -170,15 +173,18 @@ TEST_F(PrefStoreCorrupt, SecondBadFileInTheSameSecondKeepsTheFirst) {
     EXPECT_EQ(moved_aside().size(), 2u);
 }
 
-TEST_F(PrefStoreCorrupt, UnopenablePathIsMovedAside) {
-    // A folder where the file should be cannot be opened, whoever runs the test.
+TEST_F(PrefStoreCorrupt, UnopenablePathStaysWhereItIsAndTheRunGoesOnInMemory) {
+    // A folder where the file should be cannot be opened, whoever runs the test; it is not a
+    // damaged store, so nothing is moved.
     std::filesystem::create_directory(m_file);
     LogCapture log;
     auto store = PrefStore::open(m_file);
-    EXPECT_TRUE(log.contains("moved aside"));
+    EXPECT_TRUE(log.contains("stays as it is"));
+    EXPECT_FALSE(store->failure().empty());
     store->set_string("name", "x");
-    EXPECT_EQ(PrefStore::open(m_file)->get_string("name"), "x");
-    EXPECT_EQ(moved_aside().size(), 1u);
+    EXPECT_EQ(store->get_string("name"), "x");
+    EXPECT_TRUE(std::filesystem::is_directory(m_file));
+    EXPECT_TRUE(moved_aside().empty());
 }
 
 TEST_F(PrefStoreCorrupt, PathThatCannotBeCreatedFallsBackToMemory) {
@@ -188,6 +194,174 @@ TEST_F(PrefStoreCorrupt, PathThatCannotBeCreatedFallsBackToMemory) {
     EXPECT_TRUE(log.contains("in memory"));
     store->set_int("dia", 4);
     EXPECT_EQ(store->get_int("dia"), 4);
+}
+
+// A sound save on a disk that goes wrong: the file is never moved aside, keeps its last
+// committed values, and the run keeps going with its values in memory.
+class PrefStoreFaultyDisk : public PrefStoreCorrupt {
+protected:
+    testing::FaultyDisk m_disk;
+
+    void write_progress() {
+        auto store = PrefStore::open(m_file);
+        store->set_int("gold", 500);
+        store->set_int("dia", 7);
+        ASSERT_TRUE(store->failure().empty());
+    }
+
+    void expect_progress_kept() {
+        m_disk.set_read_only(false);
+        m_disk.set_full(false);
+        LogCapture log;
+        auto store = PrefStore::open(m_file);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(store->failure().empty());
+        EXPECT_EQ(store->get_int("gold"), 500);
+        EXPECT_EQ(store->get_int("dia"), 7);
+        EXPECT_TRUE(moved_aside().empty());
+    }
+};
+
+TEST_F(PrefStoreFaultyDisk, ReadOnlyFileIsKeptAndItsValuesServeTheRun) {
+    write_progress();
+    std::string before = read_file(m_file);
+    m_disk.set_read_only(true);
+    {
+        LogCapture log;
+        auto store = PrefStore::open(m_file);
+        EXPECT_TRUE(log.contains("read-only"));
+        EXPECT_TRUE(log.contains("progress is not saved"));
+        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_NE(store->failure().find("read-only"), std::string::npos);
+        EXPECT_EQ(store->get_int("gold"), 500);
+        store->set_int("gold", 600);
+        EXPECT_EQ(store->get_int("gold"), 600);
+    }
+    EXPECT_EQ(read_file(m_file), before);
+    expect_progress_kept();
+}
+
+TEST_F(PrefStoreFaultyDisk, FullDiskMidRunKeepsTheLastCommittedFileAndTheValuesInMemory) {
+    write_progress();
+    std::filesystem::path trace_file = m_dir.path() / "trace.jsonl";
+    {
+        Trace trace(trace_file.string());
+        Trace::set_active(&trace);
+        auto store = PrefStore::open(m_file);
+        store->set_int("gold", 510);
+        m_disk.set_full(true);
+        LogCapture log;
+        store->set_int("gold", 900);
+        EXPECT_TRUE(log.contains("cannot write key 'gold'"));
+        EXPECT_TRUE(log.contains("progress is not saved"));
+        EXPECT_FALSE(store->failure().empty());
+        EXPECT_EQ(store->get_int("gold"), 900);
+        EXPECT_EQ(store->get_int("dia"), 7);
+        store->delete_key("dia");
+        EXPECT_FALSE(store->has_key("dia"));
+        Trace::set_active(nullptr);
+    }
+    std::string trace = read_file(trace_file);
+    EXPECT_NE(trace.find(R"("key":"gold","value":510})"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("key":"gold","value":900,"saved":false})"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("key":"dia","value":null,"saved":false})"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(R"("value":900})"), std::string::npos) << trace;
+    m_disk.set_full(false);
+    EXPECT_EQ(PrefStore::open(m_file)->get_int("gold"), 510);
+    EXPECT_EQ(PrefStore::open(m_file)->get_int("dia"), 7);
+    EXPECT_TRUE(moved_aside().empty());
+}
+
+TEST_F(PrefStoreFaultyDisk, FullDiskOnAnExistingSaveKeepsIt) {
+    write_progress();
+    m_disk.set_full(true);
+    {
+        auto store = PrefStore::open(m_file);
+        EXPECT_EQ(store->get_int("gold"), 500);
+        store->set_int("gold", 1);
+        EXPECT_FALSE(store->failure().empty());
+    }
+    expect_progress_kept();
+}
+
+TEST_F(PrefStoreFaultyDisk, FullDiskOnAFirstStartLeavesNoFileBehind) {
+    m_disk.set_full(true);
+    {
+        LogCapture log;
+        auto store = PrefStore::open(m_file);
+        EXPECT_TRUE(log.contains("progress is not saved"));
+        EXPECT_FALSE(store->failure().empty());
+        store->set_int("gold", 3);
+        EXPECT_EQ(store->get_int("gold"), 3);
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
+// A copy of a store and its write-ahead log taken while a second connection holds a read
+// open: frame n + 1 of the log holds write n.
+class PrefStoreWal : public PrefStoreCorrupt {
+protected:
+    static constexpr int kWrites = 40;
+
+    std::filesystem::path copy_with_log(const std::string& name) {
+        std::filesystem::path source = m_dir.path() / (name + "-source") / kPrefsFileName;
+        std::filesystem::create_directories(source.parent_path());
+        sqlite3* holder = nullptr;
+        {
+            auto store = PrefStore::open(source);
+            store->set_int("first", 1);
+            EXPECT_EQ(sqlite3_open(source.c_str(), &holder), SQLITE_OK);
+            // A read kept open stops the store's close from folding the log into the file.
+            EXPECT_EQ(sqlite3_exec(holder, "BEGIN; SELECT 1 FROM prefs", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            for (int i = 0; i < kWrites; ++i) {
+                store->set_int("k" + std::to_string(i), i);
+            }
+        }
+        std::filesystem::path copy = m_dir.path() / name / kPrefsFileName;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(source, copy);
+        std::string wal = source.string() + "-wal";
+        std::filesystem::copy_file(wal, copy.string() + "-wal");
+        sqlite3_close(holder);
+        return copy;
+    }
+};
+
+TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysSo) {
+    std::filesystem::path healthy = copy_with_log("healthy");
+    std::filesystem::path damaged = copy_with_log("damaged");
+    {
+        // One byte inside the page of a frame in the middle of the log.
+        std::fstream wal(damaged.string() + "-wal",
+                         std::ios::in | std::ios::out | std::ios::binary);
+        wal.seekg(8);
+        unsigned char size[4];
+        wal.read(reinterpret_cast<char*>(size), 4);
+        const long page =
+            (long{size[0]} << 24) | (long{size[1]} << 16) | (long{size[2]} << 8) | long{size[3]};
+        const long at = 32 + 10 * (24 + page) + 24 + 100;
+        wal.seekg(at);
+        char byte = 0;
+        wal.read(&byte, 1);
+        wal.seekp(at);
+        byte = static_cast<char>(byte ^ 0x5a);
+        wal.write(&byte, 1);
+    }
+    {
+        LogCapture log;
+        auto store = PrefStore::open(healthy);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+    }
+    LogCapture log;
+    auto store = PrefStore::open(damaged);
+    EXPECT_TRUE(log.contains("write-ahead log of " + damaged.string() + " is damaged at frame 11"))
+        << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(log.contains("writes from there on are lost"));
+    EXPECT_EQ(store->get_int("first", -1), 1);
+    EXPECT_FALSE(store->has_key("k" + std::to_string(kWrites - 1)));
 }
 
 // Sets or unsets an environment variable for the test's lifetime.

@@ -41,7 +41,8 @@ TEST_F(AssetsTest, ResolveStaysInsideTheRoot) {
         {"config/config", "xml", "config/config.xml", nullptr},
         {"sound/click", "wav", "sound/click.wav", nullptr},
         {"sound/click.wav", "", "sound/click.wav", nullptr},
-        {"config/alias", "xml", "config/alias.xml", nullptr},
+        // The checked file itself, not the link that led to it.
+        {"config/alias", "xml", "config/config.xml", nullptr},
         {"config/missing", "xml", nullptr, nullptr},
         {"config", "", nullptr, nullptr},
         {"", "xml", nullptr, "empty path"},
@@ -61,7 +62,7 @@ TEST_F(AssetsTest, ResolveStaysInsideTheRoot) {
         auto file = m_assets.resolve(c.path, c.extension);
         if (c.found) {
             ASSERT_TRUE(file.has_value());
-            EXPECT_EQ(*file, m_root / c.found);
+            EXPECT_EQ(*file, std::filesystem::canonical(m_root) / c.found);
         } else {
             EXPECT_FALSE(file.has_value());
         }
@@ -73,6 +74,16 @@ TEST_F(AssetsTest, ResolveStaysInsideTheRoot) {
             EXPECT_TRUE(log.lines().empty());
         }
     }
+}
+
+TEST_F(AssetsTest, ALinkSwappedAfterTheCheckIsNotFollowed) {
+    std::filesystem::path link = m_root / "config/swap.xml";
+    std::filesystem::create_symlink("config.xml", link);
+    auto file = m_assets.resolve("config/swap", "xml");
+    ASSERT_TRUE(file.has_value());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(m_dir.path() / "secret.xml", link);
+    EXPECT_EQ(*file, std::filesystem::canonical(m_root / "config/config.xml"));
 }
 
 TEST_F(AssetsTest, TextReadsTheXmlFileOfAResourcePath) {

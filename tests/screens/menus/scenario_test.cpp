@@ -160,5 +160,25 @@ TEST_F(MenuScenarioTest, ADefeatRevivedByAnAdThenASecondDefeatAndARestart) {
     EXPECT_GE(find({"\"kind\":\"pref\"", "\"key\":\"lives_count\"", "\"value\":4"}), 0);
 }
 
+// With the stand-in's 300 gold: the first upgrade (base price 100, 100 hit points a level on
+// the character's 200) costs 100, then 115; the third level's 133 is more than the 85 left.
+TEST_F(MenuScenarioTest, AnUpgradeBoughtFromTheHudPaysItsPriceAndRaisesTheNext) {
+    run("upgrade.scenario", "long_guide.xml", 6.0);
+    const int bought = in_order({
+        {kBus, "\"type\":\"open_property\""},
+        {"\"kind\":\"pref\"", "\"key\":\"gold\"", "\"value\":200"},
+        {"\"kind\":\"log\"", "player: upgrade 1 level 1 for 100 gold, next 115; hp 300/200"},
+        {"\"kind\":\"prompt\"", "\"id\":2009"},
+        {"\"kind\":\"pref\"", "\"key\":\"gold\"", "\"value\":85"},
+        {"\"kind\":\"log\"", "player: upgrade 1 level 2 for 115 gold, next 133; hp 400/200"},
+        {"\"kind\":\"prompt\"", "\"id\":2009"},
+        {"\"kind\":\"prompt\"", "\"id\":2006"},
+        {kBus, "\"type\":\"show_battle_ui\""},
+    });
+    ASSERT_GE(bought, 0);
+    EXPECT_EQ(find({"\"kind\":\"pref\"", "\"key\":\"gold\""}, find({"\"id\":2006"})), -1);
+    EXPECT_EQ(find({"exception"}), -1);
+}
+
 }  // namespace
 }  // namespace bulwark

@@ -1,0 +1,92 @@
+#include "battle/placement/draggable.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/config.h"
+#include "core/message_center.h"
+#include "core/message_types.h"
+#include "core/parse.h"
+#include "core/sys.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_scroll_view.h"
+
+namespace bulwark {
+
+void Draggable::on_pointer_drag_start() {
+    if (!enabled() || !object().active_in_hierarchy()) {
+        return;
+    }
+    const auto* events = world().find_service<engine::UiEventSystem>();
+    if (!events) {
+        return;
+    }
+    const engine::UiTouchInfo& touch = events->current_touch();
+    if (!(std::abs(touch.movement.x) < std::abs(touch.movement.y))) {
+        return;
+    }
+    engine::Camera* eye = engine::Camera::main(world());
+    auto* physics = world().find_service<engine::PhysicsWorld>();
+    if (!eye || !physics) {
+        return;
+    }
+    const engine::Ray ray = eye->screen_point_to_ray(touch.position);
+    const auto hit = physics->raycast(ray.origin, ray.direction);
+    if (!hit) {
+        return;
+    }
+    const std::optional<int> id = parse_int(object().name());
+    if (!id) {
+        return;
+    }
+    // The list must not scroll with the finger that now carries the new object; scrolling
+    // comes back whatever the outcome, a table value that does not parse included.
+    struct ScrollPause {
+        engine::UiDragScroll* scrolling;
+        explicit ScrollPause(engine::UiDragScroll* s) : scrolling(s) {
+            if (scrolling) {
+                scrolling->set_enabled(false);
+            }
+        }
+        ~ScrollPause() {
+            if (scrolling) {
+                scrolling->set_enabled(true);
+            }
+        }
+        ScrollPause(const ScrollPause&) = delete;
+        ScrollPause& operator=(const ScrollPause&) = delete;
+    } pause(get_component<engine::UiDragScroll>());
+    buy_and_drop(*id, hit->point);
+}
+
+void Draggable::buy_and_drop(int id, engine::Vec3 ground) {
+    sys* game = sys::instance();
+    if (!game || !game->m_config) {
+        return;
+    }
+    const config& tables = *game->m_config;
+    const bool unlocked = isFort ? game->IsUnlockFort(id) : game->IsUnlockSurviving(id);
+    const std::string unlock = isFort ? tables.get_fort_list_value(id, "unlock")
+                                      : tables.get_surviving_list_value(id, "unlock");
+    if (!unlocked && parse_int(unlock).value_or(0) > 0) {
+        return;
+    }
+    const std::string gold = isFort ? tables.get_fort_list_value(id, "gold")
+                                    : tables.get_surviving_list_value(id, "gold");
+    const int price = to_int(gold);
+    if (!game->cost_gold(price)) {
+        game->ShowPromptGUI(kPromptNotEnoughGold);
+        return;
+    }
+    // Without an object to place (no template) the price goes back.
+    if (!game->InitfortObject(id, isFort, ground)) {
+        game->add_gold(price);
+        return;
+    }
+    cmessage_center::post(make_message(msg::hide_fort));
+}
+
+}  // namespace bulwark

@@ -1,0 +1,275 @@
+#include "battle/placement/model_drage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/defences/fort_base.h"
+#include "engine/input/input.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_event_system.h"
+
+namespace bulwark {
+
+namespace {
+
+// The ring of a free-cell search, in the order its cells are tried.
+constexpr engine::Vec3 kRing[] = {{2, 0, 0},  {0, 0, 2},  {2, 0, 2},   {-2, 0, 2},
+                                  {-2, 0, 0}, {0, 0, -2}, {-2, 0, -2}, {2, 0, -2}};
+
+engine::PhysicsWorld* physics_of(const engine::World& world) {
+    return world.find_service<engine::PhysicsWorld>();
+}
+
+engine::LayerMask all_but(const engine::World& world, std::string_view layer) {
+    const engine::PhysicsWorld* physics = physics_of(world);
+    return physics ? engine::every_layer_except(physics->layers().name_to_layer(layer))
+                   : engine::all_layers;
+}
+
+// The primary pointer in screen pixels: the first touch, else the mouse while its first
+// button is held.
+bool primary_pointer(const engine::World& world, engine::Vec2& position) {
+    const engine::Input* input = world.find_service<engine::Input>();
+    if (!input) {
+        return false;
+    }
+    if (input->touch_count() > 0) {
+        position = input->touch(0).position;
+        return true;
+    }
+    if (input->mouse_button_held(0)) {
+        position = input->mouse_position();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ModelDrage::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(cam);
+    v(go);
+    v(temp_obj);
+}
+
+void ModelDrage::on_start() {
+    camera();
+}
+
+engine::Camera* ModelDrage::camera() {
+    if (!cam) {
+        cam = get_component<engine::Camera>();
+    }
+    return cam.get();
+}
+
+float ModelDrage::snap_to_cell(float coordinate) {
+    float cell = std::ceil(coordinate);
+    if (std::fmod(cell, 2.0f) == 0.0f) {
+        cell -= 1.0f;
+    }
+    return cell;
+}
+
+// ---- the object being placed --------------------------------------------------------------
+
+void ModelDrage::SetFort(engine::SceneObject* obj) {
+    // A demolished defence comes out of its pool again as a new one: no longer on offer.
+    if (temp_obj && obj == &temp_obj->object()) {
+        temp_obj = nullptr;
+    }
+    go = obj;
+    if (obj && camera()) {
+        screenSpace = cam->world_to_screen_point(obj->transform().position());
+    }
+    isDrage = true;
+}
+
+engine::SceneObject* ModelDrage::GetDestroy() const {
+    return temp_obj ? &temp_obj->object() : nullptr;
+}
+
+void ModelDrage::hide_hud_of(engine::SceneObject* object) {
+    if (FortBase* base = object ? object->get_component<FortBase>() : nullptr) {
+        base->HideHUD();
+    }
+}
+
+// ---- each frame ---------------------------------------------------------------------------
+
+void ModelDrage::update() {
+    if (!isEditModel) {
+        return;
+    }
+    engine::Vec2 pointer;
+    if (!primary_pointer(world(), pointer)) {
+        isDrage = false;
+        return;
+    }
+    if (pressing_edit_button() || !camera()) {
+        return;
+    }
+    if (!isDrage && !pick(pointer)) {
+        return;
+    }
+    if (go) {
+        drag(pointer);
+    }
+}
+
+// A press on an edit HUD button (confirm, cancel, demolish) neither picks nor drags: the
+// button must stay under the finger for its click, and the offer it answers must stay open.
+bool ModelDrage::pressing_edit_button() const {
+    const auto* events = world().find_service<engine::UiEventSystem>();
+    const engine::SceneObject* pressed = events ? events->current_touch().pressed : nullptr;
+    return pressed && pressed->get_component<engine::UiEventBinding>() &&
+           pressed->get_component_in_parent<FortBase>();
+}
+
+bool ModelDrage::pick(engine::Vec2 pointer) {
+    engine::PhysicsWorld* physics = physics_of(world());
+    if (!physics) {
+        return true;
+    }
+    const engine::Ray ray = cam->screen_point_to_ray(pointer);
+    const auto hit = physics->raycast(ray.origin, ray.direction);
+    if (!hit || !hit->object || !hit->object->compare_tag(btnTag)) {
+        return true;
+    }
+    // The defence line (type 0) shares the tag but is neither moved nor demolished.
+    FortBase* base = hit->object->get_component<FortBase>();
+    if (!base || base->fort_type == 0) {
+        return true;
+    }
+    hide_hud_of(go.get());
+    if (temp_obj) {
+        temp_obj->HideHUD();
+    }
+    if (base->fort_IsStatic) {
+        base->OpenDestroyHUD();
+        temp_obj = base;
+        return false;
+    }
+    go = hit->object;
+    screenSpace = cam->world_to_screen_point(hit->object->transform().position());
+    base->ShowEidtHUD();
+    return true;
+}
+
+void ModelDrage::drag(engine::Vec2 pointer) {
+    if (temp_obj) {
+        temp_obj->HideHUD();
+        temp_obj = nullptr;
+    }
+    const engine::Vec3 under =
+        cam->screen_to_world_point(engine::Vec3(pointer.x, pointer.y, screenSpace.z));
+    engine::Vec3 ground = under;
+    if (engine::PhysicsWorld* physics = physics_of(world())) {
+        const engine::Vec3 from = transform().position();
+        physics->raycast_all(from, (under - from).normalized(), kGroundRayLength,
+                             all_but(world(), "terrain"), true, m_hits);
+        if (!m_hits.empty()) {
+            ground = m_hits.back().point;
+        }
+    }
+    if (std::abs(ground.x) > kFingerLimitX || std::abs(ground.z) > kFingerLimitZ) {
+        return;
+    }
+    const engine::Vec3 cell(std::clamp(snap_to_cell(ground.x), -kCellLimitX, kCellLimitX), 0.0f,
+                            std::clamp(snap_to_cell(ground.z), -kCellLimitZ, kCellLimitZ));
+    if (cell != lodPos) {
+        if (cell_taken(cell)) {
+            return;
+        }
+        if (FortBase* base = go->get_component<FortBase>()) {
+            base->ShowEidtHUD();
+        }
+        go->transform().set_position(cell);
+        lodPos = cell;
+        screenSpace = cam->world_to_screen_point(cell);
+    }
+    isDrage = true;
+}
+
+// Another defence or survivor stands on the cell.
+bool ModelDrage::cell_taken(engine::Vec3 cell) {
+    engine::PhysicsWorld* physics = physics_of(world());
+    if (!physics) {
+        return false;
+    }
+    physics->raycast_all(cell + engine::Vec3(0.0f, kProbeHeight, 0.0f),
+                         engine::Vec3(0.0f, -1.0f, 0.0f), engine::PhysicsWorld::infinity,
+                         engine::all_layers, true, m_hits);
+    return std::any_of(m_hits.begin(), m_hits.end(), [this](const engine::RaycastHit& hit) {
+        return hit.object && hit.object->compare_tag(btnTag) && hit.object != go.get();
+    });
+}
+
+// ---- free-cell search ---------------------------------------------------------------------
+
+engine::Vec3 ModelDrage::GetContainFortPos(engine::Vec3 pos, engine::Vec3 rect) {
+    m_fort_liat.clear();
+    m_fort_rect = rect;
+    m_contain = false;
+    return Search(pos);
+}
+
+// Depth first with a one-ring look-ahead at every step; the visited list keeps it finite.
+engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
+    engine::PhysicsWorld* physics = physics_of(world());
+    if (!physics || !camera()) {
+        return p;
+    }
+    const engine::Vec3 eye = cam->transform().position();
+    const auto hit = physics->raycast(eye, (p - eye).normalized(), kSearchRayLength);
+    if (!hit || !hit->object || !hit->object->compare_tag(btnTag)) {
+        return p;
+    }
+    const std::vector<engine::Vec3> ring = geibagedian(p);
+    for (const engine::Vec3& cell : ring) {
+        if (PointIsNull(cell)) {
+            m_contain = true;
+            return cell;
+        }
+    }
+    for (const engine::Vec3& cell : ring) {
+        const engine::Vec3 found = Search(cell);
+        if (m_contain && found != engine::Vec3::zero()) {
+            return found;
+        }
+    }
+    return engine::Vec3::zero();
+}
+
+bool ModelDrage::PointIsNull(engine::Vec3 p) {
+    engine::PhysicsWorld* physics = physics_of(world());
+    if (!physics || !camera()) {
+        return false;
+    }
+    const engine::Vec3 eye = cam->transform().position();
+    const auto hit =
+        physics->raycast(eye, (p - eye).normalized(), kSearchRayLength, all_but(world(), "fort"));
+    return hit && hit->object && !hit->object->compare_tag(btnTag);
+}
+
+std::vector<engine::Vec3> ModelDrage::geibagedian(engine::Vec3 p) {
+    std::vector<engine::Vec3> ring;
+    for (const engine::Vec3& step : kRing) {
+        const engine::Vec3 cell = p + step;
+        const bool outside = std::abs(cell.x) > m_fort_rect.x || std::abs(cell.z) > m_fort_rect.z;
+        if (outside ||
+            std::find(m_fort_liat.begin(), m_fort_liat.end(), cell) != m_fort_liat.end()) {
+            continue;
+        }
+        m_fort_liat.push_back(cell);
+        ring.push_back(cell);
+    }
+    return ring;
+}
+
+}  // namespace bulwark

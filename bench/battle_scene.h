@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The battle the benchmarks measure, in the real game: a level script and the bullets kept in
+// the air.
+namespace bench {
+
+inline constexpr int kBattleDefences = 30;
+inline constexpr int kBattleBullets = 200;
+
+// A level script ("battle,start" when written as config/battle.xml) that places 30 defences
+// and spawns the zombies over spread_seconds.
+std::string battle_script(int zombies, float spread_seconds);
+
+// Tops up the character's bullets in flight to kBattleBullets; fan turns each new one.
+void keep_bullets_flying(int& fan);
+
+}  // namespace bench

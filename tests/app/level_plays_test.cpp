@@ -1,0 +1,138 @@
+// One level played over and over in one process, through every way a player leaves it: the
+// world must hold what it held on the first play, not what the plays before left behind.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_host.h"
+
+namespace bulwark::app {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr int kPlays = 10;
+
+std::size_t count_below(const engine::SceneObject& object) {
+    std::size_t n = 1;
+    for (const engine::Transform* child : object.transform().children()) {
+        n += count_below(child->object());
+    }
+    return n;
+}
+
+class LevelPlays : public ::testing::Test {
+protected:
+    LevelPlays() {
+        GameHost::Config config;
+        config.assets_root = GameHost::default_assets_root();
+        config.seed = 7;
+        config.local_time_ms = 1767268800000;
+        m_host = std::make_unique<GameHost>(config);
+        EXPECT_TRUE(m_host->start());
+        run(1.0f);
+    }
+
+    void run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            m_host->input().begin_frame();
+            m_host->world().step(kFrame);
+        }
+    }
+    void post(const std::string& type, std::vector<std::string> strings = {}) {
+        ScenarioPayload payload;
+        payload.strings = std::move(strings);
+        m_host->post(type, payload);
+    }
+    void click(const std::string& path) {
+        m_host->click("UI Root (2D)/" + path);
+        run(0.2f);
+    }
+    void start_level() {
+        post("start_game", {"level1,start", "1"});
+        post("play_director", {"level1,start"});
+    }
+    // A defeat revived by an ad, then a second defeat that shows the end page.
+    void defeat_twice() {
+        post("add_live");
+        post("game_over");
+        run(0.2f);
+        click("game_over/agen/ads");
+        run(4.0f);
+        post("game_over");
+        run(0.2f);
+    }
+    std::size_t objects() const {
+        std::size_t n = 0;
+        for (const engine::SceneObject* root : m_host->world().roots()) {
+            n += count_below(*root);
+        }
+        return n;
+    }
+
+    // Plays the level kPlays times, leaving each play by `leave`, which returns whether the
+    // next play has been started by it; the counts are taken at the same point of each play.
+    std::vector<std::size_t> play(const std::function<bool()>& leave) {
+        std::vector<std::size_t> counts;
+        bool started = false;
+        for (int i = 0; i < kPlays; ++i) {
+            if (!started) {
+                start_level();
+            }
+            run(8.0f);
+            counts.push_back(objects());
+            started = leave();
+            run(1.0f);
+        }
+        return counts;
+    }
+
+    std::unique_ptr<GameHost> m_host;
+};
+
+std::string listed(const std::vector<std::size_t>& counts) {
+    std::string text;
+    for (std::size_t n : counts) {
+        text += std::to_string(n) + " ";
+    }
+    return text;
+}
+
+void expect_flat(const std::vector<std::size_t>& counts) {
+    const std::vector<std::size_t> first_play(counts.size(), counts.front());
+    EXPECT_EQ(counts, first_play) << "objects at the same point of each play: " << listed(counts);
+}
+
+TEST_F(LevelPlays, ThePausePanelsMainMenu) {
+    expect_flat(play([&] {
+        post("game_pause");
+        run(0.2f);
+        click("game_pause/main");
+        return false;
+    }));
+}
+
+TEST_F(LevelPlays, ADefeatBackToTheMenu) {
+    expect_flat(play([&] {
+        defeat_twice();
+        click("game_over/fail/main");
+        return false;
+    }));
+}
+
+TEST_F(LevelPlays, ARestartFromTheDefeatPanel) {
+    expect_flat(play([&] {
+        defeat_twice();
+        click("game_over/fail/Restart");
+        return true;
+    }));
+}
+
+TEST_F(LevelPlays, LevelsStartedBackToBack) {
+    expect_flat(play([] { return false; }));
+}
+
+}  // namespace
+}  // namespace bulwark::app
