@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/units/unit_base.h"
 #include "engine/anim/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
@@ -25,6 +26,7 @@ constexpr float kHeadAt = 1.8f;
 // A death falls in 0.4 s; an attack clubs down 1.25 times a second, as its state lasts 0.8 s.
 constexpr float kFallsPerSecond = 2.5f;
 constexpr float kSwingsPerSecond = 1.25f;
+constexpr float kFlashSeconds = 0.1f;
 constexpr const char* kPartNames[] = {"leg_l", "leg_r", "body/arm_l", "body/arm_r", "body"};
 
 Color darker(Color c, float f) {
@@ -84,6 +86,17 @@ void add_limb(engine::SceneObject& parent, const char* name, Vec3 at, Vec3 size,
     cube(limb, "upper", upper, Vec3(0.0f, -h * 0.3f, 0.0f), Vec3(size.x, h * 0.6f, size.z));
     cube(limb, "lower", lower, Vec3(0.0f, -h * 0.78f, 0.0f),
          Vec3(size.x * 0.9f, h * 0.44f, size.z * 0.9f));
+}
+
+// Every part of the object and its children, depth first in hierarchy order.
+template <class F>
+void for_each_part(engine::SceneObject& object, F&& visit) {
+    if (auto* part = object.get_component<engine::MeshRenderer>()) {
+        visit(*part);
+    }
+    for (engine::Transform* child : object.transform().children()) {
+        for_each_part(child->object(), visit);
+    }
 }
 
 }  // namespace
@@ -161,7 +174,12 @@ engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& 
         add_limb(body, arm, Vec3(side * shoulder, kShoulder - kHip, 0.0f),
                  Vec3(0.16f * std::sqrt(look.bulk), 0.72f, 0.18f), look.shirt, look.skin);
     }
-    figure.add_component<figure_pose>(look.zombie);
+    auto& pose = figure.add_component<figure_pose>(look.zombie);
+    // The parts' materials in walking order, shared by every copy of the figure: a flash ends
+    // by handing them back without building any list.
+    for_each_part(figure, [&pose](engine::MeshRenderer& part) {
+        pose.m_materials.push_back(part.shared_material());
+    });
     return figure;
 }
 
@@ -178,7 +196,41 @@ bool figure_pose::find_parts() {
     }
     m_rest_y = m_parts[4]->local_position().y;
     m_animator = object().get_component_in_parent<engine::Animator>();
+    m_unit = object().get_component_in_parent<unit_base>();
+    m_last_hp = m_unit ? m_unit->m_cur_hp : 0;
     return true;
+}
+
+void figure_pose::show_flash(bool on) {
+    static const engine::MaterialPtr light = [] {
+        auto white = std::make_shared<engine::Material>();
+        white->set_color(Color(1.0f, 1.0f, 1.0f, 1.0f));
+        white->set_float("_bright", 0.6f);
+        return white;
+    }();
+    std::size_t next = 0;
+    for_each_part(object(), [&](engine::MeshRenderer& part) {
+        if (next < m_materials.size()) {
+            part.set_shared_material(on ? light : m_materials[next]);
+        }
+        ++next;
+    });
+    m_flashing = on;
+}
+
+void figure_pose::flash_on_hit(float dt) {
+    if (m_unit) {
+        const int hp = m_unit->m_cur_hp;
+        if (hp < m_last_hp) {
+            m_flash_left = kFlashSeconds;
+        }
+        m_last_hp = hp;
+    }
+    m_flash_left -= dt;
+    const bool on = m_flash_left > 0.0f;
+    if (on != m_flashing) {
+        show_flash(on);
+    }
 }
 
 void figure_pose::update() {
@@ -187,6 +239,7 @@ void figure_pose::update() {
     }
     const float dt = world().clock().delta_time();
     m_clock += dt;
+    flash_on_hit(dt);
     std::string state;
     float speed = 0.0f;
     if (m_animator) {

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
+namespace bulwark {
+class unit_base;
+}
+
 namespace engine {
 class Animator;
+class MeshRenderer;
 class SceneObject;
 class Transform;
 }  // namespace engine
@@ -48,6 +55,8 @@ engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& 
 
 // Moves a figure's limbs by the state its unit's animator plays: idle breathing, walking or
 // running legs and arms, attack swings, aiming and reloading arms, and the fall of a death.
+// When its unit loses hit points the whole figure flashes white for a moment (every part
+// drawn with one shared light material, so that flashing figures still draw together).
 class figure_pose : public engine::Component {
     BULWARK_COMPONENT(figure_pose)
 
@@ -55,10 +64,13 @@ public:
     figure_pose() = default;
     explicit figure_pose(bool zombie) : m_zombie(zombie) {}
     // A copy finds its own limbs and animator.
-    figure_pose(const figure_pose& other) : engine::Component(other), m_zombie(other.m_zombie) {}
+    figure_pose(const figure_pose& other)
+        : engine::Component(other), m_zombie(other.m_zombie), m_materials(other.m_materials) {}
     figure_pose& operator=(const figure_pose&) = delete;
 
     bool m_zombie = false;
+    // The figure's parts' own materials, in the order for_each_part walks them.
+    std::vector<engine::MaterialPtr> m_materials;
 
 protected:
     void update() override;
@@ -74,11 +86,17 @@ private:
     };
 
     bool find_parts();
+    void flash_on_hit(float dt);
+    void show_flash(bool on);
     // time: seconds since the state began.
     Pose pose_for(const std::string& state, float time, float speed) const;
     void apply(const Pose& pose);
 
     engine::Animator* m_animator = nullptr;
+    unit_base* m_unit = nullptr;
+    int m_last_hp = 0;
+    float m_flash_left = 0.0f;
+    bool m_flashing = false;
     engine::Transform* m_parts[5] = {};  // leg_l, leg_r, arm_l, arm_r, body
     std::string m_state;
     float m_state_time = 0.0f;

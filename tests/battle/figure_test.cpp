@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "battle/units/unit_base.h"
 #include "content/battle/model_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "tests/support/world_fixture.h"
 
@@ -116,6 +118,38 @@ TEST_F(FigureTest, ACopyMovesItsOwnLimbs) {
     EXPECT_GT(hand.z, 0.25f);
     EXPECT_EQ(original.find_child("model/body/arm_l")->transform().local_rotation(),
               engine::Quat::identity());
+}
+
+// Every part draws the one flash material while the flash lasts, and its own again after.
+TEST_F(FigureTest, AHitFlashesTheWholeFigureForAMomentAndHealingDoesNot) {
+    engine::SceneObject& root = unit(true);
+    auto& hp = root.add_component<unit_base>();
+    hp.m_cur_hp = 100;
+    step();
+    const auto parts = m_figure->get_components_in_children<engine::MeshRenderer>();
+    ASSERT_GT(parts.size(), 10u);
+    std::vector<engine::MaterialPtr> own;
+    for (const auto* part : parts) {
+        own.push_back(part->shared_material());
+    }
+    const auto all_flash = [&parts] {
+        for (const auto* part : parts) {
+            if (part->shared_material() != parts.front()->shared_material()) {
+                return false;
+            }
+        }
+        return parts.front()->shared_material()->get_float("_bright") > 0.0f;
+    };
+    hp.m_cur_hp = 90;
+    step();
+    EXPECT_TRUE(all_flash());
+    step(12);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i]->shared_material(), own[i]) << i;
+    }
+    hp.m_cur_hp = 100;
+    step();
+    EXPECT_EQ(parts.front()->shared_material(), own.front());
 }
 
 }  // namespace
