@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the game's sprite art into content/assets/icon/ as RGBA PNGs.
+"""Draws the game's sprite art into content/assets/icon/ and the field's textures into
+content/assets/texture/, as RGBA PNGs.
 
 Every picture is built from a few vector shapes (circles, rounded boxes, polygons, thick
 lines) on a small canvas, each pixel sampled 3x3 times so the edges are smooth. Only Python's
 standard library is used (zlib for the PNG stream). The files are committed; run this again
-only to change them: scripts/make-art.py [OUT_DIR]
+only to change them: scripts/make-art.py [ICON_DIR [TEXTURE_DIR]]
 """
 
 import math
@@ -639,6 +640,64 @@ def slot(c):
     c.box(10, 10, c.w - 10, c.h - 10, rgb("#1d1f27", 0.9), 9)
 
 
+# ---- The field: tiling ground and the trodden lane down its middle. ----
+
+def lattice_noise(size, cells, seed):
+    """Smooth value noise that wraps at the edges, so that the texture tiles."""
+    import random
+    rnd = random.Random(seed)
+    grid = [[rnd.random() for _ in range(cells)] for _ in range(cells)]
+
+    def at(x, y):
+        fx, fy = x * cells / size, y * cells / size
+        ix, iy = int(fx), int(fy)
+        tx, ty = fx - ix, fy - iy
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = grid[iy % cells][ix % cells]
+        b = grid[iy % cells][(ix + 1) % cells]
+        c = grid[(iy + 1) % cells][ix % cells]
+        d = grid[(iy + 1) % cells][(ix + 1) % cells]
+        return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty
+
+    return at
+
+
+def ground(c):
+    coarse = lattice_noise(c.w, 4, 1)
+    fine = lattice_noise(c.w, 16, 2)
+    grain = lattice_noise(c.w, 64, 3)
+    dirt, dark, grass = rgb("#7a5430"), rgb("#4e3420"), rgb("#56703a")
+    for y in range(c.h):
+        for x in range(c.w):
+            n = 0.5 * coarse(x, y) + 0.3 * fine(x, y) + 0.2 * grain(x, y)
+            colour = mix(dark, dirt, min(1.0, max(0.0, (n - 0.25) * 2.0)))
+            if coarse(x + 17, y + 29) > 0.62:
+                colour = mix(colour, grass, min(1.0, (coarse(x + 17, y + 29) - 0.62) * 5.0))
+            c.px[y * c.w + x] = list(colour)
+    import random
+    rnd = random.Random(4)
+    for _ in range(40):
+        px, py = rnd.uniform(4, c.w - 4), rnd.uniform(4, c.h - 4)
+        c.ellipse(px, py, rnd.uniform(1.0, 2.5), rnd.uniform(0.8, 1.8), rgb("#9a8a78"))
+
+
+def lane(c):
+    """Packed earth, lighter in the middle and fading out at both edges, with two ruts."""
+    fine = lattice_noise(c.h, 16, 5)
+    for y in range(c.h):
+        for x in range(c.w):
+            edge = min(x, c.w - 1 - x) / (c.w * 0.5)
+            alpha = min(1.0, edge * 2.2) * 0.85
+            colour = mix(rgb("#8f6a44"), rgb("#b08a5e"), fine(x * 2, y))
+            for rut in (0.3, 0.7):
+                if abs(x / c.w - rut) < 0.035:
+                    colour = shade(colour, 0.8)
+            c.px[y * c.w + x] = [colour[0], colour[1], colour[2], alpha]
+
+
+TEXTURES = [("ground", (128, 128), ground), ("lane", (64, 128), lane)]
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "assets", "icon")
@@ -649,6 +708,15 @@ def main():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(c.png())
     print("make-art: %d pictures in %s" % (len(pictures()), out))
+    textures = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "content", "assets",
+                                                                   "texture")
+    os.makedirs(textures, exist_ok=True)
+    for name, (w, h), draw in TEXTURES:
+        c = Canvas(w, h)
+        draw(c)
+        with open(os.path.join(textures, name + ".png"), "wb") as f:
+            f.write(c.png())
+    print("make-art: %d textures in %s" % (len(TEXTURES), textures))
 
 
 if __name__ == "__main__":

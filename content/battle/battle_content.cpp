@@ -39,6 +39,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_binding.h"
@@ -62,6 +63,7 @@ const Vec3 kSpawnPoints[] = {{-4.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 30.0f}, {4.0f, 0
 // Half sizes of the ground and where the invisible walls around it stand.
 constexpr float kFieldHalfWidth = 12.0f;
 constexpr float kFieldNear = -26.0f;
+constexpr float kLaneWidth = 9.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
 
@@ -337,6 +339,16 @@ void name_layers(engine::World& world) {
     }
 }
 
+// The object's material draws the texture of the resource path, tiled scale times.
+engine::Material& textured(engine::SceneObject& object, const char* texture, engine::Vec2 scale) {
+    engine::Material& material = object.get_component<engine::MeshRenderer>()->material();
+    auto image = std::make_shared<engine::Texture>();
+    image->name = texture;
+    material.set_main_texture(std::move(image));
+    material.set_main_texture_scale(scale);
+    return material;
+}
+
 void add_wall(engine::World& world, engine::SceneObject& parent, const std::string& name,
               Vec3 centre, Vec3 size) {
     engine::SceneObject& wall = world.create_object(name, &parent);
@@ -351,8 +363,15 @@ void build_field(engine::World& world) {
     const float middle = (kFieldFar + kFieldNear) * 0.5f;
     ground.transform().set_position(Vec3(0.0f, 0.0f, middle));
     ground.transform().set_local_scale(Vec3(kFieldHalfWidth * 0.2f, 1.0f, depth * 0.1f));
-    add_mesh(ground, engine::MeshFactory::plane(), Color(0.45f, 0.3f, 0.15f, 1.0f));
+    add_mesh(ground, engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // The earth tiles every 4 units; a trodden lane runs down the middle where the zombies
+    // walk, over it and without a collider of its own.
+    textured(ground, "texture/ground", engine::Vec2(kFieldHalfWidth * 0.5f, depth * 0.25f));
     ground.add_component<engine::BoxCollider>(Vec3(10.0f, 1.0f, 10.0f), Vec3(0.0f, -0.5f, 0.0f));
+    engine::SceneObject& lane =
+        add_model(ground, "lane", engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f),
+                  Vec3(0.0f, 0.02f, 0.0f), Vec3(kLaneWidth / (kFieldHalfWidth * 2.0f), 1.0f, 1.0f));
+    textured(lane, "texture/lane", engine::Vec2(1.0f, depth * 0.125f)).set_render_queue(3000);
 
     engine::SceneObject& bounds = world.create_object("bounds");
     const float wall_y = kWallHeight * 0.5f;
@@ -369,6 +388,14 @@ void build_field(engine::World& world) {
     sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
+    // A cool, weak fill from the other side, so that the shaded sides of the figures still
+    // show their shapes.
+    engine::SceneObject& sky = world.create_object("fill_light");
+    sky.transform().set_euler_angles(Vec3(35.0f, 150.0f, 0.0f));
+    auto& fill = sky.add_component<engine::Light>();
+    fill.type = engine::LightType::directional;
+    fill.color = Color(0.6f, 0.7f, 1.0f, 1.0f);
+    fill.intensity = 0.35f;
 
     build_camera_rig(world);
 }
