@@ -120,9 +120,7 @@ engine::AnimatorControllerPtr zombie_states() {
 engine::SceneObject& add_bullet_template(engine::SceneObject& gun, const std::string& target) {
     engine::SceneObject& shot = gun.create_child("bullet");
     shot.add_component<bullet>().m_tag = target;
-    shot.add_component<engine::TrailRenderer>();
-    add_model(shot, "show", engine::MeshFactory::cube(), Color(1.0f, 0.9f, 0.3f, 1.0f),
-              Vec3::zero(), Vec3(0.05f, 0.05f, 0.4f));
+    add_tracer(shot, Color(1.0f, 0.9f, 0.3f, 1.0f), Vec3(0.07f, 0.07f, 0.5f), 0.08f);
     shot.set_active(false);
     return shot;
 }

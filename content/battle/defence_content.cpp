@@ -184,8 +184,7 @@ engine::SceneObject& add_shot(engine::SceneObject& owner, const char* name, floa
     flight.m_tag = "enemy";
     flight.m_speed = speed;
     flight.m_penetration = penetration;
-    shot.add_component<engine::TrailRenderer>();
-    add_model(shot, "show", engine::MeshFactory::cube(), colour, Vec3::zero(), size);
+    add_tracer(shot, colour, size, std::max(size.x, size.y) * 1.2f);
     shot.set_active(false);
     return shot;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -116,6 +117,22 @@ engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& n
     model.transform().set_local_scale(scale);
     add_mesh(model, std::move(mesh), colour);
     return model;
+}
+
+void add_tracer(engine::SceneObject& shot, engine::Color colour, engine::Vec3 slug, float width) {
+    auto& trail = shot.add_component<engine::TrailRenderer>();
+    trail.time = 0.12f;
+    trail.start_width = width;
+    trail.end_width = 0.0f;
+    trail.min_vertex_distance = 0.05f;
+    trail.color.set_keys({{colour, 0.0f}, {Color(1.0f, 1.0f, 0.9f, 1.0f), 1.0f}},
+                         {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    engine::SceneObject& show = shot.create_child("show");
+    show.transform().set_local_scale(slug);
+    show.add_component<engine::MeshFilter>(engine::MeshFactory::cube());
+    auto material = std::make_shared<engine::Material>("unlit");
+    material->set_color(colour);
+    show.add_component<engine::MeshRenderer>(material);
 }
 
 engine::MeshPtr spike_mesh() {

@@ -29,6 +29,10 @@ engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& n
                                engine::MeshPtr mesh, engine::Color colour, engine::Vec3 position,
                                engine::Vec3 scale);
 
+// A shot's look: a glowing slug (unlit, so it reads in any light) and a short fading streak
+// behind it, the width given, so that every round can be followed from the gun to the hit.
+void add_tracer(engine::SceneObject& shot, engine::Color colour, engine::Vec3 slug, float width);
+
 // A four-sided point of height 1 on a base of 1 by 1 centred at the origin, seen from both
 // sides: spikes, fence-post tops, horns.
 engine::MeshPtr spike_mesh();
