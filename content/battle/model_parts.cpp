@@ -28,6 +28,9 @@ constexpr float kHeadAt = 1.8f;
 constexpr float kFallsPerSecond = 2.5f;
 constexpr float kSwingsPerSecond = 1.25f;
 constexpr float kFlashSeconds = 0.1f;
+constexpr float kLieSeconds = 1.0f;
+constexpr float kSinkPerSecond = 0.5f;
+constexpr float kSinkDepth = 0.8f;
 constexpr const char* kPartNames[] = {"leg_l", "leg_r", "body/arm_l", "body/arm_r", "body"};
 
 Color darker(Color c, float f) {
@@ -212,6 +215,7 @@ bool figure_pose::find_parts() {
         m_parts[i] = &part->transform();
     }
     m_rest_y = m_parts[4]->local_position().y;
+    m_feet = object().transform().local_position().y;
     m_animator = object().get_component_in_parent<engine::Animator>();
     m_unit = object().get_component_in_parent<unit_base>();
     m_last_hp = m_unit ? m_unit->m_cur_hp : 0;
@@ -280,6 +284,8 @@ figure_pose::Pose figure_pose::pose_for(const std::string& state, float time, fl
         // A quick fall backwards that stays down while the body lies there.
         const float t = std::clamp(time * kFallsPerSecond, 0.0f, 1.0f);
         pose.fall = 88.0f * t * t;
+        // Once it has lain a moment the body sinks into the ground before it goes.
+        pose.sink = std::clamp((time - kLieSeconds) * kSinkPerSecond, 0.0f, kSinkDepth);
         pose.arms_up = 150.0f * t;
         pose.leg = 12.0f * t;
         return pose;
@@ -334,7 +340,11 @@ void figure_pose::apply(const Pose& pose) {
     at.y = m_rest_y + pose.bob;
     body.set_local_position(at);
     body.set_local_euler_angles(Vec3(pose.lean, 0.0f, 0.0f));
-    object().transform().set_local_euler_angles(Vec3(-pose.fall, 0.0f, 0.0f));
+    engine::Transform& figure = object().transform();
+    figure.set_local_euler_angles(Vec3(-pose.fall, 0.0f, 0.0f));
+    Vec3 feet = figure.local_position();
+    feet.y = m_feet - pose.sink;
+    figure.set_local_position(feet);
 }
 
 }  // namespace bulwark::content

@@ -58,7 +58,8 @@ engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& 
                                 const FigureLook& look, float feet);
 
 // Moves a figure's limbs by the state its unit's animator plays: idle breathing, walking or
-// running legs and arms, attack swings, aiming and reloading arms, and the fall of a death.
+// running legs and arms, attack swings, aiming and reloading arms, and the fall of a death,
+// after which the body sinks into the ground.
 // When its unit loses hit points the whole figure flashes white for a moment (every part
 // drawn with one shared light material, so that flashing figures still draw together).
 class figure_pose : public engine::Component {
@@ -87,6 +88,7 @@ private:
         float lean = 0.0f;     // the body bent forward
         float fall = 0.0f;     // the whole figure tipped backwards
         float bob = 0.0f;      // height of the body over its rest
+        float sink = 0.0f;     // how far a dead figure has sunk into the ground
     };
 
     bool find_parts();
@@ -106,6 +108,7 @@ private:
     float m_state_time = 0.0f;
     float m_clock = 0.0f;
     float m_rest_y = 0.0f;
+    float m_feet = 0.0f;
 };
 
 }  // namespace bulwark::content

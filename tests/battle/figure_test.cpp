@@ -120,6 +120,21 @@ TEST_F(FigureTest, ACopyMovesItsOwnLimbs) {
               engine::Quat::identity());
 }
 
+TEST_F(FigureTest, ADeadBodyLiesAMomentThenSinksIntoTheGround) {
+    unit(true);
+    step();
+    m_states->play("Death_01");
+    step(45);
+    const float lying = head_height();
+    EXPECT_GT(lying, 0.0f);
+    EXPECT_LT(lying, 0.6f);
+    step(150);
+    EXPECT_LT(head_height(), lying - 0.5f);
+    m_states->play("Z_Run");
+    step();
+    EXPECT_GT(head_height(), 1.6f);
+}
+
 // Every part draws the one flash material while the flash lasts, and its own again after.
 TEST_F(FigureTest, AHitFlashesTheWholeFigureForAMomentAndHealingDoesNot) {
     engine::SceneObject& root = unit(true);
