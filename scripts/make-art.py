@@ -580,7 +580,6 @@ def pictures():
         ("icon_dia", (96, 96), lambda c: gem(c, 48, 48, 42)),
         ("icon_ammo", (42, 78), lambda c: cartridge(c, 6, 2, 36, 76)),
         ("icon_life", (96, 96), lambda c: heart(c, 48, 46, 38)),
-        ("icon_trophy", (96, 96), trophy),
         ("prop_slot", (96, 96), slot),
     ]
     for kind in ("handgun", "smg", "shotgun", "sniper", "minigun"):
@@ -620,18 +619,6 @@ def framed(draw):
         c.box(3, 3, c.w - 3, c.h - 3, vertical(rgb("#4a5166"), rgb("#2b2f3b"), 0, c.h), 11)
         draw(c)
     return picture
-
-
-def trophy(c):
-    c.polygon([(24, 14), (72, 14), (66, 48), (30, 48)], vertical(rgb("#ffe27a"), rgb("#d49a1a"),
-                                                                14, 48))
-    c.ring(22, 28, 12, 4, rgb("#e0b030"))
-    c.ring(74, 28, 12, 4, rgb("#e0b030"))
-    c.polygon([(24, 14), (72, 14), (66, 48), (30, 48)], vertical(rgb("#ffe27a"), rgb("#d49a1a"),
-                                                                14, 48))
-    c.box(43, 46, 53, 66, rgb("#c48a16"))
-    c.box(30, 66, 66, 80, rgb("#6a4a2a"), 3)
-    c.ellipse(38, 24, 5, 8, (1, 1, 1, 0.5))
 
 
 def slot(c):
