@@ -7,6 +7,7 @@
 #include "app/game_host.h"
 #include "app/scenario.h"
 #include "app/scenario_player.h"
+#include "content/start_scene.h"
 #include "engine/base/trace.h"
 
 namespace bulwark::app {
@@ -55,7 +56,13 @@ int run_headless(const Options& options) {
         if (!host.start()) {
             std::fprintf(stderr, "bulwark: the start scene could not be loaded\n");
             status = 1;
+        } else if (options.scene && !host.world().load_scene(*options.scene)) {
+            std::fprintf(stderr, "bulwark: no scene is named %s\n", options.scene->c_str());
+            status = 1;
         } else {
+            if (options.scene) {
+                content::remove_main_menu(host.world());
+            }
             ScenarioPlayer player(std::move(actions), host);
             // Without a limit the run lasts until a second after the scenario's last action.
             double seconds = options.seconds.value_or(player.last_time() + 1.0);

@@ -37,6 +37,9 @@ void CanvasSlider::visit_refs(RefVisitor& v) {
 }
 
 void CanvasButton::click() {
+    if (!enabled()) {
+        return;
+    }
     if (SceneObject* o = target.get()) {
         o->send_message(method, argument);
     }
