@@ -4,7 +4,10 @@
 
 namespace bulwark::content {
 
-// The samples' scenes: the 2D shooter's "shooter_menu", "shooter_grass" and "shooter_road".
+// The samples' scenes: the 2D shooter's "shooter_menu", "shooter_grass" and "shooter_road",
+// and the others below.
 void register_sample_scenes(engine::World& world);
+// "locomotion": a character walked by the keys or a floating stick, and a navigation agent.
+void register_locomotion_scene(engine::World& world);
 
 }  // namespace bulwark::content

@@ -29,8 +29,10 @@ void LocomotionController::drive(float speed, float direction, float dt) {
         return;
     }
     const float step = std::max(finite_or_zero(dt), 0.0f);
-    m_speed = ease(m_speed, finite_or_zero(speed), m_speed_damp, step);
-    m_direction = ease(m_direction, finite_or_zero(direction), m_direction_damp, step);
+    m_wanted_speed = finite_or_zero(speed);
+    m_wanted_direction = finite_or_zero(direction);
+    m_speed = ease(m_speed, m_wanted_speed, m_speed_damp, step);
+    m_direction = ease(m_direction, m_wanted_direction, m_direction_damp, step);
     animator->set_float(speed_parameter, m_speed);
     animator->set_float(direction_parameter, m_direction);
 }

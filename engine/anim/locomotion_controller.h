@@ -24,8 +24,12 @@ public:
     // count as 0. Nothing happens once the animator is gone.
     void drive(float speed, float direction, float dt);
 
+    // What the animator holds now.
     float speed() const { return m_speed; }
     float direction() const { return m_direction; }
+    // What the last call asked for.
+    float wanted_speed() const { return m_wanted_speed; }
+    float wanted_direction() const { return m_wanted_direction; }
 
 private:
     Ref<Animator> m_animator;
@@ -33,6 +37,8 @@ private:
     float m_direction_damp;
     float m_speed = 0.0f;
     float m_direction = 0.0f;
+    float m_wanted_speed = 0.0f;
+    float m_wanted_direction = 0.0f;
 };
 
 }  // namespace engine
