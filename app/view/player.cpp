@@ -121,7 +121,10 @@ public:
             const Uint64 now = SDL_GetPerformanceCounter();
             const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
-            m_host.world().step(dt, [&] { m_renderer->draw(m_host.world(), m_width, m_height); });
+            m_host.world().step(dt, [&] {
+                m_renderer->draw(m_host.world(), m_width, m_height);
+                save_captures(0);
+            });
             m_window.swap();
             follow_requested_resolution();
             pace(frame_start, frequency);
@@ -156,12 +159,22 @@ public:
             m_host.world().step(m_options.dt, [&] {
                 target.bind();
                 m_renderer->draw(m_host.world(), m_width, m_height);
+                save_captures(target.framebuffer());
             });
         }
         return target.save_png(*m_options.screenshot) ? 0 : 1;
     }
 
 private:
+    // The pictures game code asked for, of the frame just drawn.
+    void save_captures(unsigned framebuffer) {
+        std::vector<std::string>& requests = m_host.render().capture_requests();
+        for (const std::string& file : requests) {
+            save_framebuffer_png(m_gl, framebuffer, m_width, m_height, file);
+        }
+        requests.clear();
+    }
+
     void follow_window() {
         int ww = 0, wh = 0;
         m_window.size(ww, wh);

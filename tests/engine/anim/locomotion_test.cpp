@@ -62,3 +62,27 @@ TEST_F(LocomotionTest, AGoneAnimatorIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class LookAtSetter : public engine::Component, public engine::AnimatorLookAtHandler {
+    BULWARK_COMPONENT(LookAtSetter)
+public:
+    std::vector<int> layers;
+    void on_animator_look_at(engine::Animator& animator, int layer) override {
+        layers.push_back(layer);
+        animator.set_look_at_position({1.0f, 2.0f, 3.0f});
+    }
+};
+
+TEST_F(LocomotionTest, TheLookAtPassRunsAfterEachAdvanceOnLayerZero) {
+    auto& setter = animator->object().add_component<LookAtSetter>();
+    step(2);
+    EXPECT_EQ(setter.layers, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(animator->look_at().position == engine::Vec3(1.0f, 2.0f, 3.0f));
+    setter.set_enabled(false);
+    step();
+    EXPECT_EQ(setter.layers.size(), 2u);
+}
+
+}  // namespace
