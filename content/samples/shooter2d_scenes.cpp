@@ -396,6 +396,7 @@ void build_map(World& world, const MapLook& look, float wave_time, float spawn_r
 
 void register_sample_scenes(World& world) {
     register_locomotion_scene(world);
+    register_crab_scenes(world);
     register_templates(world);
     world.scenes().add(s2::kSceneNames[0], build_menu);
     world.scenes().add(s2::kSceneNames[1], [](World& w) {
