@@ -167,7 +167,9 @@ void build_beach(World& world) {
           {0.7f, 0.5f, 0.7f}, &watcher);
     shape(world, "Hat", engine::MeshFactory::cylinder(), {0.95f, 0.9f, 0.3f}, {0.0f, 1.55f, 0.0f},
           {0.9f, 0.05f, 0.9f}, &watcher);
-    watcher.add_component<engine::Animator>(controller);
+    // The clip carries the air strike's event, which the look-at test answers in the log.
+    watcher.add_component<engine::Animator>(controller).add_event("idle", 1.5f, "StartBombing",
+                                                                  "idle");
     watcher.add_component<test2>().m_lookat = world.find("Crab0");
 }
 

@@ -115,9 +115,9 @@ void register_templates(World& world) {
         e.audio = root.get_component<engine::AudioSource>();
         e.blood = root.world().templates().get("shooter/blood");
         sprite(root, "Body", skin, {size, size * 0.8f});
-        sprite(root, "Arms", {skin.r * 0.8f, skin.g * 0.8f, skin.b * 0.8f, 1.0f},
-               {size * 1.2f, size * 0.3f}, {0.0f, size * 0.35f, -0.1f});
-        sprite(root, "Head", {0.55f, 0.7f, 0.45f}, {size * 0.45f, size * 0.45f},
+        sprite(root, "Arms", {0.72f, 0.82f, 0.6f, 1.0f}, {size * 1.2f, size * 0.3f},
+               {0.0f, size * 0.35f, -0.1f});
+        sprite(root, "Head", {0.78f, 0.86f, 0.66f, 1.0f}, {size * 0.45f, size * 0.45f},
                {0.0f, 0.0f, -0.2f});
     };
     templates.add("shooter/blood", [](SceneObject& root) {
@@ -131,10 +131,10 @@ void register_templates(World& world) {
         sprite(root, "Core", {1.0f, 0.9f, 0.4f}, {14.0f, 14.0f}, {0.0f, 0.0f, -1.1f});
     });
     templates.add("shooter/zombie", [enemy](SceneObject& root) {
-        enemy(root, {0.35f, 0.55f, 0.3f}, 6.0f, 3, 16.0f, 10, 10, 3);
+        enemy(root, {0.55f, 0.12f, 0.12f}, 6.0f, 3, 16.0f, 10, 10, 3);
     });
     templates.add("shooter/brute", [enemy](SceneObject& root) {
-        enemy(root, {0.5f, 0.3f, 0.45f}, 9.0f, 8, 10.0f, 25, 30, 8);
+        enemy(root, {0.3f, 0.18f, 0.4f}, 9.0f, 8, 10.0f, 25, 30, 8);
     });
     auto pickup = [](SceneObject& root, s2::PickupType type, Color colour) {
         root.add_component<engine::CircleCollider2D>(3.0f).set_trigger(true);
@@ -306,6 +306,8 @@ void hud(World& world, SceneObject& game_object) {
     SceneObject& next = button(world, &canvas, "NextWave", {520.0f, -260.0f}, game_object,
                                "BeginNextWave", {}, "Next wave", {160.0f, 44.0f});
     game_object.get_component<s2::Game>()->nextWaveButton = &next;
+    button(world, &canvas, "ToMenu", {-560.0f, -320.0f}, game_object, "GoToMenu", {}, "Menu",
+           {120.0f, 44.0f});
 
     SceneObject& panel = canvas_item(world, &canvas, "ShopPanel", {0.0f, 40.0f}, {320.0f, 340.0f});
     panel.add_component<engine::CanvasText>().text = "";

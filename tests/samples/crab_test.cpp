@@ -4,7 +4,10 @@
 #include "core/message_center.h"
 #include "core/sys.h"
 #include "engine/input/input.h"
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
 #include "engine/render/camera.h"
 #include "samples/crab/crab_controller.h"
 #include "samples/crab/effect_test.h"
@@ -278,6 +281,74 @@ TEST_F(ToolScriptsTest, PlacementByClickPutsTheEffectWhereTheRayHits) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NEAR(copy->transform().position().z, -0.5f, 1e-3f);
     EXPECT_NEAR(copy->transform().euler_angles().z, 30.0f, 1e-3f);
+    world.clear();
+}
+
+TEST_F(ToolScriptsTest, TerrainRecyclesTilesAndDragsItsProbe) {
+    engine::PhysicsWorld physics;
+    world.provide<engine::PhysicsWorld>(&physics);
+    SceneObject& cam = world.create_object("cam");
+    cam.transform().set_position({0.0f, 10.0f, 0.0f});
+    cam.transform().look_at({0.0f, 0.0f, 0.0f}, Vec3::forward());
+    auto& camera = cam.add_component<engine::Camera>();
+    SceneObject& road = world.create_object("road");
+    SceneObject& under = world.create_object("under", &road);
+    under.add_component<engine::BoxCollider>(Vec3{8.0f, 0.2f, 8.0f});
+    SceneObject& behind = world.create_object("behind", &road);
+    behind.transform().set_local_position({0.0f, 0.0f, -41.0f});
+    SceneObject& unit = world.create_object("unit");
+    unit.transform().set_position({1.0f, 0.0f, 0.0f});
+    auto& t = world.create_object("terrain").add_component<terrain>();
+    t.m_lists = {&under, &behind};
+    t.m_cam = &camera;
+    t.m_unit = &unit;
+    input.mouse_move({640.0f, 360.0f});
+    step();
+    EXPECT_NEAR(behind.transform().local_position().z, 79.0f, 1e-4f);
+    EXPECT_NEAR(t.m_pos.y, 0.1f, 1e-3f);  // the top of the tile under the mouse
+    input.begin_frame();
+    input.mouse_press(0);
+    step();
+    EXPECT_TRUE(t.m_mouse_down);
+    EXPECT_NEAR(t.m_start_pos.x, -1.0f, 1e-3f);  // probe minus the unit
+    EXPECT_NEAR(t.m_pos.x, 1.0f, 1e-3f);
+    input.begin_frame();
+    input.mouse_release(0);
+    step();
+    EXPECT_FALSE(t.m_mouse_down);
+    world.clear();
+}
+
+TEST_F(ToolScriptsTest, Test2SetsLookAtWeightsOnItsPassAndAnswersTheStrikeEvent) {
+    engine::AnimationSystem animation{world};
+    auto controller = engine::AnimatorControllerBuilder("w")
+                          .clip("idle", 1.0f, true)
+                          .state("Idle", "idle")
+                          .build();
+    SceneObject& target = world.create_object("target");
+    target.transform().set_position({1.0f, 2.0f, 3.0f});
+    SceneObject& o = world.create_object("watcher");
+    auto& animator = o.add_component<engine::Animator>(controller);
+    animator.add_event("idle", 0.5f, "StartBombing", "idle");
+    o.add_component<test2>().m_lookat = &target;
+    step();
+    step();
+    const engine::LookAtRequest& look = animator.look_at();
+    EXPECT_TRUE(look.position == Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(look.weight, 0.8f);
+    EXPECT_FLOAT_EQ(look.body, 0.1f);
+    EXPECT_FLOAT_EQ(look.clamp, 0.8f);
+    EXPECT_TRUE(log.lines().empty());
+    step(40);  // past the event at half the clip
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"10"}));
+    world.clear();
+}
+
+TEST_F(ToolScriptsTest, SceneScreenshotAsksForTheIconPicture) {
+    engine::RenderSystem render{world};
+    world.create_object("shot").add_component<SceneScreenshot>();
+    step();
+    EXPECT_EQ(render.capture_requests(), (std::vector<std::string>{"Icon"}));
     world.clear();
 }
 
