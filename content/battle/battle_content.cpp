@@ -22,6 +22,7 @@
 #include "battle/weapons/submachine_gun.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/drop_content.h"
+#include "content/battle/effect_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/start_scene.h"
@@ -129,6 +130,9 @@ Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::str
     engine::SceneObject& muzzle = gun.create_child("muzzle");
     muzzle.transform().set_local_position(Vec3(0.0f, 0.0f, 0.6f));
     kind.m_gun_fire_root = &muzzle;
+    // The rapid guns hold their flash shown while they fire; the others show a copy a shot.
+    constexpr bool held = std::is_same_v<Gun, submachine_gun> || std::is_same_v<Gun, mini_gun>;
+    kind.m_gun_fire_effect = &add_muzzle_flash(muzzle, !held);
     kind.m_bullet = &add_bullet_template(gun, target);
     return kind;
 }
@@ -282,6 +286,7 @@ void build_blast(engine::SceneObject& root) {
     add_mesh(root, engine::MeshFactory::sphere(), Color(1.0f, 0.6f, 0.1f, 1.0f));
     root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
     root.add_component<timed_expiry>(0.4f);
+    add_explosion_light(root, 2.5f);
 }
 
 void name_layers(engine::World& world) {
