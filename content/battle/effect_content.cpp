@@ -16,10 +16,10 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr Color kFlashColour{1.0f, 0.85f, 0.4f, 1.0f};
+constexpr Color kFlashColour{1.0f, 0.6f, 0.2f, 1.0f};
 constexpr Color kFlashLight{1.0f, 0.75f, 0.35f, 1.0f};
-// A copied flash lives for two blinks.
-constexpr float kCopyLifetime = 0.12f;
+// A copied flash lives for three blinks.
+constexpr float kCopyLifetime = 0.15f;
 
 engine::Light& add_point_light(engine::SceneObject& object, Color colour, float range,
                                float intensity) {
@@ -35,14 +35,14 @@ engine::Light& add_point_light(engine::SceneObject& object, Color colour, float 
 
 engine::SceneObject& add_muzzle_flash(engine::SceneObject& muzzle, bool copies) {
     engine::SceneObject& flash = muzzle.create_child("fire_effect");
-    add_point_light(flash, kFlashLight, 0.0f, 2.0f);
+    add_point_light(flash, kFlashLight, 0.0f, 3.0f);
     auto& blink = flash.add_component<MuzzleFlashAnimateEx>();
     engine::SceneObject& glow =
         add_model(flash, "glow", engine::MeshFactory::sphere(), Color(1.0f, 0.7f, 0.3f, 0.5f),
-                  Vec3::zero(), Vec3(0.35f, 0.35f, 0.35f));
+                  Vec3::zero(), Vec3(0.6f, 0.6f, 0.6f));
     blink.m_light = &glow;
     // Three star shapes of different sizes and turns.
-    const Vec3 sizes[] = {{0.5f, 0.18f, 1.0f}, {0.3f, 0.45f, 1.0f}, {0.6f, 0.25f, 1.0f}};
+    const Vec3 sizes[] = {{0.9f, 0.35f, 1.0f}, {0.55f, 0.8f, 1.0f}, {1.1f, 0.45f, 1.0f}};
     for (const Vec3& size : sizes) {
         engine::SceneObject& variant = add_model(flash, "flash", engine::MeshFactory::quad(),
                                                  kFlashColour, Vec3(0.0f, 0.0f, 0.15f), size);
