@@ -21,6 +21,7 @@
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
 #include "content/battle/defence_content.h"
+#include "content/battle/dressing_content.h"
 #include "content/battle/drop_content.h"
 #include "content/battle/effect_content.h"
 #include "content/battle/model_parts.h"
@@ -197,6 +198,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
+    add_blob_shadow(root, -0.48f, 0.55f);
     // One model per head of the character dialog, in its order; init shows the chosen one.
     const Color outfits[] = {
         {0.2f, 0.4f, 0.95f, 1.0f}, {0.8f, 0.3f, 0.2f, 1.0f}, {0.85f, 0.75f, 0.2f, 1.0f}};
@@ -259,6 +261,7 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
     root.add_component<engine::SphereCollider>(1.0f, Vec3(0.0f, 1.0f, 0.0f)).set_trigger(true);
     root.add_component<engine::Animator>(zombie_states());
     auto& unit = root.add_component<zombie>();
+    add_blob_shadow(root, 0.02f / look.size, 0.5f);
     unit.m_attack_rate = look.attack_rate;
     unit.m_gun = look.gun;
     if (look.bomber) {
@@ -329,6 +332,7 @@ void build_field(engine::World& world) {
     sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
+    dress_level(world, kFieldHalfWidth, kFieldNear, kFieldFar);
 
     // Behind and above the defence line, so that the line, the defences before it and the
     // zombies' whole walk from the far end are in view.
