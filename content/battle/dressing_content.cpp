@@ -31,8 +31,8 @@ constexpr Color kAmbientStages[] = {{0.38f, 0.4f, 0.45f, 1.0f},
                                     {0.25f, 0.2f, 0.27f, 1.0f},
                                     {0.12f, 0.14f, 0.25f, 1.0f},
                                     {0.08f, 0.09f, 0.18f, 1.0f}};
-// A stage every 20 s: a wave's first minute walks to night.
-constexpr float kStagesPerSecond = 0.05f;
+// A stage every 6.7 s: half a minute into a wave it is night.
+constexpr float kStagesPerSecond = 0.15f;
 constexpr float kTreeSpacing = 6.0f;
 
 engine::MaterialPtr plain(Color colour) {
