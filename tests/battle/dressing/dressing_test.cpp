@@ -9,10 +9,13 @@
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
+#include "battle/dressing/water_waves.h"
 #include "core/message_center.h"
 #include "engine/physics/cloth.h"
+#include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace bulwark::testing {
@@ -286,6 +289,78 @@ TEST_F(DressingTest, GyroViewRecentresOnItsHeadingAfterASecondAndOnItsButton) {
     step();
     EXPECT_NEAR(std::fmod(angles().y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
     EXPECT_NEAR(angles().x, 10.0f, 0.01f);
+}
+
+// ---- water rings ---------------------------------------------------------------------------
+
+class WaterTest : public DressingTest {
+protected:
+    static constexpr int kWater = 4;
+    WaterTest() {
+        physics.layers().set_name(kWater, "Water");
+        stand = &spray("scene_StandSpray");
+        walk = &spray("scene_MoveSpray");
+        wader = &world.create_object("wader");
+        wader->transform().set_position(Vec3(0.0f, 0.5f, 0.0f));
+        rings = &wader->add_component<WaterWaveSystem>();
+        rings->RayStart = wader;
+    }
+    engine::ParticleSystem& spray(const char* name) {
+        auto& system = world.create_object(name).add_component<engine::ParticleSystem>();
+        system.play_on_awake = false;
+        system.emission_rate = 0.0f;
+        system.start_lifetime = 100.0f;
+        system.start_speed = 0.0f;
+        system.simulation_space = engine::SimulationSpace::world;
+        return system;
+    }
+    void pond(int layer) {
+        engine::SceneObject& water = world.create_object("pond");
+        water.set_layer(layer);
+        water.add_component<engine::BoxCollider>(Vec3(100.0f, 0.2f, 100.0f));
+    }
+    // Runs seconds of 60 frames a second, moving the wader by step along x each frame.
+    void wade(float seconds, float step) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            wader->transform().set_position(wader->transform().position() + Vec3(step, 0.0f, 0.0f));
+            WorldTest::step();
+        }
+    }
+    engine::ParticleSystem* stand = nullptr;
+    engine::ParticleSystem* walk = nullptr;
+    engine::SceneObject* wader = nullptr;
+    WaterWaveSystem* rings = nullptr;
+};
+
+TEST_F(WaterTest, MovingLeavesARingEveryThreeTenthsAndStandingEveryOneAndAHalfSeconds) {
+    pond(kWater);
+    // The first frame stands: its cool-down starts spent, so a standing ring comes at once.
+    step();
+    EXPECT_EQ(stand->particle_count(), 1);
+    // 19 frames a ring while moving (0.083 of the cool-down a frame).
+    wade(3.0f, 0.05f);
+    EXPECT_NEAR(walk->particle_count(), 9, 1);
+    EXPECT_EQ(stand->particle_count(), 1);
+    ASSERT_GT(walk->particle_count(), 0);
+    const engine::Particle& last = walk->particles().back();
+    EXPECT_NEAR(last.position.y, 0.1f + rings->yUp, 1e-3f);
+    const int walked = walk->particle_count();
+    wade(3.0f, 0.0f);
+    EXPECT_EQ(walk->particle_count(), walked);
+    EXPECT_NEAR(stand->particle_count(), 3, 1);
+}
+
+TEST_F(WaterTest, NoRingsOverGroundThatIsNotWaterAndNoneWithoutTheSprays) {
+    pond(0);
+    step();
+    wade(3.0f, 0.05f);
+    EXPECT_EQ(walk->particle_count() + stand->particle_count(), 0);
+    world.destroy(walk->object());
+    engine::SceneObject& other = world.create_object("other");
+    auto& lone = other.add_component<WaterWaveSystem>();
+    lone.RayStart = wader;
+    step();
+    EXPECT_FALSE(lone.RayStart);
 }
 
 }  // namespace
