@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/dressing/expression.h"
+#include "battle/dressing/hair.h"
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
@@ -13,7 +14,9 @@
 #include "core/message_center.h"
 #include "engine/physics/cloth.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/configurable_joint.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "tests/battle/battle_fixture.h"
@@ -289,6 +292,44 @@ TEST_F(DressingTest, GyroViewRecentresOnItsHeadingAfterASecondAndOnItsButton) {
     step();
     EXPECT_NEAR(std::fmod(angles().y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
     EXPECT_NEAR(angles().x, 10.0f, 0.01f);
+}
+
+// ---- hair ----------------------------------------------------------------------------------
+
+TEST_F(DressingTest, HairChainsBecomeJointedBonesUnderTheirOwnRoot) {
+    engine::SceneObject& head = world.create_object("head");
+    head.set_active(false);
+    engine::SceneObject* bone = &head;
+    const char* names[] = {"a", "b", "c"};
+    for (const char* name : names) {
+        bone = &world.create_object(name, bone);
+        bone->add_component<engine::MeshFilter>(engine::MeshFactory::cube());
+        bone->add_component<engine::MeshRenderer>();
+    }
+    auto& locks = head.add_component<hair>();
+    head.set_active(true);
+    step();
+    ASSERT_TRUE(locks.m_hair_root);
+    std::string order;
+    for (const auto& joint : locks.m_joint) {
+        order += joint->name();
+        EXPECT_EQ(joint->transform().parent(), &locks.m_hair_root->transform());
+        EXPECT_TRUE(joint->get_component<engine::ConfigurableJoint>());
+        EXPECT_FALSE(joint->get_component<engine::MeshRenderer>()->enabled());
+    }
+    // Each bone is added after the bones below it.
+    EXPECT_EQ(order, "cba");
+    // Depth 1.5 for the first bone, 2.5 and 3.5 below it: only those get colliders.
+    EXPECT_FALSE(world.find("a")->get_component<engine::BoxCollider>());
+    EXPECT_TRUE(world.find("b")->get_component<engine::BoxCollider>());
+    EXPECT_TRUE(world.find("c")->get_component<engine::BoxCollider>());
+    const auto* joint = world.find("a")->get_component<engine::ConfigurableJoint>();
+    EXPECT_EQ(joint->angular_y_motion(), engine::JointMotion::locked);
+    EXPECT_FLOAT_EQ(joint->high_angular_x_limit(), 10.0f);
+    engine::Ref<engine::SceneObject> root = locks.m_hair_root;
+    world.destroy(head);
+    step();
+    EXPECT_FALSE(root);
 }
 
 // ---- water rings ---------------------------------------------------------------------------
