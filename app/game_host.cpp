@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "content/battle/battle_content.h"
+#include "content/samples/sample_scenes.h"
 #include "content/start_scene.h"
 #include "content/story/story_scenes.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
+#include "engine/canvas/canvas.h"
 #include "engine/ui/ui_event_system.h"
 
 namespace bulwark::app {
@@ -77,6 +79,8 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::ScreenDamageOverlay>(&m_screen_damage);
     m_world->provide<engine::PhysicsWorld>(&m_physics);
     m_world->add_system(m_physics);
+    m_world->provide<engine::Physics2DWorld>(&m_physics2d);
+    m_world->add_system(m_physics2d);
     m_world->provide<engine::UiWorldPicker>(&m_picker);
     m_audio.attach(*m_world);
     m_ads.attach(*m_world);
@@ -87,6 +91,7 @@ GameHost::GameHost(const Config& config)
     content::register_scenes(*m_world);
     content::register_battle_content(*m_world);
     content::register_story_scenes(*m_world);
+    content::register_sample_scenes(*m_world);
 }
 
 GameHost::~GameHost() {
@@ -94,6 +99,7 @@ GameHost::~GameHost() {
     m_animation.reset();
     m_render.reset();
     m_world->remove_system(m_physics);
+    m_world->remove_system(m_physics2d);
     m_world->remove_system(m_ads);
     m_world.reset();
 }
@@ -115,6 +121,10 @@ void GameHost::click(const std::string& path) {
     engine::SceneObject* target = m_world->find_path(path);
     if (!target || !target->active_in_hierarchy()) {
         engine::DebugLog::write("scenario: no active object at " + path);
+        return;
+    }
+    if (auto* button = target->get_component<engine::CanvasButton>()) {
+        button->click();
         return;
     }
     auto* events = m_world->find_service<engine::UiEventSystem>();

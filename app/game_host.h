@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics2d_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
 #include "engine/res/assets.h"
@@ -59,6 +60,7 @@ public:
     engine::PrefStore& prefs() { return *m_prefs; }
     engine::Assets& assets() { return m_assets; }
     engine::PhysicsWorld& physics() { return m_physics; }
+    engine::Physics2DWorld& physics2d() { return m_physics2d; }
     engine::RenderSystem& render() { return *m_render; }
     // No audio device is opened here: the windowed player opens one, headless runs stay silent.
     engine::AudioSystem& audio() { return m_audio; }
@@ -67,6 +69,7 @@ public:
 
     // Scenario actions that reach into the game.
     void post(const std::string& type, const ScenarioPayload& payload);
+    // A canvas button is clicked directly; anything else through the UI's event system.
     void click(const std::string& path);
 
 private:
@@ -88,6 +91,7 @@ private:
     engine::Input m_input;
     engine::ScreenDamageOverlay m_screen_damage;
     engine::PhysicsWorld m_physics;
+    engine::Physics2DWorld m_physics2d;
     PhysicsPicker m_picker{m_physics};
     engine::AudioSystem m_audio;
     engine::StandInAdNetwork m_ads;

@@ -125,6 +125,9 @@ public:
         if (verb == "head") {
             return head();
         }
+        if (verb == "gyro") {
+            return gyro();
+        }
         if (verb == "timescale") {
             m_action.kind = ScenarioAction::Kind::timescale;
             if (remaining() != 1 || !number_within(m_tokens[m_next].text, m_action.value, 0.0f,
@@ -227,6 +230,18 @@ private:
             !number(m_tokens[m_next + 1].text, m_action.over) || m_action.over < 0.0f) {
             return "expected 'head X Y Z' or 'head X Y Z over SECONDS'";
         }
+        return "";
+    }
+
+    // "gyro X Y Z": the device attitude becomes those Euler angles at once.
+    std::string gyro() {
+        m_action.kind = ScenarioAction::Kind::gyro;
+        engine::Vec3& a = m_action.angles;
+        if (remaining() != 3 || !number(m_tokens[m_next].text, a.x) ||
+            !number(m_tokens[m_next + 1].text, a.y) || !number(m_tokens[m_next + 2].text, a.z)) {
+            return "gyro needs three angles in degrees";
+        }
+        m_next += 3;
         return "";
     }
 

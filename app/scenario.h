@@ -25,10 +25,11 @@ struct ScenarioPayload {
 //   at 4.5 key w for 1.5                            (held for 1.5 s)
 //   at 5.0 timescale 0
 //   at 6.0 head 10 -30 0 over 0.5                  (head angles in degrees; no 'over': at once)
+//   at 6.5 gyro 0 45 0                            (the gyroscope's attitude, Euler degrees)
 //   at 7.0 focus out                                (the window loses the focus; "in" again)
 // Times are real seconds from the start of the run.
 struct ScenarioAction {
-    enum class Kind { post, click, touch, key, timescale, head, focus };
+    enum class Kind { post, click, touch, key, timescale, head, focus, gyro };
 
     double at = 0.0;
     int line = 0;

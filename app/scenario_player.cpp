@@ -33,6 +33,9 @@ void ScenarioPlayer::start(const ScenarioAction& a, double now) {
         case ScenarioAction::Kind::timescale:
             m_host.world().clock().set_time_scale(a.value);
             break;
+        case ScenarioAction::Kind::gyro:
+            m_host.input().set_gyro_attitude(engine::Quat::euler(a.angles));
+            break;
         case ScenarioAction::Kind::head:
             // A new turn starts from where the head is, replacing one under way.
             m_head = HeadTurn{m_host.input().head_angles(), a};

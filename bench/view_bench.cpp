@@ -7,7 +7,10 @@
 // sim_ms, the simulation's share of it (the world's step without the drawing); draw_ms, the
 // renderer's submission; wait_ms, the rest of the frame spent waiting for the rasteriser;
 // all_cpu_ms, the processor time of every thread (the rasteriser's included). The frame
-// without drawing is the simulation on its own.
+// without drawing is the simulation on its own. The frame with effects adds what a fight shows
+// besides: a blinking muzzle flash with its light on every defence, a blob shadow under every
+// zombie, four explosion lights, the sky's colour ramp and a camera drawing into a texture
+// that the post render copies on; its difference to the plain frame is what they cost.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -22,9 +25,13 @@
 #include "app/view/gl.h"
 #include "app/view/renderer.h"
 #include "app/view/window.h"
+#include "battle/dressing/presentation.h"
+#include "battle/dressing/sky.h"
 #include "bench/battle_scene.h"
 #include "bench/game_runner.h"
+#include "content/battle/effect_content.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -33,6 +40,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
+#include "screens/widgets/ui_post_render.h"
 
 namespace {
 
@@ -197,12 +205,73 @@ Display& display() {
     return d;
 }
 
+void add_effects(engine::World& world) {
+    const auto dark = std::make_shared<engine::Material>();
+    dark->set_color({0.0f, 0.0f, 0.0f, 0.45f});
+    const auto disc = engine::MeshFactory::cylinder();
+    int defences = 0;
+    int zombies = 0;
+    const std::vector<engine::SceneObject*> roots = world.roots();
+    for (engine::SceneObject* root : roots) {
+        if (root->name() != "shape" || root->transform().child_count() == 0) {
+            continue;
+        }
+        if (root->transform().position().y < 0.5f && defences < 30) {
+            ++defences;
+            bulwark::content::add_muzzle_flash(*root, false).set_active(true);
+        } else if (zombies < 100) {
+            ++zombies;
+            engine::SceneObject& blob =
+                shape(world, disc, dark, {0.0f, -0.95f, 0.0f}, {1.6f, 0.02f, 1.6f}, root);
+            blob.add_component<bulwark::shadow>().m_root = root;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& blast = world.create_object("blast");
+        blast.transform().set_position({static_cast<float>(i) * 5.0f - 7.5f, 1.0f, 8.0f});
+        bulwark::content::add_explosion_light(blast, 0.1f);
+    }
+    engine::SceneObject* sun = world.find("Sun");
+    auto& sky = world.create_object("sky").add_component<bulwark::sky>();
+    sky.m_light = sun->get_component<engine::Light>();
+    sky.m_light_colors = {
+        {1.0f, 1.0f, 1.0f, 1.0f}, {0.4f, 0.4f, 0.7f, 1.0f}, {0.2f, 0.2f, 0.4f, 1.0f}};
+    sky.m_amb_colors = sky.m_light_colors;
+    sky.m_times = 0.2f;
+    engine::SceneObject& eye = world.create_object("monitor_eye");
+    eye.transform().set_position({0.0f, 20.0f, 6.0f});
+    eye.transform().look_at(Vec3(0.0f, 0.0f, 6.0f), Vec3::forward());
+    auto& overhead = eye.add_component<engine::Camera>();
+    overhead.depth = -2.0f;
+    overhead.target_texture = std::make_shared<engine::RenderTexture>(256, 144);
+    engine::SceneObject& feed = world.create_object("monitor_feed");
+    auto& screen = feed.add_component<engine::Camera>();
+    screen.depth = -1.0f;
+    screen.culling_mask = 0;
+    screen.target_texture = std::make_shared<engine::RenderTexture>(256, 144);
+    auto& post = feed.add_component<bulwark::ui_post_render>();
+    post.m_textrue = overhead.target_texture;
+    post.m_mat = colour(0.6f, 1.0f, 0.6f);
+    auto& monitor = shape(world, engine::MeshFactory::quad(), colour(1.0f, 1.0f, 1.0f),
+                          {-6.0f, 3.0f, 2.0f}, {2.56f, 1.44f, 1.0f});
+    monitor.get_component<engine::MeshRenderer>()->material().set_main_texture(
+        screen.target_texture);
+}
+
 struct Level {
     engine::World world{1};
     engine::RenderSystem render{world};
-    Level() {
+    explicit Level(bool effects = false) {
         build_level(world);
         build_hud(world);
+        if (effects) {
+            add_effects(world);
+            // Started, then set walking towards night as a wave's start does.
+            world.step(0.0f);
+            auto* sky = world.find_component<bulwark::sky>();
+            sky->isNight = true;
+            sky->isPause = false;
+        }
     }
 };
 
@@ -264,13 +333,13 @@ void report(benchmark::State& state, const Phases& sum) {
     state.counters["all_cpu_ms"] = ms(sum.process);
 }
 
-void BM_level_frame_drawn(benchmark::State& state) {
+void BM_level_frame_drawn(benchmark::State& state, bool effects) {
     Display& d = display();
     if (!d.ok) {
         state.SkipWithError("no OpenGL window (run under xvfb-run)");
         return;
     }
-    Level level;
+    Level level(effects);
     d.target->bind();
     // The first frames upload the meshes and build the rasteriser's shader variants.
     Phases warm_up;
@@ -283,7 +352,10 @@ void BM_level_frame_drawn(benchmark::State& state) {
     }
     report(state, sum);
 }
-BENCHMARK(BM_level_frame_drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_level_frame_drawn, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_level_frame_drawn, with_effects, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The real game's battle (bench/battle_scene.h: 100 zombies arriving together, 30 defences,
 // 200 of the character's bullets) drawn as the windowed player draws it.

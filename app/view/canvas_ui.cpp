@@ -9,6 +9,17 @@
 namespace bulwark::view {
 namespace {
 
+// Texts may carry bold and italic markup; the canvas draws them plain.
+std::string without_markup(std::string text) {
+    for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) {
+        const std::string_view t(tag);
+        for (auto at = text.find(t); at != std::string::npos; at = text.find(t, at)) {
+            text.erase(at, t.size());
+        }
+    }
+    return text;
+}
+
 class CanvasCollector {
 public:
     CanvasCollector(int w, int h) : m_width(w), m_height(h) {}
@@ -40,13 +51,13 @@ private:
             const float top =
                 static_cast<float>(m_height) - 10.0f - m_loose_texts * canvas_line_height;
             item.rect = {10.0f, top - canvas_line_height, static_cast<float>(m_width) - 10.0f, top};
-            item.text = text->text;
+            item.text = without_markup(text->text);
             ++m_loose_texts;
             m_items.push_back(item);
             return;
         }
         item.rect = canvas_rect(*rect, m_width, m_height);
-        item.text = text ? text->text : object.name();
+        item.text = text ? without_markup(text->text) : object.name();
         if (slider) {
             item.kind = CanvasItemKind::slider;
             item.value = slider->value();

@@ -107,10 +107,25 @@ void InputFeeder::turn_head(engine::Vec2 movement) {
     m_input.set_head_angles(angles);
 }
 
+bool InputFeeder::turning_gyro() const {
+    return m_held_keys.contains("left ctrl") || m_held_keys.contains("right ctrl");
+}
+
+// The device turns about the world's vertical by the sideways movement and about its own
+// x axis by the upward one, as a phone held in the hands would.
+void InputFeeder::turn_gyro(engine::Vec2 movement) {
+    const engine::Quat yaw = engine::Quat::euler(0.0f, movement.x * head_degrees_per_pixel, 0.0f);
+    const engine::Quat pitch = engine::Quat::euler(movement.y * head_degrees_per_pixel, 0.0f, 0.0f);
+    m_input.set_gyro_attitude(yaw * m_input.gyro_attitude() * pitch);
+}
+
 void InputFeeder::mouse_motion(float x, float y) {
     const engine::Vec2 at = to_screen(x, y);
     if (m_last_pointer && turning_head()) {
         turn_head(at - *m_last_pointer);
+    }
+    if (m_last_pointer && turning_gyro()) {
+        turn_gyro(at - *m_last_pointer);
     }
     m_last_pointer = at;
     m_input.mouse_move(at);

@@ -58,6 +58,9 @@ private:
     engine::Vec2 to_screen(float x, float y) const;
     bool turning_head() const;
     void turn_head(engine::Vec2 movement);
+    // A ctrl key held: the mouse turns the gyroscope's device attitude.
+    bool turning_gyro() const;
+    void turn_gyro(engine::Vec2 movement);
     bool inside_area(engine::Vec2 at) const;
 
     engine::Input& m_input;

@@ -118,7 +118,10 @@ public:
             m_canvas.update(m_host.input(), m_host.world(), m_width, m_height);
             const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
             last = now;
-            m_host.world().step(dt, [&] { m_renderer->draw(m_host.world(), m_area); });
+            m_host.world().step(dt, [&] {
+                m_renderer->draw(m_host.world(), m_area);
+                save_captures(0);
+            });
             m_window.swap();
             follow_requested_resolution();
             pace(frame_start, frequency);
@@ -145,12 +148,22 @@ public:
             m_host.world().step(m_options.dt, [&] {
                 target.bind();
                 m_renderer->draw(m_host.world(), m_area);
+                save_captures(target.framebuffer());
             });
         }
         return target.save_png(*m_options.screenshot) ? 0 : 1;
     }
 
 private:
+    // The pictures game code asked for, of the frame just drawn.
+    void save_captures(unsigned framebuffer) {
+        std::vector<std::string>& requests = m_host.render().capture_requests();
+        for (const std::string& file : requests) {
+            save_framebuffer_png(m_gl, framebuffer, m_width, m_height, file);
+        }
+        requests.clear();
+    }
+
     // The game's screen is its letterboxed area of the window's drawable pixels.
     void follow_window() {
         int ww = 0, wh = 0, dw = 0, dh = 0;

@@ -275,6 +275,9 @@ void Renderer::draw(engine::World& world, const ScreenArea& area) {
     const auto* settings = world.find_service<engine::RenderSettings>();
     frame.ambient =
         settings ? settings->ambient_sky_color : engine::RenderSettings{}.ambient_sky_color;
+    // The cameras draw into their textures before the frame's blits, which copy over what they
+    // drew (as the GUI pass comes after the cameras).
+    draw_target_cameras(frame);
     if (auto* graphics = world.find_service<engine::Graphics>()) {
         run_blits(*graphics);
     }
@@ -302,6 +305,51 @@ void Renderer::draw(engine::World& world, const ScreenArea& area) {
     m_text.end_frame();
     m_meshes.drop_unused();
     m_textures.drop_unused();
+}
+
+void Renderer::draw_target_cameras(Frame& frame) {
+    GLint screen = 0;
+    m_gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    bool drew = false;
+    for (const engine::Camera* camera : engine::Camera::all_cameras(frame.world)) {
+        const auto& target = camera->target_texture;
+        if (target && target->width > 0 && target->height > 0) {
+            draw_into_texture(*camera, frame);
+            drew = true;
+        }
+    }
+    if (drew) {
+        m_gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    }
+}
+
+void Renderer::draw_into_texture(const engine::Camera& camera, Frame& frame) {
+    engine::RenderTexture& target = *camera.target_texture;
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    m_gl.GenFramebuffers(1, &framebuffer);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    m_gl.GenRenderbuffers(2, buffers);
+    m_gl.BindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, target.width, target.height);
+    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    m_gl.BindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width, target.height);
+    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    if (m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        m_gl.Disable(GL_SCISSOR_TEST);
+        m_gl.Viewport(0, 0, target.width, target.height);
+        draw_camera(camera, frame);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * target.height *
+                                         4);
+        m_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        m_gl.ReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+        // A new buffer, so that the texture cache uploads the new picture.
+        target.pixels = std::move(pixels);
+    }
+    m_gl.DeleteRenderbuffers(2, buffers);
+    m_gl.DeleteFramebuffers(1, &framebuffer);
 }
 
 void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {

@@ -74,6 +74,10 @@ private:
     using Quad = FlatVertex[4];
 
     void draw_camera(const engine::Camera& camera, Frame& frame);
+    // Every running camera with a target texture draws into it (lowest depth first): into a
+    // framebuffer of the texture's size, read back as the texture's pixels.
+    void draw_target_cameras(Frame& frame);
+    void draw_into_texture(const engine::Camera& camera, Frame& frame);
     void draw_meshes(const engine::Camera& camera, Frame& frame, bool transparent);
     std::vector<MeshDraw> visible_meshes(const engine::Camera& camera,
                                          const engine::Mat4& view_projection, Frame& frame,

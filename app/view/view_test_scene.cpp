@@ -5,6 +5,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal_painter.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
+#include "screens/widgets/ui_post_render.h"
 
 namespace bulwark::view {
 namespace {
@@ -179,8 +181,41 @@ void screens(World& world) {
     slider.add_component<engine::CanvasSlider>().set_value(0.3f);
 }
 
+// A monitor in the field: an overhead camera draws into a texture, a second camera's texture
+// takes that picture through a green tint (the post render), and the monitor shows the result.
+void monitor(World& world) {
+    constexpr int width = 256;
+    constexpr int height = 144;
+    SceneObject& overhead = world.create_object("MonitorEye");
+    overhead.transform().set_position({0.0f, 6.0f, 0.0f});
+    overhead.transform().look_at(Vec3::zero(), Vec3::forward());
+    auto& eye = overhead.add_component<engine::Camera>();
+    eye.depth = -2.0f;
+    eye.clear_color = {0.05f, 0.1f, 0.05f, 1.0f};
+    eye.target_texture = std::make_shared<engine::RenderTexture>(width, height);
+
+    SceneObject& feed = world.create_object("MonitorFeed");
+    auto& screen = feed.add_component<engine::Camera>();
+    screen.depth = -1.0f;
+    screen.culling_mask = 0;
+    screen.target_texture = std::make_shared<engine::RenderTexture>(width, height);
+    auto& post = feed.add_component<ui_post_render>();
+    post.m_textrue = eye.target_texture;
+    post.m_mat = std::make_shared<engine::Material>();
+    post.m_mat->set_color({0.55f, 1.0f, 0.6f, 1.0f});
+
+    SceneObject& panel =
+        shape(world, "Monitor", engine::MeshFactory::quad(), {-3.2f, 2.4f, 2.0f}, Color::white());
+    panel.transform().set_local_scale({2.56f, 1.44f, 1.0f});
+    panel.transform().set_euler_angles({0.0f, -15.0f, 0.0f});
+    auto& material = panel.get_component<engine::MeshRenderer>()->material();
+    material.set_shader("unlit");
+    material.set_main_texture(screen.target_texture);
+}
+
 void build_view_test(World& world) {
     battlefield(world);
+    monitor(world);
     screens(world);
 }
 

@@ -101,23 +101,28 @@ void OffscreenTarget::bind() {
 }
 
 bool OffscreenTarget::save_png(const std::string& path) {
-    bind();
-    const std::size_t row = static_cast<std::size_t>(m_width) * 4;
-    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(m_height));
-    m_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_gl.ReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return save_framebuffer_png(m_gl, m_framebuffer, m_width, m_height, path);
+}
+
+bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, int width, int height,
+                          const std::string& path) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL reads bottom row first; PNG rows go top first.
     std::vector<unsigned char> top_first(pixels.size());
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = 0; y < height; ++y) {
         std::memcpy(&top_first[static_cast<std::size_t>(y) * row],
-                    &pixels[static_cast<std::size_t>(m_height - 1 - y) * row], row);
+                    &pixels[static_cast<std::size_t>(height - 1 - y) * row], row);
     }
     // The picture is what the screen shows: opaque.
     for (std::size_t i = 3; i < top_first.size(); i += 4) {
         top_first[i] = 255;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        top_first.data(), m_width, m_height, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
+        top_first.data(), width, height, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
         engine::DebugLog::write(std::string("view: cannot make the screenshot: ") + SDL_GetError());
         return false;

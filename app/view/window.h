@@ -38,6 +38,11 @@ private:
 // A colour and depth buffer off screen of a fixed size, for screenshots (a hidden window's own
 // buffer need not hold what was drawn).
 struct Gl;
+// Writes what the framebuffer holds (0: the window's) as a PNG file; false (logged) when it
+// cannot.
+bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, int width, int height,
+                          const std::string& path);
+
 class OffscreenTarget {
 public:
     OffscreenTarget(const Gl& gl, int width, int height);
@@ -47,6 +52,7 @@ public:
 
     bool ok() const { return m_ok; }
     void bind();
+    unsigned framebuffer() const { return m_framebuffer; }
     // Writes what was drawn as a PNG file; false (logged) when it cannot.
     bool save_png(const std::string& path);
 

@@ -24,7 +24,9 @@
 #include "battle/weapons/submachine_gun.h"
 #include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
+#include "content/battle/dressing_content.h"
 #include "content/battle/drop_content.h"
+#include "content/battle/effect_content.h"
 #include "content/battle/lineup_scene.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
@@ -134,6 +136,9 @@ Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::str
     engine::SceneObject& muzzle = gun.create_child("muzzle");
     muzzle.transform().set_local_position(Vec3(0.0f, 0.0f, 0.6f));
     kind.m_gun_fire_root = &muzzle;
+    // The rapid guns hold their flash shown while they fire; the others show a copy a shot.
+    constexpr bool held = std::is_same_v<Gun, submachine_gun> || std::is_same_v<Gun, mini_gun>;
+    kind.m_gun_fire_effect = &add_muzzle_flash(muzzle, !held);
     kind.m_bullet = &add_bullet_template(gun, target);
     return kind;
 }
@@ -198,6 +203,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::CharacterController>(0.5f, 1.9f, Vec3(0.0f, 0.5f, 0.0f));
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
+    add_blob_shadow(root, -0.48f, 0.55f);
     // One figure per head of the character dialog, in its order; init shows the chosen one.
     using Headwear = FigureLook::Headwear;
     const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
@@ -304,6 +310,7 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
     root.add_component<engine::SphereCollider>(1.0f, Vec3(0.0f, 1.0f, 0.0f)).set_trigger(true);
     root.add_component<engine::Animator>(zombie_states());
     auto& unit = root.add_component<zombie>();
+    add_blob_shadow(root, 0.02f / look.size, 0.5f);
     unit.m_attack_rate = look.attack_rate;
     unit.m_gun = look.gun;
     if (look.bomber) {
@@ -327,6 +334,7 @@ void build_blast(engine::SceneObject& root) {
     add_mesh(root, engine::MeshFactory::sphere(), Color(1.0f, 0.6f, 0.1f, 1.0f));
     root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
     root.add_component<timed_expiry>(0.4f);
+    add_explosion_light(root, 2.5f);
 }
 
 void name_layers(engine::World& world) {
@@ -394,6 +402,7 @@ void build_field(engine::World& world) {
     fill.type = engine::LightType::directional;
     fill.color = Color(0.6f, 0.7f, 1.0f, 1.0f);
     fill.intensity = 0.35f;
+    dress_level(world, kFieldHalfWidth, kFieldNear, kFieldFar);
 
     build_camera_rig(world);
 }

@@ -20,6 +20,7 @@
 #include "battle/survivors/surviving_shooters.h"
 #include "battle/survivors/surviving_unit.h"
 #include "battle/weapons/bullet.h"
+#include "content/battle/effect_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "core/sys.h"
@@ -143,6 +144,7 @@ void build_fire_blast(engine::SceneObject& root) {
     fire.duration = 0.3f;
     fire.gravity_modifier = 0.4f;
     root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+    add_explosion_light(root, 1.2f);
 }
 
 // The tank's blast: a cloud of frost; the tank removes it.
@@ -172,6 +174,7 @@ engine::SceneObject& add_flash(engine::SceneObject& parent, Vec3 position, Color
     sparks.loop = false;
     sparks.duration = 0.05f;
     sparks.shape_angle = 20.0f;
+    add_gun_light(flash);
     flash.set_active(false);
     return flash;
 }

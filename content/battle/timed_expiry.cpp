@@ -1,8 +1,8 @@
 #include "content/battle/timed_expiry.h"
 
-#include "core/object_pool.h"
+#include "battle/effects/fx_lifetime.h"
+#include "content/battle/effect_content.h"
 #include "engine/render/particle_system.h"
-#include "engine/scene/method_table.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -10,20 +10,6 @@ namespace bulwark::content {
 
 void timed_expiry::on_start() {
     world().destroy(object(), m_seconds);
-}
-
-const engine::MethodTable& pooled_expiry::method_table() {
-    static const engine::MethodTable table = engine::MethodTable(&engine::Component::method_table())
-                                                 .add("expire", &pooled_expiry::expire);
-    return table;
-}
-
-void pooled_expiry::on_enable() {
-    invoke("expire", m_seconds);
-}
-
-void pooled_expiry::expire() {
-    return_to_parent_pool(object());
 }
 
 void build_explosion(engine::SceneObject& item) {
@@ -38,7 +24,8 @@ void build_explosion(engine::SceneObject& item) {
     fire.shape_angle = 80.0f;
     fire.gravity_modifier = 0.5f;
     item.transform().set_euler_angles(engine::Vec3(-90.0f, 0.0f, 0.0f));
-    item.add_component<pooled_expiry>(1.0f);
+    item.add_component<FX_LifeTime>().LifeTime = 1.0f;
+    add_explosion_light(item, 1.0f);
 }
 
 }  // namespace bulwark::content

@@ -21,23 +21,6 @@ protected:
     void on_start() override;
 };
 
-// Hands a pooled effect copy back to its pool a while after each time it is shown.
-class pooled_expiry : public engine::Component {
-    BULWARK_COMPONENT(pooled_expiry)
-    BULWARK_METHODS()
-
-public:
-    explicit pooled_expiry(float seconds = 1.0f) : m_seconds(seconds) {}
-
-    float m_seconds;
-
-protected:
-    void on_enable() override;
-
-private:
-    void expire();
-};
-
 // The pooled explosion of the defence line's fall and of the air strike: a burst of fire
 // that goes back to its pool once it has burnt out.
 void build_explosion(engine::SceneObject& item);

@@ -165,10 +165,10 @@ void add_level_grid(engine::SceneObject& menu) {
     grid.set_cell_size(kCellSize.x, kCellSize.y);
     grid.set_max_per_line(kCellsPerRow);
     add_cell_template(background, panel);
-    add_button(background, "lift", {-380.0f, -210.0f}, kButton, kGridDepth + 2,
-               kCaptionPreviousPage, panel, "UpLevel");
-    add_button(background, "right", {380.0f, -210.0f}, kButton, kGridDepth + 2, kCaptionNextPage,
-               panel, "DownLevel");
+    add_click_button(background, "lift", {-380.0f, -210.0f}, kButton, kGridDepth + 2,
+                     kCaptionPreviousPage, panel, "UpLevel");
+    add_click_button(background, "right", {380.0f, -210.0f}, kButton, kGridDepth + 2,
+                     kCaptionNextPage, panel, "DownLevel");
     panel.add_component<LevelSelectUI>();
     panel.set_active(false);
 }
@@ -188,12 +188,12 @@ engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
     title.set_color(kGold);
     add_diamonds(menu);
     add_idle_area(menu);
-    add_button(menu, "start", {260.0f, 40.0f}, kButton, kMenuDepth + 2, kCaptionStart, menu,
-               "click");
-    add_button(menu, "select", {260.0f, -60.0f}, kButton, kMenuDepth + 2, kCaptionCharacters, menu,
-               "click");
-    add_button(menu, "shop", {260.0f, -160.0f}, kAdButton, kMenuDepth + 2, kCaptionShop, menu,
-               "click");
+    add_click_button(menu, "start", {260.0f, 40.0f}, kButton, kMenuDepth + 2, kCaptionStart, menu,
+                     "click");
+    add_click_button(menu, "select", {260.0f, -60.0f}, kButton, kMenuDepth + 2, kCaptionCharacters,
+                     menu, "click");
+    add_click_button(menu, "shop", {260.0f, -160.0f}, kAdButton, kMenuDepth + 2, kCaptionShop, menu,
+                     "click");
     add_collect_panel(menu);
     add_level_grid(menu);
     menu.add_component<login>();

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_key_binding.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
+#include "screens/widgets/ui_button_3d.h"
 
 namespace bulwark::content {
 
@@ -87,19 +88,41 @@ engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
     return mask;
 }
 
-engine::SceneObject& add_button(engine::SceneObject& parent, const char* name, Vec2 position,
-                                Color colour, int depth, int caption, engine::SceneObject& target,
-                                const char* method, const char* label_name) {
+namespace {
+
+engine::SceneObject& unbound_button(engine::SceneObject& parent, const char* name, Vec2 position,
+                                    Color colour, int depth, int caption, const char* label_name) {
     engine::SceneObject& button = child_at(parent, name, position);
     add_sprite(button, kButtonSize, colour, depth);
     button.add_component<engine::UiCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &target, method);
     engine::SceneObject& text = button.create_child(label_name);
     if (caption > 0) {
         add_caption(text, caption, kButtonFontSize, kButtonSize.x, depth + 1);
     } else {
         add_label(text, kButtonFontSize, kButtonSize.x, depth + 1);
     }
+    return button;
+}
+
+}  // namespace
+
+engine::SceneObject& add_button(engine::SceneObject& parent, const char* name, Vec2 position,
+                                Color colour, int depth, int caption, engine::SceneObject& target,
+                                const char* method, const char* label_name) {
+    engine::SceneObject& button =
+        unbound_button(parent, name, position, colour, depth, caption, label_name);
+    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &target, method);
+    return button;
+}
+
+engine::SceneObject& add_click_button(engine::SceneObject& parent, const char* name, Vec2 position,
+                                      Color colour, int depth, int caption,
+                                      engine::SceneObject& target, const char* method) {
+    engine::SceneObject& button =
+        unbound_button(parent, name, position, colour, depth, caption, "Label");
+    auto& relay = button.add_component<UIButton3D>();
+    relay.target = &target;
+    relay.functionName = method;
     return button;
 }
 

@@ -46,6 +46,11 @@ engine::SceneObject& add_button(engine::SceneObject& parent, const char* name,
                                 engine::Vec2 position, engine::Color colour, int depth, int caption,
                                 engine::SceneObject& target, const char* method,
                                 const char* label_name = "Label");
+// The same button relayed by UIButton3D, which also plays the click sound on every click.
+engine::SceneObject& add_click_button(engine::SceneObject& parent, const char* name,
+                                      engine::Vec2 position, engine::Color colour, int depth,
+                                      int caption, engine::SceneObject& target,
+                                      const char* method);
 // Makes the button the one the back key (Escape on a desktop) presses while its panel is the
 // top one shown; returns the button.
 engine::SceneObject& bind_back_key(engine::SceneObject& button);

@@ -433,6 +433,21 @@ void Animator::advance(float dt) {
     for (const AnimationEvent& event : events) {
         object().send_message(event.operation, CallArg{event.text});
     }
+    run_look_at_pass();
+}
+
+void Animator::run_look_at_pass() {
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : object().components()) {
+        if (dynamic_cast<AnimatorLookAtHandler*>(c.get())) {
+            handlers.emplace_back(c.get());
+        }
+    }
+    for (auto& ref : handlers) {
+        if (Component* c = ref.get(); c && c->is_active_and_enabled()) {
+            dynamic_cast<AnimatorLookAtHandler*>(c)->on_animator_look_at(*this, 0);
+        }
+    }
 }
 
 void Animator::on_enable() {

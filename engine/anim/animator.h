@@ -25,6 +25,17 @@ struct LookAtRequest {
     Vec3 position;
 };
 
+class Animator;
+
+// Components beside an animator that implement this take part in its look-at pass: after each
+// advance, once per layer (the controllers have one, layer 0), so that they can set the look-at
+// position and weights the pose uses.
+class AnimatorLookAtHandler {
+public:
+    virtual ~AnimatorLookAtHandler() = default;
+    virtual void on_animator_look_at(Animator& animator, int layer) = 0;
+};
+
 // Plays a controller's states on its object: parameters by name, transitions, cross-fades,
 // clip events and state behaviours. One layer (0). No root motion: the animation never moves
 // the object.
@@ -120,6 +131,7 @@ private:
     };
 
     void bind_behaviours();
+    void run_look_at_pass();
     void reset();
     enum class Kind { number, boolean, trigger };
     int parameter(std::string_view name, Kind kind) const;

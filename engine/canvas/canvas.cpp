@@ -40,6 +40,9 @@ void CanvasSlider::visit_refs(RefVisitor& v) {
 }
 
 void CanvasButton::click() {
+    if (!enabled()) {
+        return;
+    }
     if (SceneObject* o = target.get()) {
         o->send_message(method, argument);
     }

@@ -29,6 +29,9 @@ public:
     RenderSettings& settings() { return m_settings; }
     DecalPainter& decals() { return m_decals; }
     Graphics& graphics() { return m_graphics; }
+    // Files the next drawn frame is to be saved to as PNG pictures; the player that draws the
+    // frame writes them and clears the list (a headless run draws nothing and keeps them).
+    std::vector<std::string>& capture_requests() { return m_capture_requests; }
 
     // Called by the components as they start and stop running.
     void add(ParticleSystem& system);
@@ -48,6 +51,7 @@ private:
     // being walked.
     std::vector<ParticleSystem*> m_particles;
     std::vector<TrailRenderer*> m_trails;
+    std::vector<std::string> m_capture_requests;
 };
 
 }  // namespace engine

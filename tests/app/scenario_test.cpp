@@ -107,6 +107,19 @@ TEST(ScenarioHead, TurnsTheHeadAtOnceOrOverATimeAndRejectsBadAngles) {
     }
 }
 
+TEST(ScenarioGyro, SetsTheDeviceAttitudeAndRejectsBadAngles) {
+    auto parsed = parse_scenario("at 1 gyro 0 45 -10\n", "g.txt");
+    ASSERT_FALSE(parsed.error) << parsed.error->str();
+    ASSERT_EQ(parsed.actions.size(), 1u);
+    EXPECT_EQ(parsed.actions[0].kind, Kind::gyro);
+    EXPECT_EQ(parsed.actions[0].angles, engine::Vec3(0.0f, 45.0f, -10.0f));
+    for (const char* line : {"at 1 gyro 10 20", "at 1 gyro a b c", "at 1 gyro 1 2 3 over 1"}) {
+        auto bad = parse_scenario(std::string(line) + "\n", "g.txt");
+        ASSERT_TRUE(bad.error) << line;
+        EXPECT_EQ(bad.error->str(), "g.txt:1: gyro needs three angles in degrees");
+    }
+}
+
 TEST(Scenario, AKeyMayBeHeldForATimeAndTheFocusGoesOutAndIn) {
     auto parsed = parse_scenario("at 1 key w for 1.5\nat 2 focus out\nat 3 focus in\nat 4 key a\n",
                                  "run.txt");

@@ -105,5 +105,26 @@ TEST_F(CanvasUiTest, ASliderFollowsTheTouchAcrossItsWidth) {
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
 }
 
+TEST_F(CanvasUiTest, BoldAndItalicMarkupIsDrawnPlain) {
+    element("hud", {0.0f, 0.0f}).add_component<engine::CanvasText>().text =
+        "<b>Score:</b> <i>7</i> <u>x</u>";
+    const auto items = canvas_draw_list(world, 1280, 720);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, "Score: 7 <u>x</u>");
+}
+
+TEST_F(CanvasUiTest, ADisabledButtonDoesNotClick) {
+    engine::SceneObject& counter = world.create_object("counter");
+    auto& count = counter.add_component<ClickCounter>();
+    engine::SceneObject& b = element("b", {0.0f, 0.0f});
+    auto& button = b.add_component<engine::CanvasButton>();
+    button.target = &counter;
+    button.method = "count";
+    button.set_enabled(false);
+    touch(engine::TouchPhase::began, {640.0f, 360.0f});
+    touch(engine::TouchPhase::ended, {640.0f, 360.0f});
+    EXPECT_EQ(count.clicks, 0);
+}
+
 }  // namespace
 }  // namespace bulwark::view

@@ -145,5 +145,17 @@ TEST_F(FeederTest, MouseMotionWithShiftHeldTurnsTheHeadAndPlainMotionDoesNot) {
     EXPECT_EQ(input.head_angles().y, turn);
 }
 
+TEST_F(FeederTest, MouseMotionWithCtrlHeldTurnsTheGyroscopeOnly) {
+    feeder.mouse_motion(100.0f, 100.0f);
+    feeder.key("Left Ctrl", true);
+    feeder.mouse_motion(140.0f, 100.0f);  // 40 to the right: a turn about the vertical
+    const float turn = 40.0f * InputFeeder::head_degrees_per_pixel;
+    EXPECT_NEAR(input.gyro_attitude().euler_angles().y, turn, 1e-3f);
+    EXPECT_EQ(input.head_angles(), engine::Vec3::zero());
+    feeder.key("Left Ctrl", false);
+    feeder.mouse_motion(400.0f, 300.0f);
+    EXPECT_NEAR(input.gyro_attitude().euler_angles().y, turn, 1e-3f);
+}
+
 }  // namespace
 }  // namespace bulwark::view

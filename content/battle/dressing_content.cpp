@@ -1,0 +1,94 @@
+#include "content/battle/dressing_content.h"
+
+#include <memory>
+
+#include "battle/dressing/presentation.h"
+#include "battle/dressing/sky.h"
+#include "battle/dressing/terrain_manager.h"
+#include "content/battle/model_parts.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace bulwark::content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+// Noon, late afternoon, dusk, night; the last stage is where the ramp aims and never shows.
+constexpr Color kSunStages[] = {{1.0f, 0.97f, 0.9f, 1.0f},
+                                {1.0f, 0.8f, 0.55f, 1.0f},
+                                {0.75f, 0.45f, 0.4f, 1.0f},
+                                {0.35f, 0.4f, 0.7f, 1.0f},
+                                {0.2f, 0.25f, 0.5f, 1.0f}};
+constexpr Color kAmbientStages[] = {{0.38f, 0.4f, 0.45f, 1.0f},
+                                    {0.34f, 0.3f, 0.3f, 1.0f},
+                                    {0.25f, 0.2f, 0.27f, 1.0f},
+                                    {0.12f, 0.14f, 0.25f, 1.0f},
+                                    {0.08f, 0.09f, 0.18f, 1.0f}};
+// A stage every 6.7 s: half a minute into a wave it is night.
+constexpr float kStagesPerSecond = 0.15f;
+constexpr float kTreeSpacing = 6.0f;
+
+engine::MaterialPtr plain(Color colour) {
+    auto material = std::make_shared<engine::Material>();
+    material->set_color(colour);
+    return material;
+}
+
+void add_sky(engine::World& world) {
+    engine::SceneObject* sun = world.find("sun");
+    auto& stages = world.create_object("sky").add_component<sky>();
+    stages.m_light = sun ? sun->get_component<engine::Light>() : nullptr;
+    stages.m_light_colors.assign(std::begin(kSunStages), std::end(kSunStages));
+    stages.m_amb_colors.assign(std::begin(kAmbientStages), std::end(kAmbientStages));
+    stages.m_times = kStagesPerSecond;
+}
+
+void add_terrain(engine::World& world, float half_width, float near_z, float far_z) {
+    engine::SceneObject& root = world.create_object("terrain");
+    auto& terrain = root.add_component<TerrainManager>();
+    terrain.m_mat = plain(Color(0.4f, 0.27f, 0.15f, 1.0f));
+    terrain.m_mat2 = plain(Color(0.2f, 0.45f, 0.2f, 1.0f));
+    const float side = half_width + 2.5f;
+    for (float z = near_z + 4.0f; z < far_z; z += kTreeSpacing) {
+        for (float x : {-side, side}) {
+            engine::SceneObject& trunk =
+                add_model(root, "trunk", engine::MeshFactory::cylinder(), Color::white(),
+                          Vec3(x, 1.0f, z), Vec3(0.4f, 1.0f, 0.4f));
+            engine::SceneObject& crown =
+                add_model(root, "crown", engine::MeshFactory::sphere(), Color::white(),
+                          Vec3(x, 2.8f, z), Vec3(2.2f, 2.6f, 2.2f));
+            trunk.get_component<engine::MeshRenderer>()->set_shared_material(terrain.m_mat);
+            crown.get_component<engine::MeshRenderer>()->set_shared_material(terrain.m_mat2);
+            terrain.m_treeains.emplace_back(&trunk);
+            terrain.m_treeains2.emplace_back(&crown);
+        }
+    }
+    engine::SceneObject& line =
+        add_model(root, "editor_line", engine::MeshFactory::cube(), Color(1.0f, 1.0f, 1.0f, 0.6f),
+                  Vec3(0.0f, 0.03f, 0.0f), Vec3(2.0f * half_width, 0.02f, 0.12f));
+    line.set_active(false);
+    terrain.m_editor_line = &line;
+}
+
+}  // namespace
+
+void add_blob_shadow(engine::SceneObject& root, float height, float radius) {
+    engine::SceneObject& blob =
+        add_model(root, "shadow", engine::MeshFactory::cylinder(), Color(0.0f, 0.0f, 0.0f, 0.45f),
+                  Vec3(0.0f, height, 0.0f), Vec3(radius * 2.0f, 0.01f, radius * 2.0f));
+    blob.add_component<shadow>().m_root = &root;
+}
+
+void dress_level(engine::World& world, float half_width, float near_z, float far_z) {
+    add_sky(world);
+    add_terrain(world, half_width, near_z, far_z);
+}
+
+}  // namespace bulwark::content
