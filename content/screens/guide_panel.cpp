@@ -25,7 +25,7 @@ using engine::Vec3;
 constexpr int kGuideDepth = 250;
 // The lit hole of the mask, in layout units, and how far its dim surround reaches.
 constexpr Vec2 kHole{170.0f, 120.0f};
-constexpr float kSurround = 2600.0f;
+constexpr float kSurround = 1400.0f;
 constexpr float kEdge = 6.0f;
 
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
@@ -41,10 +41,10 @@ void add_mask(engine::SceneObject& container, engine::SceneObject& overlay) {
     engine::SceneObject& mask = container.create_child("Mask");
     const float side_x = (kHole.x + kSurround) / 2.0f;
     const float side_y = (kHole.y + kSurround) / 2.0f;
-    add_sprite(child_at(mask, "shade_left", {-side_x, 0.0f}), {kSurround, kSurround * 2.0f}, kShade,
-               kGuideDepth);
-    add_sprite(child_at(mask, "shade_right", {side_x, 0.0f}), {kSurround, kSurround * 2.0f}, kShade,
-               kGuideDepth);
+    add_sprite(child_at(mask, "shade_left", {-side_x, 0.0f}), {kSurround, kSurround + kHole.y},
+               kShade, kGuideDepth);
+    add_sprite(child_at(mask, "shade_right", {side_x, 0.0f}), {kSurround, kSurround + kHole.y},
+               kShade, kGuideDepth);
     add_sprite(child_at(mask, "shade_top", {0.0f, side_y}), {kHole.x, kSurround}, kShade,
                kGuideDepth);
     add_sprite(child_at(mask, "shade_bottom", {0.0f, -side_y}), {kHole.x, kSurround}, kShade,

@@ -7,6 +7,7 @@
 #include "core/drop_calls.h"
 #include "core/fort_calls.h"
 #include "core/sys.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_root.h"
 #include "screens/game_guide_ui.h"
@@ -92,9 +93,7 @@ protected:
         return fence;
     }
     // The main action set, the director held, and a press on the frame's button.
-    void press_main() {
-        overlay().OnClick(&at("Container/Mask/Mian"));
-    }
+    void press_main() { overlay().OnClick(&at("Container/Mask/Mian")); }
 
     engine::SceneObject* ui = nullptr;
     sys* game = nullptr;
@@ -126,8 +125,8 @@ TEST_F(GuideTest, TheGameStatesWordsSetTheFlagAndSendTheCoinsAndEveryListReaches
 TEST_F(GuideTest, AMalformedTargetNeverReachesTheOverlayAndAMalformedCommandChangesNothing) {
     testing::TraceCapture trace;
     placing({1.0f, 0.0f, -9.0f});
-    for (const Strings& bad : {Strings{"SetMoveTagetPos", "1", "0"},
-                               Strings{"SetMoveTagetPos", "1", "zero", "-15"}}) {
+    for (const Strings& bad :
+         {Strings{"SetMoveTagetPos", "1", "0"}, Strings{"SetMoveTagetPos", "1", "zero", "-15"}}) {
         guide(bad);
         EXPECT_FALSE(game->isGuideMoveTagetObj);
         EXPECT_TRUE(markers().empty());
@@ -229,6 +228,23 @@ TEST_F(GuideTest, AMaskTargetThatNamesNothingIsLoggedAndLeavesTheMaskAsItIs) {
     EXPECT_EQ(at("Container/Mask").transform().position(), framed);
 }
 
+// On a 640-unit layout and a screen 1280 pixels wide, an object seen at the screen's centre
+// (640, 360) puts the mask at (320, 180) from the bottom-left corner, plus the offset.
+TEST_F(GuideTest, AMaskOnASceneObjectStandsWhereTheCameraSeesIt) {
+    engine::SceneObject& eye = world.create_object("eye");
+    eye.set_tag(engine::Camera::main_tag);
+    eye.add_component<engine::Camera>();
+    world.create_object("crate").transform().set_position({0.0f, 0.0f, 10.0f});
+    overlay().m_layout_width = 640.0f;
+    overlay()._scale_x = 0.0f;
+    step();
+    guide({"MoveMask", "2", "crate", "1", "7", "-3"});
+    const engine::Vec3 at_mask = at("Container/Mask").transform().local_position();
+    EXPECT_NEAR(at_mask.x, 327.0f, 0.01f);
+    EXPECT_NEAR(at_mask.y, 177.0f, 0.01f);
+    EXPECT_EQ(at("Container").get_component<engine::UiWidget>()->pivot(), engine::Vec2(0.0f, 0.0f));
+}
+
 TEST_F(GuideTest, EachHandTurnsItFurtherAndItsChildCarriesTheOffset) {
     guide({"ShowHand", "45", "12", "-8"});
     guide({"ShowHand", "45", "12", "-8"});
@@ -270,13 +286,12 @@ TEST_P(GuideClickTest, AClickRunsTheActionsItShould) {
     EXPECT_EQ(resumes, c.resumes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GuideClickTest,
-    ::testing::Values(ClickCase{"main_elsewhere", true, false, false, 0},
-                      ClickCase{"main_on_button", true, false, true, 1},
-                      ClickCase{"other_elsewhere", false, true, false, 1},
-                      ClickCase{"both_elsewhere", true, true, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GuideClickTest,
+                         ::testing::Values(ClickCase{"main_elsewhere", true, false, false, 0},
+                                           ClickCase{"main_on_button", true, false, true, 1},
+                                           ClickCase{"other_elsewhere", false, true, false, 1},
+                                           ClickCase{"both_elsewhere", true, true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuideTest, ContinueWithCloseHidesTheOverlayAndReleasesTheDirectorALittleLater) {
     engine::SceneObject& button = ui->create_child("OpenFort");
