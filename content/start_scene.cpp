@@ -8,6 +8,7 @@
 #include "content/screens/battle_hud_panel.h"
 #include "content/screens/catalogue_pages.h"
 #include "content/screens/end_panels.h"
+#include "content/screens/guide_panel.h"
 #include "content/screens/menu_panels.h"
 #include "content/screens/property_page_panel.h"
 #include "content/screens/small_panels.h"
@@ -189,6 +190,7 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     state.m_HUDFort_item = &build_fort_hud_item(ui);
     state.m_damage_text_root = &build_damage_text_root(ui);
     build_battle_hud_panel(ui);
+    build_guide_overlay(state, ui);
     for (const char* name : kHandlerPanels) {
         state.m_messages.emplace_back(&inactive_child(ui, name));
     }

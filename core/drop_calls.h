@@ -17,6 +17,8 @@ public:
     virtual void InitPickup(engine::SceneObject& item, int value, bool is_guide) = 0;
     // Whether an active gold or diamond drop still lies in the world.
     virtual bool AnyPickupOnField(const engine::World& world) = 0;
+    // Every active gold and diamond drop heads for the character, the waiting ones included.
+    virtual void SetCoinDirector(engine::World& world) = 0;
 };
 
 }  // namespace bulwark

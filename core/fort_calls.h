@@ -31,6 +31,8 @@ public:
     virtual void scene_define(engine::SceneObject& fort) = 0;
     virtual void set_behaviour(engine::SceneObject& fort, bool on) = 0;
     virtual void hide_hud(engine::SceneObject& fort) = 0;
+    // The defence's (or survivor's) edit buttons can be pressed (on) or cannot (off).
+    virtual void set_edit_hud(engine::SceneObject& fort, bool on) = 0;
     // The scene's active defence line takes the hit points; false when there is none.
     virtual bool init_bottom_line(sys& game, int hp) = 0;
 };

@@ -437,6 +437,8 @@ public:
 
     // ---- tutorial ----
     void GameGuide(const std::vector<std::string>& args);
+    void SetCoinDirector();
+    void SetMoveTagetPos(float x, float y, float z);
     void GuideDefineFort();
     engine::Routine GuideIntermission(int time, bool is_boss, std::string next);
     engine::Routine GuideGlodIntermission(int time, bool is_boss, std::string next);
@@ -509,6 +511,8 @@ public:
 protected:
     void on_create() override;
     void on_start() override;
+    // The tutorial's target check.
+    void update() override;
     void on_destroy() override;
 
 private:
@@ -546,6 +550,10 @@ private:
     void FindSpawner();
     void FindFortPools();
     void FindAirStrike();
+
+    // Arrives when the object being placed stands on the tutorial's target cell: confirmed,
+    // the director resumed, the marker gone.
+    void CheckGuideMoveTaget();
 
     // "sound/" + name in one buffer kept for every call, so that a hit mid-battle that plays
     // its sound allocates nothing.

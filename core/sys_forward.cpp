@@ -1,5 +1,4 @@
-// The operations of sys whose work lies in classes that are not written yet (the tutorial)
-// and the ways into the unit classes of the battle.
+// The ways of sys into the unit classes of the battle.
 
 #include "core/sys.h"
 
@@ -34,24 +33,6 @@ bool sys::UpgradePlayer(int type) {
 float sys::PlayerGoldBonus() const {
     unit_calls* units = battle_units(world());
     return units ? units->PlayerGoldBonus(*this) : 0.0f;
-}
-
-void sys::GameGuide(const std::vector<std::string>&) {
-    // TODO(bulwark): sys::GameGuide
-}
-
-void sys::GuideDefineFort() {
-    // TODO(bulwark): sys::GuideDefineFort
-}
-
-engine::Routine sys::GuideIntermission(int, bool, std::string) {
-    // TODO(bulwark): sys::GuideIntermission
-    co_return;
-}
-
-engine::Routine sys::GuideGlodIntermission(int, bool, std::string) {
-    // TODO(bulwark): sys::GuideGlodIntermission
-    co_return;
 }
 
 void sys::SetPlayerRect(float x, float y, float z, float w) {

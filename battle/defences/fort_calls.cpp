@@ -82,6 +82,16 @@ void battle_fort_calls::hide_hud(engine::SceneObject& fort) {
     }
 }
 
+void battle_fort_calls::set_edit_hud(engine::SceneObject& fort, bool on) {
+    if (auto* base = fort.get_component<FortBase>()) {
+        if (on) {
+            base->ActiveEidtHUD();
+        } else {
+            base->LapseEidtHUD();
+        }
+    }
+}
+
 bool battle_fort_calls::init_bottom_line(sys& game, int hp) {
     auto* line = game.world().find_component<GameBottomLine>();
     if (!line) {

@@ -21,6 +21,7 @@ public:
     void scene_define(engine::SceneObject& fort) override;
     void set_behaviour(engine::SceneObject& fort, bool on) override;
     void hide_hud(engine::SceneObject& fort) override;
+    void set_edit_hud(engine::SceneObject& fort, bool on) override;
     bool init_bottom_line(sys& game, int hp) override;
 };
 

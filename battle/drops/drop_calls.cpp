@@ -1,5 +1,7 @@
 #include "battle/drops/drop_calls.h"
 
+#include <limits>
+
 #include "battle/drops/coin.h"
 #include "engine/scene/world.h"
 
@@ -14,6 +16,15 @@ void battle_drop_calls::InitPickup(engine::SceneObject& item, int value, bool is
 
 bool battle_drop_calls::AnyPickupOnField(const engine::World& world) {
     return world.find_component<coin>() != nullptr;
+}
+
+// Called for the drops the tutorial kept waiting, which may lie anywhere on the field: each
+// heads for the character from wherever it lies, not only from within the pickup range.
+void battle_drop_calls::SetCoinDirector(engine::World& world) {
+    for (coin* drop : world.find_components<coin>()) {
+        drop->SetTagetPos();
+        drop->m_target_dis = std::numeric_limits<float>::max();
+    }
 }
 
 void install_battle_drop_calls(engine::World& world) {

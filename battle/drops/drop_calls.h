@@ -9,6 +9,7 @@ class battle_drop_calls : public drop_calls {
 public:
     void InitPickup(engine::SceneObject& item, int value, bool is_guide) override;
     bool AnyPickupOnField(const engine::World& world) override;
+    void SetCoinDirector(engine::World& world) override;
 };
 
 // Hands the battle side of the drop forwarders to the world.

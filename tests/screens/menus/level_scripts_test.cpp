@@ -43,6 +43,9 @@ struct LevelWalk {
     bool boss_spawned = false;
     bool ends = false;
     long long hit_point_bonus = 0;
+    int unreleased_pauses = 0;
+    // Language ids of the tutorial's texts and go-on labels.
+    std::vector<int> text_ids;
 };
 
 // The part's arguments: v0, v1 .. up to the first missing, then the "v" of each "value".
@@ -83,6 +86,7 @@ LevelWalk walk(const std::string& file) {
         }
         next.clear();
         bool timed_wave = false;
+        bool released = false;
         for (const engine::XmlElement& part : script.children("part")) {
             const std::string type = part.attribute_or("type", "");
             const std::vector<std::string> arg = args(part);
@@ -96,11 +100,23 @@ LevelWalk walk(const std::string& file) {
                 out.announced = to_int(arg.at(0));
             } else if (type == "play_director") {
                 reference = arg.at(0);
-            } else if (type == "Intermission") {
+            } else if (type == "Intermission" || type == "GuideIntermission" ||
+                       type == "GuideGlodIntermission") {
                 reference = arg.at(2);
                 out.boss_wave_announced = out.boss_wave_announced || arg.at(1) == "1";
             } else if (type == "End_Game") {
                 out.ends = true;
+            } else if (type == "PauseDirector") {
+                // Something the player does must release every pause: an action the overlay
+                // runs on a click, or the target cell.
+                out.unreleased_pauses += !released;
+                released = false;
+            } else if (type == "GameGuide" && !arg.empty()) {
+                released = released || arg[0] == "SetGuideMainFuntion" ||
+                           arg[0] == "SetGuideOtherFuntion" || arg[0] == "SetMoveTagetPos";
+                if (arg[0] == "ShowText" || arg[0] == "ShowNextUI") {
+                    out.text_ids.push_back(to_int(arg.at(1)));
+                }
             }
             if (!reference.empty()) {
                 const std::size_t comma = reference.find(',');
@@ -136,12 +152,33 @@ TEST(LevelScripts, TwelveLevelsEachWithIntermissionsABossWaveAndAnEnd) {
     }
 }
 
-// The grid's first cell plays "Guide,start": a short level of its own that ends.
-TEST(LevelScripts, TheGuideCellsScriptPlaysTwoWavesAndEnds) {
+// The grid's first cell plays "Guide,start": the lesson's steps hand over one to the next
+// through its three waves to the end, every pause is one the player can release, and every
+// text it shows is there in each language column.
+TEST(LevelScripts, TheGuideCellsLessonGoesStepByStepToItsEnd) {
     const LevelWalk w = walk("Guide");
-    EXPECT_EQ(w.waves, 2);
+    EXPECT_EQ(w.waves, 3);
     EXPECT_TRUE(w.ends);
     EXPECT_EQ(w.announced, w.zombies);
+    EXPECT_EQ(w.unreleased_pauses, 0);
+    ASSERT_FALSE(w.text_ids.empty());
+
+    const std::optional<engine::XmlDocument> doc =
+        engine::XmlDocument::parse(read(config_dir() / "language.xml"));
+    ASSERT_TRUE(doc);
+    for (int id : w.text_ids) {
+        SCOPED_TRACE(id);
+        bool found = false;
+        for (const engine::XmlElement& part : doc->root().children("part")) {
+            if (part.attribute_or("type", "") == std::to_string(id)) {
+                found = true;
+                for (const char* column : {"v0", "v1", "v2"}) {
+                    EXPECT_FALSE(part.attribute_or(column, "").empty()) << column;
+                }
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 // Each level sends at least as many zombies as the one before, and tougher ones in all.

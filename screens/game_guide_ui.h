@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/guide_calls.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+class World;
+}
+
+namespace bulwark {
+
+// The tutorial overlay: a mask that frames what the player must touch, a pointing hand, a
+// text and a go-on label, driven by the "GameGuide" parts of the tutorial script. A click on
+// its buttons runs the action the script set, which releases the script again.
+class GameGuideUI : public engine::Component {
+    BULWARK_COMPONENT(GameGuideUI)
+    BULWARK_METHODS()
+
+public:
+    // Where the mask is placed: on a UI object, on a scene object, or where it last was.
+    enum class MoveTag { UI = 1, Obj = 2, Pos = 3 };
+
+    static constexpr const char* kMaskPath = "Container/Mask";
+    static constexpr const char* kHandPath = "Hand";
+    static constexpr const char* kTextPath = "Text";
+    static constexpr const char* kNextPath = "ClickNext";
+    // The button whose click runs the main action.
+    static constexpr const char* kMainButton = "Mian";
+    // The delay of a scheduled action.
+    static constexpr float kActionDelay = 0.01f;
+
+    // Each found below the overlay on first use when the scene left it empty.
+    engine::Ref<engine::SceneObject> m_mask;
+    engine::Ref<engine::SceneObject> m_hand;
+    engine::Ref<engine::SceneObject> m_text;
+    engine::Ref<engine::SceneObject> m_next_ui;
+    // Root of the UI targets of "MoveMask"; the overlay's parent when the scene left it empty.
+    engine::Ref<engine::SceneObject> m_ui_root;
+    std::string m_action;
+    std::string m_other_action;
+    // UI units per screen pixel, from the layout width of the overlay's UI.
+    float _scale_x = 0.0f;
+    float m_layout_width = 640.0f;
+    bool isClose = false;
+
+    void visit_refs(engine::RefVisitor& v) override;
+    void on_start() override;
+
+    // Runs the overlay command of the list's first word; any other word does nothing here.
+    void GameGuide(const std::vector<std::string>& args);
+    void OnClick(engine::SceneObject* pressed);
+    void MoveMask(int tag, const std::string& target, float scale, float x, float y);
+    void ShowHand(float rotate, float x, float y);
+    void ShowText(int id, float x, float y);
+    void ShowNextUI(int id);
+    void HideGuideUI(bool close);
+    void RunFuntion();
+    void RunOtherFuntion();
+    void SetGuideFuntion(const std::string& action);
+    // The overlay action that releases the level script, the character and the zombies.
+    void ContinueDirector();
+
+private:
+    void set_scale();
+    engine::SceneObject* child(engine::Ref<engine::SceneObject>& field, const char* path);
+    // Sets the pivot of the mask's parent widget, keeping the widget where it is.
+    void set_container_pivot(float x, float y);
+    // Schedules the named action and clears it; a name that names no action does nothing.
+    void run(std::string& action);
+};
+
+// What the game state asks of the tutorial overlay.
+class screen_guide_calls : public guide_calls {
+public:
+    bool find_overlay(sys& game) override;
+    void GameGuide(sys& game, const std::vector<std::string>& args) override;
+};
+
+// Hands the screens' side of the tutorial to the game state of the world.
+void install_screen_guide_calls(engine::World& world);
+
+}  // namespace bulwark
