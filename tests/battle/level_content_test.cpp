@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/create_zombie.h"
+#include "battle/dressing/sky.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
 #include "battle/unit_calls.h"
@@ -14,12 +15,14 @@
 #include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "core/config.h"
+#include "core/message.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
 #include "core/sys.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/light.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
 #include "tests/support/world_fixture.h"
@@ -115,6 +118,40 @@ TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState)
     }
     EXPECT_GE(physics.layers().name_to_layer("Water"), 0);
     EXPECT_FALSE(log.contains("exception"));
+}
+
+// The level's scene comes with its sky after the level's "start_game" was delivered; the first
+// wave still darkens towards night, and the intermission brings the day back.
+TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermission) {
+    step(2);
+    message_ptr start = make_message("start_game");
+    start->m_string = {"level1,start", "1"};
+    cmessage_center::post(start);
+    step(2);
+    ASSERT_EQ(game->m_now_level_director, "level1,start");
+    load_level();
+    auto* stages = world.find_component<sky>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_GE(stages->m_light_colors.size(), 4u);
+    EXPECT_TRUE(stages->isNight);
+    EXPECT_FALSE(stages->isPause);
+    // Quicker stages keep the walk short; the walk itself is the content's.
+    stages->m_times = 2.0f;
+    step(60 * 2);
+    EXPECT_GE(stages->m_end_pos, 2);
+    const engine::Color dusk = stages->m_light->color;
+    EXPECT_LT(dusk.r + dusk.g + dusk.b, 2.5f);
+
+    cmessage_center::post(make_message("game_intermission"));
+    step(2);
+    EXPECT_FALSE(stages->isNight);
+    EXPECT_FALSE(stages->isPause);
+    step(60 * 4);
+    EXPECT_TRUE(stages->isPause);
+    EXPECT_EQ(stages->m_end_pos, 0);
+    const engine::Color noon = stages->m_light_colors[0];
+    EXPECT_NEAR(stages->m_light->color.g, noon.g, 0.05f);
+    EXPECT_NEAR(stages->m_light->color.b, noon.b, 0.05f);
 }
 
 // A runner from the middle spawn point walks down the field, turns to the character when the
