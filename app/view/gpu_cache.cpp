@@ -243,6 +243,19 @@ GLuint TextureCache::file(const std::filesystem::path& path) {
     return it->second;
 }
 
+GLuint TextureCache::sprite(const std::string& name, const engine::Assets* assets) {
+    if (name.empty() || !assets) {
+        return 0;
+    }
+    auto [it, added] = m_sprites.try_emplace(name, 0);
+    if (added) {
+        if (auto path = assets->resolve("icon/" + name, "png")) {
+            it->second = file(*path);
+        }
+    }
+    return it->second;
+}
+
 GLuint TextureCache::get(const engine::TexturePtr& texture, const engine::Assets* assets) {
     if (!texture) {
         return 0;

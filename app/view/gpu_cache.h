@@ -89,6 +89,9 @@ public:
     GLuint get(const engine::TexturePtr& texture, const engine::Assets* assets);
     // 0 when the file cannot be read (logged once).
     GLuint file(const std::filesystem::path& path);
+    // The art of a named sprite: the PNG "icon/<name>" under the assets root, 0 when the name
+    // is empty or has no picture (the sprite then draws as a plain rounded quad).
+    GLuint sprite(const std::string& name, const engine::Assets* assets);
     // An RGBA surface turned into a texture (the caller keeps the surface).
     GLuint from_surface(SDL_Surface& surface);
     void destroy(GLuint texture) { m_gl.DeleteTextures(1, &texture); }
@@ -107,6 +110,7 @@ private:
     const Gl& m_gl;
     std::unordered_map<const engine::Texture*, Entry> m_textures;
     std::map<std::filesystem::path, GLuint> m_files;
+    std::unordered_map<std::string, GLuint> m_sprites;
 };
 
 }  // namespace bulwark::view

@@ -19,6 +19,7 @@
 #include "engine/services/ads.h"
 #include "engine/services/screen_damage.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
 
 namespace bulwark::view {
@@ -712,6 +713,13 @@ void Renderer::scissor_to_area() {
 void Renderer::draw_ui_item(const UiDrawItem& item, Frame& frame) {
     switch (item.kind) {
         case UiItemKind::sprite: {
+            const auto& sprite = static_cast<const engine::UiSprite&>(*item.widget);
+            // Named art carries its own colours; the sprite's colour keeps only its alpha.
+            if (const GLuint art = m_textures.sprite(sprite.sprite_name(), frame.assets)) {
+                const engine::Color tint{1.0f, 1.0f, 1.0f, item.color.a};
+                screen_quad(item.rect, tint, {art, 0, 0.0f, item.grey}, frame);
+                break;
+            }
             const float radius = std::min(
                 6.0f * item.pixels_per_unit,
                 0.25f * std::min(std::abs(item.rect.width()), std::abs(item.rect.height())));

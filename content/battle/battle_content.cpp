@@ -27,6 +27,7 @@
 #include "content/battle/dressing_content.h"
 #include "content/battle/drop_content.h"
 #include "content/battle/effect_content.h"
+#include "content/battle/lineup_scene.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/battle/uplevel_effect.h"
@@ -40,6 +41,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_binding.h"
@@ -63,6 +65,7 @@ const Vec3 kSpawnPoints[] = {{-4.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 30.0f}, {4.0f, 0
 // Half sizes of the ground and where the invisible walls around it stand.
 constexpr float kFieldHalfWidth = 12.0f;
 constexpr float kFieldNear = -26.0f;
+constexpr float kLaneWidth = 9.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
 
@@ -119,9 +122,7 @@ engine::AnimatorControllerPtr zombie_states() {
 engine::SceneObject& add_bullet_template(engine::SceneObject& gun, const std::string& target) {
     engine::SceneObject& shot = gun.create_child("bullet");
     shot.add_component<bullet>().m_tag = target;
-    shot.add_component<engine::TrailRenderer>();
-    add_model(shot, "show", engine::MeshFactory::cube(), Color(1.0f, 0.9f, 0.3f, 1.0f),
-              Vec3::zero(), Vec3(0.05f, 0.05f, 0.4f));
+    add_tracer(shot, Color(1.0f, 0.9f, 0.3f, 1.0f), Vec3(0.07f, 0.07f, 0.5f), 0.08f);
     shot.set_active(false);
     return shot;
 }
@@ -203,13 +204,21 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
     add_blob_shadow(root, -0.48f, 0.55f);
-    // One model per head of the character dialog, in its order; init shows the chosen one.
-    const Color outfits[] = {
-        {0.2f, 0.4f, 0.95f, 1.0f}, {0.8f, 0.3f, 0.2f, 1.0f}, {0.85f, 0.75f, 0.2f, 1.0f}};
-    for (std::size_t k = 0; k < std::size(outfits); ++k) {
-        unit.m_units.emplace_back(&add_model(root, "model_" + std::to_string(k),
-                                             engine::MeshFactory::capsule(), outfits[k],
-                                             Vec3(0.0f, 0.5f, 0.0f), Vec3(0.9f, 0.95f, 0.9f)));
+    // One figure per head of the character dialog, in its order; init shows the chosen one.
+    using Headwear = FigureLook::Headwear;
+    const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
+    const FigureLook heads[] = {
+        {skin, Color(0.2f, 0.4f, 0.95f, 1.0f), Color(0.2f, 0.22f, 0.3f, 1.0f),
+         Color(0.3f, 0.2f, 0.1f, 1.0f), Headwear::hair},
+        {Color(0.95f, 0.78f, 0.65f, 1.0f), Color(0.85f, 0.25f, 0.2f, 1.0f),
+         Color(0.25f, 0.25f, 0.3f, 1.0f), Color(0.95f, 0.8f, 0.35f, 1.0f), Headwear::long_hair,
+         0.9f},
+        {Color(0.6f, 0.42f, 0.3f, 1.0f), Color(0.9f, 0.75f, 0.2f, 1.0f),
+         Color(0.3f, 0.35f, 0.2f, 1.0f), Color(0.2f, 0.45f, 0.2f, 1.0f), Headwear::cap, 1.1f},
+    };
+    for (std::size_t k = 0; k < std::size(heads); ++k) {
+        unit.m_units.emplace_back(
+            &add_figure(root, "model_" + std::to_string(k), heads[k], -0.45f));
     }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
@@ -230,30 +239,65 @@ void build_player(engine::SceneObject& root, engine::World& world) {
 }
 
 struct ZombieLook {
-    Color colour;
+    FigureLook figure;
     float size;
     float attack_rate;
     bool gun;
     bool bomber;
 };
 
+// Each kind is told apart at the battle camera's distance by its build, shirt and skin.
 ZombieLook look_of(const std::string& kind) {
+    using Headwear = FigureLook::Headwear;
+    const Color skin(0.45f, 0.7f, 0.35f, 1.0f);
+    const Color rags(0.35f, 0.3f, 0.35f, 1.0f);
+    const Color hair(0.2f, 0.15f, 0.1f, 1.0f);
     if (kind == "zombie_runner") {
-        return {Color(0.6f, 0.8f, 0.2f, 1.0f), 0.8f, 0.8f, false, false};
+        return {{Color(0.7f, 0.85f, 0.4f, 1.0f), Color(0.85f, 0.2f, 0.25f, 1.0f), rags, hair,
+                 Headwear::none, 0.8f, true},
+                0.8f,
+                0.8f,
+                false,
+                false};
     }
     if (kind == "zombie_brute") {
-        return {Color(0.15f, 0.5f, 0.15f, 1.0f), 1.25f, 1.5f, false, false};
+        return {{Color(0.3f, 0.5f, 0.3f, 1.0f), Color(0.45f, 0.4f, 0.3f, 1.0f),
+                 Color(0.25f, 0.25f, 0.28f, 1.0f), hair, Headwear::none, 1.6f, true},
+                1.25f,
+                1.5f,
+                false,
+                false};
     }
     if (kind == "zombie_gunner") {
-        return {Color(0.1f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, true, false};
+        return {{skin, Color(0.3f, 0.38f, 0.2f, 1.0f), Color(0.25f, 0.3f, 0.18f, 1.0f),
+                 Color(0.22f, 0.28f, 0.15f, 1.0f), Headwear::helmet, 1.0f, true},
+                1.0f,
+                1.0f,
+                true,
+                false};
     }
     if (kind == "zombie_bomber") {
-        return {Color(0.95f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, false, true};
+        return {{skin, Color(0.2f, 0.2f, 0.2f, 1.0f), rags, hair, Headwear::none, 1.2f, true, true},
+                1.0f,
+                1.0f,
+                false,
+                true};
     }
     if (kind == "zombie_boss") {
-        return {Color(0.5f, 0.15f, 0.65f, 1.0f), 1.6f, 2.0f, false, false};
+        return {{Color(0.55f, 0.3f, 0.65f, 1.0f), Color(0.15f, 0.12f, 0.15f, 1.0f),
+                 Color(0.3f, 0.1f, 0.1f, 1.0f), Color(0.85f, 0.8f, 0.7f, 1.0f), Headwear::horns,
+                 1.5f, true},
+                1.6f,
+                2.0f,
+                false,
+                false};
     }
-    return {Color(0.25f, 0.65f, 0.25f, 1.0f), 1.0f, 1.0f, false, false};
+    return {{skin, Color(0.4f, 0.5f, 0.65f, 1.0f), Color(0.35f, 0.28f, 0.2f, 1.0f), hair,
+             Headwear::hair, 1.0f, true},
+            1.0f,
+            1.0f,
+            false,
+            false};
 }
 
 // A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of
@@ -271,12 +315,8 @@ void build_zombie(engine::SceneObject& root, const std::string& kind, engine::Wo
     unit.m_gun = look.gun;
     if (look.bomber) {
         unit.m_bomb.emplace_back(world.templates().get("effect/zombie_blast"));
-        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::sphere(), look.colour,
-                                 Vec3(0.0f, 0.9f, 0.0f), Vec3(1.4f, 1.6f, 1.4f));
-    } else {
-        unit.m_mesh = &add_model(root, "model", engine::MeshFactory::capsule(), look.colour,
-                                 Vec3(0.0f, 1.0f, 0.0f), Vec3(0.8f, 0.95f, 0.8f));
     }
+    unit.m_mesh = &add_figure(root, "model", look.figure, 0.05f);
     if (look.gun) {
         engine::SceneObject& gun =
             add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
@@ -305,6 +345,16 @@ void name_layers(engine::World& world) {
     }
 }
 
+// The object's material draws the texture of the resource path, tiled scale times.
+engine::Material& textured(engine::SceneObject& object, const char* texture, engine::Vec2 scale) {
+    engine::Material& material = object.get_component<engine::MeshRenderer>()->material();
+    auto image = std::make_shared<engine::Texture>();
+    image->name = texture;
+    material.set_main_texture(std::move(image));
+    material.set_main_texture_scale(scale);
+    return material;
+}
+
 void add_wall(engine::World& world, engine::SceneObject& parent, const std::string& name,
               Vec3 centre, Vec3 size) {
     engine::SceneObject& wall = world.create_object(name, &parent);
@@ -319,8 +369,15 @@ void build_field(engine::World& world) {
     const float middle = (kFieldFar + kFieldNear) * 0.5f;
     ground.transform().set_position(Vec3(0.0f, 0.0f, middle));
     ground.transform().set_local_scale(Vec3(kFieldHalfWidth * 0.2f, 1.0f, depth * 0.1f));
-    add_mesh(ground, engine::MeshFactory::plane(), Color(0.45f, 0.3f, 0.15f, 1.0f));
+    add_mesh(ground, engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // The earth tiles every 4 units; a trodden lane runs down the middle where the zombies
+    // walk, over it and without a collider of its own.
+    textured(ground, "texture/ground", engine::Vec2(kFieldHalfWidth * 0.5f, depth * 0.25f));
     ground.add_component<engine::BoxCollider>(Vec3(10.0f, 1.0f, 10.0f), Vec3(0.0f, -0.5f, 0.0f));
+    engine::SceneObject& lane =
+        add_model(ground, "lane", engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f),
+                  Vec3(0.0f, 0.02f, 0.0f), Vec3(kLaneWidth / (kFieldHalfWidth * 2.0f), 1.0f, 1.0f));
+    textured(lane, "texture/lane", engine::Vec2(1.0f, depth * 0.125f)).set_render_queue(3000);
 
     engine::SceneObject& bounds = world.create_object("bounds");
     const float wall_y = kWallHeight * 0.5f;
@@ -337,6 +394,14 @@ void build_field(engine::World& world) {
     sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));
     auto& light = sun.add_component<engine::Light>();
     light.type = engine::LightType::directional;
+    // A cool, weak fill from the other side, so that the shaded sides of the figures still
+    // show their shapes.
+    engine::SceneObject& sky = world.create_object("fill_light");
+    sky.transform().set_euler_angles(Vec3(35.0f, 150.0f, 0.0f));
+    auto& fill = sky.add_component<engine::Light>();
+    fill.type = engine::LightType::directional;
+    fill.color = Color(0.6f, 0.7f, 1.0f, 1.0f);
+    fill.intensity = 0.35f;
     dress_level(world, kFieldHalfWidth, kFieldNear, kFieldFar);
 
     build_camera_rig(world);
@@ -422,6 +487,7 @@ void register_battle_content(engine::World& world) {
             [kind, &world](engine::SceneObject& root) { build_zombie(root, kind, world); });
     }
     world.scenes().add(kLevelScene, build_level);
+    register_lineup_scene(world);
 }
 
 }  // namespace bulwark::content

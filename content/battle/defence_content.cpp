@@ -1,5 +1,7 @@
 #include "content/battle/defence_content.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -185,8 +187,7 @@ engine::SceneObject& add_shot(engine::SceneObject& owner, const char* name, floa
     flight.m_tag = "enemy";
     flight.m_speed = speed;
     flight.m_penetration = penetration;
-    shot.add_component<engine::TrailRenderer>();
-    add_model(shot, "show", engine::MeshFactory::cube(), colour, Vec3::zero(), size);
+    add_tracer(shot, colour, size, std::max(size.x, size.y) * 1.2f);
     shot.set_active(false);
     return shot;
 }
@@ -258,7 +259,7 @@ constexpr DefenceLook kFortLooks[] = {
      fit_turret},
     {"FortDiCi",
      Shape::cube,
-     {0.55f, 0.5f, 0.45f, 1.0f},
+     {0.42f, 0.3f, 0.18f, 1.0f},
      {1.8f, 0.2f, 1.8f},
      0.1f,
      true,
@@ -266,41 +267,41 @@ constexpr DefenceLook kFortLooks[] = {
      fit_spikes},
     {"FortYouTong",
      Shape::cylinder,
-     {0.95f, 0.5f, 0.05f, 1.0f},
+     {0.8f, 0.2f, 0.12f, 1.0f},
      {0.9f, 0.6f, 0.9f},
      0.6f,
      true,
      false,
      fit_drum},
     {"FortTiaolei",
-     Shape::sphere,
-     {0.85f, 0.15f, 0.1f, 1.0f},
-     {0.6f, 0.25f, 0.6f},
-     0.12f,
+     Shape::cylinder,
+     {0.35f, 0.38f, 0.22f, 1.0f},
+     {0.7f, 0.08f, 0.7f},
+     0.1f,
      true,
      true,
      fit_mine},
     {"FortYeDanGuan",
-     Shape::capsule,
-     {0.55f, 0.85f, 1.0f, 1.0f},
-     {0.9f, 0.7f, 0.9f},
+     Shape::cylinder,
+     {0.3f, 0.55f, 0.9f, 1.0f},
+     {0.9f, 0.65f, 0.9f},
      0.7f,
      true,
      false,
      fit_tank},
     {"FortMuZhaLan",
      Shape::cube,
-     {0.6f, 0.4f, 0.2f, 1.0f},
-     {1.9f, 1.2f, 0.3f},
-     0.6f,
+     {0.45f, 0.3f, 0.15f, 1.0f},
+     {1.9f, 0.16f, 0.3f},
+     0.08f,
      false,
      false,
      fit_barrier<FortMuZhaLan>},
     {"FortTieZhaLan",
      Shape::cube,
-     {0.6f, 0.65f, 0.7f, 1.0f},
-     {1.9f, 1.4f, 0.25f},
-     0.7f,
+     {0.3f, 0.32f, 0.36f, 1.0f},
+     {1.9f, 0.12f, 0.25f},
+     0.06f,
      false,
      false,
      fit_barrier<FortTieZhaLan>},
@@ -370,31 +371,138 @@ FortBase& build_defence(engine::SceneObject& root, bool penetrable, bool walk_on
     return base;
 }
 
-// A fort's body holds its intact model and a darker, lower damaged copy; the drum and the
-// tank hide the whole body after their blast.
+Color shaded(Color c, float shade) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
+
+// The details that make each defence what it is, around its main piece. Positions are in the
+// defence's cell, the ground at height 0; shade darkens every colour (the damaged copy).
+void add_details(engine::SceneObject& model, std::string_view prefab, float shade) {
+    const auto part = [&model, shade](const char* name, Shape shape, Color colour, Vec3 at,
+                                      Vec3 size) -> engine::SceneObject& {
+        return add_part(model, name, shape, shaded(colour, shade), at, size);
+    };
+    const auto point = [&model, shade](const char* name, Color colour, Vec3 at, Vec3 size) {
+        engine::SceneObject& tip =
+            add_model(model, name, spike_mesh(), shaded(colour, shade), at, size);
+        tip.get_component<engine::MeshRenderer>()->material().set_float(FortBase::kBright, 0.0f);
+    };
+    const Color steel(0.78f, 0.8f, 0.85f, 1.0f);
+    const Color iron(0.22f, 0.24f, 0.28f, 1.0f);
+    const Color wood(0.55f, 0.36f, 0.18f, 1.0f);
+    if (prefab == "FortJiQiang") {
+        // Sandbags around the turret's foot.
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.785f;
+            part("sandbag", Shape::sphere, {0.62f, 0.55f, 0.38f, 1.0f},
+                 {0.85f * std::cos(a), 0.18f, 0.85f * std::sin(a)}, {0.55f, 0.35f, 0.45f});
+        }
+    } else if (prefab == "FortDiCi") {
+        for (int i = 0; i < 9; ++i) {
+            const float x = -0.6f + 0.6f * static_cast<float>(i % 3);
+            const float z = -0.6f + 0.6f * static_cast<float>(i / 3);
+            point("spike", steel, {x, 0.18f, z}, {0.22f, 0.7f, 0.22f});
+        }
+    } else if (prefab == "FortYouTong") {
+        for (const float y : {0.3f, 0.9f}) {
+            part("band", Shape::cylinder, {0.45f, 0.25f, 0.05f, 1.0f}, {0.0f, y, 0.0f},
+                 {0.95f, 0.05f, 0.95f});
+        }
+        part("lid", Shape::cylinder, {0.3f, 0.3f, 0.3f, 1.0f}, {0.0f, 1.21f, 0.0f},
+             {0.8f, 0.02f, 0.8f});
+        part("cap", Shape::cylinder, {0.9f, 0.8f, 0.1f, 1.0f}, {0.22f, 1.24f, 0.1f},
+             {0.15f, 0.04f, 0.15f});
+        part("drum_2", Shape::cylinder, {0.75f, 0.15f, 0.1f, 1.0f}, {0.65f, 0.45f, -0.55f},
+             {0.6f, 0.45f, 0.6f});
+        part("mark", Shape::cube, {1.0f, 0.85f, 0.1f, 1.0f}, {0.0f, 0.6f, -0.45f},
+             {0.3f, 0.3f, 0.02f});
+    } else if (prefab == "FortTiaolei") {
+        part("light", Shape::sphere, {1.0f, 0.1f, 0.05f, 1.0f}, {0.0f, 0.25f, 0.0f},
+             {0.16f, 0.16f, 0.16f});
+        for (const float x : {-0.85f, 0.85f}) {
+            part("post", Shape::cube, iron, {x, 0.2f, 0.0f}, {0.08f, 0.4f, 0.08f});
+        }
+        part("wire", Shape::cube, {1.0f, 0.25f, 0.2f, 1.0f}, {0.0f, 0.3f, 0.0f},
+             {1.7f, 0.02f, 0.02f});
+    } else if (prefab == "FortYeDanGuan") {
+        part("dome", Shape::sphere, {0.8f, 0.92f, 1.0f, 1.0f}, {0.0f, 1.4f, 0.0f},
+             {0.8f, 0.5f, 0.8f});
+        part("valve", Shape::cylinder, steel, {0.0f, 1.7f, 0.0f}, {0.18f, 0.12f, 0.18f});
+        part("wheel", Shape::cylinder, {0.85f, 0.15f, 0.1f, 1.0f}, {0.0f, 1.85f, 0.0f},
+             {0.35f, 0.03f, 0.35f});
+        for (const float y : {0.4f, 1.0f}) {
+            part("frost", Shape::cylinder, {0.95f, 0.98f, 1.0f, 1.0f}, {0.0f, y, 0.0f},
+                 {0.95f, 0.06f, 0.95f});
+        }
+        part("stand", Shape::cube, iron, {0.0f, 0.05f, 0.0f}, {1.2f, 0.1f, 1.2f});
+    } else if (prefab == "FortMuZhaLan" || prefab == "FortTieZhaLan") {
+        const bool metal = prefab == "FortTieZhaLan";
+        const Color post = metal ? iron : wood;
+        const int posts = metal ? 9 : 6;
+        const float height = metal ? 1.4f : 1.2f;
+        for (int i = 0; i < posts; ++i) {
+            const float x = -0.85f + 1.7f * static_cast<float>(i) / static_cast<float>(posts - 1);
+            const float w = metal ? 0.06f : 0.26f;
+            part("post", metal ? Shape::cylinder : Shape::cube, post, {x, height * 0.5f, 0.0f},
+                 {w, metal ? height * 0.5f : height, metal ? w : 0.12f});
+            point("top", metal ? Color(0.75f, 0.65f, 0.3f, 1.0f) : post, {x, height, 0.0f},
+                  {w * 1.6f, metal ? 0.16f : 0.2f, metal ? w * 1.6f : 0.12f});
+        }
+        for (const float y : {0.3f, height - 0.3f}) {
+            part("rail", Shape::cube, shaded(post, 0.8f), {0.0f, y, metal ? 0.0f : -0.1f},
+                 {1.9f, metal ? 0.06f : 0.16f, metal ? 0.06f : 0.06f});
+        }
+    } else if (prefab == "FortShiQiang") {
+        // Courses of blocks, every other one set off by half a block, under a capping.
+        for (int row = 0; row < 4; ++row) {
+            const float offset = row % 2 == 0 ? 0.0f : 0.3f;
+            for (int b = 0; b < 4; ++b) {
+                const float x = -0.95f + offset + 0.6f * static_cast<float>(b) + 0.3f;
+                const float left = std::max(x - 0.28f, -0.95f);
+                const float right = std::min(x + 0.28f, 0.95f);
+                if (right - left < 0.1f) {
+                    continue;
+                }
+                const float tone = 0.85f + 0.08f * static_cast<float>((row * 3 + b) % 3);
+                part("block", Shape::cube, shaded({0.62f, 0.6f, 0.55f, 1.0f}, tone),
+                     {(left + right) * 0.5f, 0.22f + 0.42f * static_cast<float>(row), -0.41f},
+                     {right - left, 0.38f, 0.04f});
+            }
+        }
+        part("capping", Shape::cube, {0.45f, 0.44f, 0.42f, 1.0f}, {0.0f, 1.85f, 0.0f},
+             {2.0f, 0.12f, 0.9f});
+    }
+}
+
+// The defence's look: its main piece (whose material the hit flash brightens) holding the
+// details of its kind on a child that undoes the piece's own placement, so that they stand in
+// the cell's space. The damaged copy is darker and lower.
+engine::SceneObject& add_fort_look(engine::SceneObject& body, const char* name,
+                                   const DefenceLook& look, bool damaged) {
+    const float shade = damaged ? kDamagedShade : 1.0f;
+    const float squash = damaged ? 0.6f : 1.0f;
+    const Vec3 size(look.size.x, look.size.y * squash, look.size.z);
+    const float height = look.height * squash;
+    engine::SceneObject& model =
+        add_part(body, name, look.shape, shaded(look.colour, shade), {0.0f, height, 0.0f}, size);
+    engine::SceneObject& details = model.create_child("details");
+    details.transform().set_local_position(Vec3(0.0f, -height / size.y, 0.0f));
+    details.transform().set_local_scale(Vec3(1.0f / size.x, squash / size.y, 1.0f / size.z));
+    add_details(details, look.prefab, shade);
+    return model;
+}
+
+// A fort's body holds its intact model and its damaged copy; the drum and the tank hide the
+// whole body after their blast.
 void build_fort(engine::SceneObject& root, const DefenceLook& look, engine::World& world) {
     engine::SceneObject& body = root.create_child("body");
     FortBase& base = build_defence(root, look.penetrable, look.walk_on, world, look.fit);
-    base.fort_complete_mesh =
-        &add_part(body, "model", look.shape, look.colour, {0.0f, look.height, 0.0f}, look.size);
-    const Color dark(look.colour.r * kDamagedShade, look.colour.g * kDamagedShade,
-                     look.colour.b * kDamagedShade, 1.0f);
-    const Vec3 worn(look.size.x, look.size.y * 0.6f, look.size.z);
-    engine::SceneObject& damaged =
-        add_part(body, "model_broken", look.shape, dark, {0.0f, look.height * 0.6f, 0.0f}, worn);
+    base.fort_complete_mesh = &add_fort_look(body, "model", look, false);
+    engine::SceneObject& damaged = add_fort_look(body, "model_broken", look, true);
     damaged.set_active(false);
     base.fort_incomplete_mesh = &damaged;
     if (auto* blast = root.get_component<FortBlast>()) {
         blast->m_mode = &body;
-    }
-    if (look.prefab == "FortDiCi") {
-        for (int i = 0; i < 9; ++i) {
-            const float x = -0.6f + 0.6f * static_cast<float>(i % 3);
-            const float z = -0.6f + 0.6f * static_cast<float>(i / 3);
-            add_part(*base.fort_complete_mesh, "spike_" + std::to_string(i), Shape::cylinder,
-                     {0.8f, 0.8f, 0.85f, 1.0f}, {x / look.size.x, 2.0f, z / look.size.z},
-                     {0.08f, 1.5f, 0.08f});
-        }
     }
 }
 
@@ -427,13 +535,34 @@ struct SurvivorLook {
     Vec3 weapon_size;
 };
 
+// A survivor is a living figure in its kind's shirt; the heavy gunners wear helmets, the
+// others caps or their own hair, so that kinds of one colour family still differ.
+FigureLook survivor_figure(const SurvivorLook& look) {
+    using Headwear = FigureLook::Headwear;
+    FigureLook figure{{0.9f, 0.7f, 0.55f, 1.0f}, look.body, {0.22f, 0.22f, 0.26f, 1.0f}};
+    if (look.prefab == "SurvuvingGatlin" || look.prefab == "SurvuvingRPG") {
+        figure.headwear = Headwear::helmet;
+        figure.headwear_colour = {0.3f, 0.35f, 0.22f, 1.0f};
+        figure.bulk = 1.2f;
+    } else if (look.prefab == "SurvuvingShotGun" || look.prefab == "SurvuvingStrikerShotgun") {
+        figure.headwear = Headwear::cap;
+        figure.headwear_colour = {0.6f, 0.15f, 0.1f, 1.0f};
+    } else if (look.prefab == "SurvivingFlamethrower") {
+        figure.headwear = Headwear::helmet;
+        figure.headwear_colour = {0.55f, 0.55f, 0.6f, 1.0f};
+    } else if (look.prefab == "SurvivingUnit") {
+        figure.bulk = 1.35f;
+        figure.headwear = Headwear::none;
+    } else {
+        figure.headwear = Headwear::long_hair;
+    }
+    return figure;
+}
+
 SurvivingBase& dress_survivor(engine::SceneObject& root, SurvivingBase& survivor,
                               const SurvivorLook& look) {
     root.add_component<engine::Animator>(survivor_states());
-    survivor.fort_complete_mesh =
-        &add_part(root, "model", Shape::capsule, look.body, {0.0f, 0.9f, 0.0f}, {0.7f, 0.9f, 0.7f});
-    add_part(*survivor.fort_complete_mesh, "head", Shape::sphere, {0.95f, 0.8f, 0.65f, 1.0f},
-             {0.0f, 0.75f, 0.0f}, {0.6f, 0.45f, 0.6f});
+    survivor.fort_complete_mesh = &add_figure(root, "model", survivor_figure(look), 0.0f);
     add_part(root, "weapon", Shape::cube, look.weapon, {0.3f, 1.1f, 0.4f}, look.weapon_size);
     survivor.m_gun_fire_root = &add_muzzle(root, {0.3f, 1.1f, 0.4f + look.weapon_size.z * 0.5f});
     survivor.m_idle_anim = "Idle";

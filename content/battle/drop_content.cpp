@@ -61,15 +61,20 @@ void build_drop(engine::SceneObject& drop, bool is_diamond) {
     auto& item = drop.add_component<coin>();
     item.m_idDia = is_diamond;
     if (is_diamond) {
-        engine::SceneObject& gem = add_model(drop, "model", engine::MeshFactory::cube(), kDiamond,
-                                             Vec3(0.0f, kDropHeight, 0.0f), Vec3(0.3f, 0.3f, 0.3f));
-        gem.transform().set_local_euler_angles(Vec3(45.0f, 0.0f, 45.0f));
+        // A cut stone: a low crown over a deep point.
+        engine::SceneObject& gem = add_model(drop, "model", spike_mesh(), kDiamond,
+                                             Vec3(0.0f, kDropHeight, 0.0f), Vec3(0.4f, 0.2f, 0.4f));
+        add_model(gem, "pavilion", spike_mesh(), Color(0.6f, 0.95f, 1.0f, 1.0f), Vec3::zero(),
+                  Vec3(1.0f, -2.0f, 1.0f));
         item.obj = &gem;
     } else {
+        // A coin on its edge, its face stamped with a darker disc.
         engine::SceneObject& disc =
             add_model(drop, "model", engine::MeshFactory::cylinder(), kGold,
                       Vec3(0.0f, kDropHeight, 0.0f), Vec3(0.45f, 0.04f, 0.45f));
         disc.transform().set_local_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
+        add_model(disc, "face", engine::MeshFactory::cylinder(), Color(0.8f, 0.55f, 0.1f, 1.0f),
+                  Vec3::zero(), Vec3(0.7f, 1.3f, 0.7f));
         item.obj = &disc;
     }
     add_trail(drop, is_diamond ? kDiamond : kGold);

@@ -59,7 +59,8 @@ void add_revive_page(engine::SceneObject& panel) {
     engine::SceneObject& by_diamonds =
         add_button(page, "dia", {-150.0f, -130.0f}, kButton, depth, 0, panel, "OpportunityGame");
     by_diamonds.find_child("Label")->transform().set_local_position({20.0f, 0.0f, 0.0f});
-    add_sprite(child_at(by_diamonds, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, kDiamond, depth + 1);
+    add_sprite(child_at(by_diamonds, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, kDiamond, depth + 1)
+        .set_sprite_name("icon_dia");
     add_button(page, "ads", {150.0f, -130.0f}, kAdButton, depth, kCaptionReviveByAd, panel,
                "OpportunityGame");
 }

@@ -79,7 +79,8 @@ engine::AnimatorControllerPtr counter_states() {
 void add_diamonds(engine::SceneObject& menu) {
     engine::SceneObject& holder = child_at(menu, "dia", kDiamondsAt);
     holder.add_component<engine::Animator>(counter_states());
-    add_sprite(child_at(holder, "icon", {-70.0f, 0.0f}), {40.0f, 40.0f}, kDiamond, kMenuDepth + 2);
+    add_sprite(child_at(holder, "icon", {-70.0f, 0.0f}), {40.0f, 40.0f}, kDiamond, kMenuDepth + 2)
+        .set_sprite_name("icon_dia");
     add_label(child_at(holder, "label", {40.0f, 0.0f}), kTextFontSize, 160.0f, kMenuDepth + 2)
         .set_color(kDiamond);
 }
@@ -90,7 +91,8 @@ void add_idle_area(engine::SceneObject& menu) {
     add_sprite(idle, {360.0f, 300.0f}, kFrame, kMenuDepth + 1);
     add_caption(child_at(idle, "title", {0.0f, 115.0f}), kCaptionIdleReward, kTextFontSize, 320.0f,
                 depth);
-    add_sprite(child_at(idle, "icon", {-70.0f, 50.0f}), {48.0f, 48.0f}, kDiamond, depth);
+    add_sprite(child_at(idle, "icon", {-70.0f, 50.0f}), {48.0f, 48.0f}, kDiamond, depth)
+        .set_sprite_name("icon_dia");
     add_label(child_at(idle, "Label", {40.0f, 50.0f}), kTitleFontSize, 180.0f, depth)
         .set_color(kDiamond);
     add_label(child_at(idle, "time", {0.0f, -10.0f}), kTextFontSize, 200.0f, depth);

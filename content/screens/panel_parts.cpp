@@ -131,11 +131,17 @@ engine::SceneObject& bind_back_key(engine::SceneObject& button) {
     return button;
 }
 
+const char* mark_icon(Color mark) {
+    const auto same = [&mark](Color c) { return c.r == mark.r && c.g == mark.g && c.b == mark.b; };
+    return same(kGold) ? "icon_gold" : same(kDiamond) ? "icon_dia" : "";
+}
+
 engine::SceneObject& add_trophy(engine::SceneObject& parent, Vec2 position, Color mark, int caption,
                                 int depth) {
     engine::SceneObject& trophy = child_at(parent, "trophy", position);
     add_caption(child_at(trophy, "Label", {0.0f, 45.0f}), caption, kTextFontSize, 480.0f, depth);
-    add_sprite(child_at(trophy, "icon", {-60.0f, -10.0f}), {48.0f, 48.0f}, mark, depth);
+    add_sprite(child_at(trophy, "icon", {-60.0f, -10.0f}), {48.0f, 48.0f}, mark, depth)
+        .set_sprite_name(mark_icon(mark));
     add_label(child_at(trophy, "num", {40.0f, -10.0f}), kTitleFontSize, 200.0f, depth)
         .set_color(mark);
     return trophy;

@@ -55,6 +55,9 @@ engine::SceneObject& add_click_button(engine::SceneObject& parent, const char* n
 // top one shown; returns the button.
 engine::SceneObject& bind_back_key(engine::SceneObject& button);
 // A coloured mark with a caption "Label" above a number "num"; returns the holder.
+// The art of a gold or diamond mark ("icon_gold", "icon_dia"); empty for any other colour.
+const char* mark_icon(engine::Color mark);
+
 engine::SceneObject& add_trophy(engine::SceneObject& parent, engine::Vec2 position,
                                 engine::Color mark, int caption, int depth);
 

@@ -71,7 +71,8 @@ engine::UiLabel& add_title(engine::SceneObject& frame, float y, int caption, int
 engine::UiLabel& add_counter(engine::SceneObject& parent, const char* name, Vec2 position,
                              Color mark, int font_size, int depth) {
     engine::SceneObject& counter = child_at(parent, name, position);
-    add_sprite(child_at(counter, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, mark, depth);
+    add_sprite(child_at(counter, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, mark, depth)
+        .set_sprite_name(std::string("icon_") + name);
     return add_label(child_at(counter, "Label", {30.0f, 0.0f}), font_size, 140.0f, depth);
 }
 
@@ -82,7 +83,8 @@ engine::SceneObject& add_ad_item(engine::SceneObject& items, engine::SceneObject
     engine::SceneObject& item = items.create_child(shop::kAdItemName);
     add_sprite(item, {260.0f, 280.0f}, kCell, depth);
     engine::SceneObject& gold = child_at(item, "gold", {0.0f, 60.0f});
-    add_sprite(child_at(gold, "icon", {0.0f, 30.0f}), {56.0f, 56.0f}, kGold, depth + 1);
+    add_sprite(child_at(gold, "icon", {0.0f, 30.0f}), {56.0f, 56.0f}, kGold, depth + 1)
+        .set_sprite_name("icon_gold");
     add_label(child_at(gold, "label", {0.0f, -30.0f}), kTitleFontSize, 240.0f, depth + 1)
         .set_color(kGold);
     engine::SceneObject& buy = add_button(item, "buy", {0.0f, -80.0f}, kButton, depth + 1,
