@@ -6,6 +6,8 @@
 #include <string>
 
 #include "battle/create_zombie.h"
+#include "battle/dressing/expression.h"
+#include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
@@ -20,9 +22,12 @@
 #include "core/other_item.h"
 #include "core/sys.h"
 #include "engine/input/input.h"
+#include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
 #include "tests/support/world_fixture.h"
@@ -152,6 +157,36 @@ TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermi
     const engine::Color noon = stages->m_light_colors[0];
     EXPECT_NEAR(stages->m_light->color.g, noon.g, 0.05f);
     EXPECT_NEAR(stages->m_light->color.b, noon.b, 0.05f);
+}
+
+// Every head of the character grins by its own amount and keeps its size through its poses;
+// the long-haired one wears a braid of cloth that hangs from the back of its head.
+TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBraid) {
+    load_level();
+    auto* player = game->m_player->get_component<unit_ex>();
+    ASSERT_EQ(player->m_units.size(), 3u);
+    for (auto& figure : player->m_units) {
+        figure->set_active(true);
+    }
+    step(30);
+    for (std::size_t k = 0; k < player->m_units.size(); ++k) {
+        engine::SceneObject* head = player->m_units[k]->find_child("body/head");
+        ASSERT_NE(head, nullptr) << k;
+        EXPECT_NEAR(head->transform().local_scale().y, 1.08f, 1e-5f) << k;
+        auto* face = head->get_component<expression>();
+        ASSERT_NE(face, nullptr) << k;
+        EXPECT_TRUE(face->ready()) << k;
+        const auto& morphed = head->find_child("face")->get_component<engine::MeshFilter>()->mesh();
+        EXPECT_NE(morphed.vertices(), face->m_Meshes[0]->vertices()) << k;
+        EXPECT_EQ(head->find_child("braid") != nullptr, k == 1) << k;
+    }
+    engine::SceneObject* braid = player->m_units[1]->find_child("body/head/braid");
+    ASSERT_NE(braid, nullptr);
+    auto* cloth = braid->get_component<engine::Cloth>();
+    ASSERT_TRUE(cloth->simulating());
+    const auto nodes = cloth->node_positions();
+    EXPECT_LT(nodes.back().y, braid->transform().position().y - 0.3f);
+    EXPECT_FALSE(log.contains("mesh morpher"));
 }
 
 // A runner from the middle spawn point walks down the field, turns to the character when the
