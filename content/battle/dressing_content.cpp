@@ -1,5 +1,6 @@
 #include "content/battle/dressing_content.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/dressing/expression.h"
@@ -7,6 +8,9 @@
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
 #include "content/battle/model_parts.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/state_behaviour.h"
 #include "engine/physics/cloth.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -46,6 +50,41 @@ engine::MaterialPtr plain(Color colour) {
 // How far each head of the character grins; the long-haired one is the cheerful one.
 constexpr float kGrins[] = {0.35f, 0.8f, 0.15f};
 constexpr float kHeadScale = 1.08f;
+
+// Face states ease the morph towards their amount, two whole morphs a second.
+constexpr float kFaceSpeed = 2.0f;
+
+class face_toward : public engine::StateBehaviour {
+public:
+    explicit face_toward(float amount) : m_amount(amount) {}
+
+    void on_state_update(engine::Animator& animator, const engine::AnimatorStateInfo&) override {
+        auto* face = animator.get_component<expression>();
+        if (!face) {
+            return;
+        }
+        const float step = kFaceSpeed * animator.world().clock().delta_time();
+        face->m_lerp += std::clamp(m_amount - face->m_lerp, -step, step);
+    }
+
+private:
+    float m_amount;
+};
+
+// The head's own look at rest, and the two faces a "face_ex_name" message can ask for.
+engine::AnimatorControllerPtr face_states() {
+    return engine::AnimatorControllerBuilder("face")
+        .clip("face_rest", 1.0f, true)
+        .clip("face_smile", 1.0f, true)
+        .clip("face_calm", 1.0f, true)
+        .state("face_rest", "face_rest")
+        .state("face_smile", "face_smile")
+        .state("face_calm", "face_calm")
+        .behaviour("face_smile", [] { return std::make_unique<face_toward>(1.0f); })
+        .behaviour("face_calm", [] { return std::make_unique<face_toward>(0.0f); })
+        .default_state("face_rest")
+        .build();
+}
 
 // The face cube with the lower front corners pulled out and up: the grin the face morphs to.
 engine::MeshPtr grin_mesh() {
@@ -143,7 +182,10 @@ void present_character(engine::SceneObject& figure, int look) {
         return;
     }
     head->add_component<head_scale>().m_scale = Vec3(kHeadScale, kHeadScale, kHeadScale);
+    engine::AnimatorControllerPtr states = face_states();
+    head->add_component<engine::Animator>(states);
     auto& morph = head->add_component<expression>();
+    morph.m_anims = states->clips;
     morph.m_base = face;
     morph.m_Meshes = {engine::MeshFactory::cube(), grin_mesh()};
     morph.set_target(1);

@@ -21,6 +21,8 @@
 #include "core/message_center.h"
 #include "core/other_item.h"
 #include "core/sys.h"
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
@@ -162,6 +164,7 @@ TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermi
 // Every head of the character grins by its own amount and keeps its size through its poses;
 // the long-haired one wears a braid of cloth that hangs from the back of its head.
 TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBraid) {
+    engine::AnimationSystem animation{world};
     load_level();
     auto* player = game->m_player->get_component<unit_ex>();
     ASSERT_EQ(player->m_units.size(), 3u);
@@ -187,6 +190,15 @@ TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBr
     const auto nodes = cloth->node_positions();
     EXPECT_LT(nodes.back().y, braid->transform().position().y - 0.3f);
     EXPECT_FALSE(log.contains("mesh morpher"));
+
+    // Asked for a smile by its state's name, every face eases into the full grin.
+    message_ptr smile = make_message("face_ex_name");
+    smile->m_string = {"face_smile"};
+    cmessage_center::post(smile);
+    step(60);
+    for (auto& figure : player->m_units) {
+        EXPECT_FLOAT_EQ(figure->find_child("body/head")->get_component<expression>()->m_lerp, 1.0f);
+    }
 }
 
 // A runner from the middle spawn point walks down the field, turns to the character when the
