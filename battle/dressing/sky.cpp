@@ -1,6 +1,7 @@
 #include "battle/dressing/sky.h"
 
 #include "core/message_center.h"
+#include "core/sys.h"
 #include "engine/render/light.h"
 #include "engine/scene/world.h"
 
@@ -38,6 +39,12 @@ void sky::on_start() {
     isNight = false;
     isPause = true;
     show(0, 0, 0.0f);
+    // The level's scene is loaded by its own "start_game", which this sky was not there to
+    // hear: a sky that starts inside a running level ramps towards night for its first wave.
+    if (const sys* game = sys::instance(); game && !game->m_now_level_director.empty()) {
+        isNight = true;
+        isPause = false;
+    }
 }
 
 void sky::on_destroy() {

@@ -217,8 +217,10 @@ void build_player(engine::SceneObject& root, engine::World& world) {
          Color(0.3f, 0.35f, 0.2f, 1.0f), Color(0.2f, 0.45f, 0.2f, 1.0f), Headwear::cap, 1.1f},
     };
     for (std::size_t k = 0; k < std::size(heads); ++k) {
-        unit.m_units.emplace_back(
-            &add_figure(root, "model_" + std::to_string(k), heads[k], -0.45f));
+        engine::SceneObject& figure =
+            add_figure(root, "model_" + std::to_string(k), heads[k], -0.45f);
+        present_character(figure, static_cast<int>(k));
+        unit.m_units.emplace_back(&figure);
     }
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");

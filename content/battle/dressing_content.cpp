@@ -1,11 +1,17 @@
 #include "content/battle/dressing_content.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "battle/dressing/expression.h"
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
 #include "content/battle/model_parts.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/state_behaviour.h"
+#include "engine/physics/cloth.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
@@ -39,6 +45,89 @@ engine::MaterialPtr plain(Color colour) {
     auto material = std::make_shared<engine::Material>();
     material->set_color(colour);
     return material;
+}
+
+// How far each head of the character grins; the long-haired one is the cheerful one.
+constexpr float kGrins[] = {0.35f, 0.8f, 0.15f};
+constexpr float kHeadScale = 1.08f;
+
+// Face states ease the morph towards their amount, two whole morphs a second.
+constexpr float kFaceSpeed = 2.0f;
+
+class face_toward : public engine::StateBehaviour {
+public:
+    explicit face_toward(float amount) : m_amount(amount) {}
+
+    void on_state_update(engine::Animator& animator, const engine::AnimatorStateInfo&) override {
+        auto* face = animator.get_component<expression>();
+        if (!face) {
+            return;
+        }
+        const float step = kFaceSpeed * animator.world().clock().delta_time();
+        face->m_lerp += std::clamp(m_amount - face->m_lerp, -step, step);
+    }
+
+private:
+    float m_amount;
+};
+
+// The head's own look at rest, and the two faces a "face_ex_name" message can ask for.
+engine::AnimatorControllerPtr face_states() {
+    return engine::AnimatorControllerBuilder("face")
+        .clip("face_rest", 1.0f, true)
+        .clip("face_smile", 1.0f, true)
+        .clip("face_calm", 1.0f, true)
+        .state("face_rest", "face_rest")
+        .state("face_smile", "face_smile")
+        .state("face_calm", "face_calm")
+        .behaviour("face_smile", [] { return std::make_unique<face_toward>(1.0f); })
+        .behaviour("face_calm", [] { return std::make_unique<face_toward>(0.0f); })
+        .default_state("face_rest")
+        .build();
+}
+
+// The face cube with the lower front corners pulled out and up: the grin the face morphs to.
+engine::MeshPtr grin_mesh() {
+    auto grin = std::make_shared<engine::Mesh>(*engine::MeshFactory::cube());
+    std::vector<Vec3> vertices = grin->vertices();
+    for (Vec3& v : vertices) {
+        if (v.z > 0.0f && v.y < 0.0f) {
+            v = Vec3(v.x * 1.2f, v.y + 0.12f, v.z + 0.06f);
+        }
+    }
+    grin->set_vertices(std::move(vertices));
+    grin->recalculate_bounds();
+    return grin;
+}
+
+void add_braid(engine::SceneObject& head) {
+    engine::SceneObject* tail = head.find_child("tail");
+    if (!tail) {
+        return;
+    }
+    const auto* wear = tail->get_component<engine::MeshRenderer>();
+    const Color colour = wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
+    tail->set_active(false);
+    engine::SceneObject& braid = add_model(head, "braid", engine::MeshFactory::quad(), colour,
+                                           Vec3(0.0f, 0.13f, -0.2f), Vec3::one());
+    auto& cloth = braid.add_component<engine::Cloth>();
+    cloth.width = 0.34f;
+    cloth.height = 0.45f;
+    cloth.columns = 4;
+    cloth.rows = 5;
+    cloth.mass = 0.05f;
+    braid.add_component<hair_ex>();
+}
+
+// The figure's flash restores each part's material in walking order; parts were added, so the
+// list is taken again in that order.
+void collect_materials(engine::SceneObject& object, std::vector<engine::MaterialPtr>& out) {
+    if (auto* part = object.get_component<engine::MeshRenderer>()) {
+        out.push_back(part->shared_material());
+    }
+    for (engine::Transform* child : object.transform().children()) {
+        collect_materials(child->object(), out);
+    }
 }
 
 void add_sky(engine::World& world) {
@@ -84,6 +173,30 @@ void add_blob_shadow(engine::SceneObject& root, float height, float radius) {
         add_model(root, "shadow", engine::MeshFactory::cylinder(), Color(0.0f, 0.0f, 0.0f, 0.45f),
                   Vec3(0.0f, height, 0.0f), Vec3(radius * 2.0f, 0.01f, radius * 2.0f));
     blob.add_component<shadow>().m_root = &root;
+}
+
+void present_character(engine::SceneObject& figure, int look) {
+    engine::SceneObject* head = figure.find_child("body/head");
+    engine::SceneObject* face = head ? head->find_child("face") : nullptr;
+    if (!face) {
+        return;
+    }
+    head->add_component<head_scale>().m_scale = Vec3(kHeadScale, kHeadScale, kHeadScale);
+    engine::AnimatorControllerPtr states = face_states();
+    head->add_component<engine::Animator>(states);
+    auto& morph = head->add_component<expression>();
+    morph.m_anims = states->clips;
+    morph.m_base = face;
+    morph.m_Meshes = {engine::MeshFactory::cube(), grin_mesh()};
+    morph.set_target(1);
+    morph.m_lerp = kGrins[static_cast<std::size_t>(look) % std::size(kGrins)];
+    if (look == 1) {
+        add_braid(*head);
+    }
+    if (auto* pose = figure.get_component<figure_pose>()) {
+        pose->m_materials.clear();
+        collect_materials(figure, pose->m_materials);
+    }
 }
 
 void dress_level(engine::World& world, float half_width, float near_z, float far_z) {

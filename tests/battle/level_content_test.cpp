@@ -6,6 +6,9 @@
 #include <string>
 
 #include "battle/create_zombie.h"
+#include "battle/dressing/expression.h"
+#include "battle/dressing/presentation.h"
+#include "battle/dressing/sky.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
 #include "battle/unit_calls.h"
@@ -14,12 +17,19 @@
 #include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "core/config.h"
+#include "core/message.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
 #include "core/sys.h"
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator.h"
 #include "engine/input/input.h"
+#include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
 #include "tests/support/world_fixture.h"
@@ -115,6 +125,80 @@ TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState)
     }
     EXPECT_GE(physics.layers().name_to_layer("Water"), 0);
     EXPECT_FALSE(log.contains("exception"));
+}
+
+// The level's scene comes with its sky after the level's "start_game" was delivered; the first
+// wave still darkens towards night, and the intermission brings the day back.
+TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermission) {
+    step(2);
+    message_ptr start = make_message("start_game");
+    start->m_string = {"level1,start", "1"};
+    cmessage_center::post(start);
+    step(2);
+    ASSERT_EQ(game->m_now_level_director, "level1,start");
+    load_level();
+    auto* stages = world.find_component<sky>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_GE(stages->m_light_colors.size(), 4u);
+    EXPECT_TRUE(stages->isNight);
+    EXPECT_FALSE(stages->isPause);
+    // Quicker stages keep the walk short; the walk itself is the content's.
+    stages->m_times = 2.0f;
+    step(60 * 2);
+    EXPECT_GE(stages->m_end_pos, 2);
+    const engine::Color dusk = stages->m_light->color;
+    EXPECT_LT(dusk.r + dusk.g + dusk.b, 2.5f);
+
+    cmessage_center::post(make_message("game_intermission"));
+    step(2);
+    EXPECT_FALSE(stages->isNight);
+    EXPECT_FALSE(stages->isPause);
+    step(60 * 4);
+    EXPECT_TRUE(stages->isPause);
+    EXPECT_EQ(stages->m_end_pos, 0);
+    const engine::Color noon = stages->m_light_colors[0];
+    EXPECT_NEAR(stages->m_light->color.g, noon.g, 0.05f);
+    EXPECT_NEAR(stages->m_light->color.b, noon.b, 0.05f);
+}
+
+// Every head of the character grins by its own amount and keeps its size through its poses;
+// the long-haired one wears a braid of cloth that hangs from the back of its head.
+TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBraid) {
+    engine::AnimationSystem animation{world};
+    load_level();
+    auto* player = game->m_player->get_component<unit_ex>();
+    ASSERT_EQ(player->m_units.size(), 3u);
+    for (auto& figure : player->m_units) {
+        figure->set_active(true);
+    }
+    step(30);
+    for (std::size_t k = 0; k < player->m_units.size(); ++k) {
+        engine::SceneObject* head = player->m_units[k]->find_child("body/head");
+        ASSERT_NE(head, nullptr) << k;
+        EXPECT_NEAR(head->transform().local_scale().y, 1.08f, 1e-5f) << k;
+        auto* face = head->get_component<expression>();
+        ASSERT_NE(face, nullptr) << k;
+        EXPECT_TRUE(face->ready()) << k;
+        const auto& morphed = head->find_child("face")->get_component<engine::MeshFilter>()->mesh();
+        EXPECT_NE(morphed.vertices(), face->m_Meshes[0]->vertices()) << k;
+        EXPECT_EQ(head->find_child("braid") != nullptr, k == 1) << k;
+    }
+    engine::SceneObject* braid = player->m_units[1]->find_child("body/head/braid");
+    ASSERT_NE(braid, nullptr);
+    auto* cloth = braid->get_component<engine::Cloth>();
+    ASSERT_TRUE(cloth->simulating());
+    const auto nodes = cloth->node_positions();
+    EXPECT_LT(nodes.back().y, braid->transform().position().y - 0.3f);
+    EXPECT_FALSE(log.contains("mesh morpher"));
+
+    // Asked for a smile by its state's name, every face eases into the full grin.
+    message_ptr smile = make_message("face_ex_name");
+    smile->m_string = {"face_smile"};
+    cmessage_center::post(smile);
+    step(60);
+    for (auto& figure : player->m_units) {
+        EXPECT_FLOAT_EQ(figure->find_child("body/head")->get_component<expression>()->m_lerp, 1.0f);
+    }
 }
 
 // A runner from the middle spawn point walks down the field, turns to the character when the

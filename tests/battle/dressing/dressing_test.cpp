@@ -261,8 +261,13 @@ TEST_F(DressingTest, ClothHairRunsWhileItsObjectIsEnabled) {
     hair.set_active(false);
     hair.set_active(true);
     EXPECT_TRUE(cloth.enabled());
+    step(10);
+    ASSERT_TRUE(cloth.simulating());
+    EXPECT_LT(cloth.node_positions().back().y, -cloth.height);
     hair.get_component<hair_ex>()->set_enabled(false);
     EXPECT_FALSE(cloth.enabled());
+    step(2);
+    EXPECT_FALSE(cloth.simulating());
 }
 
 TEST_F(DressingTest, GyroViewRecentresOnItsHeadingAfterASecondAndOnItsButton) {
