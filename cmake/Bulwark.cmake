@@ -27,10 +27,11 @@ function(bulwark_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# bulwark_test(<name> DEPS libraries...)
-# One GoogleTest executable from every .cpp in the calling folder, run by CTest.
+# bulwark_test(<name> [RUNS_GAME] DEPS libraries...)
+# One GoogleTest executable from every .cpp in the calling folder, run by CTest and labelled
+# "unit", or "end-to-end" with RUNS_GAME: some of its cases start the game program itself.
 function(bulwark_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "RUNS_GAME" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -40,6 +41,19 @@ function(bulwark_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "BULWARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BULWARK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(ARG_RUNS_GAME)
+        add_dependencies(${name} bulwark)
+        set_tests_properties(${name} PROPERTIES LABELS end-to-end)
+    else()
+        set_tests_properties(${name} PROPERTIES LABELS unit)
+    endif()
+endfunction()
+
+# bulwark_game_test(<name> <command>): a shell command that plays the game, labelled
+# "end-to-end".
+function(bulwark_game_test name command)
+    add_test(NAME ${name} COMMAND sh -c "${command}")
+    set_tests_properties(${name} PROPERTIES LABELS end-to-end)
 endfunction()
 
 # bulwark_benchmark(<name> SOURCES files... DEPS libraries...)

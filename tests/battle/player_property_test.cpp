@@ -10,7 +10,7 @@
 #include "core/object_pool.h"
 #include "core/property_table.h"
 #include "engine/base/log.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {

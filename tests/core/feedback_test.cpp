@@ -15,7 +15,7 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tween.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/other_item.h"
 #include "core/sys.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace bulwark {

@@ -8,7 +8,7 @@
 #include "content/battle/drop_content.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 

@@ -23,7 +23,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {
