@@ -2,6 +2,7 @@
 // and the ways into the unit classes of the battle.
 
 #include "core/sys.h"
+#include "core/unit_calls.h"
 
 #include "engine/scene/world.h"
 

@@ -6,11 +6,8 @@
 
 #include "battle/create_zombie.h"
 #include "battle/enemy_init.h"
-#include "battle/hud/hud_classes.h"
 #include "battle/joystick.h"
 #include "battle/placement/cam_control.h"
-#include "battle/placement/placement_calls.h"
-#include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "battle/weapons/bullet.h"
@@ -394,11 +391,8 @@ void build_level(engine::World& world) {
 }  // namespace
 
 void register_battle_content(engine::World& world) {
-    install_battle_unit_calls(world);
-    install_battle_placement_calls(world);
     register_drop_content(world);
     register_defence_content(world);
-    register_hud_classes();
     world.templates().add("effect/zombie_blast", build_blast);
     world.templates().add("item/grenade",
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });

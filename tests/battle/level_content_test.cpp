@@ -12,6 +12,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message_center.h"
@@ -43,6 +44,7 @@ protected:
         world.provide<engine::PrefStore>(prefs.get());
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
+        content::install_world_calls(world);
         content::register_battle_content(world);
         engine::SceneObject& bus = world.create_object("bus");
         bus.add_component<cmessage_center>();

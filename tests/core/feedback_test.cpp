@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud_calls.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_world.h"
@@ -21,7 +22,7 @@ namespace bulwark {
 namespace {
 
 // Records what the game state asks of the HUD classes.
-class RecordingHudClasses : public sys::HudClasses {
+class RecordingHudClasses : public hud_calls {
 public:
     struct Hud {
         engine::SceneObject* hud;
@@ -54,7 +55,7 @@ protected:
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
         world.provide<engine::DecalPainter>(&painter);
-        sys::set_hud_classes(&classes);
+        world.provide<hud_calls>(&classes);
         game = &make_state();
         damage_text_template = &coin_template->parent()->create_child("damage_text");
         damage_text_template->set_active(false);
@@ -69,7 +70,7 @@ protected:
         step();
     }
     ~FeedbackTest() override {
-        sys::set_hud_classes(nullptr);
+        world.provide<hud_calls>(nullptr);
         world.clear();
         world.remove_system(physics);
         world.provide<engine::PhysicsWorld>(nullptr);
@@ -409,7 +410,7 @@ TEST_F(FeedbackHudTest, AFortHudComesFromItsOwnTemplateAlwaysAsAFortHud) {
 }
 
 TEST_F(FeedbackHudTest, WithoutHudClassesTheCopyIsStillMadeAndTheLogSaysSo) {
-    sys::set_hud_classes(nullptr);
+    world.provide<hud_calls>(nullptr);
     engine::SceneObject* hud = game->AddUnitHUD("zombie_walker");
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->active_self());
