@@ -7,9 +7,8 @@ class World;
 namespace bulwark::content {
 
 // The battlefield's templates ("unit/player", one "unit/<section>" per zombie kind named in the
-// configuration's "enemy_type", the bomber's blast) and the level scene, registered under the
-// start scene's kLevelScene name (replacing the empty placeholder, so call it after
-// register_scenes). The scene sets the layer names the battle queries use.
+// configuration's "enemy_type", the bomber's blast) and the level scene, kLevelScene of
+// content/scene_names.h. The scene sets the layer names the battle queries use.
 void register_battle_content(engine::World& world);
 
 // The zombie templates this content provides, by configuration section.

@@ -44,6 +44,8 @@ protected:
         world.provide<engine::Assets>(&assets);
         world.provide<engine::Device>(device.get());
         content::register_scenes(world);
+        // The battle content builds the level; this library's tests load an empty one.
+        world.scenes().add(content::kLevelScene, [](engine::World&) {});
         ASSERT_TRUE(world.load_scene(content::kStartScene));
     }
 
