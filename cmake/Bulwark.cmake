@@ -1,6 +1,14 @@
 # Shared compile settings and the helpers every folder's CMakeLists.txt uses.
 
-add_compile_options(-Wall -Wextra -ffp-contract=off)
+# Floats stay floats: a promotion to double is written out where it is meant. -Wconversion is
+# left off: it reports every int-to-float step of the game code, where the float rule is the
+# intent.
+add_compile_options(-Wall -Wextra -Wdouble-promotion -Wshadow -ffp-contract=off)
+# GCC 12 reports an overlap that cannot happen in every optimised "text" + std::string (its bug
+# 105329); the warning is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict)
+endif()
 if(BULWARK_WERROR)
     add_compile_options(-Werror)
 endif()
@@ -15,13 +23,6 @@ endif()
 function(bulwark_library target)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    # A folder whose first sources are still to come builds nothing yet but links like one.
-    if(NOT sources)
-        add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
-        return()
-    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

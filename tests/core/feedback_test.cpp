@@ -198,8 +198,8 @@ TEST_P(FeedbackTweenTest, TweensSetTheirStartValueAtOnceAndEaseInAndOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Properties, FeedbackTweenTest, ::testing::ValuesIn(kTweenCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& case_info) {
+                             std::string name = case_info.param.name;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

@@ -59,6 +59,6 @@ TEST_P(HeadlessShop, TheAdItemsOutcomeFollowsItsAdLineInTheTrace) {
 INSTANTIATE_TEST_SUITE_P(Ads, HeadlessShop,
                          ::testing::Values(HeadlessCase{"fail", "failed", false},
                                            HeadlessCase{"finish", "finished", true}),
-                         [](const auto& info) { return std::string(info.param.ads); });
+                         [](const auto& case_info) { return std::string(case_info.param.ads); });
 
 }  // namespace
