@@ -1,8 +1,6 @@
 # Shared compile settings and the helpers every folder's CMakeLists.txt uses.
 
-# Floats stay floats: a promotion to double is written out where it is meant. -Wconversion is
-# left off: it reports every int-to-float step of the game code, where the float rule is the
-# intent.
+# Floats stay floats: a promotion to double is written out where it is meant.
 add_compile_options(-Wall -Wextra -Wdouble-promotion -Wshadow -ffp-contract=off)
 # GCC 12 reports an overlap that cannot happen in every optimised "text" + std::string (its bug
 # 105329); the warning is off for that compiler only.
