@@ -62,8 +62,6 @@ constexpr float kFieldNear = -26.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
 
-constexpr const char* kGunSections[] = {"handgun", "shotgun", "sniper", "smg", "minigun"};
-
 engine::AnimatorControllerPtr character_states() {
     return engine::AnimatorControllerBuilder("player")
         .clip("idle", 1.0f, true)
@@ -148,22 +146,48 @@ Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine:
     return kind;
 }
 
-void add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit) {
-    const std::string& section = gun.name();
-    if (section == "shotgun") {
-        add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
-    } else if (section == "sniper") {
-        add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
-            .m_bullet->get_component<bullet>()
-            ->m_penetration = true;
-    } else if (section == "smg") {
-        add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
-    } else if (section == "minigun") {
-        add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
-    } else {
-        add_player_gun<hand_gun>(gun, unit, engine::Vec2());
-    }
-}
+// One row per gun the character carries, in the order of its gun list (the "index" of the
+// gun's configuration section): the section without "gun_", the maker that fits its kind to
+// the gun object, and the gun's look.
+struct GunRow {
+    const char* section;
+    void (*make)(engine::SceneObject& gun, engine::SceneObject& unit);
+    Color colour;
+    Vec3 size;
+};
+
+const Color kGunColour(0.15f, 0.15f, 0.15f, 1.0f);
+const Vec3 kGunSize(0.15f, 0.15f, 0.6f);
+
+const GunRow kGuns[] = {
+    {"handgun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<hand_gun>(gun, unit, engine::Vec2());
+     },
+     kGunColour, kGunSize},
+    {"shotgun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
+     },
+     kGunColour, kGunSize},
+    {"sniper",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
+             .m_bullet->get_component<bullet>()
+             ->m_penetration = true;
+     },
+     kGunColour, kGunSize},
+    {"smg",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
+     },
+     kGunColour, kGunSize},
+    {"minigun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
+     },
+     kGunColour, kGunSize},
+};
 
 // A grenade thrown by the character: it falls on a rigid body and hurts zombies.
 void build_grenade(engine::SceneObject& root, engine::World& world) {
@@ -211,16 +235,17 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     engine::SceneObject& guns = root.create_child("gun_base");
     guns.transform().set_local_position(Vec3(0.0f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
-    for (const char* section : kGunSections) {
-        engine::SceneObject& gun =
-            add_model(guns, section, engine::MeshFactory::cube(), Color(0.15f, 0.15f, 0.15f, 1.0f),
-                      Vec3::zero(), Vec3(0.15f, 0.15f, 0.6f));
-        add_player_gun(gun, root);
+    for (const GunRow& row : kGuns) {
+        engine::SceneObject& gun = add_model(guns, row.section, engine::MeshFactory::cube(),
+                                             row.colour, Vec3::zero(), row.size);
+        row.make(gun, root);
         gun.set_active(false);
         unit.m_guns.emplace_back(&gun);
     }
 }
 
+// How a zombie kind looks and fights: body colour and scale, the rate of its bite, whether it
+// carries a gun and whether it is a bomber (a round body that blows up).
 struct ZombieLook {
     Color colour;
     float size;
@@ -229,29 +254,25 @@ struct ZombieLook {
     bool bomber;
 };
 
-ZombieLook look_of(const std::string& kind) {
-    if (kind == "zombie_runner") {
-        return {Color(0.6f, 0.8f, 0.2f, 1.0f), 0.8f, 0.8f, false, false};
-    }
-    if (kind == "zombie_brute") {
-        return {Color(0.15f, 0.5f, 0.15f, 1.0f), 1.25f, 1.5f, false, false};
-    }
-    if (kind == "zombie_gunner") {
-        return {Color(0.1f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, true, false};
-    }
-    if (kind == "zombie_bomber") {
-        return {Color(0.95f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, false, true};
-    }
-    if (kind == "zombie_boss") {
-        return {Color(0.5f, 0.15f, 0.65f, 1.0f), 1.6f, 2.0f, false, false};
-    }
-    return {Color(0.25f, 0.65f, 0.25f, 1.0f), 1.0f, 1.0f, false, false};
-}
+// One row per zombie kind, in the order of the configuration's "enemy_type": its section and
+// its look. Every kind is built by build_zombie.
+struct ZombieRow {
+    const char* section;
+    ZombieLook look;
+};
+
+const ZombieRow kZombies[] = {
+    {"zombie_walker", {Color(0.25f, 0.65f, 0.25f, 1.0f), 1.0f, 1.0f, false, false}},
+    {"zombie_runner", {Color(0.6f, 0.8f, 0.2f, 1.0f), 0.8f, 0.8f, false, false}},
+    {"zombie_brute", {Color(0.15f, 0.5f, 0.15f, 1.0f), 1.25f, 1.5f, false, false}},
+    {"zombie_gunner", {Color(0.1f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, true, false}},
+    {"zombie_bomber", {Color(0.95f, 0.35f, 0.1f, 1.0f), 1.0f, 1.0f, false, true}},
+    {"zombie_boss", {Color(0.5f, 0.15f, 0.65f, 1.0f), 1.6f, 2.0f, false, false}},
+};
 
 // A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of
 // its reach, its animator, the tracking sign "SI" and its body model.
-void build_zombie(engine::SceneObject& root, const std::string& kind, engine::World& world) {
-    const ZombieLook look = look_of(kind);
+void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::World& world) {
     root.set_tag("enemy");
     root.transform().set_local_scale(Vec3(look.size, look.size, look.size));
     root.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3(0.0f, 1.0f, 0.0f));
@@ -391,6 +412,22 @@ void build_level(engine::World& world) {
 
 }  // namespace
 
+std::vector<std::string> gun_sections() {
+    std::vector<std::string> sections;
+    for (const GunRow& row : kGuns) {
+        sections.emplace_back(row.section);
+    }
+    return sections;
+}
+
+std::vector<std::string> zombie_kinds() {
+    std::vector<std::string> kinds;
+    for (const ZombieRow& row : kZombies) {
+        kinds.emplace_back(row.section);
+    }
+    return kinds;
+}
+
 void register_battle_content(engine::World& world) {
     register_drop_content(world);
     register_defence_content(world);
@@ -402,10 +439,10 @@ void register_battle_content(engine::World& world) {
     world.templates().add("effect/uplevel", build_uplevel_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
-    for (const char* kind : kZombieKinds) {
+    for (const ZombieRow& row : kZombies) {
         world.templates().add(
-            std::string("unit/") + kind,
-            [kind, &world](engine::SceneObject& root) { build_zombie(root, kind, world); });
+            std::string("unit/") + row.section,
+            [&row, &world](engine::SceneObject& root) { build_zombie(root, row.look, world); });
     }
     world.scenes().add(kLevelScene, build_level);
 }
