@@ -44,7 +44,7 @@ class sys;
 // the bus messages that start, reset and resume a level.
 //
 // Operations whose work lies in a battle or screen class go through the forwarders at the end
-// of the public part; each carries a marker naming that class's operation.
+// of the public part, which call the world services of core/*_calls.h.
 class sys : public engine::Component, public IMessage {
     BULWARK_COMPONENT(sys)
 
@@ -502,7 +502,7 @@ private:
         return *ref;
     }
 
-    // Bodies of the battle forwarders: each finds its class by type once it exists.
+    // Bodies of the battle forwarders: each finds its object by type when it is not set yet.
     void FindSpawner();
     void FindFortPools();
     void FindAirStrike();
