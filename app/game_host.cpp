@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "content/samples/sample_scenes.h"
 #include "content/start_scene.h"
 #include "content/story/story_scenes.h"
@@ -88,6 +89,7 @@ GameHost::GameHost(const Config& config)
     m_world->provide<engine::AnalyticsService>(&m_analytics);
     m_render->screen().width = m_device.screen_width();
     m_render->screen().height = m_device.screen_height();
+    content::install_world_calls(*m_world);
     content::register_scenes(*m_world);
     content::register_battle_content(*m_world);
     content::register_story_scenes(*m_world);

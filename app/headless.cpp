@@ -37,11 +37,12 @@ int run_headless(const Options& options) {
     ScenarioPlayer player(setup.take_actions(), host);
     // Without a limit the run lasts until a second after the scenario's last action.
     double seconds = options.seconds.value_or(player.last_time() + 1.0);
-    long frames =
-        options.frames ? *options.frames : std::lround(std::ceil(seconds / options.dt - 1e-9));
+    long frames = options.frames
+                      ? *options.frames
+                      : std::lround(std::ceil(seconds / static_cast<double>(options.dt) - 1e-9));
     for (long frame = 1; frame <= frames && !host.device().quit_requested(); ++frame) {
         host.input().begin_frame();
-        player.before_frame(static_cast<double>(frame) * options.dt);
+        player.before_frame(static_cast<double>(frame) * static_cast<double>(options.dt));
         host.world().step(options.dt);
     }
     return 0;

@@ -25,7 +25,7 @@ void ScenarioPlayer::start(const ScenarioAction& a, double now) {
             break;
         case ScenarioAction::Kind::key:
             m_host.input().key_press(a.text);
-            m_keys.push_back({a.text, now + a.over});
+            m_keys.push_back({a.text, now + static_cast<double>(a.over)});
             break;
         case ScenarioAction::Kind::focus:
             m_host.device().set_in_background(!a.focus);
@@ -65,7 +65,8 @@ void ScenarioPlayer::advance_head(double now) {
         return;
     }
     const ScenarioAction& a = m_head->action;
-    const double t = a.over > 0.0f ? std::clamp((now - a.at) / a.over, 0.0, 1.0) : 1.0;
+    const double t =
+        a.over > 0.0f ? std::clamp((now - a.at) / static_cast<double>(a.over), 0.0, 1.0) : 1.0;
     const engine::Vec3 from = m_head->from;
     m_host.input().set_head_angles(from + (a.angles - from) * static_cast<float>(t));
     if (t >= 1.0) {
@@ -76,7 +77,8 @@ void ScenarioPlayer::advance_head(double now) {
 void ScenarioPlayer::advance_touches(double now) {
     for (auto it = m_touches.begin(); it != m_touches.end();) {
         const ScenarioAction& a = it->action;
-        double t = a.over > 0.0f ? std::min(1.0, (now - it->started) / a.over) : 1.0;
+        double t =
+            a.over > 0.0f ? std::min(1.0, (now - it->started) / static_cast<double>(a.over)) : 1.0;
         engine::Vec2 at = engine::Vec2::lerp(a.from, a.to, static_cast<float>(t));
         if (t >= 1.0) {
             m_host.input().touch_release(it->id, at);

@@ -38,9 +38,7 @@ void create_zombie::visit_refs(engine::RefVisitor& v) {
 }
 
 void create_zombie::on_start() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     if (!m_enemy_init) {
         if (engine::SceneObject* res = world().find("zombie_res")) {
             m_enemy_init = res->get_component<EnemyInit>();
@@ -50,9 +48,7 @@ void create_zombie::on_start() {
 }
 
 void create_zombie::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void create_zombie::message(const s_message& message) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sys.h"
+#include "core/unit_calls.h"
 
 namespace engine {
 class SceneObject;

@@ -1,6 +1,12 @@
 # Shared compile settings and the helpers every folder's CMakeLists.txt uses.
 
-add_compile_options(-Wall -Wextra -ffp-contract=off)
+# Floats stay floats: a promotion to double is written out where it is meant.
+add_compile_options(-Wall -Wextra -Wdouble-promotion -Wshadow -ffp-contract=off)
+# GCC 12 reports an overlap that cannot happen in every optimised "text" + std::string (its bug
+# 105329); the warning is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict)
+endif()
 if(BULWARK_WERROR)
     add_compile_options(-Werror)
 endif()
@@ -15,22 +21,16 @@ endif()
 function(bulwark_library target)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    # A folder whose first sources are still to come builds nothing yet but links like one.
-    if(NOT sources)
-        add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
-        return()
-    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# bulwark_test(<name> DEPS libraries...)
-# One GoogleTest executable from every .cpp in the calling folder, run by CTest.
+# bulwark_test(<name> [RUNS_GAME] DEPS libraries...)
+# One GoogleTest executable from every .cpp in the calling folder, run by CTest and labelled
+# "unit", or "end-to-end" with RUNS_GAME: some of its cases start the game program itself.
 function(bulwark_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "RUNS_GAME" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -40,6 +40,19 @@ function(bulwark_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "BULWARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BULWARK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(ARG_RUNS_GAME)
+        add_dependencies(${name} bulwark)
+        set_tests_properties(${name} PROPERTIES LABELS end-to-end)
+    else()
+        set_tests_properties(${name} PROPERTIES LABELS unit)
+    endif()
+endfunction()
+
+# bulwark_game_test(<name> <command>): a shell command that plays the game, labelled
+# "end-to-end".
+function(bulwark_game_test name command)
+    add_test(NAME ${name} COMMAND sh -c "${command}")
+    set_tests_properties(${name} PROPERTIES LABELS end-to-end)
 endfunction()
 
 # bulwark_benchmark(<name> SOURCES files... DEPS libraries...)

@@ -238,9 +238,6 @@ void build_start_scene(engine::World& world) {
     state.m_player = &player;
 }
 
-// The battlefield is filled by later work; the scene exists so that level scripts can load it.
-void build_level_scene(engine::World&) {}
-
 }  // namespace
 
 void remove_main_menu(engine::World& world) {
@@ -251,7 +248,6 @@ void remove_main_menu(engine::World& world) {
 
 void register_scenes(engine::World& world) {
     world.scenes().add(kStartScene, build_start_scene);
-    world.scenes().add(kLevelScene, build_level_scene);
 }
 
 }  // namespace bulwark::content

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "content/scene_names.h"
+
 namespace engine {
 class World;
 }
 
 namespace bulwark::content {
 
-// Scene names the game registers.
-inline constexpr const char* kStartScene = "start";
-inline constexpr const char* kLevelScene = "level";
-
-// Registers the game's scenes with the world. The world must already provide the Assets
+// Registers the start scene with the world. The world must already provide the Assets
 // service (the configuration loads from it when the start scene is built) and the Device.
 // Load kStartScene to start the game.
 void register_scenes(engine::World& world);

@@ -506,9 +506,7 @@ void director::on_start() {
 }
 
 void director::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
     if (GetInstance() == this) {
         _instance = nullptr;
     }

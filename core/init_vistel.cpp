@@ -44,9 +44,7 @@ void InitVistel::on_start() {
     } else {
         engine::DebugLog::write("statistics: no statistics service; nothing is reported");
     }
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
 }
 
 void InitVistel::on_destroy() {
@@ -57,9 +55,7 @@ void InitVistel::on_destroy() {
     if (engine::StatisticsService* stats = statistics()) {
         stats->end();
     }
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void InitVistel::message(const s_message& message) {

@@ -61,6 +61,18 @@ bool cmessage_center::Handle::callable() const {
     return component && !component->object().is_destroying();
 }
 
+void cmessage_center::register_handler(IMessage* handler) {
+    if (cmessage_center* bus = instance()) {
+        bus->add_handle(handler);
+    }
+}
+
+void cmessage_center::unregister_handler(IMessage* handler) {
+    if (cmessage_center* bus = instance()) {
+        bus->remove_handle(handler);
+    }
+}
+
 void cmessage_center::add_handle(IMessage* handler) {
     if (!handler) {
         return;

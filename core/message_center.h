@@ -30,6 +30,9 @@ public:
     // Posts to the live bus; without one the message is lost, which is logged. Returns
     // whether a bus took it.
     static bool post(message_ptr message);
+    // Registers the handler with (or unregisters it from) the live bus; without one, nothing.
+    static void register_handler(IMessage* handler);
+    static void unregister_handler(IMessage* handler);
 
     // Post: the message waits in the inbox until the next pump. Null is ignored.
     void add_message(message_ptr message);

@@ -33,9 +33,7 @@ void PlexaAnalytics::on_start() {
     if (!live()) {
         return;
     }
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
 }
 
 void PlexaAnalytics::on_destroy() {
@@ -43,9 +41,7 @@ void PlexaAnalytics::on_destroy() {
         return;
     }
     _instance = nullptr;
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void PlexaAnalytics::message(const s_message& message) {

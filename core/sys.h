@@ -38,41 +38,13 @@ enum class player_property;
 
 class sys;
 
-// The battle side of the unit forwarders of sys ("ways into the battle classes"). The game
-// core is built below the battle library, so the battle library provides its implementation
-// as a world service at start-up; without one the forwarders do nothing.
-class unit_calls {
-public:
-    virtual ~unit_calls() = default;
-    // The spawner of the running level: the game state's, else the scene's.
-    virtual create_zombie* find_spawner(sys& game) = 0;
-    virtual void InstantiateZombie(sys& game, int index, int pos, int hp, int attack, int speed,
-                                   int dia) = 0;
-    virtual void InitLevelEnemyNum(sys& game, int type, int count) = 0;
-    virtual void RestartEnemyPools(sys& game) = 0;
-    virtual void InitPlayerData(sys& game) = 0;
-    virtual void SetPlayerRect(sys& game, float x, float y, float z, float w) = 0;
-    virtual void SetPlayerGun(sys& game, int id) = 0;
-    // The character's gold bonus in percent; 0 without a character.
-    virtual float PlayerGoldBonus(const sys& game) = 0;
-    // The character's level of the upgrade; 0 without a character.
-    virtual int PlayerPropertyLevel(sys& game, int type) = 0;
-    // The character buys one level of the upgrade; false without a character.
-    virtual bool AddPlayerProperty(sys& game, int type) = 0;
-    virtual void SetUnitBehaviour(engine::SceneObject& unit, bool on) = 0;
-    virtual void StopUnitFire(engine::SceneObject& unit) = 0;
-    // The unit takes its full hit points as damage.
-    virtual void KillUnit(engine::SceneObject& unit) = 0;
-    virtual void HideUnitHUD(engine::SceneObject& unit) = 0;
-};
-
 // The game-state singleton: created with the start scene and kept across level-scene loads,
 // reached by everything through its static instance. It holds the scene's main objects, the
 // state of the running level and of the wallet, the unit and effect registries, and answers
 // the bus messages that start, reset and resume a level.
 //
 // Operations whose work lies in a battle or screen class go through the forwarders at the end
-// of the public part; each carries a marker naming that class's operation.
+// of the public part, which call the world services of core/*_calls.h.
 class sys : public engine::Component, public IMessage {
     BULWARK_COMPONENT(sys)
 
@@ -385,18 +357,6 @@ public:
     // The decal painter's alpha setting: blood decals choose it, craters reuse the last one.
     float m_decal_alpha = 1.0f;
 
-    // What the game state needs of the HUD classes. They are built above the game core, so the
-    // HUD library hands its implementation to set_hud_classes at start-up.
-    class HudClasses {
-    public:
-        virtual ~HudClasses() = default;
-        // Adds to a new HUD object the HUD component of the unit type (an object name).
-        virtual void add_hud_component(engine::SceneObject& hud, const std::string& type) = 0;
-        // Readies a pooled damage number to follow the unit.
-        virtual void init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) = 0;
-    };
-    static void set_hud_classes(HudClasses* classes);
-    static HudClasses* hud_classes();
     // A copy of m_HUD_item under m_HUD_root named type, with the HUD component of the type:
     // "player" and "fort" have their own, every other name the plain one.
     engine::SceneObject* AddUnitHUD(const std::string& type);
@@ -546,7 +506,7 @@ private:
         return *ref;
     }
 
-    // Bodies of the battle forwarders: each finds its class by type once it exists.
+    // Bodies of the battle forwarders: each finds its object by type when it is not set yet.
     void FindSpawner();
     void FindFortPools();
     void FindAirStrike();

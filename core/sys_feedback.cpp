@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud_calls.h"
 #include "core/prompt_calls.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
@@ -29,8 +30,6 @@ constexpr const char* kTerrainTag = "terrain";
 constexpr float kDecalReach = 3.0f;
 constexpr float kDecalHeight = 1.5f;
 constexpr float kCraterSize = 12.0f;
-
-sys::HudClasses* g_hud_classes = nullptr;
 
 // Lets a volume tween drive the audio source on the same object.
 class SourceVolume final : public engine::Component, public engine::UiVolumeTarget {
@@ -108,8 +107,8 @@ engine::SceneObject& make_hud(engine::World& world, const engine::SceneObject& i
     transform.set_local_scale(engine::Vec3::one());
     hud.set_name(name);
     hud.set_active(true);
-    if (g_hud_classes) {
-        g_hud_classes->add_hud_component(hud, component_type);
+    if (hud_calls* calls = world.find_service<hud_calls>()) {
+        calls->add_hud_component(hud, component_type);
     } else {
         engine::DebugLog::write("sys: no HUD classes for the HUD '" + name + "'");
     }
@@ -203,8 +202,8 @@ void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color 
     }
     number->transform().set_parent(&root.transform());
     number->transform().set_local_scale(engine::Vec3::one());
-    if (HudClasses* classes = hud_classes()) {
-        classes->init_damage_text(*number, unit);
+    if (hud_calls* calls = world().find_service<hud_calls>()) {
+        calls->init_damage_text(*number, unit);
     } else {
         engine::DebugLog::write("sys: no HUD classes for the damage number");
     }
@@ -253,14 +252,6 @@ void sys::cam_shake(float value) {
 }
 
 // ---- unit HUDs -----------------------------------------------------------------------------
-
-void sys::set_hud_classes(HudClasses* classes) {
-    g_hud_classes = classes;
-}
-
-sys::HudClasses* sys::hud_classes() {
-    return g_hud_classes;
-}
 
 engine::SceneObject* sys::AddUnitHUD(const std::string& type) {
     return &make_hud(world(), required(m_HUD_item, "unit HUD template"),

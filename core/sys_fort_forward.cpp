@@ -60,7 +60,8 @@ int snap_axis(float position, float half_width) {
 engine::Vec3 script_cell(int x, int y, engine::Vec4 field) {
     const double px = double{kCellSize} * x + kCellOriginX;
     const double pz = double{kCellSize} * y + kCellOriginZ;
-    if (std::abs(px) > std::abs(field.x) || std::abs(pz) > std::abs(field.z)) {
+    if (std::abs(px) > static_cast<double>(std::abs(field.x)) ||
+        std::abs(pz) > static_cast<double>(std::abs(field.z))) {
         engine::DebugLog::write("sys: script cell (" + std::to_string(x) + ", " +
                                 std::to_string(y) +
                                 ") lies off the field; placed at its nearest edge");

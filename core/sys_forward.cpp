@@ -1,6 +1,7 @@
 // The ways of sys into the unit classes of the battle.
 
 #include "core/sys.h"
+#include "core/unit_calls.h"
 
 #include "engine/scene/world.h"
 

@@ -156,9 +156,7 @@ void battle_ui::find_references() {
 }
 
 void battle_ui::on_start() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     if (m_reload_scaller) {
         m_reload_scaller->object().set_active(false);
     }
@@ -182,9 +180,7 @@ void battle_ui::on_disable() {
 }
 
 void battle_ui::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void battle_ui::update() {

@@ -83,17 +83,13 @@ void CatalogueList::on_create() {
     find_if_empty(m_grid, object(), "background/scroll/Grid");
     find_if_empty(m_template, object(), "background/item");
     find_if_empty(m_details_page, object(), "details_page");
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     // Hidden until an open message, which reaches it because it registered first.
     object().set_active(false);
 }
 
 void CatalogueList::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 // ---- helpers ------------------------------------------------------------------------------

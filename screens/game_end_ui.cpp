@@ -37,9 +37,7 @@ void GameEndUI::on_create() {
 }
 
 void GameEndUI::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void GameEndUI::message(const s_message& message) {

@@ -60,9 +60,7 @@ void game_over::on_create() {
 }
 
 void game_over::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void game_over::message(const s_message& message) {

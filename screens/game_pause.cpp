@@ -13,9 +13,7 @@ const engine::MethodTable& game_pause::method_table() {
 }
 
 void game_pause::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void game_pause::message(const s_message& message) {

@@ -33,9 +33,7 @@ void GlodDoubleUI::on_start() {
 }
 
 void GlodDoubleUI::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void GlodDoubleUI::message(const s_message& message) {

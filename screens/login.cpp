@@ -90,9 +90,7 @@ void login::find_references() {
 }
 
 void login::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void login::on_enable() {

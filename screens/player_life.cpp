@@ -88,9 +88,7 @@ void player_life::on_enable() {
 }
 
 void player_life::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 }  // namespace bulwark

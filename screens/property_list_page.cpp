@@ -95,16 +95,12 @@ void PropertyListPage::on_create() {
 }
 
 void PropertyListPage::on_start() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     UpdateResources();
 }
 
 void PropertyListPage::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void PropertyListPage::message(const s_message& message) {

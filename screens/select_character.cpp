@@ -28,9 +28,7 @@ void select_character::on_start() {
 }
 
 void select_character::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void select_character::message(const s_message& message) {

@@ -98,9 +98,7 @@ void shop::on_enable() {
 }
 
 void shop::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void shop::ad_finished(int gold) {

@@ -143,7 +143,7 @@ public:
         for (int frame = 1; frame <= frames && !m_host.device().quit_requested(); ++frame) {
             m_host.input().begin_frame();
             SDL_PumpEvents();
-            m_player.before_frame(static_cast<double>(frame) * m_options.dt);
+            m_player.before_frame(static_cast<double>(frame) * static_cast<double>(m_options.dt));
             m_canvas.update(m_host.input(), m_host.world(), m_width, m_height);
             m_host.world().step(m_options.dt, [&] {
                 target.bind();

@@ -26,15 +26,11 @@ void GameBottomLine::visit_refs(engine::RefVisitor& v) {
 }
 
 void GameBottomLine::on_start() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
 }
 
 void GameBottomLine::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void GameBottomLine::message(const s_message& message) {

@@ -28,15 +28,11 @@ void create_item::visit_refs(engine::RefVisitor& v) {
 }
 
 void create_item::on_create() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
 }
 
 void create_item::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void create_item::update() {

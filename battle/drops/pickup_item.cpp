@@ -31,9 +31,7 @@ void pickup_item::message(const s_message& message) {
     if (message.m_type != msg::restart_game) {
         return;
     }
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
     world().destroy(object());
 }
 

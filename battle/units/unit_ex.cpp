@@ -91,9 +91,7 @@ void unit_ex::on_start() {
     game().add_unit(&object());
     load_config();
     m_cur_hp = get_max_hp();
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     read_exps();
     SetPlayerRect(std::string("rect_player"));
     _cont = get_component<engine::CharacterController>();
@@ -101,9 +99,7 @@ void unit_ex::on_start() {
 
 void unit_ex::on_destroy() {
     unit_base::on_destroy();
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void unit_ex::read_exps() {

@@ -84,9 +84,7 @@ void zombie::set_up_once() {
         return;
     }
     m_set_up = true;
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
     if (m_gun && m_animator) {
         m_animator->set_float("Speed_f", kRunAnimSpeed);
     }
@@ -112,9 +110,7 @@ void zombie::on_disable() {
 
 void zombie::on_destroy() {
     unit_base::on_destroy();
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 // A copy taken from its pool starts clean: what its last life left (a slow whose restore

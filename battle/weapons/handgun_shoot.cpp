@@ -4,6 +4,7 @@
 
 #include "core/message.h"
 #include "core/message_center.h"
+#include "core/message_types.h"
 
 namespace bulwark {
 
@@ -11,7 +12,7 @@ void handgun_shoot::on_state_update(engine::Animator&, const engine::AnimatorSta
     const float loop = std::trunc(info.normalized_time);
     if (loop != m_time) {
         m_time = loop;
-        cmessage_center::post(make_message("handgun_shoot"));
+        cmessage_center::post(make_message(msg::handgun_shoot));
     }
 }
 

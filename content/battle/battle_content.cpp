@@ -6,11 +6,8 @@
 
 #include "battle/create_zombie.h"
 #include "battle/enemy_init.h"
-#include "battle/hud/hud_classes.h"
 #include "battle/joystick.h"
 #include "battle/placement/cam_control.h"
-#include "battle/placement/placement_calls.h"
-#include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "battle/weapons/bullet.h"
@@ -31,6 +28,7 @@
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/battle/uplevel_effect.h"
+#include "content/scene_names.h"
 #include "content/start_scene.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
@@ -68,8 +66,6 @@ constexpr float kFieldNear = -26.0f;
 constexpr float kLaneWidth = 9.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
-
-constexpr const char* kGunSections[] = {"handgun", "shotgun", "sniper", "smg", "minigun"};
 
 engine::AnimatorControllerPtr character_states() {
     return engine::AnimatorControllerBuilder("player")
@@ -156,22 +152,48 @@ Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine:
     return kind;
 }
 
-void add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit) {
-    const std::string& section = gun.name();
-    if (section == "shotgun") {
-        add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
-    } else if (section == "sniper") {
-        add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
-            .m_bullet->get_component<bullet>()
-            ->m_penetration = true;
-    } else if (section == "smg") {
-        add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
-    } else if (section == "minigun") {
-        add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
-    } else {
-        add_player_gun<hand_gun>(gun, unit, engine::Vec2());
-    }
-}
+// One row per gun the character carries, in the order of its gun list (the "index" of the
+// gun's configuration section): the section without "gun_", the maker that fits its kind to
+// the gun object, and the gun's look.
+struct GunRow {
+    const char* section;
+    void (*make)(engine::SceneObject& gun, engine::SceneObject& unit);
+    Color colour;
+    Vec3 size;
+};
+
+const Color kGunColour(0.15f, 0.15f, 0.15f, 1.0f);
+const Vec3 kGunSize(0.15f, 0.15f, 0.6f);
+
+const GunRow kGuns[] = {
+    {"handgun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<hand_gun>(gun, unit, engine::Vec2());
+     },
+     kGunColour, kGunSize},
+    {"shotgun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
+     },
+     kGunColour, kGunSize},
+    {"sniper",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
+             .m_bullet->get_component<bullet>()
+             ->m_penetration = true;
+     },
+     kGunColour, kGunSize},
+    {"smg",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
+     },
+     kGunColour, kGunSize},
+    {"minigun",
+     [](engine::SceneObject& gun, engine::SceneObject& unit) {
+         add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
+     },
+     kGunColour, kGunSize},
+};
 
 // A grenade thrown by the character: it falls on a rigid body and hurts zombies.
 void build_grenade(engine::SceneObject& root, engine::World& world) {
@@ -230,16 +252,17 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     engine::SceneObject& guns = root.create_child("gun_base");
     guns.transform().set_local_position(Vec3(0.0f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
-    for (const char* section : kGunSections) {
-        engine::SceneObject& gun =
-            add_model(guns, section, engine::MeshFactory::cube(), Color(0.15f, 0.15f, 0.15f, 1.0f),
-                      Vec3::zero(), Vec3(0.15f, 0.15f, 0.6f));
-        add_player_gun(gun, root);
+    for (const GunRow& row : kGuns) {
+        engine::SceneObject& gun = add_model(guns, row.section, engine::MeshFactory::cube(),
+                                             row.colour, Vec3::zero(), row.size);
+        row.make(gun, root);
         gun.set_active(false);
         unit.m_guns.emplace_back(&gun);
     }
 }
 
+// How a zombie kind looks and fights: body colour and scale, the rate of its bite, whether it
+// carries a gun and whether it is a bomber (a round body that blows up).
 struct ZombieLook {
     FigureLook figure;
     float size;
@@ -248,64 +271,66 @@ struct ZombieLook {
     bool bomber;
 };
 
-// Each kind is told apart at the battle camera's distance by its build, shirt and skin.
-ZombieLook look_of(const std::string& kind) {
-    using Headwear = FigureLook::Headwear;
-    const Color skin(0.45f, 0.7f, 0.35f, 1.0f);
-    const Color rags(0.35f, 0.3f, 0.35f, 1.0f);
-    const Color hair(0.2f, 0.15f, 0.1f, 1.0f);
-    if (kind == "zombie_runner") {
-        return {{Color(0.7f, 0.85f, 0.4f, 1.0f), Color(0.85f, 0.2f, 0.25f, 1.0f), rags, hair,
-                 Headwear::none, 0.8f, true},
-                0.8f,
-                0.8f,
-                false,
-                false};
-    }
-    if (kind == "zombie_brute") {
-        return {{Color(0.3f, 0.5f, 0.3f, 1.0f), Color(0.45f, 0.4f, 0.3f, 1.0f),
-                 Color(0.25f, 0.25f, 0.28f, 1.0f), hair, Headwear::none, 1.6f, true},
-                1.25f,
-                1.5f,
-                false,
-                false};
-    }
-    if (kind == "zombie_gunner") {
-        return {{skin, Color(0.3f, 0.38f, 0.2f, 1.0f), Color(0.25f, 0.3f, 0.18f, 1.0f),
-                 Color(0.22f, 0.28f, 0.15f, 1.0f), Headwear::helmet, 1.0f, true},
-                1.0f,
-                1.0f,
-                true,
-                false};
-    }
-    if (kind == "zombie_bomber") {
-        return {{skin, Color(0.2f, 0.2f, 0.2f, 1.0f), rags, hair, Headwear::none, 1.2f, true, true},
-                1.0f,
-                1.0f,
-                false,
-                true};
-    }
-    if (kind == "zombie_boss") {
-        return {{Color(0.55f, 0.3f, 0.65f, 1.0f), Color(0.15f, 0.12f, 0.15f, 1.0f),
-                 Color(0.3f, 0.1f, 0.1f, 1.0f), Color(0.85f, 0.8f, 0.7f, 1.0f), Headwear::horns,
-                 1.5f, true},
-                1.6f,
-                2.0f,
-                false,
-                false};
-    }
-    return {{skin, Color(0.4f, 0.5f, 0.65f, 1.0f), Color(0.35f, 0.28f, 0.2f, 1.0f), hair,
-             Headwear::hair, 1.0f, true},
-            1.0f,
-            1.0f,
-            false,
-            false};
-}
+// One row per zombie kind, in the order of the configuration's "enemy_type": its section and
+// its look. Each kind is told apart at the battle camera's distance by its build, shirt and
+// skin. Every kind is built by build_zombie.
+struct ZombieRow {
+    const char* section;
+    ZombieLook look;
+};
+
+using Headwear = FigureLook::Headwear;
+const Color kSkin(0.45f, 0.7f, 0.35f, 1.0f);
+const Color kRags(0.35f, 0.3f, 0.35f, 1.0f);
+const Color kHair(0.2f, 0.15f, 0.1f, 1.0f);
+
+const ZombieRow kZombies[] = {
+    {"zombie_walker",
+     {{kSkin, Color(0.4f, 0.5f, 0.65f, 1.0f), Color(0.35f, 0.28f, 0.2f, 1.0f), kHair,
+       Headwear::hair, 1.0f, true},
+      1.0f,
+      1.0f,
+      false,
+      false}},
+    {"zombie_runner",
+     {{Color(0.7f, 0.85f, 0.4f, 1.0f), Color(0.85f, 0.2f, 0.25f, 1.0f), kRags, kHair,
+       Headwear::none, 0.8f, true},
+      0.8f,
+      0.8f,
+      false,
+      false}},
+    {"zombie_brute",
+     {{Color(0.3f, 0.5f, 0.3f, 1.0f), Color(0.45f, 0.4f, 0.3f, 1.0f),
+       Color(0.25f, 0.25f, 0.28f, 1.0f), kHair, Headwear::none, 1.6f, true},
+      1.25f,
+      1.5f,
+      false,
+      false}},
+    {"zombie_gunner",
+     {{kSkin, Color(0.3f, 0.38f, 0.2f, 1.0f), Color(0.25f, 0.3f, 0.18f, 1.0f),
+       Color(0.22f, 0.28f, 0.15f, 1.0f), Headwear::helmet, 1.0f, true},
+      1.0f,
+      1.0f,
+      true,
+      false}},
+    {"zombie_bomber",
+     {{kSkin, Color(0.2f, 0.2f, 0.2f, 1.0f), kRags, kHair, Headwear::none, 1.2f, true, true},
+      1.0f,
+      1.0f,
+      false,
+      true}},
+    {"zombie_boss",
+     {{Color(0.55f, 0.3f, 0.65f, 1.0f), Color(0.15f, 0.12f, 0.15f, 1.0f),
+       Color(0.3f, 0.1f, 0.1f, 1.0f), Color(0.85f, 0.8f, 0.7f, 1.0f), Headwear::horns, 1.5f, true},
+      1.6f,
+      2.0f,
+      false,
+      false}},
+};
 
 // A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of
 // its reach, its animator, the tracking sign "SI" and its body model.
-void build_zombie(engine::SceneObject& root, const std::string& kind, engine::World& world) {
-    const ZombieLook look = look_of(kind);
+void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::World& world) {
     root.set_tag("enemy");
     root.transform().set_local_scale(Vec3(look.size, look.size, look.size));
     root.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3(0.0f, 1.0f, 0.0f));
@@ -469,12 +494,25 @@ void build_level(engine::World& world) {
 
 }  // namespace
 
+std::vector<std::string> gun_sections() {
+    std::vector<std::string> sections;
+    for (const GunRow& row : kGuns) {
+        sections.emplace_back(row.section);
+    }
+    return sections;
+}
+
+std::vector<std::string> zombie_kinds() {
+    std::vector<std::string> kinds;
+    for (const ZombieRow& row : kZombies) {
+        kinds.emplace_back(row.section);
+    }
+    return kinds;
+}
+
 void register_battle_content(engine::World& world) {
-    install_battle_unit_calls(world);
-    install_battle_placement_calls(world);
     register_drop_content(world);
     register_defence_content(world);
-    register_hud_classes();
     world.templates().add("effect/zombie_blast", build_blast);
     world.templates().add("item/grenade",
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
@@ -483,10 +521,10 @@ void register_battle_content(engine::World& world) {
     world.templates().add("effect/uplevel", build_uplevel_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
-    for (const char* kind : kZombieKinds) {
+    for (const ZombieRow& row : kZombies) {
         world.templates().add(
-            std::string("unit/") + kind,
-            [kind, &world](engine::SceneObject& root) { build_zombie(root, kind, world); });
+            std::string("unit/") + row.section,
+            [&row, &world](engine::SceneObject& root) { build_zombie(root, row.look, world); });
     }
     world.scenes().add(kLevelScene, build_level);
     register_lineup_scene(world);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class World;
 }
@@ -7,13 +10,13 @@ class World;
 namespace bulwark::content {
 
 // The battlefield's templates ("unit/player", one "unit/<section>" per zombie kind named in the
-// configuration's "enemy_type", the bomber's blast) and the level scene, registered under the
-// start scene's kLevelScene name (replacing the empty placeholder, so call it after
-// register_scenes). The scene sets the layer names the battle queries use.
+// configuration's "enemy_type", the bomber's blast) and the level scene, kLevelScene of
+// content/scene_names.h. The scene sets the layer names the battle queries use.
 void register_battle_content(engine::World& world);
 
-// The zombie templates this content provides, by configuration section.
-inline constexpr const char* kZombieKinds[] = {"zombie_walker", "zombie_runner", "zombie_brute",
-                                               "zombie_gunner", "zombie_bomber", "zombie_boss"};
+// The character's guns (their sections without "gun_") and the zombie kinds (their sections),
+// each in the order of its table in battle_content.cpp: one row per gun or kind.
+std::vector<std::string> gun_sections();
+std::vector<std::string> zombie_kinds();
 
 }  // namespace bulwark::content

@@ -56,16 +56,8 @@ public:
     void net_message(const s_net_message&) override {}
 
 protected:
-    void on_create() override {
-        if (cmessage_center* bus = cmessage_center::instance()) {
-            bus->add_handle(this);
-        }
-    }
-    void on_destroy() override {
-        if (cmessage_center* bus = cmessage_center::instance()) {
-            bus->remove_handle(this);
-        }
-    }
+    void on_create() override { cmessage_center::register_handler(this); }
+    void on_destroy() override { cmessage_center::unregister_handler(this); }
 };
 
 void build_grid(engine::World& world) {

@@ -10,7 +10,6 @@
 #include "battle/defences/fort_barriers.h"
 #include "battle/defences/fort_base.h"
 #include "battle/defences/fort_blast.h"
-#include "battle/defences/fort_calls.h"
 #include "battle/defences/fort_dici.h"
 #include "battle/defences/fort_jiqiang.h"
 #include "battle/defences/fort_tiaolei.h"
@@ -776,7 +775,6 @@ void build_fort_pools(engine::World& world, sys* game) {
 }  // namespace
 
 void register_defence_content(engine::World& world) {
-    install_battle_fort_calls(world);
     world.templates().add(std::string(kEffectFolder) + "Explosion", build_fire_blast);
     world.templates().add(std::string(kEffectFolder) + "FatExplosionBlue", build_frost_blast);
     world.templates().add(

@@ -5,7 +5,6 @@
 
 #include "battle/drops/coin.h"
 #include "battle/drops/drone.h"
-#include "battle/drops/drop_calls.h"
 #include "battle/drops/pickup_item.h"
 #include "content/battle/model_parts.h"
 #include "engine/audio/audio_system.h"
@@ -134,7 +133,6 @@ void build_pickup(engine::SceneObject& root, const PickupLook& look) {
 }  // namespace
 
 void register_drop_content(engine::World& world) {
-    install_battle_drop_calls(world);
     for (const PickupLook& look : kPickups) {
         world.templates().add(look.name,
                               [&look](engine::SceneObject& root) { build_pickup(root, look); });

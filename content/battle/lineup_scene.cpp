@@ -110,9 +110,10 @@ void build_lineup(engine::World& world) {
             }
         }
     }
-    for (std::size_t i = 0; i < std::size(kZombieKinds); ++i) {
+    const std::vector<std::string> kinds = zombie_kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
         const float x = -4.5f + 2.3f * static_cast<float>(i);
-        place(world, std::string("unit/") + kZombieKinds[i], Vec3(x, 0.0f, 0.0f), turn,
+        place(world, "unit/" + kinds[i], Vec3(x, 0.0f, 0.0f), turn,
               zombie_states[i % std::size(zombie_states)]);
     }
     place(world, "unit/zombie_walker", Vec3(9.0f, 0.0f, -1.0f), turn + 40.0f, "Death_01");

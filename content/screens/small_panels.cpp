@@ -106,7 +106,6 @@ engine::SceneObject& add_ad_item(engine::SceneObject& items, engine::SceneObject
 }  // namespace
 
 void build_prompt_toast(sys& state, engine::SceneObject& ui) {
-    install_screen_prompt_calls(ui.world());
     engine::SceneObject& toast = hidden_panel(ui, "prompt");
     // Low on the screen, clear of the panels' buttons, with a light edge so that it stands out
     // over a panel's dark frame.

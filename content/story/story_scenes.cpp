@@ -5,6 +5,7 @@
 #include "content/screens/panel_parts.h"
 #include "content/story/story_teller.h"
 #include "core/message_center.h"
+#include "core/message_types.h"
 #include "core/sys.h"
 #include "engine/input/head_tracker.h"
 #include "engine/physics/collider.h"
@@ -100,7 +101,7 @@ void enlist(SceneObject& panel) {
 }
 
 void start_script(const char* file, const char* script) {
-    message_ptr message = make_message("play_director");
+    message_ptr message = make_message(msg::play_director);
     message->m_string = {file, script};
     cmessage_center::post(std::move(message));
 }

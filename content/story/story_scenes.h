@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/scene_names.h"
+
 namespace engine {
 class World;
 }
@@ -14,9 +16,6 @@ namespace bulwark::content {
 // - "story_gate": the first morning at a besieged gate, told by level scripts through the
 //   story panels: speech and answers, a chooser, a list, the map, a confirm dialog, the
 //   vehicles, a waiting clock, the screen mask and the panel shaker.
-inline constexpr const char* kGazeScene = "gaze_room";
-inline constexpr const char* kStoryScene = "story_gate";
-
 void register_story_scenes(engine::World& world);
 
 }  // namespace bulwark::content

@@ -41,8 +41,8 @@ AnimationClip* AnimatorController::state_clip(int state) const {
     if (state < 0 || state >= static_cast<int>(states.size())) {
         return nullptr;
     }
-    const std::string& name = states[static_cast<std::size_t>(state)].clip;
-    return name.empty() ? nullptr : clip(name);
+    const std::string& clip_name = states[static_cast<std::size_t>(state)].clip;
+    return clip_name.empty() ? nullptr : clip(clip_name);
 }
 
 float AnimatorController::state_length(int state) const {

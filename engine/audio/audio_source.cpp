@@ -131,7 +131,8 @@ void AudioSource::play_one_shot(ClipPtr clip, float volume_scale) {
 void AudioSource::update() {
     const Clock& clock = world().clock();
     if (!m_paused) {
-        double seconds = static_cast<double>(clock.unscaled_delta_time()) * std::fabs(m_pitch);
+        double seconds = static_cast<double>(clock.unscaled_delta_time()) *
+                         static_cast<double>(std::fabs(m_pitch));
         advance_clip(seconds, clock.frame_count());
         advance_one_shots(seconds, clock.frame_count());
     }
@@ -167,7 +168,7 @@ void AudioSource::advance_one_shots(double seconds, int frame) {
             return false;
         }
         shot.position += seconds;
-        if (shot.position < shot.clip->length()) {
+        if (shot.position < static_cast<double>(shot.clip->length())) {
             return false;
         }
         if (m) {

@@ -135,7 +135,8 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     const Clock& clock = p.scheduler->clock();
     p.wait = real ? WaitKind::real_seconds : WaitKind::game_seconds;
-    p.wake_at = (real ? clock.real_time_precise() : clock.time_precise()) + seconds;
+    p.wake_at =
+        (real ? clock.real_time_precise() : clock.time_precise()) + static_cast<double>(seconds);
     detail::mark_suspended(p);
 }
 

@@ -232,7 +232,7 @@ void Scheduler::schedule(Component& owner, std::string_view method, float delay,
     call.seq = ++m_next_id;
     call.owner = &owner;
     call.method = entry;
-    call.due = m_clock.time_precise() + std::max(delay, 0.0f);
+    call.due = m_clock.time_precise() + static_cast<double>(std::max(delay, 0.0f));
     call.not_before_frame = m_clock.frame_count() + 1;
     call.period = period;
     call.repeating = repeating;
@@ -303,7 +303,7 @@ void Scheduler::run_timed_calls() {
         Component* owner = c.owner;
         const MethodTable::Entry* method = c.method;
         if (c.repeating) {
-            c.due = c.period > 0.0f ? c.due + c.period : now;
+            c.due = c.period > 0.0f ? c.due + static_cast<double>(c.period) : now;
             c.not_before_frame = frame + 1;
         } else {
             c.cancelled = true;

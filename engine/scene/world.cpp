@@ -274,7 +274,8 @@ void World::destroy(SceneObject& object, float delay) {
         destroy(object);
         return;
     }
-    m_delayed.push_back(DelayedDestroy{Ref<SceneObject>(object), m_clock.time_precise() + delay});
+    m_delayed.push_back(DelayedDestroy{Ref<SceneObject>(object),
+                                       m_clock.time_precise() + static_cast<double>(delay)});
 }
 
 void World::destroy(Component& component) {
@@ -595,8 +596,8 @@ const char* World::pass_name(unsigned pass) {
 }
 
 void World::run_fixed_steps() {
-    float step = m_clock.fixed_delta_time();
-    m_fixed_accumulator += m_clock.delta_time();
+    const double step = static_cast<double>(m_clock.fixed_delta_time());
+    m_fixed_accumulator += static_cast<double>(m_clock.delta_time());
     while (m_fixed_accumulator >= step) {
         m_fixed_accumulator -= step;
         run_pass(m_fixed, pass_fixed_update);

@@ -14,7 +14,7 @@ float ScreenDamageOverlay::strength(double now) const {
     if (m_shown == 0) {
         return 0.0f;
     }
-    const double left = 1.0 - (now - m_shown_at) / fade_seconds;
+    const double left = 1.0 - (now - m_shown_at) / static_cast<double>(fade_seconds);
     return static_cast<float>(std::clamp(left, 0.0, 1.0));
 }
 

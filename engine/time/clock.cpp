@@ -49,8 +49,8 @@ void Clock::begin_frame(float real_seconds) {
     m_unscaled_delta_time = real_seconds;
     m_delta_time =
         std::min(std::min(real_seconds, maximum_delta_time) * m_time_scale, maximum_delta_time);
-    m_time += m_delta_time;
-    m_real_time += real_seconds;
+    m_time += static_cast<double>(m_delta_time);
+    m_real_time += static_cast<double>(real_seconds);
     m_local.advance(real_seconds);
 }
 

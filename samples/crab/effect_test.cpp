@@ -29,9 +29,7 @@ void effect_test::on_start() {
 
 void effect_test::on_destroy() {
     if (m_registered) {
-        if (cmessage_center* bus = cmessage_center::instance()) {
-            bus->remove_handle(this);
-        }
+        cmessage_center::unregister_handler(this);
     }
 }
 

@@ -22,15 +22,11 @@ const engine::MethodTable& vr::method_table() {
 }
 
 void vr::on_start() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(this);
-    }
+    cmessage_center::register_handler(this);
 }
 
 void vr::on_destroy() {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(this);
-    }
+    cmessage_center::unregister_handler(this);
 }
 
 void vr::message(const s_message& message) {

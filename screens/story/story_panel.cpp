@@ -85,15 +85,11 @@ void fade_in(engine::SceneObject& object, float seconds, float delay) {
 }
 
 void join_bus(IMessage& handler) {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->add_handle(&handler);
-    }
+    cmessage_center::register_handler(&handler);
 }
 
 void leave_bus(IMessage& handler) {
-    if (cmessage_center* bus = cmessage_center::instance()) {
-        bus->remove_handle(&handler);
-    }
+    cmessage_center::unregister_handler(&handler);
 }
 
 }  // namespace bulwark

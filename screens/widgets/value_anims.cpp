@@ -21,7 +21,7 @@ void ui_bar_anim::set_val(double target, double max) {
 }
 
 void ui_bar_anim::update() {
-    const double step = m_speed * world().clock().delta_time();
+    const double step = m_speed * static_cast<double>(world().clock().delta_time());
     if (std::abs(m_cur_val - m_target_val) > step) {
         m_cur_val += m_cur_val < m_target_val ? step : -step;
     } else {

@@ -1,50 +1,20 @@
 // Runs the real executable headless and reads what it wrote.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
+using bulwark::testing::read_file;
+using Outcome = bulwark::testing::GameRun;
 
 Outcome run(const std::string& args) {
-    Outcome result;
-    std::string command = binary() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return bulwark::testing::run_game(args);
 }
 
 class Headless : public ::testing::Test {

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
-
-int run(const std::string& args) {
-    return std::system((binary() + " " + args + " > /dev/null 2>&1").c_str());
-}
 
 // The frame of the first trace line that holds every one of the texts; -1 when none does.
 int frame_of(const std::string& trace, std::initializer_list<const char*> texts) {
@@ -45,14 +34,12 @@ TEST(LevelStart, StartGameAndPlayDirectorLoadTheLevelSceneAndResumeTheDirector) 
     auto scenario = dir.write("level.txt",
                               "at 0.1 post start_game s:\"level1,start\" s:1\n"
                               "at 0.1 post play_director s:\"level1,start\"\n");
-    const std::string trace_file = (dir.path() / "trace.jsonl").string();
-    ASSERT_EQ(run("--headless --frames 60 --save-dir " + (dir.path() / "save").string() +
-                  " --trace " + trace_file + " --scenario " + scenario.string()),
-              0);
-    std::ifstream in(trace_file);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string trace = s.str();
+    const auto run = bulwark::testing::run_game("--headless --frames 60 --save-dir " +
+                                                    (dir.path() / "save").string() +
+                                                    " --scenario " + scenario.string(),
+                                                dir.path() / "trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     EXPECT_EQ(frame_of(trace, {"\"kind\":\"bus\"", "\"type\":\"login\""}), 1);
     for (const char* key : {"\"key\":\"gun1\"", "\"key\":\"gun7\"", "\"key\":\"select_gun\""}) {

@@ -2,33 +2,18 @@
 // the trace and the save folder's events.jsonl, and no identifier is ever written out.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
+using bulwark::testing::read_file;
 
 int run(const std::string& args) {
-    int status = std::system((binary() + " " + args + " > /dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return bulwark::testing::run_game(args).status;
 }
 
 TEST(HeadlessServices, StatisticsEventsGoToTheTraceAndTheJournalWithoutTheIds) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "battle/joystick.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {

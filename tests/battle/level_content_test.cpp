@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/create_zombie.h"
@@ -15,6 +16,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message.h"
@@ -53,6 +55,7 @@ protected:
         world.provide<engine::PrefStore>(prefs.get());
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
+        content::install_world_calls(world);
         content::register_battle_content(world);
         engine::SceneObject& bus = world.create_object("bus");
         bus.add_component<cmessage_center>();
@@ -102,7 +105,37 @@ TEST_F(LevelContentTest, EveryEnemyTypeOfTheConfigurationHasATemplateThatLoadsIt
         EXPECT_GT(unit->m_max_hp, 0) << name;
         ++types;
     }
-    EXPECT_EQ(types, static_cast<int>(std::size(content::kZombieKinds)));
+    EXPECT_EQ(types, static_cast<int>(content::zombie_kinds().size()));
+}
+
+// The tables of battle_content.cpp against the configuration: the zombie kinds are its
+// "enemy_type" rows in their order, each with its section; every gun of the character has its
+// "gun_" section with an index of its own, and the character carries them in table order.
+TEST_F(LevelContentTest, TheGunAndZombieTablesMatchTheConfigurationsRowsAndSections) {
+    const config& c = *game->m_config;
+    const std::vector<std::string> kinds = content::zombie_kinds();
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const std::string type = std::to_string(k + 1);
+        EXPECT_EQ(c.get_config_value("enemy_type", type), kinds[k]) << type;
+        EXPECT_EQ(c.get_config_value(kinds[k], "index"), type) << kinds[k];
+    }
+    EXPECT_EQ(c.get_config_value("enemy_type", std::to_string(kinds.size() + 1)), "null");
+    const std::vector<std::string> guns = content::gun_sections();
+    ASSERT_FALSE(guns.empty());
+    std::set<std::string> indices;
+    for (const std::string& gun : guns) {
+        const std::string index = c.get_config_value("gun_" + gun, "index");
+        EXPECT_NE(index, "null") << gun;
+        EXPECT_TRUE(indices.insert(index).second) << gun << " shares index " << index;
+    }
+    engine::SceneObject* prototype = world.templates().get("unit/player");
+    ASSERT_NE(prototype, nullptr);
+    auto* player = prototype->get_component<unit_ex>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->m_guns.size(), guns.size());
+    for (std::size_t k = 0; k < guns.size(); ++k) {
+        EXPECT_EQ(player->m_guns[k]->name(), guns[k]);
+    }
 }
 
 TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState) {
@@ -283,7 +316,8 @@ TEST_P(AimTest, TheCharactersShotsHitTheZombieItAimsAt) {
     // A second and a half: the minigun's one-second spin-up is over and every gun has fired.
     step(90);
     EXPECT_LT(target->get_hp(), target->get_max_hp())
-        << "gun " << c.gun << ", kind " << content::kZombieKinds[c.kind - 1];
+        << "gun " << c.gun << ", kind "
+        << content::zombie_kinds()[static_cast<std::size_t>(c.kind - 1)];
 }
 
 INSTANTIATE_TEST_SUITE_P(GunsAndKinds, AimTest,

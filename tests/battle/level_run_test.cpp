@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
 
 std::vector<std::string> lines_with(const std::string& trace, const std::string& text) {
     std::vector<std::string> out;
@@ -41,15 +35,12 @@ TEST(LevelRun, TheFirstWaveSpawnsCountsDownAndReachesTheCharacter) {
     auto scenario = dir.write("level.txt",
                               "at 0.1 post start_game s:\"level1,start\" s:1\n"
                               "at 0.1 post play_director s:\"level1,start\"\n");
-    const std::string trace_file = (dir.path() / "trace.jsonl").string();
-    const std::string command = binary() + " --headless --seconds 40 --save-dir " +
-                                (dir.path() / "save").string() + " --trace " + trace_file +
-                                " --scenario " + scenario.string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace_file);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string trace = s.str();
+    const auto run = bulwark::testing::run_game("--headless --seconds 40 --save-dir " +
+                                                    (dir.path() / "save").string() +
+                                                    " --scenario " + scenario.string(),
+                                                dir.path() / "trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     const auto set = lines_with(trace, "\"type\":\"set_remaining_enemy\"");
     ASSERT_EQ(set.size(), 1u);

@@ -10,7 +10,7 @@
 #include "core/object_pool.h"
 #include "core/property_table.h"
 #include "engine/base/log.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {
@@ -144,7 +144,7 @@ TEST_P(PropertyRefusalTest, IsPromptedAsNotEnoughGoldAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertyRefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PropertyTest, AMalformedEntryIsLoggedAndLeftOutOfThePage) {
     configure(R"(<config type="property_data" v0="property_index,9" v1="property_gold,10"

@@ -6,7 +6,7 @@
 #include "battle/joystick.h"
 #include "battle/weapons/gun_base.h"
 #include "core/message_types.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/object_pool.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {

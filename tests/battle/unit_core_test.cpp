@@ -5,7 +5,7 @@
 #include "engine/render/decal_painter.h"
 #include "engine/services/screen_damage.h"
 #include "engine/ui/ui_progress_bar.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {

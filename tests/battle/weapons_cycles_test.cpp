@@ -9,7 +9,7 @@
 #include "battle/weapons/hand_gun.h"
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "battle/weapons/submachine_gun.h"
 #include "engine/physics/collider.h"
 #include "engine/render/decal_painter.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {

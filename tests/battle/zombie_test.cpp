@@ -3,7 +3,7 @@
 #include "battle/defences/fort_base.h"
 #include "battle/unit_calls.h"
 #include "core/object_pool.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {

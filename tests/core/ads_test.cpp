@@ -11,7 +11,7 @@
 #include "core/sys.h"
 #include "engine/services/ads.h"
 #include "engine/services/statistics.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud_calls.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_world.h"
@@ -15,13 +16,13 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tween.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark {
 namespace {
 
 // Records what the game state asks of the HUD classes.
-class RecordingHudClasses : public sys::HudClasses {
+class RecordingHudClasses : public hud_calls {
 public:
     struct Hud {
         engine::SceneObject* hud;
@@ -54,7 +55,7 @@ protected:
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
         world.provide<engine::DecalPainter>(&painter);
-        sys::set_hud_classes(&classes);
+        world.provide<hud_calls>(&classes);
         game = &make_state();
         damage_text_template = &coin_template->parent()->create_child("damage_text");
         damage_text_template->set_active(false);
@@ -69,7 +70,7 @@ protected:
         step();
     }
     ~FeedbackTest() override {
-        sys::set_hud_classes(nullptr);
+        world.provide<hud_calls>(nullptr);
         world.clear();
         world.remove_system(physics);
         world.provide<engine::PhysicsWorld>(nullptr);
@@ -197,8 +198,8 @@ TEST_P(FeedbackTweenTest, TweensSetTheirStartValueAtOnceAndEaseInAndOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Properties, FeedbackTweenTest, ::testing::ValuesIn(kTweenCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& case_info) {
+                             std::string name = case_info.param.name;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
@@ -409,7 +410,7 @@ TEST_F(FeedbackHudTest, AFortHudComesFromItsOwnTemplateAlwaysAsAFortHud) {
 }
 
 TEST_F(FeedbackHudTest, WithoutHudClassesTheCopyIsStillMadeAndTheLogSaysSo) {
-    sys::set_hud_classes(nullptr);
+    world.provide<hud_calls>(nullptr);
     engine::SceneObject* hud = game->AddUnitHUD("zombie_walker");
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->active_self());

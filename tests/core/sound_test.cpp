@@ -13,7 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {
@@ -150,9 +150,9 @@ TEST_P(SoundGateTest, PlaysWithTheSwitchOnAndOnlyTheUngatedFormsPlayWithItOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, SoundGateTest, ::testing::ValuesIn(kGateCases),
-                         [](const auto& info) {
+                         [](const auto& case_info) {
                              std::string name;
-                             for (char c : std::string(info.param.call)) {
+                             for (char c : std::string(case_info.param.call)) {
                                  if (std::isalnum(static_cast<unsigned char>(c))) {
                                      name += c;
                                  }

@@ -10,7 +10,7 @@
 #include "core/plexa_analytics.h"
 #include "core/timer.h"
 #include "engine/services/statistics.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {

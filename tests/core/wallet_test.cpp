@@ -11,7 +11,7 @@
 #include "core/other_item.h"
 #include "core/sys.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace bulwark {
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnlockCase{"gun", &unlock_gun, &is_gun, 2, 30, "GUN2"},
                       UnlockCase{"fort", &unlock_fort, &is_fort, 4, 20, "FORT4"},
                       UnlockCase{"survivor", &unlock_surviving, &is_surviving, 2, 40, "SURVIING2"}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const auto& case_info) { return std::string(case_info.param.kind); });
 
 TEST_F(WalletTest, AnUnlockKeyCountsWhateverItsValue) {
     fresh_view()->set_int("FORT4", 0);
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, WalletUseRefusalTest,
                                            UseRefusal{"no_slots", {}, 1},
                                            UseRefusal{"unknown_operation", {{1, 7}}, 1},
                                            UseRefusal{"no_entry", {{3, 8}}, 3}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& case_info) { return std::string(case_info.param.what); });
 
 TEST_F(WalletTest, APropIsKeptWhileThereIsNoCharacter) {
     game->m_activeProps = {{1, 6}};

@@ -63,10 +63,12 @@ std::vector<std::string> files_with(const fs::path& dir, const std::string& exte
 std::string g_input;
 fs::path g_crash_file;
 
+#if defined(__SANITIZE_ADDRESS__)
 void write_crash_input() {
     std::ofstream(g_crash_file, std::ios::binary) << g_input;
     std::fprintf(stderr, "bulwark_fuzz: the failing input is in %s\n", g_crash_file.c_str());
 }
+#endif
 
 void fuzz_scenario(const std::string& text) {
     app::parse_scenario(text, "fuzz.scenario");

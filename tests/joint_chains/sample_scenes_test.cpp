@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneTest,
                                            SceneCase{"jc_spheres", {}, true},
                                            SceneCase{"jc_ik", {"ExtendA", "ExtendB"}, true},
                                            SceneCase{"jc_lookat", {}, false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& case_info) { return std::string(case_info.param.scene); });
 
 }  // namespace
 }  // namespace bulwark

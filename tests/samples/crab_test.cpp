@@ -3,17 +3,17 @@
 
 #include "core/message_center.h"
 #include "core/sys.h"
-#include "engine/input/input.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "samples/crab/crab_controller.h"
 #include "samples/crab/effect_test.h"
 #include "samples/tools/proto_list.h"
 #include "samples/tools/tool_scripts.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark::testing {
 namespace {

@@ -19,6 +19,7 @@
 #include "core/sys.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
@@ -101,8 +102,7 @@ struct Frames {
 
 Frames play(const std::string& level, int warm_up, int measured) {
     GameHost::Config config;
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    config.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
+    config.assets_root = bulwark::testing::source_dir() / "content/assets";
     config.seed = 1;
     config.local_time_ms = 1767268800000;  // the headless start, 2026-01-01T12:00:00
     engine::LogCapture log;

@@ -1,59 +1,45 @@
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace bulwark::testing {
 
-// The game binary of the build tree.
-inline std::string game_binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
+// The source and build trees: ctest's environment when it is set, otherwise the folders this
+// test program was configured from, so that a test run by hand finds them too.
+std::filesystem::path source_dir();
+std::filesystem::path binary_dir();
+// The game program of the build tree.
+std::filesystem::path game_binary();
 
-// Runs the game with the arguments; its exit status, -1 when it did not exit normally.
-inline int run_game(const std::string& args, std::string& output) {
-    FILE* pipe = popen((game_binary() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// What a run of the game left behind.
+struct GameRun {
+    // The exit status; -1 when the game did not start or did not exit normally.
+    int status = -1;
+    // What it wrote to its standard output and error, or what was missing to start it.
+    std::string output;
+    // The lines of its trace, when the run was given one.
+    std::vector<std::string> trace;
 
-inline std::vector<std::string> lines_of(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+    // The whole trace, one line after another.
+    std::string trace_text() const;
+};
+
+// Runs the game with the arguments; with a trace file, passes --trace and reads it back.
+GameRun run_game(const std::string& args, const std::filesystem::path& trace_file = {});
+
+std::vector<std::string> lines_of(const std::filesystem::path& path);
+std::string read_file(const std::filesystem::path& path);
 
 // The index of the first line at or after from holding every piece; -1 when none does.
-inline int find_line(const std::vector<std::string>& lines, std::size_t from,
-                     const std::vector<std::string>& pieces) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        bool all = true;
-        for (const std::string& piece : pieces) {
-            all = all && lines[i].find(piece) != std::string::npos;
-        }
-        if (all) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+int find_line(const std::vector<std::string>& lines, std::size_t from,
+              const std::vector<std::string>& pieces);
+// Every line that holds all the pieces.
+std::vector<std::string> lines_with(const std::vector<std::string>& lines,
+                                    std::initializer_list<std::string> pieces);
+// The frame stamp of a trace line.
+int frame_of(const std::string& line);
 
 }  // namespace bulwark::testing

@@ -6,7 +6,7 @@
 #include "battle/defences/creage_fort.h"
 #include "battle/defences/fort_base.h"
 #include "core/message_center.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 

@@ -3,25 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
-
 std::filesystem::path game_assets() {
-    const char* dir = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(dir ? dir : ".") / "content" / "assets";
+    return bulwark::testing::source_dir() / "content" / "assets";
 }
 
 // Two runners of 70 + 3000 hit points, at the outer spawn points (x = -4 and 4), so that the
@@ -91,16 +85,12 @@ TEST(LineRun, ZombiesWearTheDefenceLineDownUntilItFallsIntoGameOver) {
     auto scenario = dir.write("level.txt",
                               "at 0.1 post start_game s:\"linefall,start\" s:1\n"
                               "at 0.1 post play_director s:\"linefall,start\"\n");
-    const std::string trace_file = (dir.path() / "trace.jsonl").string();
-    const std::string command = binary() + " --headless --seconds 45 --save-dir " +
-                                (dir.path() / "save").string() + " --assets " +
-                                (dir.path() / "assets").string() + " --trace " + trace_file +
-                                " --scenario " + scenario.string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace_file);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string trace = s.str();
+    const auto run = bulwark::testing::run_game(
+        "--headless --seconds 45 --save-dir " + (dir.path() / "save").string() + " --assets " +
+            (dir.path() / "assets").string() + " --scenario " + scenario.string(),
+        dir.path() / "trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     const auto reports = posts_of(trace, "update_bottom_line_ui");
     ASSERT_GE(reports.size(), 3u) << trace;

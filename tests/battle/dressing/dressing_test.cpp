@@ -19,7 +19,7 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {
@@ -214,7 +214,7 @@ TEST_P(FaceSetupTest, ABadSetupIsLoggedAndTheFaceIsNeverMorphed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaceSetupTest, ::testing::ValuesIn(kSetups),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(FaceTest, MorphsIntoAlternatingBuffersOnlyWhenSomethingChanged) {
     expression& e = face({mesh_of({Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f)}),
@@ -274,12 +274,12 @@ TEST_F(DressingTest, GyroViewRecentresOnItsHeadingAfterASecondAndOnItsButton) {
     engine::SceneObject& view = world.create_object("view");
     auto& gyro = view.add_component<Androjyro>();
     // The device attitude that turns the view to pitch 10 and heading 30 (and 75 later).
-    auto device = [](float heading) {
+    auto attitude = [](float heading) {
         return engine::Quat::euler(-90.0f, 0.0f, 0.0f) * engine::Quat::euler(10.0f, heading, 0.0f) *
                engine::Quat::euler(0.0f, 0.0f, -180.0f);
     };
     auto angles = [&] { return view.transform().local_rotation().euler_angles(); };
-    input.set_gyro_attitude(device(30.0f));
+    input.set_gyro_attitude(attitude(30.0f));
     step_by(0.25f, 2);
     EXPECT_TRUE(input.gyro_enabled());
     EXPECT_NEAR(angles().x, 10.0f, 0.01f);
@@ -290,7 +290,7 @@ TEST_F(DressingTest, GyroViewRecentresOnItsHeadingAfterASecondAndOnItsButton) {
     step_by(0.25f);
     EXPECT_NEAR(angles().x, 10.0f, 0.01f);
     EXPECT_NEAR(std::fmod(angles().y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
-    input.set_gyro_attitude(device(75.0f));
+    input.set_gyro_attitude(attitude(75.0f));
     step();
     EXPECT_NEAR(angles().y, 45.0f, 0.01f);
     gyro.OnClick();

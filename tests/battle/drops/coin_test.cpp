@@ -44,7 +44,7 @@ TEST_P(CoinRangeTest, FliesToTheCharacterOnlyWithinTheRangeAndPaysOnArrival) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, CoinRangeTest, ::testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct PayoutCase {
     const char* pool;
@@ -77,7 +77,7 @@ TEST_P(CoinPayoutTest, PaysItsValueOnceIntoTheWalletAndTheLevelsEarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CoinPayoutTest, ::testing::ValuesIn(kPayouts),
-                         [](const auto& info) { return std::string(info.param.pool); });
+                         [](const auto& case_info) { return std::string(case_info.param.pool); });
 
 TEST_F(DropTest, PlaysItsSoundOnAShortLivedSourceWhenCollected) {
     coin& item = drop("coin", 1, Vec3(0.5f, 0.0f, 0.0f));

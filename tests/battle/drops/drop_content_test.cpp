@@ -47,7 +47,7 @@ TEST_P(DropTemplateTest, EachPoolDropsItsOwnKindWithAVisiblePartAndATrail) {
 
 INSTANTIATE_TEST_SUITE_P(Pools, DropTemplateTest,
                          ::testing::Values(DropLook{"coin", false}, DropLook{"dia", true}),
-                         [](const auto& info) { return std::string(info.param.pool); });
+                         [](const auto& case_info) { return std::string(case_info.param.pool); });
 
 TEST_F(DropTest, TappingTheDroneTemplateOpensTheGoldDoublingOffer) {
     auto& events = world.create_object("events").add_component<engine::UiEventSystem>();

@@ -8,7 +8,7 @@
 #include "content/battle/drop_content.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 
@@ -45,9 +45,9 @@ protected:
     static constexpr float kSixtyFourth = 1.0f / 64.0f;
 
     DropTest() {
-        engine::SceneObject& pools = *world.find("other_item");
-        pools.create_child("Drone_white").set_active(false);
-        content::build_drop_templates(pools);
+        engine::SceneObject& pool_root = *world.find("other_item");
+        pool_root.create_child("Drone_white").set_active(false);
+        content::build_drop_templates(pool_root);
         bus = &world.create_object("bus_log").add_component<bus_log>();
         engine::SceneObject& stand_in = world.create_object("player");
         stand_in.set_tag("player");

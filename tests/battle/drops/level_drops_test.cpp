@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,23 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string env_or(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value ? value : fallback;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using bulwark::testing::read_file;
 
 std::vector<std::string> lines_with(const std::string& text, const std::string& part) {
     std::vector<std::string> out;
@@ -74,12 +64,12 @@ constexpr const char* kLevel = R"(<?xml version="1.0" encoding="utf-8"?>
 
 // The game's assets with the level above as level 1 and the character's fire range cut down.
 fs::path prepare_assets(const bulwark::testing::TempDir& dir) {
-    const fs::path source = fs::path(env_or("BULWARK_SOURCE_DIR", ".")) / "content" / "assets";
+    const fs::path source = bulwark::testing::source_dir() / "content" / "assets";
     const fs::path assets = dir.path() / "assets";
     fs::copy(source, assets, fs::copy_options::recursive);
     std::ofstream(assets / "config" / "level1.xml") << kLevel;
     const fs::path config = assets / "config" / "config.xml";
-    const std::string tables = read(config);
+    const std::string tables = read_file(config);
     const std::regex range(R"((<config type="player"[^>]*"range,)[0-9.]+")");
     const std::string changed = std::regex_replace(tables, range, "$012.5\"");
     EXPECT_NE(changed, tables) << "no fire range for the character in " << config;
@@ -95,13 +85,12 @@ TEST(LevelDrops, TheZombiesDropsArePaidIntoTheWallet) {
     const fs::path scenario = dir.write("level.txt",
                                         "at 0.1 post start_game s:\"level1,start\" s:1\n"
                                         "at 0.1 post play_director s:\"level1,start\"\n");
-    const fs::path trace_file = dir.path() / "trace.jsonl";
-    const std::string command =
-        env_or("BULWARK_BINARY_DIR", ".") + "/app/bulwark --headless --seconds 40 --assets " +
-        assets.string() + " --save-dir " + (dir.path() / "save").string() + " --trace " +
-        trace_file.string() + " --scenario " + scenario.string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string trace = read(trace_file);
+    const auto run = bulwark::testing::run_game(
+        "--headless --seconds 40 --assets " + assets.string() + " --save-dir " +
+            (dir.path() / "save").string() + " --scenario " + scenario.string(),
+        dir.path() / "trace.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     EXPECT_EQ(lines_with(trace, "\"type\":\"add_gold\"").size(), 4u);
     EXPECT_EQ(lines_with(trace, "\"type\":\"add_dia\"").size(), 1u);

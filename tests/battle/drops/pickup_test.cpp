@@ -125,7 +125,7 @@ TEST_P(PickupContactTest, TheCharacterWalkingInTakesItAndOnlyResourcesShowTheEff
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PickupContactTest, ::testing::ValuesIn(kContacts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PickupTest, OnlyTheCharacterTakesIt) {
     pickup_item& item = make_pickup("res", 1);

@@ -17,7 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {
@@ -321,7 +321,7 @@ TEST_P(EffectSoundTest, PlaysOncePerEnable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, EffectSoundTest, ::testing::ValuesIn(kSoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EffectsTest, ParticleSetGivesThePlaybackSpeed) {
     engine::SceneObject& smoke = effect();

@@ -6,7 +6,7 @@
 
 #include "battle/hud/damage_text.h"
 #include "battle/hud/hud_base.h"
-#include "battle/hud/hud_classes.h"
+#include "battle/hud/hud_calls.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
@@ -37,7 +37,7 @@ protected:
         m_device = std::make_unique<engine::Device>();
         world.provide<engine::Device>(m_device.get());
         world.provide<engine::Screen>(&screen);
-        register_hud_classes();
+        install_battle_hud_calls(world);
         world.create_object("bus").add_component<cmessage_center>();
         make_game();
         make_camera();

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
             "collider disabled", false, {"zone:trigger_exit:crate", "crate:trigger_exit:zone"}},
         // An inactive object hears nothing.
         LeaveCase{"object deactivated", true, {"zone:trigger_exit:crate"}}),
-    [](const auto& info) { return info.param.deactivate ? "Deactivated" : "Disabled"; });
+    [](const auto& case_info) { return case_info.param.deactivate ? "Deactivated" : "Disabled"; });
 
 TEST_F(EventTest, DestroyedColliderEndsItsPairsSilently) {
     auto& zone = box("zone", {0, 0, 0}, {2, 2, 2});

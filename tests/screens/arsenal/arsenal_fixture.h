@@ -11,7 +11,7 @@
 #include "screens/prompt_gui.h"
 #include "screens/weapon_list.h"
 #include "tests/battle/defences/defence_fixture.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark::testing {
 

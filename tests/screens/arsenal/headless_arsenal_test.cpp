@@ -14,7 +14,6 @@ namespace bulwark {
 namespace {
 
 using testing::find_line;
-using testing::lines_of;
 using testing::run_game;
 
 // Level 1 with 660 gold: the fort list from the HUD, the wooden fence (40 gold) bought and
@@ -36,13 +35,12 @@ protected:
     std::vector<std::string> play(const char* scenario, const char* name, int seconds) {
         const auto file = dir.write(std::string(name) + ".scenario", scenario);
         const auto trace = dir.path() / (std::string(name) + ".jsonl");
-        std::string output;
-        const int status = run_game(
-            "--headless --seconds " + std::to_string(seconds) + " --scenario " + file.string() +
-                " --trace " + trace.string() + " --save-dir " + (dir.path() / "save").string(),
-            output);
-        EXPECT_EQ(status, 0) << output;
-        return lines_of(trace);
+        const auto run =
+            run_game("--headless --seconds " + std::to_string(seconds) + " --scenario " +
+                         file.string() + " --save-dir " + (dir.path() / "save").string(),
+                     trace);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.trace;
     }
     int stored(const char* key, int otherwise) {
         auto store = engine::PrefStore::open(dir.path() / "save" / engine::kPrefsFileName);

@@ -11,8 +11,8 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_root.h"
 #include "screens/battle_ui.h"
-#include "tests/battle/battle_fixture.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/battle_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark::testing {
 

@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageButtonTest,
                                            PageCase{"OpenPlayer", "open_property"},
                                            PageCase{"OpenFort", "open_fort"},
                                            PageCase{"OpenSurviving", "open_surviving"}),
-                         [](const ::testing::TestParamInfo<PageCase>& info) {
-                             return std::string(info.param.button);
+                         [](const ::testing::TestParamInfo<PageCase>& case_info) {
+                             return std::string(case_info.param.button);
                          });
 
 TEST_F(HudTest, PauseAsksForThePausePanelAndTheThrowButtonsUseTheCharactersStock) {

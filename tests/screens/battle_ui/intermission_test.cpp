@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "intermission/TimeBackground", "boss/time", "boss/Label"},
                       CountdownCase{"hidden_hud", 2, false, true, "intermission/TimeBackground",
                                     "intermission/BossTimeBackground", "time", "Label"}),
-    [](const ::testing::TestParamInfo<CountdownCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CountdownCase>& case_info) { return case_info.param.name; });
 
 // The director plays the script that the intermission names.
 TEST_F(IntermissionTest, TheEndOfTheIntermissionAsksForTheNamedScript) {

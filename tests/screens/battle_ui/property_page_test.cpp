@@ -9,6 +9,7 @@
 
 #include "battle/units/unit_ex.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message_center.h"
@@ -58,6 +59,7 @@ protected:
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
         content::register_scenes(world);
+        content::install_world_calls(world);
         content::register_battle_content(world);
         world.load_scene(content::kStartScene);
         step();

@@ -7,6 +7,7 @@
 #include "battle/joystick.h"
 #include "battle/units/unit_ex.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/message_center.h"
 #include "core/sys.h"
@@ -41,6 +42,7 @@ protected:
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
         content::register_scenes(world);
+        content::install_world_calls(world);
         content::register_battle_content(world);
     }
     ~StartScenePanelTest() override {

@@ -10,7 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_pointer.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark::testing {
 

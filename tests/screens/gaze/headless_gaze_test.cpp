@@ -1,57 +1,37 @@
 // Plays the gaze room headless and reads the trace.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : ".";
-}
+using bulwark::testing::frame_of;
 
-// The trace lines of the run that hold every one of the texts.
 std::vector<std::string> lines_with(const std::string& trace,
-                                    std::initializer_list<const char*> texts) {
-    std::vector<std::string> out;
+                                    std::initializer_list<std::string> texts) {
+    std::vector<std::string> lines;
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);) {
-        bool all = true;
-        for (const char* t : texts) {
-            all = all && line.find(t) != std::string::npos;
-        }
-        if (all) {
-            out.push_back(line);
-        }
+        lines.push_back(line);
     }
-    return out;
-}
-
-int frame_of(const std::string& line) {
-    return std::stoi(line.substr(line.find("\"frame\":") + 8));
+    return bulwark::testing::lines_with(lines, texts);
 }
 
 TEST(HeadlessGaze, TheHeadTurnsToTheBellHoldsAndTheDwellClicksIt) {
     bulwark::testing::TempDir dir;
-    const std::string trace_path = (dir.path() / "gaze.jsonl").string();
-    const std::string command =
-        env("BULWARK_BINARY_DIR") + "/app/bulwark --headless --scene " + "gaze_room --scenario " +
-        env("BULWARK_SOURCE_DIR") + "/tests/screens/gaze/gaze.scenario --trace " + trace_path +
-        " --save-dir " + (dir.path() / "save").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace_path);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string trace = s.str();
+    const auto run = bulwark::testing::run_game(
+        "--headless --scene gaze_room --scenario " +
+            (bulwark::testing::source_dir() / "tests/screens/gaze/gaze.scenario").string() +
+            " --save-dir " + (dir.path() / "save").string(),
+        dir.path() / "gaze.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     const auto clicks =
         lines_with(trace, {"\"kind\":\"bus\"", "\"play_director\"", "[\"gaze\",\"bell\"]"});

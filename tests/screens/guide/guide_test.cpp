@@ -11,7 +11,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_root.h"
 #include "screens/game_guide_ui.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark {
 namespace {
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuideClickTest,
                                            ClickCase{"main_on_button", true, false, true, 1},
                                            ClickCase{"other_elsewhere", false, true, false, 1},
                                            ClickCase{"both_elsewhere", true, true, false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(GuideTest, ContinueWithCloseHidesTheOverlayAndReleasesTheDirectorALittleLater) {
     engine::SceneObject& button = ui->create_child("OpenFort");

@@ -20,7 +20,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_root.h"
 #include "screens/prompt_gui.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark::testing {
 

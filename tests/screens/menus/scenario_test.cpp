@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace bulwark {
@@ -16,15 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path source_dir() {
-    const char* dir = std::getenv("BULWARK_SOURCE_DIR");
-    return fs::path(dir ? dir : ".");
-}
-
-fs::path binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return fs::path(dir ? dir : ".") / "app" / "bulwark";
-}
+using testing::source_dir;
 
 struct TraceLine {
     int frame = 0;
@@ -42,15 +34,13 @@ protected:
         fs::copy(source_dir() / "content" / "assets", assets, fs::copy_options::recursive);
         fs::copy_file(here / guide, assets / "config" / "Guide.xml",
                       fs::copy_options::overwrite_existing);
-        const fs::path trace = m_dir.path() / "trace.jsonl";
-        const std::string command = binary().string() + " --headless --ads finish --seconds " +
-                                    std::to_string(seconds) + " --assets " + assets.string() +
-                                    " --save-dir " + (m_dir.path() / "save").string() +
-                                    " --scenario " + (here / scenario).string() + " --trace " +
-                                    trace.string() + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
+        const auto run = testing::run_game(
+            "--headless --ads finish --seconds " + std::to_string(seconds) + " --assets " +
+                assets.string() + " --save-dir " + (m_dir.path() / "save").string() +
+                " --scenario " + (here / scenario).string(),
+            m_dir.path() / "trace.jsonl");
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const std::string& line : run.trace) {
             TraceLine entry;
             entry.frame = std::stoi(line.substr(line.find("\"frame\":") + 8));
             entry.time = std::stod(line.substr(line.find("\"time\":") + 7));

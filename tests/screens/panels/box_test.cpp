@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Colliders, ButtonLockTest,
                          ::testing::Values(LockCase{"enabled", true, true, 0.0f},
                                            LockCase{"disabled", true, false, 1.0f},
                                            LockCase{"missing", false, false, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ButtonLock, AColliderEnabledLaterShowsOnlyAtTheNextEnabling) {
     engine::World world{1};

@@ -1,15 +1,11 @@
 // Runs the real game headless through the shop's ad item and reads the trace it wrote.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,48 +15,7 @@ constexpr const char* kScenario =
     "at 0.5 post shop\n"
     "at 1.0 click \"UI Root (2D)/shop/frame/items/ad/buy\"\n";
 
-std::string binary() {
-    const char* dir = std::getenv("BULWARK_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/app/bulwark";
-}
-
-int run(const std::string& args, std::string& output) {
-    FILE* pipe = popen((binary() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> lines_of(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The index of the first line at or after from holding every piece; -1 when none does.
-int find_line(const std::vector<std::string>& lines, std::size_t from,
-              const std::vector<std::string>& pieces) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        bool all = true;
-        for (const std::string& piece : pieces) {
-            all = all && lines[i].find(piece) != std::string::npos;
-        }
-        if (all) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+using bulwark::testing::find_line;
 
 struct HeadlessCase {
     const char* ads;
@@ -79,13 +34,13 @@ TEST_P(HeadlessShop, TheAdItemsOutcomeFollowsItsAdLineInTheTrace) {
     const HeadlessCase& c = GetParam();
     const auto scenario = dir.write("shop.scenario", kScenario);
     const auto trace = dir.path() / "trace.jsonl";
-    std::string output;
-    const int status = run("--headless --frames 300 --ads " + std::string(c.ads) + " --scenario " +
-                               scenario.string() + " --trace " + trace.string() + " --save-dir " +
-                               (dir.path() / "save").string(),
-                           output);
-    ASSERT_EQ(status, 0) << output;
-    const std::vector<std::string> lines = lines_of(trace);
+    const auto run = bulwark::testing::run_game(
+        "--headless --frames 300 --ads " + std::string(c.ads) + " --scenario " + scenario.string() +
+            " --save-dir " + (dir.path() / "save").string(),
+        trace);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& output = run.output;
+    const std::vector<std::string>& lines = run.trace;
     const int shop = find_line(lines, 0, {R"("kind":"bus")", R"("type":"shop")"});
     ASSERT_GE(shop, 0) << output;
     const int ad = find_line(lines, static_cast<std::size_t>(shop),
@@ -104,6 +59,6 @@ TEST_P(HeadlessShop, TheAdItemsOutcomeFollowsItsAdLineInTheTrace) {
 INSTANTIATE_TEST_SUITE_P(Ads, HeadlessShop,
                          ::testing::Values(HeadlessCase{"fail", "failed", false},
                                            HeadlessCase{"finish", "finished", true}),
-                         [](const auto& info) { return std::string(info.param.ads); });
+                         [](const auto& case_info) { return std::string(case_info.param.ads); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/services/statistics.h"
 #include "engine/ui/ui_label.h"
 #include "screens/prompt_gui.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark::testing {
 

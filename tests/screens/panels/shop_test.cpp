@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AdCase{"skip", engine::AdOutcome::skip, 40, false, {29}, {"skipped"}},
                       AdCase{"fail", engine::AdOutcome::fail, 40, false, {29}, {"failed"}},
                       AdCase{"unready", engine::AdOutcome::unready, 40, false, {29}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ShopTest, AMissingGoldValueIsCaughtBeforeAnythingIsLockedOrAsked) {
     testing::TraceCapture trace;

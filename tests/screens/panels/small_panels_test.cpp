@@ -37,6 +37,7 @@ protected:
         world.provide<engine::Assets>(&assets);
         world.provide<engine::Device>(device.get());
         world.provide<engine::PrefStore>(prefs.get());
+        install_screen_prompt_calls(world);
         content::register_scenes(world);
         ASSERT_TRUE(world.load_scene(content::kStartScene));
         step();

@@ -1,57 +1,37 @@
 // Plays the story gate headless and reads the trace.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : ".";
-}
+using bulwark::testing::frame_of;
 
-// The trace lines of the run that hold every one of the texts.
 std::vector<std::string> lines_with(const std::string& trace,
-                                    std::initializer_list<const char*> texts) {
-    std::vector<std::string> out;
+                                    std::initializer_list<std::string> texts) {
+    std::vector<std::string> lines;
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);) {
-        bool all = true;
-        for (const char* t : texts) {
-            all = all && line.find(t) != std::string::npos;
-        }
-        if (all) {
-            out.push_back(line);
-        }
+        lines.push_back(line);
     }
-    return out;
-}
-
-int frame_of(const std::string& line) {
-    return std::stoi(line.substr(line.find("\"frame\":") + 8));
+    return bulwark::testing::lines_with(lines, texts);
 }
 
 TEST(HeadlessStory, AnAnswerAListCellAndAVehicleEachStartTheirScript) {
     bulwark::testing::TempDir dir;
-    const std::string trace_path = (dir.path() / "story.jsonl").string();
-    const std::string command =
-        env("BULWARK_BINARY_DIR") + "/app/bulwark --headless --scene " + "story_gate --scenario " +
-        env("BULWARK_SOURCE_DIR") + "/tests/screens/story/story.scenario --trace " + trace_path +
-        " --save-dir " + (dir.path() / "save").string() + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace_path);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string trace = s.str();
+    const auto run = bulwark::testing::run_game(
+        "--headless --scene story_gate --scenario " +
+            (bulwark::testing::source_dir() / "tests/screens/story/story.scenario").string() +
+            " --save-dir " + (dir.path() / "save").string(),
+        dir.path() / "story.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string trace = run.trace_text();
 
     // Each press starts a script, whose first part the director runs in the same frame.
     const struct {

@@ -336,27 +336,27 @@ TEST_F(StoryTest, ASpeechShownAgainWhileItSlidesInStillComesToRestWhereItBelongs
 }
 
 TEST_F(StoryTest, TheWaitCountsDownWithItsDotsThenStartsItsScript) {
-    auto& wait = listed_panel<wait_gui>("wait");
-    wait.object().add_component<engine::UiPanel>();
-    wait.m_show_text = &wait.object().create_child("caption").add_component<engine::UiLabel>();
-    wait.m_time_text = &wait.object().create_child("time").add_component<engine::UiLabel>();
-    wait.m_Progress = &wait.object().create_child("bar").add_component<engine::UiProgressBar>();
-    wait.m_s = &wait.object().create_child("s");
+    auto& panel = listed_panel<wait_gui>("wait");
+    panel.object().add_component<engine::UiPanel>();
+    panel.m_show_text = &panel.object().create_child("caption").add_component<engine::UiLabel>();
+    panel.m_time_text = &panel.object().create_child("time").add_component<engine::UiLabel>();
+    panel.m_Progress = &panel.object().create_child("bar").add_component<engine::UiProgressBar>();
+    panel.m_s = &panel.object().create_child("s");
     post_texts("wait_gui_direct", {"story,gate"});
     message_ptr request = make_message("wait_gui");
     request->m_floats = {10.0f};
     request->m_string = {"Waiting for dawn"};
     cmessage_center::post(request);
     step();
-    EXPECT_TRUE(wait.object().active_self());
+    EXPECT_TRUE(panel.object().active_self());
     step(66);  // 8.9 s left
-    EXPECT_EQ(wait.m_show_text->text(), "Waiting for dawn...");
-    EXPECT_EQ(wait.m_time_text->text(), "00:08");
-    EXPECT_NEAR(wait.m_Progress->value(), 0.89f, 0.01f);
+    EXPECT_EQ(panel.m_show_text->text(), "Waiting for dawn...");
+    EXPECT_EQ(panel.m_time_text->text(), "00:08");
+    EXPECT_NEAR(panel.m_Progress->value(), 0.89f, 0.01f);
     step(60);  // 7.9 s left
-    EXPECT_EQ(wait.m_show_text->text(), "Waiting for dawn");
+    EXPECT_EQ(panel.m_show_text->text(), "Waiting for dawn");
     step(8 * 60);
-    EXPECT_FALSE(wait.object().active_self());
+    EXPECT_FALSE(panel.object().active_self());
     step();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"story", "gate"}));
@@ -370,19 +370,19 @@ TEST_F(StoryTest, TheWaitCountsDownWithItsDotsThenStartsItsScript) {
 }
 
 TEST_F(StoryTest, PressingTheWaitArrivesAtOnceAndABadRequestIsIgnored) {
-    auto& wait = listed_panel<wait_gui>("wait");
+    auto& panel = listed_panel<wait_gui>("wait");
     post_texts("wait_gui", {"no time"});
-    EXPECT_FALSE(wait.object().active_self());
+    EXPECT_FALSE(panel.object().active_self());
     EXPECT_TRUE(log.contains("wait_gui: \"wait_gui\" carries no waiting time"));
     message_ptr request = make_message("wait_gui");
     request->m_floats = {30.0f};
     request->m_string = {"Wait"};
     cmessage_center::post(request);
     step();
-    wait.m_director = "story,road";
-    wait.click(nullptr);
+    panel.m_director = "story,road";
+    panel.click(nullptr);
     step();
-    EXPECT_FALSE(wait.object().active_self());
+    EXPECT_FALSE(panel.object().active_self());
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"story", "road"}));
 }

@@ -23,7 +23,7 @@
 #include "screens/widgets/ui_radar_button.h"
 #include "screens/widgets/ui_show_hide_effect.h"
 #include "screens/widgets/value_anims.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 namespace {
@@ -132,7 +132,7 @@ TEST_P(ButtonClickTest, EveryClickPlaysTheClickSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ButtonClickTest, ::testing::ValuesIn(kClickSounds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WidgetsTest, ButtonOnReleaseCallsTheTargetOnReleaseOnlyWithItsOwnSound) {
     engine::SceneObject& panel = world.create_object("panel");

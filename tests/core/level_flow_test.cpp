@@ -6,7 +6,7 @@
 #include "core/message_types.h"
 #include "core/scenes_manager.h"
 #include "core/sys.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/sys.h"
 #include "engine/physics/collider.h"
 #include "engine/services/device.h"
-#include "tests/core/sys_fixture.h"
+#include "tests/support/sys_fixture.h"
 
 namespace bulwark {
 namespace {

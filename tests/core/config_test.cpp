@@ -6,7 +6,7 @@
 
 #include "core/config.h"
 #include "core/parse.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {
@@ -44,6 +44,8 @@ protected:
         world.provide<engine::Assets>(&assets);
         world.provide<engine::Device>(device.get());
         content::register_scenes(world);
+        // The battle content builds the level; this library's tests load an empty one.
+        world.scenes().add(content::kLevelScene, [](engine::World&) {});
         ASSERT_TRUE(world.load_scene(content::kStartScene));
     }
 

@@ -10,7 +10,7 @@
 #include "core/sys.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark::testing {
 

@@ -7,7 +7,7 @@
 #include "core/message_center.h"
 #include "core/sys.h"
 #include "engine/scene/routine.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark {
 namespace {

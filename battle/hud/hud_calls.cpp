@@ -1,4 +1,4 @@
-#include "battle/hud/hud_classes.h"
+#include "battle/hud/hud_calls.h"
 
 #include "battle/hud/damage_text.h"
 #include "battle/hud/hud_base.h"
@@ -6,10 +6,11 @@
 #include "battle/hud/hud_player.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace bulwark {
 
-void BattleHudClasses::add_hud_component(engine::SceneObject& hud, const std::string& type) {
+void battle_hud_calls::add_hud_component(engine::SceneObject& hud, const std::string& type) {
     if (type == "player") {
         hud.add_component<HUDPlayer>();
     } else if (type == "fort") {
@@ -19,7 +20,7 @@ void BattleHudClasses::add_hud_component(engine::SceneObject& hud, const std::st
     }
 }
 
-void BattleHudClasses::init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) {
+void battle_hud_calls::init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) {
     auto* text = number.get_component<damage_text>();
     if (!text) {
         engine::DebugLog::write("damage number '" + number.name() + "' has no damage_text");
@@ -29,9 +30,9 @@ void BattleHudClasses::init_damage_text(engine::SceneObject& number, engine::Sce
     text->m_unit = &unit;
 }
 
-void register_hud_classes() {
-    static BattleHudClasses classes;
-    sys::set_hud_classes(&classes);
+void install_battle_hud_calls(engine::World& world) {
+    static battle_hud_calls calls;
+    world.provide<hud_calls>(&calls);
 }
 
 }  // namespace bulwark

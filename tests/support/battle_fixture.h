@@ -9,6 +9,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/world_calls.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
@@ -59,6 +60,7 @@ protected:
         world.provide<engine::PrefStore>(prefs.get());
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
+        content::install_world_calls(world);
         content::register_battle_content(world);
         physics.layers().set_name(8, "enemy");
         physics.layers().set_name(9, "player");
