@@ -179,6 +179,10 @@ struct TextCase {
     float seconds;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.form;
+}
+
 class HudTextTest : public HudTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(HudTextTest, NumbersFloatOverTheHudInTheirColourForTheirTime) {
