@@ -294,6 +294,10 @@ struct AimCase {
     int kind;
 };
 
+void PrintTo(const AimCase& c, std::ostream* out) {
+    *out << "gun " << c.gun << " against kind " << c.kind;
+}
+
 class AimTest : public LevelContentTest, public ::testing::WithParamInterface<AimCase> {};
 
 // The character turns to the zombie and its bullets fly down its aim line, so that even the

@@ -112,6 +112,10 @@ struct Refusal {
     int gold;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // A price of 0, an entry that is missing or whose price does not read: each is refused with
 // prompt 2006 like too little gold, and nothing changes.
 const Refusal kRefusals[] = {

@@ -74,6 +74,10 @@ struct RefusedCase {
     int point;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << "type " << c.type << " at point " << c.point;
+}
+
 class RefusedSpawnTest : public SpawningTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedSpawnTest, IsLoggedAndSpawnsNothing) {

@@ -81,6 +81,11 @@ struct KillCase {
     bool body_explosion;
 };
 
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.damage << " damage on " << c.hp << " hp" << (c.explosion ? ", explosion" : "")
+         << (c.body_explosion ? ", body explodes" : "");
+}
+
 class ExplosionKillTest : public UnitCoreTest, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(ExplosionKillTest, OnlyAKillingExplosionMarksTheBody) {

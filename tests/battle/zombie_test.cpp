@@ -74,6 +74,11 @@ struct KillCase {
     int frames_to_pool;
 };
 
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << (c.explosion ? "explosion" : "shot") << (c.blood ? ", blood" : "") << ", pooled after "
+         << c.frames_to_pool << " frames";
+}
+
 class ZombieKillTest : public ZombieTest, public ::testing::WithParamInterface<KillCase> {};
 
 // An explosive kill sends the zombie back to its pool at once; any other kill, or any kill

@@ -189,6 +189,10 @@ struct SetupCase {
     const char* logged;
 };
 
+void PrintTo(const SetupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const SetupCase kSetups[] = {
     {"one_mesh", {{Vec3::zero()}}, "The mesh morpher needs at least 2 source meshes"},
     {"missing_mesh", {{Vec3::zero()}, {}}, "MeshMorpher mesh  1 has not been setup correctly"},

@@ -17,6 +17,10 @@ struct RangeCase {
     int paid_in_frame;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // With a pick-up range of 3 + 2 = 5: inside it the drop closes in by distance x 0.1 x 10, so
 // it is on the character after one frame and paid in the next; below 1 unit it pays at once.
 const RangeCase kRangeCases[] = {
@@ -53,6 +57,10 @@ struct PayoutCase {
     int dia;
     const char* posted;
 };
+
+void PrintTo(const PayoutCase& c, std::ostream* out) {
+    *out << c.pool << " worth " << c.value;
+}
 
 const PayoutCase kPayouts[] = {
     {"coin", 3, 3, 0, "add_gold"},

@@ -26,6 +26,10 @@ struct DropLook {
     bool pays_diamonds;
 };
 
+void PrintTo(const DropLook& c, std::ostream* out) {
+    *out << c.pool;
+}
+
 class DropTemplateTest : public DropTest, public ::testing::WithParamInterface<DropLook> {};
 
 // Gold reads warm (red and green over blue), diamonds cold (blue over red).

@@ -144,6 +144,10 @@ struct LifeCase {
     int gone_after;
 };
 
+void PrintTo(const LifeCase& c, std::ostream* out) {
+    *out << "life " << c.life << " s";
+}
+
 class PickupLifeTest : public PickupTest, public ::testing::WithParamInterface<LifeCase> {};
 
 TEST_P(PickupLifeTest, ExpiresAfterItsLifeUnlessTheLifeIsZero) {

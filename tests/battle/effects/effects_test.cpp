@@ -295,6 +295,10 @@ struct SoundCase {
     int again;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const SoundCase kSoundCases[] = {
     {"no_delay_plays_once_per_enable", 0.0f, 1, 1, 2},
     {"delay_plays_when_it_runs_out", 0.2f, 0, 1, 2},

@@ -29,6 +29,10 @@ struct KindCase {
     const char* component;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.type;
+}
+
 class HudKindTest : public HudTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(HudKindTest, TheUnitsObjectNameChoosesTheHudComponent) {
@@ -59,6 +63,10 @@ struct BarCase {
     int now_hp;
     float expected;
 };
+
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << c.now_hp << " of " << c.max_hp << " hp";
+}
 
 class HudBarTest : public HudTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -170,6 +178,10 @@ struct TextCase {
     engine::Color colour;
     float seconds;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.form;
+}
 
 class HudTextTest : public HudTest, public ::testing::WithParamInterface<TextCase> {};
 

@@ -176,6 +176,10 @@ struct AimCase {
     bool manual_shown;
 };
 
+void PrintTo(const AimCase& c, std::ostream* out) {
+    *out << c.reads;
+}
+
 class AimSwitchTest : public HudTest, public ::testing::WithParamInterface<AimCase> {};
 
 // The label names the mode the next press selects; any other text changes nothing.
@@ -206,6 +210,10 @@ struct PageCase {
     const char* button;
     const char* message;
 };
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.button;
+}
 
 class PageButtonTest : public HudTest, public ::testing::WithParamInterface<PageCase> {};
 

@@ -261,6 +261,10 @@ struct ClickCase {
     int resumes;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class GuideClickTest : public GuideTest, public ::testing::WithParamInterface<ClickCase> {};
 
 // A click on the frame's button runs the main action; any click runs the other action and

@@ -289,6 +289,10 @@ struct PauseCase {
     bool stays;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
 class PauseTest : public EndPanelTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseTest, EveryButtonSetsGameplayGoingAgain) {
@@ -316,6 +320,10 @@ struct TimeScaleCase {
     float while_shown;
     float after;
 };
+
+void PrintTo(const TimeScaleCase& c, std::ostream* out) {
+    *out << c.shows << ", then " << c.button;
+}
 
 class TimeScaleTest : public EndPanelTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 

@@ -57,6 +57,10 @@ struct MarkCase {
     const char* looks;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.won << " won: " << c.looks;
+}
+
 class LevelMarkTest : public LevelSelectTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(LevelMarkTest, WonLevelsCarryTheMarkTheNextIsOpenAndTheRestAreTinted) {

@@ -107,6 +107,10 @@ struct LockCase {
     float grey;
 };
 
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ButtonLockTest : public testing::WorldTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(ButtonLockTest, EnablingTheButtonGreysItByItsCollider) {

@@ -111,6 +111,10 @@ struct AdCase {
     Strings traced;
 };
 
+void PrintTo(const AdCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ShopAdTest : public ShopTest, public ::testing::WithParamInterface<AdCase> {};
 
 // Only an ad watched to its end pays the 500 gold and locks the item; every other outcome
@@ -210,6 +214,10 @@ struct TimeShowCase {
     std::uint64_t ms;
     const char* text;
 };
+
+void PrintTo(const TimeShowCase& c, std::ostream* out) {
+    *out << c.ms << " ms";
+}
 
 class TimeShowTest : public ::testing::TestWithParam<TimeShowCase> {};
 

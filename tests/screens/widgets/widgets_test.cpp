@@ -106,6 +106,10 @@ struct ClickSoundCase {
     int presses;
 };
 
+void PrintTo(const ClickSoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const ClickSoundCase kClickSounds[] = {
     {"calls_on_click", "OnClick", true, UIButton3D::Trigger::OnClick, 1},
     {"no_function_still_sounds", "", true, UIButton3D::Trigger::OnClick, 0},

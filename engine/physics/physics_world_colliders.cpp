@@ -1,0 +1,245 @@
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::build_shape(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    Vec3 scale = abs_vec(p.transform->lossy_scale());
+    p.synced_scale = scale;
+    p.kind = c.shape();
+    p.offset = Vec3::scale(c.centre(), p.transform->lossy_scale());
+    p.mesh.reset();
+    switch (p.kind) {
+        case ColliderShape::box: {
+            Vec3 h = Vec3::scale(static_cast<const BoxCollider&>(c).size(), scale) * 0.5f;
+            p.half_extents = to_bt(h);
+            p.shape = std::make_unique<btBoxShape>(p.half_extents);
+            break;
+        }
+        case ColliderShape::sphere:
+            p.radius = static_cast<const SphereCollider&>(c).radius() *
+                       std::max({scale.x, scale.y, scale.z});
+            p.shape = std::make_unique<btSphereShape>(p.radius);
+            break;
+        case ColliderShape::capsule:
+            build_capsule(p, scale);
+            break;
+        case ColliderShape::mesh:
+            build_mesh(p);
+            break;
+    }
+    p.shape_dirty = false;
+}
+
+void PhysicsWorld::Impl::build_capsule(ColliderProxy& p, Vec3 scale) {
+    float radius, height;
+    if (auto* cc = dynamic_cast<const CharacterController*>(p.collider)) {
+        p.axis = 1;
+        p.upright = true;
+        radius = cc->radius() * std::max(scale.x, scale.z);
+        height = cc->height() * scale.y;
+    } else {
+        auto& cap = static_cast<const CapsuleCollider&>(*p.collider);
+        p.axis = static_cast<int>(cap.axis());
+        float across = std::max(scale[(p.axis + 1) % 3], scale[(p.axis + 2) % 3]);
+        radius = cap.radius() * across;
+        height = cap.height() * scale[p.axis];
+    }
+    p.radius = radius;
+    p.half_segment = std::max(height * 0.5f - radius, 0.0f);
+    float core = p.half_segment * 2.0f;
+    if (p.axis == 0) {
+        p.shape = std::make_unique<btCapsuleShapeX>(radius, core);
+    } else if (p.axis == 2) {
+        p.shape = std::make_unique<btCapsuleShapeZ>(radius, core);
+    } else {
+        p.shape = std::make_unique<btCapsuleShape>(radius, core);
+    }
+}
+
+void PhysicsWorld::Impl::build_mesh(ColliderProxy& p) {
+    auto& m = static_cast<const MeshCollider&>(*p.collider);
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    if (idx.empty()) {
+        p.shape = std::make_unique<btCompoundShape>();
+        return;
+    }
+    Vec3 signed_scale = p.transform->lossy_scale();
+    p.mesh = std::make_unique<btTriangleMesh>();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        p.mesh->addTriangle(to_bt(Vec3::scale(v[idx[i]], signed_scale)),
+                            to_bt(Vec3::scale(v[idx[i + 1]], signed_scale)),
+                            to_bt(Vec3::scale(v[idx[i + 2]], signed_scale)));
+    }
+    p.shape = std::make_unique<btBvhTriangleMeshShape>(p.mesh.get(), true);
+}
+
+btTransform PhysicsWorld::Impl::pose_of(const ColliderProxy& p) {
+    Quat rotation = p.transform->rotation();
+    Vec3 position = p.transform->position() + rotation * p.offset;
+    return btTransform(p.upright ? btQuaternion::getIdentity() : to_bt(rotation), to_bt(position));
+}
+
+void PhysicsWorld::Impl::sync(ColliderProxy& p) {
+    p.synced_count = p.transform->change_count();
+    if (p.shape_dirty || !(abs_vec(p.transform->lossy_scale()) == p.synced_scale)) {
+        build_shape(p);
+        p.bt.setCollisionShape(p.shape.get());
+        if (p.in_world) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.bt.getBroadphaseHandle(),
+                                                                      &dispatcher);
+        }
+        if (p.part) {
+            rebuild_body(*p.body);
+        }
+    }
+    p.offset = Vec3::scale(p.collider->centre(), p.transform->lossy_scale());
+    p.bt.setWorldTransform(pose_of(p));
+    if (p.in_world) {
+        dynamics.updateSingleAabb(&p.bt);
+    }
+}
+
+void PhysicsWorld::Impl::sync_colliders() {
+    for (ColliderProxy* p : registered) {
+        if (p->shape_dirty || p->transform->change_count() != p->synced_count) {
+            sync(*p);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::insert(ColliderProxy& p) {
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    p.bt.setCollisionFlags(flags);
+    dynamics.addCollisionObject(&p.bt, btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+    p.in_world = true;
+}
+
+void PhysicsWorld::Impl::extract(ColliderProxy& p) {
+    dynamics.removeCollisionObject(&p.bt);
+    p.in_world = false;
+}
+
+void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
+    if (p.in_world) {
+        extract(p);
+        insert(p);
+        dynamics.updateSingleAabb(&p.bt);
+    }
+}
+
+bool PhysicsWorld::Impl::body_part_kind(const ColliderProxy& p) {
+    return !p.trigger && p.kind != ColliderShape::mesh && !p.upright;
+}
+
+void PhysicsWorld::Impl::update_membership(ColliderProxy& p) {
+    BodyProxy* want = nullptr;
+    if (p.in_world && !p.dead) {
+        want = find_body(p.object->get_component<Rigidbody>());
+    }
+    bool want_part = want && body_part_kind(p);
+    if (want == p.body && want_part == p.part) {
+        return;
+    }
+    BodyProxy* old = p.body;
+    bool was_part = p.part;
+    p.body = want;
+    p.part = want_part;
+    if (old && was_part) {
+        std::erase(old->parts, &p);
+        rebuild_body(*old);
+    }
+    if (want_part) {
+        want->parts.push_back(&p);
+        rebuild_body(*want);
+    }
+    refresh(p);
+}
+
+// ---- colliders ------------------------------------------------------------------------------
+
+void PhysicsWorld::add_collider(Collider& collider) {
+    Impl& im = *m_impl;
+    ColliderProxy* p = collider.m_proxy;
+    if (!p) {
+        auto owned = std::make_unique<ColliderProxy>();
+        p = owned.get();
+        p->collider = &collider;
+        p->object = &collider.object();
+        p->transform = &collider.transform();
+        p->entry.collider = p;
+        p->entry.partners.reserve(16);
+        p->bt.setUserPointer(&p->entry);
+        p->owner = im.colliders.size();
+        im.colliders.push_back(std::move(owned));
+        collider.m_proxy = p;
+    }
+    if (p->in_world) {
+        return;
+    }
+    p->trigger = collider.is_trigger();
+    p->kind = collider.shape();
+    p->shape_dirty = true;
+    im.sync(*p);
+    p->bt.forceActivationState(DISABLE_DEACTIVATION);
+    im.insert(*p);
+    im.dynamics.updateSingleAabb(&p->bt);
+    p->slot = im.registered.size();
+    im.registered.push_back(p);
+    im.update_membership(*p);
+}
+
+void PhysicsWorld::remove_collider(Collider& collider) {
+    Impl& im = *m_impl;
+    ColliderProxy* p = collider.m_proxy;
+    if (!p || !p->in_world) {
+        return;
+    }
+    im.extract(*p);
+    im.update_membership(*p);
+    ColliderProxy* last = im.registered.back();
+    im.registered[p->slot] = last;
+    last->slot = p->slot;
+    im.registered.pop_back();
+}
+
+void PhysicsWorld::forget_collider(Collider& collider) {
+    Impl& im = *m_impl;
+    ColliderProxy* p = collider.m_proxy;
+    if (!p) {
+        return;
+    }
+    remove_collider(collider);
+    p->dead = true;
+    collider.m_proxy = nullptr;
+    collider.m_physics = nullptr;
+    // Swapped out in constant time, so that thousands of spawns and deaths stay linear.
+    const std::size_t at = p->owner;
+    im.graveyard.push_back(std::move(im.colliders[at]));
+    if (at + 1 != im.colliders.size()) {
+        im.colliders[at] = std::move(im.colliders.back());
+        im.colliders[at]->owner = at;
+    }
+    im.colliders.pop_back();
+}
+
+void PhysicsWorld::collider_changed(Collider& collider) {
+    Impl& im = *m_impl;
+    ColliderProxy* p = collider.m_proxy;
+    if (!p) {
+        return;
+    }
+    p->shape_dirty = true;
+    if (p->trigger != collider.is_trigger()) {
+        p->trigger = collider.is_trigger();
+        im.refresh(*p);
+        im.update_membership(*p);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+bool PhysicsWorld::Impl::queryable(const Entry* e, LayerMask mask, bool triggers) {
+    if (!e || !e->collider) {
+        return false;
+    }
+    const ColliderProxy& p = *e->collider;
+    return p.in_world && (layer_bit(p.object->layer()) & mask) != 0 && (triggers || !p.trigger);
+}
+
+float PhysicsWorld::Impl::reach_from(Vec3 origin) {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    btVector3 o = to_bt(origin);
+    btVector3 far(std::max(std::fabs(lo.x() - o.x()), std::fabs(hi.x() - o.x())),
+                  std::max(std::fabs(lo.y() - o.y()), std::fabs(hi.y() - o.y())),
+                  std::max(std::fabs(lo.z() - o.z()), std::fabs(hi.z() - o.z())));
+    return far.length() + 1.0f;
+}
+
+// ---- ray casts and overlaps -----------------------------------------------------------------
+
+namespace {
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    bool triggers;
+    bool all;
+    float length;
+    btVector3 from, to;
+    std::vector<RaycastHit>* hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::queryable(
+            entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override {
+        const ColliderProxy& p = *entry_of(r.m_collisionObject)->collider;
+        btVector3 n =
+            world_normal ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0.0f) {
+            n.normalize();
+        }
+        RaycastHit hit{p.collider, p.object, from_bt(from.lerp(to, r.m_hitFraction)), from_bt(n),
+                       r.m_hitFraction * length};
+        if (!all) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            if (hits->empty()) {
+                hits->push_back(hit);
+            } else {
+                hits->front() = hit;
+            }
+            return r.m_hitFraction;
+        }
+        // A mesh reports each triangle it crosses: keep the collider's nearest.
+        for (RaycastHit& h : *hits) {
+            if (h.collider == hit.collider) {
+                if (hit.distance < h.distance) {
+                    h = hit;
+                }
+                return m_closestHitFraction;
+            }
+        }
+        hits->push_back(hit);
+        return m_closestHitFraction;
+    }
+};
+
+// The point of triangle (a, b, c) nearest to p.
+btVector3 closest_on_triangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                              const btVector3& c) {
+    btVector3 ab = b - a, ac = c - a, ap = p - a;
+    float d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) {
+        return a;
+    }
+    btVector3 bp = p - b;
+    float d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0.0f && d4 <= d3) {
+        return b;
+    }
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
+        return a + ab * (d1 / (d1 - d3));
+    }
+    btVector3 cp = p - c;
+    float d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0.0f && d5 <= d6) {
+        return c;
+    }
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
+        return a + ac * (d2 / (d2 - d6));
+    }
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) {
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct TriangleProbe : btTriangleCallback {
+    btVector3 centre;
+    float radius2;
+    bool hit = false;
+    void processTriangle(btVector3* t, int, int) override {
+        if (!hit && (closest_on_triangle(centre, t[0], t[1], t[2]) - centre).length2() <= radius2) {
+            hit = true;
+        }
+    }
+};
+
+}  // namespace
+
+// Whether a sphere (centre in the collider's own frame) touches the collider's shape.
+bool sphere_touches(const ColliderProxy& p, const btVector3& q, float r) {
+    switch (p.kind) {
+        case ColliderShape::box: {
+            const btVector3& h = p.half_extents;
+            btVector3 c(std::clamp(q.x(), -h.x(), h.x()), std::clamp(q.y(), -h.y(), h.y()),
+                        std::clamp(q.z(), -h.z(), h.z()));
+            return (q - c).length2() <= r * r;
+        }
+        case ColliderShape::sphere:
+            return q.length2() <= (r + p.radius) * (r + p.radius);
+        case ColliderShape::capsule: {
+            btVector3 c(0, 0, 0);
+            c[p.axis] = std::clamp(q[p.axis], -p.half_segment, p.half_segment);
+            return (q - c).length2() <= (r + p.radius) * (r + p.radius);
+        }
+        case ColliderShape::mesh: {
+            auto* mesh = dynamic_cast<const btBvhTriangleMeshShape*>(p.shape.get());
+            if (!mesh) {
+                return false;
+            }
+            TriangleProbe probe;
+            probe.centre = q;
+            probe.radius2 = r * r;
+            btVector3 ext(r, r, r);
+            mesh->processAllTriangles(&probe, q - ext, q + ext);
+            return probe.hit;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+struct OverlapCollector : btBroadphaseAabbCallback {
+    LayerMask mask;
+    btVector3 centre;
+    float radius;
+    std::vector<Collider*>* out;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!PhysicsWorld::Impl::queryable(e, mask, true)) {
+            return true;
+        }
+        const ColliderProxy& p = *e->collider;
+        btVector3 local = p.bt.getWorldTransform().invXform(centre);
+        if (sphere_touches(p, local, radius)) {
+            out->push_back(p.collider);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
+                                                LayerMask mask, bool hit_triggers) {
+    std::vector<RaycastHit> hits;
+    cast_ray(origin, direction, max_distance, mask, hit_triggers, false, hits);
+    if (hits.empty()) {
+        return std::nullopt;
+    }
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                                  LayerMask mask, bool hit_triggers) {
+    std::vector<RaycastHit> hits;
+    raycast_all(origin, direction, max_distance, mask, hit_triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                               bool hit_triggers, std::vector<RaycastHit>& hits) {
+    cast_ray(origin, direction, max_distance, mask, hit_triggers, true, hits);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->serial() < b.collider->serial();
+    });
+}
+
+void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                            bool hit_triggers, bool all, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
+        return;
+    }
+    m_impl->sync_colliders();
+    float length = std::min(max_distance, m_impl->reach_from(origin));
+    RayCollector rc;
+    rc.mask = mask;
+    rc.triggers = hit_triggers;
+    rc.all = all;
+    rc.length = length;
+    rc.from = to_bt(origin);
+    rc.to = to_bt(origin + dir * length);
+    rc.hits = &hits;
+    rc.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_impl->dynamics.rayTest(rc.from, rc.to, rc);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask) {
+    std::vector<Collider*> out;
+    overlap_sphere(centre, radius, mask, out);
+    return out;
+}
+
+void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
+                                  std::vector<Collider*>& found) {
+    found.clear();
+    if (!(radius >= 0.0f)) {
+        return;
+    }
+    m_impl->sync_colliders();
+    OverlapCollector oc;
+    oc.mask = mask;
+    oc.centre = to_bt(centre);
+    oc.radius = radius;
+    oc.out = &found;
+    btVector3 ext(radius, radius, radius);
+    m_impl->broadphase.aabbTest(oc.centre - ext, oc.centre + ext, oc);
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
+}
+
+}  // namespace engine
