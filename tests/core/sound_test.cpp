@@ -14,36 +14,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/silent_wav.h"
 
 namespace bulwark {
 namespace {
-
-void put_le(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xffu);
-    }
-}
-
-// A mono 16-bit PCM WAV file of silence, 1000 frames a second, so that its length is
-// exactly the given milliseconds / 1000.
-std::string wav_of_ms(std::uint32_t ms) {
-    constexpr std::uint32_t rate = 1000;
-    const std::uint32_t data_bytes = ms * 2;
-    std::string body = "WAVEfmt ";
-    put_le(body, 16, 4);
-    put_le(body, 1, 2);  // PCM
-    put_le(body, 1, 2);  // mono
-    put_le(body, rate, 4);
-    put_le(body, rate * 2, 4);
-    put_le(body, 2, 2);
-    put_le(body, 16, 2);
-    body += "data";
-    put_le(body, data_bytes, 4);
-    body += std::string(data_bytes, '\0');
-    std::string file = "RIFF";
-    put_le(file, static_cast<std::uint32_t>(body.size()), 4);
-    return file + body;
-}
 
 // The game state with its two channels, on an assets folder holding a few sounds of 1.5 s,
 // over the given stored preferences.
@@ -51,7 +25,8 @@ class SoundTest : public testing::CoreTest {
 protected:
     SoundTest() {
         for (const char* name : {"click", "fort_create", "Intermission", "attack_scene"}) {
-            assets_dir.write(std::string("sound/") + name + ".wav", wav_of_ms(1500));
+            assets_dir.write(std::string("sound/") + name + ".wav",
+                             bulwark::testing::silent_wav(1500));
         }
         world.provide<engine::PrefStore>(m_prefs.get());
         m_audio.attach(world);

@@ -18,37 +18,16 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "tests/support/battle_fixture.h"
+#include "tests/support/silent_wav.h"
 
 namespace bulwark::testing {
 namespace {
 
+using bulwark::testing::silent_wav;
 using engine::Vec3;
 
 constexpr float kTenth = 0.1f;
 constexpr float kHundredth = 0.01f;
-
-// A mono 16-bit WAV of silence, 1000 frames a second, lasting ms milliseconds.
-std::string silent_wav(std::uint32_t ms) {
-    auto le = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>((value >> (8 * i)) & 0xffu);
-        }
-    };
-    std::string body = "WAVEfmt ";
-    le(body, 16, 4);
-    le(body, 1, 2);
-    le(body, 1, 2);
-    le(body, 1000, 4);
-    le(body, 2000, 4);
-    le(body, 2, 2);
-    le(body, 16, 2);
-    body += "data";
-    le(body, ms * 2, 4);
-    body += std::string(ms * 2, '\0');
-    std::string file = "RIFF";
-    le(file, static_cast<std::uint32_t>(body.size()), 4);
-    return file + body;
-}
 
 class EffectsTest : public BattleTest {
 protected:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,7 @@
 namespace {
 
 using bulwark::testing::frame_of;
-
-std::vector<std::string> lines_with(const std::string& trace,
-                                    std::initializer_list<std::string> texts) {
-    std::vector<std::string> lines;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return bulwark::testing::lines_with(lines, texts);
-}
+using bulwark::testing::lines_with;
 
 TEST(HeadlessStory, AnAnswerAListCellAndAVehicleEachStartTheirScript) {
     bulwark::testing::TempDir dir;
@@ -44,16 +34,16 @@ TEST(HeadlessStory, AnAnswerAListCellAndAVehicleEachStartTheirScript) {
     int last = 0;
     for (const auto& step : steps) {
         const auto started =
-            lines_with(trace, {"\"kind\":\"bus\"", "\"play_director\"", step.script});
+            lines_with(run.trace, {"\"kind\":\"bus\"", "\"play_director\"", step.script});
         ASSERT_EQ(started.size(), 1u) << step.script;
-        const auto ran = lines_with(trace, {"\"kind\":\"director\"", step.first_part});
+        const auto ran = lines_with(run.trace, {"\"kind\":\"director\"", step.first_part});
         ASSERT_FALSE(ran.empty()) << step.first_part;
         EXPECT_EQ(frame_of(ran[0]), frame_of(started[0])) << step.script;
         EXPECT_GT(frame_of(started[0]), last);
         last = frame_of(started[0]);
     }
     // The bus script's clock starts counting towards dawn.
-    EXPECT_EQ(lines_with(trace, {"\"kind\":\"bus\"", "\"wait_gui\"", "Wedging the bus"}).size(),
+    EXPECT_EQ(lines_with(run.trace, {"\"kind\":\"bus\"", "\"wait_gui\"", "Wedging the bus"}).size(),
               1u);
 }
 

@@ -24,35 +24,14 @@
 #include "screens/widgets/ui_show_hide_effect.h"
 #include "screens/widgets/value_anims.h"
 #include "tests/support/battle_fixture.h"
+#include "tests/support/silent_wav.h"
 
 namespace bulwark::testing {
 namespace {
 
+using bulwark::testing::silent_wav;
 using engine::Vec2;
 using engine::Vec3;
-
-// A mono 16-bit WAV of silence lasting ms milliseconds.
-std::string silent_wav(std::uint32_t ms) {
-    auto le = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>((value >> (8 * i)) & 0xffu);
-        }
-    };
-    std::string body = "WAVEfmt ";
-    le(body, 16, 4);
-    le(body, 1, 2);
-    le(body, 1, 2);
-    le(body, 1000, 4);
-    le(body, 2000, 4);
-    le(body, 2, 2);
-    le(body, 16, 2);
-    body += "data";
-    le(body, ms * 2, 4);
-    body += std::string(ms * 2, '\0');
-    std::string file = "RIFF";
-    le(file, static_cast<std::uint32_t>(body.size()), 4);
-    return file + body;
-}
 
 // Counts the presses it is sent and remembers who sent the last.
 class press_counter : public engine::Component {
