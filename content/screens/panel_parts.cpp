@@ -47,33 +47,74 @@ engine::SceneObject& child_at(engine::SceneObject& parent, const char* name, Vec
     return child;
 }
 
-engine::SceneObject& hidden_panel(engine::SceneObject& ui, const char* name) {
-    engine::SceneObject& panel = ui.create_child(name);
-    panel.set_active(false);
-    return panel;
+engine::SceneObject& hidden_child(engine::SceneObject& parent, const char* name) {
+    engine::SceneObject& child = parent.create_child(name);
+    child.set_active(false);
+    return child;
 }
 
-engine::UiSprite& add_sprite(engine::SceneObject& object, Vec2 size, Color colour, int depth) {
+engine::UiSprite& add_sprite(engine::SceneObject& object, Vec2 size, Color colour, int depth,
+                             const char* art) {
     auto& sprite = object.add_component<engine::UiSprite>();
+    sprite.set_sprite_name(art);
     sprite.set_size(size.x, size.y);
     sprite.set_color(colour);
     sprite.set_depth(depth);
     return sprite;
 }
 
-engine::UiLabel& add_label(engine::SceneObject& object, int font_size, float width, int depth) {
+engine::UiSprite& sprite_at(engine::SceneObject& parent, const char* name, Vec2 position, Vec2 size,
+                            Color colour, int depth, const char* art) {
+    return add_sprite(child_at(parent, name, position), size, colour, depth, art);
+}
+
+namespace {
+
+float box_height(int font_size, LineHeight line) {
+    const auto size = static_cast<float>(font_size);
+    switch (line) {
+        case LineHeight::snug:
+            return size + 4.0f;
+        case LineHeight::tight:
+            return size;
+        case LineHeight::spaced:
+            break;
+    }
+    return size * 1.5f;
+}
+
+}  // namespace
+
+engine::UiLabel& add_label(engine::SceneObject& object, int font_size, float width, int depth,
+                           LineHeight line) {
     auto& label = object.add_component<engine::UiLabel>();
     label.set_font_size(font_size);
-    label.set_size(width, static_cast<float>(font_size) * 1.5f);
+    label.set_size(width, box_height(font_size, line));
     label.set_color(Color::white());
     label.set_depth(depth);
     return label;
+}
+
+engine::UiLabel& label_at(engine::SceneObject& parent, const char* name, Vec2 position,
+                          int font_size, float width, int depth, LineHeight line) {
+    return add_label(child_at(parent, name, position), font_size, width, depth, line);
 }
 
 engine::UiLabel& add_caption(engine::SceneObject& object, int text_id, int font_size, float width,
                              int depth) {
     object.add_component<language_caption>(text_id);
     return add_label(object, font_size, width, depth);
+}
+
+engine::UiLabel& caption_at(engine::SceneObject& parent, const char* name, Vec2 position,
+                            int text_id, int font_size, float width, int depth) {
+    return add_caption(child_at(parent, name, position), text_id, font_size, width, depth);
+}
+
+engine::UiLabel& wrap_to_width(engine::UiLabel& label) {
+    const float char_width = static_cast<float>(label.font_size()) * 0.55f;
+    label.set_max_line_chars(static_cast<int>(label.width() / char_width));
+    return label;
 }
 
 engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
@@ -139,11 +180,9 @@ const char* mark_icon(Color mark) {
 engine::SceneObject& add_trophy(engine::SceneObject& parent, Vec2 position, Color mark, int caption,
                                 int depth) {
     engine::SceneObject& trophy = child_at(parent, "trophy", position);
-    add_caption(child_at(trophy, "Label", {0.0f, 45.0f}), caption, kTextFontSize, 480.0f, depth);
-    add_sprite(child_at(trophy, "icon", {-60.0f, -10.0f}), {48.0f, 48.0f}, mark, depth)
-        .set_sprite_name(mark_icon(mark));
-    add_label(child_at(trophy, "num", {40.0f, -10.0f}), kTitleFontSize, 200.0f, depth)
-        .set_color(mark);
+    caption_at(trophy, "Label", {0.0f, 45.0f}, caption, kTextFontSize, 480.0f, depth);
+    sprite_at(trophy, "icon", {-60.0f, -10.0f}, {48.0f, 48.0f}, mark, depth, mark_icon(mark));
+    label_at(trophy, "num", {40.0f, -10.0f}, kTitleFontSize, 200.0f, depth).set_color(mark);
     return trophy;
 }
 
