@@ -26,10 +26,8 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_floating_text.h"
 #include "engine/ui/ui_follow_target.h"
-#include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
-#include "engine/ui/ui_sprite.h"
 
 namespace bulwark::content {
 
@@ -67,10 +65,10 @@ constexpr HudLook kUnitHud{
     {64.0f, 8.0f}, {0.2f, 0.85f, 0.25f, 1.0f}, {64.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
 constexpr HudLook kFortHud{
     {96.0f, 10.0f}, {0.25f, 0.6f, 1.0f, 1.0f}, {96.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
-constexpr Color kHudBackground{0.08f, 0.08f, 0.1f, 0.75f};
-constexpr float kHudBorder = 2.0f;
 constexpr float kReloadGap = 4.0f;
 constexpr int kReloadFontSize = 14;
+// The bars' backdrops; their fills lie one over, the fort's buttons over both.
+constexpr int kHudDepth = 1;
 
 // Panels whose bus handlers the game state registers (their classes never register
 // themselves). They start as empty objects under the UI root.
@@ -87,19 +85,6 @@ engine::SceneObject& kept(engine::World& world, const char* name) {
     return object;
 }
 
-// A bar on its own background, filled by a foreground sprite.
-engine::SceneObject& add_bar(engine::SceneObject& parent, const char* name, Vec2 size, Color fill) {
-    engine::SceneObject& object = parent.create_child(name);
-    auto& bar = object.add_component<engine::UiProgressBar>();
-    bar.set_size(size.x, size.y);
-    bar.set_depth(1);
-    pp::sprite_at(object, "Background", {}, {size.x + kHudBorder, size.y + kHudBorder},
-                  kHudBackground, 1);
-    bar.set_foreground(&pp::sprite_at(object, "Foreground", {}, size, fill, 2));
-    bar.set_value(1.0f);
-    return object;
-}
-
 // The HUD a unit copies: the hit-point bar "Sprite", under it the reload bar "reload"
 // (hidden until a reload) with its caption "reload/Label", following its unit.
 engine::SceneObject& build_hud_item(engine::SceneObject& parent, const char* name,
@@ -107,10 +92,11 @@ engine::SceneObject& build_hud_item(engine::SceneObject& parent, const char* nam
     engine::SceneObject& item = pp::hidden_child(parent, name);
     item.add_component<engine::UiFollowTarget>().set_world_offset({0.0f, kHudHeight, 0.0f});
     item.add_component<engine::UiFloatingText>();
-    add_bar(item, "Sprite", look.bar, look.fill);
-    engine::SceneObject& reload = add_bar(item, "reload", look.reload, look.reload_fill);
+    pp::add_bar(item, "Sprite", {}, look.bar, look.fill, kHudDepth);
     const float below = -(look.bar.y + look.reload.y) * 0.5f - kReloadGap;
-    reload.transform().set_local_position({0.0f, below, 0.0f});
+    engine::SceneObject& reload =
+        pp::add_bar(item, "reload", {0.0f, below}, look.reload, look.reload_fill, kHudDepth)
+            .object();
     const float caption_y = -(look.reload.y + static_cast<float>(kReloadFontSize)) * 0.5f;
     pp::label_at(reload, "Label", {0.0f, caption_y}, kReloadFontSize, look.reload.x * 2.0f, 0,
                  pp::LineHeight::tight);

@@ -128,30 +128,6 @@ SceneObject& add_anchored(SceneObject& parent, SceneObject& ui, const char* name
     return group;
 }
 
-// A bar on its own backdrop, filled by its "Foreground".
-engine::UiProgressBar& add_bar(SceneObject& parent, const char* name, Vec2 size, Color fill,
-                               Vec2 at) {
-    SceneObject& object = pp::child_at(parent, name, at);
-    auto& bar = object.add_component<engine::UiProgressBar>();
-    bar.set_size(size.x, size.y);
-    bar.set_depth(kDepthBack);
-    pp::sprite_at(object, "Background", {}, {size.x + kBorder, size.y + kBorder}, kBackdrop,
-                  kDepthBack);
-    bar.set_foreground(&pp::sprite_at(object, "Foreground", {}, size, fill, kDepthFill));
-    bar.set_value(1.0f);
-    return bar;
-}
-
-// A pressable sprite whose click calls the panel's operation with the button itself.
-SceneObject& add_button(SceneObject& parent, SceneObject& panel, const char* name, const char* icon,
-                        const char* method, Vec2 size, Color colour, Vec2 at) {
-    SceneObject& button = pp::child_at(parent, name, at);
-    pp::add_sprite(button, size, colour, kDepthButton, icon);
-    button.add_component<engine::UiCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, method);
-    return button;
-}
-
 // Remaining enemies with the level's progress counts, the defence line with its caption and
 // hit points, the magazine, and the warning stripes at the screen's top and bottom edges.
 void build_schedule(SceneObject& panel, SceneObject& ui) {
@@ -159,16 +135,16 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     pp::sprite_at(corner, "Background", {220.0f, -70.0f}, {440.0f, 140.0f}, kBackdrop, kDepthBack);
     SceneObject& schedule = corner.create_child("schedule");
 
-    engine::UiProgressBar& enemies =
-        add_bar(schedule, "last_schedule", {400.0f, 20.0f}, kEnemyFill, {220.0f, -20.0f});
+    engine::UiProgressBar& enemies = pp::add_bar(schedule, "last_schedule", {220.0f, -20.0f},
+                                                 {400.0f, 20.0f}, kEnemyFill, kDepthBack);
     pp::label_at(enemies.object(), "Label", {}, 16, 400.0f, kDepthText, kHudLine);
     pp::label_at(enemies.object(), "all_level_lum", {-100.0f, -24.0f}, 16, 190.0f, kDepthText,
                  kHudLine);
     pp::label_at(enemies.object(), "current_level_mum", {100.0f, -24.0f}, 16, 190.0f, kDepthText,
                  kHudLine);
 
-    engine::UiProgressBar& line =
-        add_bar(schedule, "bottom_line", {280.0f, 20.0f}, kLineFill, {280.0f, -78.0f});
+    engine::UiProgressBar& line = pp::add_bar(schedule, "bottom_line", {280.0f, -78.0f},
+                                              {280.0f, 20.0f}, kLineFill, kDepthBack);
     pp::label_at(line.object(), "Label", {-205.0f, 0.0f}, 18, 110.0f, kDepthText, kHudLine);
     pp::label_at(line.object(), "enemy_num", {}, 16, 280.0f, kDepthText, kHudLine);
 
@@ -176,7 +152,7 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     // The rounds in the magazine: a cartridge, not the gold coin of the wallet.
     pp::sprite_at(reload, "icon", {12.0f, 0.0f}, {14.0f, 26.0f}, kAmmo, kDepthText, "icon_ammo");
     pp::label_at(reload, "Label", {84.0f, 0.0f}, 20, 100.0f, kDepthText, kHudLine);
-    add_bar(reload, "reload", {120.0f, 8.0f}, kReloadFill, {210.0f, 0.0f});
+    pp::add_bar(reload, "reload", {210.0f, 0.0f}, {120.0f, 8.0f}, kReloadFill, kDepthBack);
 
     SceneObject& warning = schedule.create_child("warning");
     for (const auto& [name, edge, width] :
@@ -199,8 +175,8 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
 
 SceneObject& add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
                                   Vec2 size) {
-    SceneObject& button =
-        add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
+    SceneObject& button = pp::add_pressable(parent, look.name, look.at, size, look.colour,
+                                            kDepthButton, panel, look.method, look.icon);
     pp::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize, size.x,
                     kDepthButton + 1);
     return button;
@@ -237,8 +213,8 @@ void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     for (int slot = 1; slot <= sys::kPropSlots; ++slot) {
         const std::string name = std::to_string(slot);
         const Vec2 at{-48.0f, 80.0f - static_cast<float>(slot - 1) * 92.0f};
-        SceneObject& button = add_button(slots, panel, name.c_str(), "prop_slot", "ActiveProps",
-                                         {80.0f, 80.0f}, kSlot, at);
+        SceneObject& button = pp::add_pressable(slots, name.c_str(), at, {80.0f, 80.0f}, kSlot,
+                                                kDepthButton, panel, "ActiveProps", "prop_slot");
         SceneObject& icon = button.create_child("Texture");
         auto& texture = icon.add_component<engine::UiTexture>();
         texture.set_size(64.0f, 64.0f);
@@ -256,8 +232,8 @@ void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
 
     SceneObject& side = add_anchored(panel, ui, "aim", {96.0f, 56.0f}, {1.0f, 0.5f});
     place(side, {0.0f, 240.0f});
-    SceneObject& toggle = add_button(side, panel, "select_shot", "btn_aim", "select_shot",
-                                     {96.0f, 48.0f}, kSwitch, {-48.0f, 0.0f});
+    SceneObject& toggle = pp::add_pressable(side, "select_shot", {-48.0f, 0.0f}, {96.0f, 48.0f},
+                                            kSwitch, kDepthButton, panel, "select_shot", "btn_aim");
     pp::label_at(toggle, "Label", {}, 22, 96.0f, kDepthButton + 1, kHudLine).set_text("AT");
 }
 
@@ -292,9 +268,8 @@ void build_intermission(SceneObject& panel) {
 
     SceneObject& area = pp::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
     pp::add_sprite(area, {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
-    SceneObject& start =
-        add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {});
-    start.get_component<engine::UiSprite>()->set_depth(kDepthIntermission + 1);
+    SceneObject& start = pp::add_pressable(area, "StartGame", {}, {260.0f, 76.0f}, kStart,
+                                           kDepthIntermission + 1, panel, "StartGame", "btn_start");
     pp::add_caption(start.create_child("caption"), kStartCaption, 30, 260.0f,
                     kDepthIntermission + 2);
     intermission.set_active(false);

@@ -6,7 +6,6 @@
 #include "content/screens/panel_parts.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
@@ -55,10 +54,8 @@ constexpr int kCaptionSurvivors = 3233;
 engine::SceneObject& add_small_button(engine::SceneObject& parent, const char* name, Vec2 at,
                                       Vec2 size, Color colour, int depth, int caption,
                                       engine::SceneObject& page, const char* method) {
-    engine::SceneObject& button = child_at(parent, name, at);
-    add_sprite(button, size, colour, depth);
-    button.add_component<engine::UiCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page, method);
+    engine::SceneObject& button =
+        add_pressable(parent, name, at, size, colour, depth, page, method);
     if (caption > 0) {
         add_caption(button.create_child("Label"), caption, kSmallFont, size.x, depth + 1);
     }
@@ -79,11 +76,9 @@ void add_price_badge(engine::SceneObject& cell, const char* name, Color mark, Co
 // opens the details page, a drag scrolls the list or, on the build lists, places the item.
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& page, int depth,
                        int select_caption) {
-    engine::SceneObject& item = background.create_child("item");
-    add_sprite(item, kCellSize - Vec2{12.0f, 12.0f}, kCellColour, depth);
-    item.add_component<engine::UiCollider>();
-    item.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page,
-                                                     "ShowDetailsPage");
+    engine::SceneObject& item =
+        add_pressable(background, "item", {}, kCellSize - Vec2{12.0f, 12.0f}, kCellColour, depth,
+                      page, "ShowDetailsPage");
     item.add_component<engine::UiDragScroll>();
     item.add_component<Draggable>().set_enabled(false);
     auto& icon = child_at(item, "Texture", {0.0f, 25.0f}).add_component<engine::UiTexture>();

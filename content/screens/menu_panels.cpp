@@ -8,8 +8,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
@@ -135,10 +133,8 @@ void add_collect_panel(engine::SceneObject& menu) {
 // A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite".
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& panel) {
     const int depth = kGridDepth + 3;
-    engine::SceneObject& item = background.create_child("item");
-    add_sprite(item, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth);
-    item.add_component<engine::UiCollider>();
-    item.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, "click");
+    engine::SceneObject& item = add_pressable(
+        background, "item", {}, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth, panel, "click");
     // Dark on the cell, which the grid paints white when open and grey when locked.
     label_at(item, "level_num", {0.0f, 0.0f}, kTitleFontSize, kCellSize.x, depth + 1)
         .set_color(kCellText);
@@ -214,12 +210,9 @@ engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
         {0.85f, 0.65f, 0.5f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}, {0.95f, 0.8f, 0.65f, 1.0f}};
     for (int k = 0; k < kHeadCount; ++k) {
         const float x = kHeadSpacing * static_cast<float>(k - (kHeadCount - 1) / 2);
-        engine::SceneObject& head = child_at(heads, std::to_string(k).c_str(), {x, 0.0f});
-        add_sprite(head, {150.0f, 150.0f}, looks[k], depth + 2);
-        head.add_component<engine::UiCollider>();
-        head.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &dialog,
-                                                         "click");
-        panel.m_heads.emplace_back(&head);
+        panel.m_heads.emplace_back(&add_pressable(heads, std::to_string(k).c_str(), {x, 0.0f},
+                                                  {150.0f, 150.0f}, looks[k], depth + 2, dialog,
+                                                  "click"));
     }
     // The marker starts over the first head; the dialog moves it to the stored choice.
     engine::SceneObject& marker = child_at(heads, "select", {-kHeadSpacing, 0.0f});

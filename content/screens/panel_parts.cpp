@@ -6,6 +6,7 @@
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_key_binding.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/widgets/ui_button_3d.h"
 
@@ -66,6 +67,29 @@ engine::UiSprite& add_sprite(engine::SceneObject& object, Vec2 size, Color colou
 engine::UiSprite& sprite_at(engine::SceneObject& parent, const char* name, Vec2 position, Vec2 size,
                             Color colour, int depth, const char* art) {
     return add_sprite(child_at(parent, name, position), size, colour, depth, art);
+}
+
+engine::SceneObject& add_pressable(engine::SceneObject& parent, const char* name, Vec2 position,
+                                   Vec2 size, Color colour, int depth, engine::SceneObject& target,
+                                   const char* method, const char* art) {
+    engine::SceneObject& button = child_at(parent, name, position);
+    add_sprite(button, size, colour, depth, art);
+    button.add_component<engine::UiCollider>();
+    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &target, method);
+    return button;
+}
+
+engine::UiProgressBar& add_bar(engine::SceneObject& parent, const char* name, Vec2 position,
+                               Vec2 size, Color fill, int depth) {
+    engine::SceneObject& object = child_at(parent, name, position);
+    auto& bar = object.add_component<engine::UiProgressBar>();
+    bar.set_size(size.x, size.y);
+    bar.set_depth(depth);
+    sprite_at(object, "Background", {}, {size.x + kBarBorder, size.y + kBarBorder}, kBarBackdrop,
+              depth);
+    bar.set_foreground(&sprite_at(object, "Foreground", {}, size, fill, depth + 1));
+    bar.set_value(1.0f);
+    return bar;
 }
 
 namespace {
@@ -131,18 +155,15 @@ engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
 
 namespace {
 
-engine::SceneObject& unbound_button(engine::SceneObject& parent, const char* name, Vec2 position,
-                                    Color colour, int depth, int caption, const char* label_name) {
-    engine::SceneObject& button = child_at(parent, name, position);
-    add_sprite(button, kButtonSize, colour, depth);
-    button.add_component<engine::UiCollider>();
+// The button's text on its child label_name: the language text of the id, or with an id of 0
+// whatever the panel writes there.
+void add_button_text(engine::SceneObject& button, int caption, int depth, const char* label_name) {
     engine::SceneObject& text = button.create_child(label_name);
     if (caption > 0) {
-        add_caption(text, caption, kButtonFontSize, kButtonSize.x, depth + 1);
+        add_caption(text, caption, kButtonFontSize, kButtonSize.x, depth);
     } else {
-        add_label(text, kButtonFontSize, kButtonSize.x, depth + 1);
+        add_label(text, kButtonFontSize, kButtonSize.x, depth);
     }
-    return button;
 }
 
 }  // namespace
@@ -151,19 +172,21 @@ engine::SceneObject& add_button(engine::SceneObject& parent, const char* name, V
                                 Color colour, int depth, int caption, engine::SceneObject& target,
                                 const char* method, const char* label_name) {
     engine::SceneObject& button =
-        unbound_button(parent, name, position, colour, depth, caption, label_name);
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &target, method);
+        add_pressable(parent, name, position, kButtonSize, colour, depth, target, method);
+    add_button_text(button, caption, depth + 1, label_name);
     return button;
 }
 
 engine::SceneObject& add_click_button(engine::SceneObject& parent, const char* name, Vec2 position,
                                       Color colour, int depth, int caption,
                                       engine::SceneObject& target, const char* method) {
-    engine::SceneObject& button =
-        unbound_button(parent, name, position, colour, depth, caption, "Label");
+    engine::SceneObject& button = child_at(parent, name, position);
+    add_sprite(button, kButtonSize, colour, depth);
+    button.add_component<engine::UiCollider>();
     auto& relay = button.add_component<UIButton3D>();
     relay.target = &target;
     relay.functionName = method;
+    add_button_text(button, caption, depth + 1, "Label");
     return button;
 }
 

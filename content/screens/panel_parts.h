@@ -5,6 +5,7 @@
 namespace engine {
 class SceneObject;
 class UiLabel;
+class UiProgressBar;
 class UiSprite;
 }  // namespace engine
 
@@ -26,6 +27,8 @@ inline constexpr engine::Color kAdButton{0.85f, 0.55f, 0.15f, 1.0f};
 inline constexpr engine::Color kCloseButton{0.55f, 0.25f, 0.22f, 1.0f};
 inline constexpr engine::Color kDiamond{0.35f, 0.8f, 1.0f, 1.0f};
 inline constexpr engine::Color kGold{1.0f, 0.8f, 0.2f, 1.0f};
+inline constexpr engine::Color kBarBackdrop{0.08f, 0.08f, 0.1f, 0.75f};
+inline constexpr float kBarBorder = 2.0f;
 
 // A new child of the parent, named, at the position.
 engine::SceneObject& child_at(engine::SceneObject& parent, const char* name, engine::Vec2 position);
@@ -40,6 +43,18 @@ engine::UiSprite& add_sprite(engine::SceneObject& object, engine::Vec2 size, eng
 engine::UiSprite& sprite_at(engine::SceneObject& parent, const char* name, engine::Vec2 position,
                             engine::Vec2 size, engine::Color colour, int depth,
                             const char* art = "");
+
+// A sprite on a new child, named, at the position, that takes touches: a click on it calls the
+// operation on the target with the child. Returns the child.
+engine::SceneObject& add_pressable(engine::SceneObject& parent, const char* name,
+                                   engine::Vec2 position, engine::Vec2 size, engine::Color colour,
+                                   int depth, engine::SceneObject& target, const char* method,
+                                   const char* art = "");
+
+// A bar on a new child, named, at the position, full at first: its "Foreground" fills it over
+// its "Background", a backdrop a border larger, both drawn from the depth up.
+engine::UiProgressBar& add_bar(engine::SceneObject& parent, const char* name, engine::Vec2 position,
+                               engine::Vec2 size, engine::Color fill, int depth);
 
 // How tall a label's box stands over its font: a line and a half in the panels, the line and
 // a few units in the battle HUD's bars and counters, the line alone over the units' heads.

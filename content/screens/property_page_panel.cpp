@@ -3,7 +3,6 @@
 #include "content/screens/panel_parts.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -54,10 +53,8 @@ void add_row_template(SceneObject& background, SceneObject& page) {
     label_at(item, "title", {-35.0f, 0.0f}, kTextFontSize - 4, 150.0f, depth + 1)
         .set_max_line_chars(10);
 
-    SceneObject& buy = child_at(item, "buy", {128.0f, 0.0f});
-    add_sprite(buy, kBuySize, kButton, depth + 1);
-    buy.add_component<engine::UiCollider>();
-    buy.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page, "OnClick");
+    SceneObject& buy =
+        add_pressable(item, "buy", {128.0f, 0.0f}, kBuySize, kButton, depth + 1, page, "OnClick");
     sprite_at(buy, "coin", {-40.0f, 0.0f}, {22.0f, 22.0f}, kGold, depth + 2);
     label_at(buy, "price", {14.0f, 0.0f}, kButtonFontSize, 80.0f, depth + 2);
     item.set_active(false);

@@ -296,11 +296,8 @@ SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneO
 
 // A cell template: a card with its label and picture; a click is the panel's select_game.
 SceneObject& cell_template(SceneObject& panel, SceneObject& cells) {
-    SceneObject& cell = cells.create_child("template");
-    pp::add_sprite(cell, {360, 80}, {0.3f, 0.26f, 0.2f, 0.95f}, 8);
-    cell.add_component<engine::UiCollider>();
-    cell.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel,
-                                                     "select_game");
+    SceneObject& cell = pp::add_pressable(cells, "template", {}, {360, 80},
+                                          {0.3f, 0.26f, 0.2f, 0.95f}, 8, panel, "select_game");
     pp::wrap_to_width(pp::label_at(cell, "Label", {20, 0}, 24, 300.0f, 9));
     pp::sprite_at(cell, "Sprite", {-145, 0}, {54, 54}, {0.8f, 0.7f, 0.4f, 1}, 9);
     cell.set_active(false);
