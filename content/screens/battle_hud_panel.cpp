@@ -99,7 +99,7 @@ constexpr ButtonLook kThrowButtons[] = {
 
 // The stick's touch area covers the lower left of the screen; the knob rests at its middle.
 constexpr Vec2 kStickArea{480.0f, 400.0f};
-constexpr Vec3 kStickRest{180.0f, 170.0f, 0.0f};
+constexpr Vec2 kStickRest{180.0f, 170.0f};
 
 void place(SceneObject& object, Vec2 at) {
     object.transform().set_local_position(Vec3(at.x, at.y, 0.0f));
@@ -289,16 +289,13 @@ void build_stick(SceneObject& panel, SceneObject& ui) {
     anchor.apply();
     stick.add_component<engine::UiCollider>();
 
-    pp::sprite_at(stick, "MT", {kStickRest.x, kStickRest.y}, {200.0f, 200.0f}, kStickPad,
-                  kDepthBack, "stick_pad");
-    SceneObject& rest = stick.create_child("offset");
-    rest.transform().set_local_position(kStickRest);
-    SceneObject& knob = stick.create_child("left");
-    knob.transform().set_local_position(kStickRest);
-    pp::add_sprite(knob, {72.0f, 72.0f}, kStickKnob, kDepthFill + 1, "stick_knob");
-    SceneObject& ring = stick.create_child("base");
-    ring.transform().set_local_position(kStickRest);
-    pp::add_sprite(ring, {150.0f, 150.0f}, kStickRing, kDepthFill, "stick_base");
+    pp::sprite_at(stick, "MT", kStickRest, {200.0f, 200.0f}, kStickPad, kDepthBack, "stick_pad");
+    SceneObject& rest = pp::child_at(stick, "offset", kStickRest);
+    pp::sprite_at(stick, "left", kStickRest, {72.0f, 72.0f}, kStickKnob, kDepthFill + 1,
+                  "stick_knob");
+    SceneObject& ring = pp::sprite_at(stick, "base", kStickRest, {150.0f, 150.0f}, kStickRing,
+                                      kDepthFill, "stick_base")
+                            .object();
 
     auto& control = stick.add_component<joystick>();
     control.m_offset = &rest;

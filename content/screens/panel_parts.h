@@ -35,8 +35,8 @@ engine::SceneObject& child_at(engine::SceneObject& parent, const char* name, eng
 // A new child that starts hidden: a panel until it is opened, a template until it is copied.
 engine::SceneObject& hidden_child(engine::SceneObject& parent, const char* name);
 
-// A sprite of the size, colour and depth showing the named art; with none it is a flat quad
-// of its colour.
+// A sprite of the size, colour and depth showing the named art (with none, a quad of its
+// colour).
 engine::UiSprite& add_sprite(engine::SceneObject& object, engine::Vec2 size, engine::Color colour,
                              int depth, const char* art = "");
 // The same sprite on a new child, named, at the position.
@@ -76,6 +76,7 @@ engine::UiLabel& caption_at(engine::SceneObject& parent, const char* name, engin
 // Breaks the label's lines where they would outgrow its box, a character taken as 0.55 of the
 // font size wide.
 engine::UiLabel& wrap_to_width(engine::UiLabel& label);
+
 // The whole screen dimmed, taking the touches meant for what lies behind; a click on it
 // calls the operation on the target when one is given.
 engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
@@ -94,10 +95,9 @@ engine::SceneObject& add_click_button(engine::SceneObject& parent, const char* n
 // Makes the button the one the back key (Escape on a desktop) presses while its panel is the
 // top one shown; returns the button.
 engine::SceneObject& bind_back_key(engine::SceneObject& button);
-// A coloured mark with a caption "Label" above a number "num"; returns the holder.
 // The art of a gold or diamond mark ("icon_gold", "icon_dia"); empty for any other colour.
 const char* mark_icon(engine::Color mark);
-
+// A coloured mark with a caption "Label" above a number "num"; returns the holder.
 engine::SceneObject& add_trophy(engine::SceneObject& parent, engine::Vec2 position,
                                 engine::Color mark, int caption, int depth);
 
