@@ -10,6 +10,7 @@
 #include "content/screens/end_panels.h"
 #include "content/screens/guide_panel.h"
 #include "content/screens/menu_panels.h"
+#include "content/screens/panel_parts.h"
 #include "content/screens/property_page_panel.h"
 #include "content/screens/small_panels.h"
 #include "content/service_bridges.h"
@@ -25,10 +26,8 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_floating_text.h"
 #include "engine/ui/ui_follow_target.h"
-#include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
-#include "engine/ui/ui_sprite.h"
 
 namespace bulwark::content {
 
@@ -37,6 +36,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+namespace pp = panel_parts;
 
 // The UI root's fixed layout, whose width scales pointer positions.
 constexpr float kUiLayoutWidth = 1280.0f;
@@ -47,6 +47,7 @@ constexpr float kUiLayoutHeight = 720.0f;
 // layout units.
 constexpr float kDamageTextUnit = 2.0f;
 constexpr int kDamageTextFontSize = 26;
+constexpr float kDamageTextWidth = 100.0f;
 
 // A unit's HUD floats over its head: the units stand under 2 m tall.
 constexpr float kHudHeight = 2.3f;
@@ -64,10 +65,10 @@ constexpr HudLook kUnitHud{
     {64.0f, 8.0f}, {0.2f, 0.85f, 0.25f, 1.0f}, {64.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
 constexpr HudLook kFortHud{
     {96.0f, 10.0f}, {0.25f, 0.6f, 1.0f, 1.0f}, {96.0f, 4.0f}, {1.0f, 0.8f, 0.2f, 1.0f}};
-constexpr Color kHudBackground{0.08f, 0.08f, 0.1f, 0.75f};
-constexpr float kHudBorder = 2.0f;
 constexpr float kReloadGap = 4.0f;
 constexpr int kReloadFontSize = 14;
+// The bars' backdrops; their fills lie one over, the fort's buttons over both.
+constexpr int kHudDepth = 1;
 
 // Panels whose bus handlers the game state registers (their classes never register
 // themselves). They start as empty objects under the UI root.
@@ -84,55 +85,21 @@ engine::SceneObject& kept(engine::World& world, const char* name) {
     return object;
 }
 
-engine::SceneObject& inactive_child(engine::SceneObject& parent, const char* name) {
-    engine::SceneObject& child = parent.create_child(name);
-    child.set_active(false);
-    return child;
-}
-
-engine::UiSprite& add_sprite(engine::SceneObject& parent, const char* name, Vec2 size, Color colour,
-                             int depth) {
-    auto& sprite = parent.create_child(name).add_component<engine::UiSprite>();
-    sprite.set_size(size.x, size.y);
-    sprite.set_color(colour);
-    sprite.set_depth(depth);
-    return sprite;
-}
-
-engine::UiLabel& add_label(engine::SceneObject& parent, const char* name, int font_size) {
-    auto& label = parent.create_child(name).add_component<engine::UiLabel>();
-    label.set_font_size(font_size);
-    label.set_height(static_cast<float>(font_size));
-    return label;
-}
-
-// A bar on its own background, filled by a foreground sprite.
-engine::SceneObject& add_bar(engine::SceneObject& parent, const char* name, Vec2 size, Color fill) {
-    engine::SceneObject& object = parent.create_child(name);
-    auto& bar = object.add_component<engine::UiProgressBar>();
-    bar.set_size(size.x, size.y);
-    bar.set_depth(1);
-    add_sprite(object, "Background", {size.x + kHudBorder, size.y + kHudBorder}, kHudBackground, 1);
-    bar.set_foreground(&add_sprite(object, "Foreground", size, fill, 2));
-    bar.set_value(1.0f);
-    return object;
-}
-
 // The HUD a unit copies: the hit-point bar "Sprite", under it the reload bar "reload"
 // (hidden until a reload) with its caption "reload/Label", following its unit.
 engine::SceneObject& build_hud_item(engine::SceneObject& parent, const char* name,
                                     const HudLook& look) {
-    engine::SceneObject& item = inactive_child(parent, name);
+    engine::SceneObject& item = pp::hidden_child(parent, name);
     item.add_component<engine::UiFollowTarget>().set_world_offset({0.0f, kHudHeight, 0.0f});
     item.add_component<engine::UiFloatingText>();
-    add_bar(item, "Sprite", look.bar, look.fill);
-    engine::SceneObject& reload = add_bar(item, "reload", look.reload, look.reload_fill);
+    pp::add_bar(item, "Sprite", {}, look.bar, look.fill, kHudDepth);
     const float below = -(look.bar.y + look.reload.y) * 0.5f - kReloadGap;
-    reload.transform().set_local_position({0.0f, below, 0.0f});
-    engine::UiLabel& caption = add_label(reload, "Label", kReloadFontSize);
-    caption.set_width(look.reload.x * 2.0f);
-    caption.transform().set_local_position(
-        {0.0f, -(look.reload.y + static_cast<float>(kReloadFontSize)) * 0.5f, 0.0f});
+    engine::SceneObject& reload =
+        pp::add_bar(item, "reload", {0.0f, below}, look.reload, look.reload_fill, kHudDepth)
+            .object();
+    const float caption_y = -(look.reload.y + static_cast<float>(kReloadFontSize)) * 0.5f;
+    pp::label_at(reload, "Label", {0.0f, caption_y}, kReloadFontSize, look.reload.x * 2.0f, 0,
+                 pp::LineHeight::tight);
     reload.set_active(false);
     return item;
 }
@@ -142,14 +109,11 @@ engine::SceneObject& build_fort_hud_item(engine::SceneObject& parent) {
     engine::SceneObject& item = build_hud_item(parent, "HUDFort_item", kFortHud);
     const float above = kFortHud.bar.y + kReloadGap;
     const Vec2 button{24.0f, 24.0f};
-    engine::UiSprite& edit = add_sprite(item, "edit", button, {0.3f, 0.8f, 0.3f, 1.0f}, 3);
-    edit.transform().set_local_position({-button.x, above + button.y * 0.5f, 0.0f});
-    engine::UiSprite& demolish = add_sprite(item, "destroy", button, {0.9f, 0.25f, 0.2f, 1.0f}, 3);
-    demolish.transform().set_local_position({button.x, above + button.y * 0.5f, 0.0f});
-    engine::UiLabel& info = add_label(item, "info", kReloadFontSize);
-    info.set_width(kFortHud.bar.x * 2.0f);
-    info.transform().set_local_position(
-        {0.0f, above + static_cast<float>(kReloadFontSize) * 0.5f, 0.0f});
+    const float buttons_y = above + button.y * 0.5f;
+    pp::sprite_at(item, "edit", {-button.x, buttons_y}, button, {0.3f, 0.8f, 0.3f, 1.0f}, 3);
+    pp::sprite_at(item, "destroy", {button.x, buttons_y}, button, {0.9f, 0.25f, 0.2f, 1.0f}, 3);
+    pp::label_at(item, "info", {0.0f, above + static_cast<float>(kReloadFontSize) * 0.5f},
+                 kReloadFontSize, kFortHud.bar.x * 2.0f, 0, pp::LineHeight::tight);
     return item;
 }
 
@@ -169,7 +133,8 @@ engine::SceneObject& build_damage_text_root(engine::SceneObject& ui) {
 
 void build_damage_text(engine::SceneObject& number) {
     number.add_component<damage_text>();
-    add_label(number, "Label", kDamageTextFontSize).set_depth(10);
+    pp::label_at(number, "Label", {}, kDamageTextFontSize, kDamageTextWidth, 10,
+                 pp::LineHeight::tight);
 }
 
 void build_ui(sys& state, engine::SceneObject& ui) {
@@ -181,7 +146,7 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     }
     state.m_Orlo_root = &ui;
     state.m_ui_layout_width = kUiLayoutWidth;
-    state.m_wait = &inactive_child(ui, "wait");
+    state.m_wait = &pp::hidden_child(ui, "wait");
     build_prompt_toast(state, ui);
     state.m_single_box = &build_single_box(ui);
     state.m_double_box = &build_double_box(ui);
@@ -192,7 +157,7 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     build_battle_hud_panel(ui);
     build_guide_overlay(state, ui);
     for (const char* name : kHandlerPanels) {
-        state.m_messages.emplace_back(&inactive_child(ui, name));
+        state.m_messages.emplace_back(&pp::hidden_child(ui, name));
     }
     build_menu_panels(state, ui);
     build_end_panels(state, ui);
@@ -220,7 +185,7 @@ void build_start_scene(engine::World& world) {
 
     engine::SceneObject& pools = kept(world, "other_item");
     for (const char* name : kPoolTemplates) {
-        inactive_child(pools, name);
+        pp::hidden_child(pools, name);
     }
     build_damage_text(*pools.find_child("damage_text"));
     build_drop_templates(pools);

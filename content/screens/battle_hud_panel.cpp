@@ -28,6 +28,7 @@ using engine::SceneObject;
 using engine::UiEdge;
 using engine::Vec2;
 using engine::Vec3;
+namespace pp = panel_parts;
 
 constexpr float kMargin = 16.0f;
 constexpr float kBorder = 2.0f;
@@ -40,8 +41,10 @@ constexpr int kDepthButton = 5;
 constexpr int kDepthWarning = 8;
 constexpr int kDepthIntermission = 20;
 
+// The HUD's labels sit close in their bars and counters.
+constexpr pp::LineHeight kHudLine = pp::LineHeight::snug;
+
 constexpr Color kBackdrop{0.08f, 0.08f, 0.1f, 0.75f};
-constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kDiamond{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Color kEnemyFill{0.95f, 0.4f, 0.2f, 1.0f};
@@ -96,37 +99,10 @@ constexpr ButtonLook kThrowButtons[] = {
 
 // The stick's touch area covers the lower left of the screen; the knob rests at its middle.
 constexpr Vec2 kStickArea{480.0f, 400.0f};
-constexpr Vec3 kStickRest{180.0f, 170.0f, 0.0f};
+constexpr Vec2 kStickRest{180.0f, 170.0f};
 
 void place(SceneObject& object, Vec2 at) {
     object.transform().set_local_position(Vec3(at.x, at.y, 0.0f));
-}
-
-engine::UiSprite& add_sprite(SceneObject& object, const char* icon, Vec2 size, Color colour,
-                             int depth) {
-    auto& sprite = object.add_component<engine::UiSprite>();
-    sprite.set_sprite_name(icon);
-    sprite.set_size(size.x, size.y);
-    sprite.set_color(colour);
-    sprite.set_depth(depth);
-    return sprite;
-}
-
-engine::UiSprite& add_sprite_child(SceneObject& parent, const char* name, Vec2 size, Color colour,
-                                   int depth, Vec2 at = {}) {
-    SceneObject& child = panel_parts::child_at(parent, name, at);
-    return add_sprite(child, "", size, colour, depth);
-}
-
-engine::UiLabel& add_label(SceneObject& parent, const char* name, int font_size, float width,
-                           Vec2 at, int depth = kDepthText) {
-    SceneObject& child = panel_parts::child_at(parent, name, at);
-    auto& label = child.add_component<engine::UiLabel>();
-    label.set_font_size(font_size);
-    label.set_size(width, static_cast<float>(font_size) + 4.0f);
-    label.set_color(kText);
-    label.set_depth(depth);
-    return label;
 }
 
 // A group whose rectangle sits at the screen's edges: pivot (0..1 each axis) and the edges
@@ -152,55 +128,31 @@ SceneObject& add_anchored(SceneObject& parent, SceneObject& ui, const char* name
     return group;
 }
 
-// A bar on its own backdrop, filled by its "Foreground".
-engine::UiProgressBar& add_bar(SceneObject& parent, const char* name, Vec2 size, Color fill,
-                               Vec2 at) {
-    SceneObject& object = panel_parts::child_at(parent, name, at);
-    auto& bar = object.add_component<engine::UiProgressBar>();
-    bar.set_size(size.x, size.y);
-    bar.set_depth(kDepthBack);
-    add_sprite_child(object, "Background", {size.x + kBorder, size.y + kBorder}, kBackdrop,
-                     kDepthBack);
-    bar.set_foreground(&add_sprite_child(object, "Foreground", size, fill, kDepthFill));
-    bar.set_value(1.0f);
-    return bar;
-}
-
-// A pressable sprite whose click calls the panel's operation with the button itself.
-SceneObject& add_button(SceneObject& parent, SceneObject& panel, const char* name, const char* icon,
-                        const char* method, Vec2 size, Color colour, Vec2 at) {
-    SceneObject& button = panel_parts::child_at(parent, name, at);
-    add_sprite(button, icon, size, colour, kDepthButton);
-    button.add_component<engine::UiCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, method);
-    return button;
-}
-
 // Remaining enemies with the level's progress counts, the defence line with its caption and
 // hit points, the magazine, and the warning stripes at the screen's top and bottom edges.
 void build_schedule(SceneObject& panel, SceneObject& ui) {
     SceneObject& corner = add_anchored(panel, ui, "top_left", {440.0f, 140.0f}, {0.0f, 1.0f});
-    add_sprite_child(corner, "Background", {440.0f, 140.0f}, kBackdrop, kDepthBack,
-                     {220.0f, -70.0f});
+    pp::sprite_at(corner, "Background", {220.0f, -70.0f}, {440.0f, 140.0f}, kBackdrop, kDepthBack);
     SceneObject& schedule = corner.create_child("schedule");
 
-    engine::UiProgressBar& enemies =
-        add_bar(schedule, "last_schedule", {400.0f, 20.0f}, kEnemyFill, {220.0f, -20.0f});
-    add_label(enemies.object(), "Label", 16, 400.0f, {});
-    add_label(enemies.object(), "all_level_lum", 16, 190.0f, {-100.0f, -24.0f});
-    add_label(enemies.object(), "current_level_mum", 16, 190.0f, {100.0f, -24.0f});
+    engine::UiProgressBar& enemies = pp::add_bar(schedule, "last_schedule", {220.0f, -20.0f},
+                                                 {400.0f, 20.0f}, kEnemyFill, kDepthBack);
+    pp::label_at(enemies.object(), "Label", {}, 16, 400.0f, kDepthText, kHudLine);
+    pp::label_at(enemies.object(), "all_level_lum", {-100.0f, -24.0f}, 16, 190.0f, kDepthText,
+                 kHudLine);
+    pp::label_at(enemies.object(), "current_level_mum", {100.0f, -24.0f}, 16, 190.0f, kDepthText,
+                 kHudLine);
 
-    engine::UiProgressBar& line =
-        add_bar(schedule, "bottom_line", {280.0f, 20.0f}, kLineFill, {280.0f, -78.0f});
-    add_label(line.object(), "Label", 18, 110.0f, {-205.0f, 0.0f});
-    add_label(line.object(), "enemy_num", 16, 280.0f, {});
+    engine::UiProgressBar& line = pp::add_bar(schedule, "bottom_line", {280.0f, -78.0f},
+                                              {280.0f, 20.0f}, kLineFill, kDepthBack);
+    pp::label_at(line.object(), "Label", {-205.0f, 0.0f}, 18, 110.0f, kDepthText, kHudLine);
+    pp::label_at(line.object(), "enemy_num", {}, 16, 280.0f, kDepthText, kHudLine);
 
-    SceneObject& reload = panel_parts::child_at(schedule, "reload", {20.0f, -114.0f});
+    SceneObject& reload = pp::child_at(schedule, "reload", {20.0f, -114.0f});
     // The rounds in the magazine: a cartridge, not the gold coin of the wallet.
-    SceneObject& ammo = panel_parts::child_at(reload, "icon", {12.0f, 0.0f});
-    add_sprite(ammo, "icon_ammo", {14.0f, 26.0f}, kAmmo, kDepthText);
-    add_label(reload, "Label", 20, 100.0f, {84.0f, 0.0f});
-    add_bar(reload, "reload", {120.0f, 8.0f}, kReloadFill, {210.0f, 0.0f});
+    pp::sprite_at(reload, "icon", {12.0f, 0.0f}, {14.0f, 26.0f}, kAmmo, kDepthText, "icon_ammo");
+    pp::label_at(reload, "Label", {84.0f, 0.0f}, 20, 100.0f, kDepthText, kHudLine);
+    pp::add_bar(reload, "reload", {210.0f, 0.0f}, {120.0f, 8.0f}, kReloadFill, kDepthBack);
 
     SceneObject& warning = schedule.create_child("warning");
     for (const auto& [name, edge, width] :
@@ -215,18 +167,18 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
         area.set_pivot({0.5f, top ? 1.0f : 0.0f});
         place(side, {640.0f - kMargin, 0.0f});
         anchor.apply();
-        add_sprite_child(side, "Sprite", {width, 12.0f}, kWarning, kDepthWarning,
-                         {0.0f, top ? -6.0f : 6.0f});
+        pp::sprite_at(side, "Sprite", {0.0f, top ? -6.0f : 6.0f}, {width, 12.0f}, kWarning,
+                      kDepthWarning);
     }
     warning.set_active(false);
 }
 
 SceneObject& add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
                                   Vec2 size) {
-    SceneObject& button =
-        add_button(parent, panel, look.name, look.icon, look.method, size, look.colour, look.at);
-    panel_parts::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize,
-                             size.x, kDepthButton + 1);
+    SceneObject& button = pp::add_pressable(parent, look.name, look.at, size, look.colour,
+                                            kDepthButton, panel, look.method, look.icon);
+    pp::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize, size.x,
+                    kDepthButton + 1);
     return button;
 }
 
@@ -237,17 +189,16 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
                                                                     {"dia", "icon_dia", kDiamond}};
     float x = -330.0f;
     for (const auto& [name, icon, colour] : counters) {
-        SceneObject& counter = panel_parts::child_at(corner, name, {x, -28.0f});
-        add_sprite_child(counter, "Background", {140.0f, 40.0f}, kBackdrop, kDepthBack,
-                         {50.0f, 0.0f});
-        add_sprite(panel_parts::child_at(counter, "icon", {}), icon, {28.0f, 28.0f}, colour,
-                   kDepthText);
-        add_label(counter, "Label", 22, 100.0f, {66.0f, 0.0f}).set_color(colour);
+        SceneObject& counter = pp::child_at(corner, name, {x, -28.0f});
+        pp::sprite_at(counter, "Background", {50.0f, 0.0f}, {140.0f, 40.0f}, kBackdrop, kDepthBack);
+        pp::sprite_at(counter, "icon", {}, {28.0f, 28.0f}, colour, kDepthText, icon);
+        pp::label_at(counter, "Label", {66.0f, 0.0f}, 22, 100.0f, kDepthText, kHudLine)
+            .set_color(colour);
         x += 150.0f;
     }
     hud.m_gold = corner.find_child("gold");
     hud.m_dia = corner.find_child("dia");
-    panel_parts::bind_back_key(add_captioned_button(
+    pp::bind_back_key(add_captioned_button(
         corner, panel, {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
         {56.0f, 48.0f}));
 }
@@ -257,13 +208,13 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
 void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     SceneObject& manual = add_anchored(panel, ui, "MT", {96.0f, 300.0f}, {1.0f, 0.5f});
     place(manual, {0.0f, 40.0f});
-    add_label(manual, "mode", 16, 96.0f, {-48.0f, 140.0f}).set_text("MT");
+    pp::label_at(manual, "mode", {-48.0f, 140.0f}, 16, 96.0f, kDepthText, kHudLine).set_text("MT");
     SceneObject& slots = manual.create_child("right_base");
     for (int slot = 1; slot <= sys::kPropSlots; ++slot) {
         const std::string name = std::to_string(slot);
         const Vec2 at{-48.0f, 80.0f - static_cast<float>(slot - 1) * 92.0f};
-        SceneObject& button = add_button(slots, panel, name.c_str(), "prop_slot", "ActiveProps",
-                                         {80.0f, 80.0f}, kSlot, at);
+        SceneObject& button = pp::add_pressable(slots, name.c_str(), at, {80.0f, 80.0f}, kSlot,
+                                                kDepthButton, panel, "ActiveProps", "prop_slot");
         SceneObject& icon = button.create_child("Texture");
         auto& texture = icon.add_component<engine::UiTexture>();
         texture.set_size(64.0f, 64.0f);
@@ -274,15 +225,16 @@ void build_aim(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
 
     SceneObject& automatic = add_anchored(panel, ui, "AT", {96.0f, 300.0f}, {1.0f, 0.5f});
     place(automatic, {0.0f, 40.0f});
-    add_label(automatic, "mode", 16, 96.0f, {-48.0f, 140.0f}).set_text("AT");
+    pp::label_at(automatic, "mode", {-48.0f, 140.0f}, 16, 96.0f, kDepthText, kHudLine)
+        .set_text("AT");
     automatic.set_active(false);
     hud.m_AT = &automatic;
 
     SceneObject& side = add_anchored(panel, ui, "aim", {96.0f, 56.0f}, {1.0f, 0.5f});
     place(side, {0.0f, 240.0f});
-    SceneObject& toggle = add_button(side, panel, "select_shot", "btn_aim", "select_shot",
-                                     {96.0f, 48.0f}, kSwitch, {-48.0f, 0.0f});
-    add_label(toggle, "Label", 22, 96.0f, {}, kDepthButton + 1).set_text("AT");
+    SceneObject& toggle = pp::add_pressable(side, "select_shot", {-48.0f, 0.0f}, {96.0f, 48.0f},
+                                            kSwitch, kDepthButton, panel, "select_shot", "btn_aim");
+    pp::label_at(toggle, "Label", {}, 22, 96.0f, kDepthButton + 1, kHudLine).set_text("AT");
 }
 
 // The arsenal and property buttons along the bottom, grenade and landmine above the corner.
@@ -298,29 +250,28 @@ void build_buttons(SceneObject& panel, SceneObject& ui) {
 
 // The title-and-countdown group of a wave: backdrop, title, seconds.
 void build_countdown_group(SceneObject& group, Color backdrop) {
-    add_sprite(group, "", {520.0f, 150.0f}, backdrop, kDepthIntermission);
-    add_label(group, "Label", 36, 500.0f, {0.0f, 32.0f}, kDepthIntermission + 1);
-    add_label(group, "time", 30, 500.0f, {0.0f, -32.0f}, kDepthIntermission + 1).set_color(kGold);
+    pp::add_sprite(group, {520.0f, 150.0f}, backdrop, kDepthIntermission);
+    pp::label_at(group, "Label", {0.0f, 32.0f}, 36, 500.0f, kDepthIntermission + 1, kHudLine);
+    pp::label_at(group, "time", {0.0f, -32.0f}, 30, 500.0f, kDepthIntermission + 1, kHudLine)
+        .set_color(kGold);
 }
 
 // The screen between waves: the normal and the boss title over the field, the start area
 // with its button below; closed until a wave ends.
 void build_intermission(SceneObject& panel) {
     SceneObject& intermission = panel.create_child("intermission");
-    SceneObject& normal = panel_parts::child_at(intermission, "TimeBackground", {0.0f, 110.0f});
+    SceneObject& normal = pp::child_at(intermission, "TimeBackground", {0.0f, 110.0f});
     build_countdown_group(normal, kBackdrop);
-    SceneObject& boss_group =
-        panel_parts::child_at(intermission, "BossTimeBackground", {0.0f, 110.0f});
+    SceneObject& boss_group = pp::child_at(intermission, "BossTimeBackground", {0.0f, 110.0f});
     build_countdown_group(boss_group.create_child("boss"), kBossBackdrop);
     boss_group.set_active(false);
 
-    SceneObject& area = panel_parts::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
-    add_sprite(area, "", {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
-    SceneObject& start =
-        add_button(area, panel, "StartGame", "btn_start", "StartGame", {260.0f, 76.0f}, kStart, {});
-    start.get_component<engine::UiSprite>()->set_depth(kDepthIntermission + 1);
-    panel_parts::add_caption(start.create_child("caption"), kStartCaption, 30, 260.0f,
-                             kDepthIntermission + 2);
+    SceneObject& area = pp::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
+    pp::add_sprite(area, {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
+    SceneObject& start = pp::add_pressable(area, "StartGame", {}, {260.0f, 76.0f}, kStart,
+                                           kDepthIntermission + 1, panel, "StartGame", "btn_start");
+    pp::add_caption(start.create_child("caption"), kStartCaption, 30, 260.0f,
+                    kDepthIntermission + 2);
     intermission.set_active(false);
 }
 
@@ -338,16 +289,13 @@ void build_stick(SceneObject& panel, SceneObject& ui) {
     anchor.apply();
     stick.add_component<engine::UiCollider>();
 
-    SceneObject& pad = panel_parts::child_at(stick, "MT", {kStickRest.x, kStickRest.y});
-    add_sprite(pad, "stick_pad", {200.0f, 200.0f}, kStickPad, kDepthBack);
-    SceneObject& rest = stick.create_child("offset");
-    rest.transform().set_local_position(kStickRest);
-    SceneObject& knob = stick.create_child("left");
-    knob.transform().set_local_position(kStickRest);
-    add_sprite(knob, "stick_knob", {72.0f, 72.0f}, kStickKnob, kDepthFill + 1);
-    SceneObject& ring = stick.create_child("base");
-    ring.transform().set_local_position(kStickRest);
-    add_sprite(ring, "stick_base", {150.0f, 150.0f}, kStickRing, kDepthFill);
+    pp::sprite_at(stick, "MT", kStickRest, {200.0f, 200.0f}, kStickPad, kDepthBack, "stick_pad");
+    SceneObject& rest = pp::child_at(stick, "offset", kStickRest);
+    pp::sprite_at(stick, "left", kStickRest, {72.0f, 72.0f}, kStickKnob, kDepthFill + 1,
+                  "stick_knob");
+    SceneObject& ring = pp::sprite_at(stick, "base", kStickRest, {150.0f, 150.0f}, kStickRing,
+                                      kDepthFill, "stick_base")
+                            .object();
 
     auto& control = stick.add_component<joystick>();
     control.m_offset = &rest;

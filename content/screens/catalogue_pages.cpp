@@ -6,7 +6,6 @@
 #include "content/screens/panel_parts.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
@@ -55,10 +54,8 @@ constexpr int kCaptionSurvivors = 3233;
 engine::SceneObject& add_small_button(engine::SceneObject& parent, const char* name, Vec2 at,
                                       Vec2 size, Color colour, int depth, int caption,
                                       engine::SceneObject& page, const char* method) {
-    engine::SceneObject& button = child_at(parent, name, at);
-    add_sprite(button, size, colour, depth);
-    button.add_component<engine::UiCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page, method);
+    engine::SceneObject& button =
+        add_pressable(parent, name, at, size, colour, depth, page, method);
     if (caption > 0) {
         add_caption(button.create_child("Label"), caption, kSmallFont, size.x, depth + 1);
     }
@@ -70,8 +67,8 @@ void add_price_badge(engine::SceneObject& cell, const char* name, Color mark, Co
                      int depth, engine::SceneObject& page) {
     engine::SceneObject& badge =
         add_small_button(cell, name, {0.0f, -70.0f}, kBadgeSize, colour, depth, 0, page, "click");
-    add_sprite(child_at(badge, "mark", {-38.0f, 0.0f}), {22.0f, 22.0f}, mark, depth + 1);
-    add_label(child_at(badge, "price", {14.0f, 0.0f}), kSmallFont, 80.0f, depth + 1);
+    sprite_at(badge, "mark", {-38.0f, 0.0f}, {22.0f, 22.0f}, mark, depth + 1);
+    label_at(badge, "price", {14.0f, 0.0f}, kSmallFont, 80.0f, depth + 1);
     badge.set_active(false);
 }
 
@@ -79,20 +76,18 @@ void add_price_badge(engine::SceneObject& cell, const char* name, Color mark, Co
 // opens the details page, a drag scrolls the list or, on the build lists, places the item.
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& page, int depth,
                        int select_caption) {
-    engine::SceneObject& item = background.create_child("item");
-    add_sprite(item, kCellSize - Vec2{12.0f, 12.0f}, kCellColour, depth);
-    item.add_component<engine::UiCollider>();
-    item.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page,
-                                                     "ShowDetailsPage");
+    engine::SceneObject& item =
+        add_pressable(background, "item", {}, kCellSize - Vec2{12.0f, 12.0f}, kCellColour, depth,
+                      page, "ShowDetailsPage");
     item.add_component<engine::UiDragScroll>();
     item.add_component<Draggable>().set_enabled(false);
     auto& icon = child_at(item, "Texture", {0.0f, 25.0f}).add_component<engine::UiTexture>();
     icon.set_size(96.0f, 96.0f);
     icon.set_depth(depth + 1);
-    add_label(child_at(item, "title", {0.0f, -35.0f}), kSmallFont, kCellSize.x, depth + 1)
+    label_at(item, "title", {0.0f, -35.0f}, kSmallFont, kCellSize.x, depth + 1)
         .object()
         .set_active(false);
-    add_label(child_at(item, "num", {0.0f, 78.0f}), kSmallFont, kCellSize.x, depth + 2)
+    label_at(item, "num", {0.0f, 78.0f}, kSmallFont, kCellSize.x, depth + 2)
         .object()
         .set_active(false);
     add_small_button(item, "select_already", {0.0f, -70.0f}, kBadgeSize, kHeld, depth + 2,
@@ -120,9 +115,8 @@ engine::UiScrollView& add_list(engine::SceneObject& background, int depth) {
     grid.set_cell_size(kCellSize.x, kCellSize.y);
     grid.set_max_per_line(kCellsPerRow);
     view.set_content(&cells);
-    add_sprite(
-        child_at(scroll, "Sprite", {kViewSize.x * 0.5f - 14.0f, -kViewSize.y * 0.5f + 30.0f}),
-        {16.0f, 40.0f}, kGold, depth + 5);
+    sprite_at(scroll, "Sprite", {kViewSize.x * 0.5f - 14.0f, -kViewSize.y * 0.5f + 30.0f},
+              {16.0f, 40.0f}, kGold, depth + 5);
     return view;
 }
 
@@ -132,9 +126,9 @@ engine::UiScrollView& add_list(engine::SceneObject& background, int depth) {
 void add_details_page(engine::SceneObject& page, int depth) {
     engine::SceneObject& details = page.create_child("details_page");
     add_backdrop(details, depth);
-    add_sprite(child_at(details, "frame", {0.0f, 0.0f}), {720.0f, 640.0f}, kFrame, depth + 1);
-    add_label(child_at(child_at(details, "slogan", {0.0f, 270.0f}), "name", {0.0f, 0.0f}),
-              kTitleFontSize, 600.0f, depth + 2);
+    sprite_at(details, "frame", {0.0f, 0.0f}, {720.0f, 640.0f}, kFrame, depth + 1);
+    label_at(child_at(details, "slogan", {0.0f, 270.0f}), "name", {0.0f, 0.0f}, kTitleFontSize,
+             600.0f, depth + 2);
     engine::SceneObject& icon_background = child_at(details, "icon_background", {-220.0f, 160.0f});
     add_sprite(icon_background, {140.0f, 140.0f}, kCellColour, depth + 2);
     auto& icon = icon_background.create_child("Texture").add_component<engine::UiTexture>();
@@ -146,8 +140,8 @@ void add_details_page(engine::SceneObject& page, int depth) {
     rows.set_max_per_line(1);
     engine::SceneObject& row = child_at(details, "item", {0.0f, 0.0f});
     add_sprite(row, {370.0f, 32.0f}, kRow, depth + 2);
-    add_sprite(child_at(row, "Sprite", {-165.0f, 0.0f}), {24.0f, 24.0f}, kGold, depth + 3);
-    add_label(child_at(row, "Label", {20.0f, 0.0f}), kSmallFont, 320.0f, depth + 3);
+    sprite_at(row, "Sprite", {-165.0f, 0.0f}, {24.0f, 24.0f}, kGold, depth + 3);
+    label_at(row, "Label", {20.0f, 0.0f}, kSmallFont, 320.0f, depth + 3);
     row.set_active(false);
     engine::SceneObject& area = child_at(details, "text_area", {0.0f, 80.0f});
     area.add_component<engine::UiWidget>().set_size(640.0f, 20.0f);
@@ -155,9 +149,9 @@ void add_details_page(engine::SceneObject& page, int depth) {
     container.add_component<engine::UiWidget>().set_size(640.0f, 0.0f);
     container.add_component<engine::UiAnchor>().set_anchor(engine::UiEdge::top, &area, 0.5f,
                                                            CatalogueList::kDetailsOffsetShort);
-    add_label(child_at(container, "description", {0.0f, -15.0f}), kTextFontSize, 600.0f, depth + 2)
+    label_at(container, "description", {0.0f, -15.0f}, kTextFontSize, 600.0f, depth + 2)
         .set_color(kGold);
-    add_label(child_at(container, "details", {0.0f, -55.0f}), kSmallFont, 600.0f, depth + 2);
+    label_at(container, "details", {0.0f, -55.0f}, kSmallFont, 600.0f, depth + 2);
     add_small_button(details, "close_details", {0.0f, -295.0f}, {200.0f, 44.0f}, kCloseButton,
                      depth + 2, kCaptionClose, page, "CloseDetailsPage");
 }
@@ -183,9 +177,8 @@ engine::SceneObject& add_resource(engine::SceneObject& background, const char* n
                                   int depth) {
     engine::SceneObject& holder = child_at(background, "res", {-380.0f, 260.0f});
     engine::SceneObject& counter = child_at(holder, name, {0.0f, 0.0f});
-    add_sprite(child_at(counter, "icon", {-50.0f, 0.0f}), {32.0f, 32.0f}, mark, depth);
-    add_label(child_at(counter, "label", {30.0f, 0.0f}), kTextFontSize, 140.0f, depth)
-        .set_color(mark);
+    sprite_at(counter, "icon", {-50.0f, 0.0f}, {32.0f, 32.0f}, mark, depth);
+    label_at(counter, "label", {30.0f, 0.0f}, kTextFontSize, 140.0f, depth).set_color(mark);
     return counter;
 }
 
@@ -196,7 +189,7 @@ engine::SceneObject& build_weapon_list_panel(engine::SceneObject& ui) {
     engine::SceneObject& page = ui.create_child("weapon_list");
     engine::SceneObject& background = add_background(page, depth, 0);
     add_resource(background, "gold", kGold, depth + 2);
-    add_label(child_at(background, "tips", {0.0f, -250.0f}), kSmallFont, 900.0f, depth + 2);
+    label_at(background, "tips", {0.0f, -250.0f}, kSmallFont, 900.0f, depth + 2);
     engine::UiScrollView& view = add_list(background, depth + 2);
     view.on_drag_started().push_back({&page, "onDragStarted"});
     add_cell_template(background, page, depth + 3, kCaptionTake);
@@ -244,9 +237,9 @@ engine::SceneObject& build_dark_net_panel(engine::SceneObject& ui) {
     auto& scroll_bar = bar.add_component<engine::UiProgressBar>();
     scroll_bar.set_size(kViewSize.x, 8.0f);
     scroll_bar.set_depth(depth + 2);
-    add_sprite(child_at(bar, "Background", {0.0f, 0.0f}), {kViewSize.x, 8.0f}, kDim, depth + 2);
-    scroll_bar.set_foreground(&add_sprite(child_at(bar, "Foreground", {0.0f, 0.0f}),
-                                          {kViewSize.x, 8.0f}, kDiamond, depth + 3));
+    sprite_at(bar, "Background", {0.0f, 0.0f}, {kViewSize.x, 8.0f}, kDim, depth + 2);
+    scroll_bar.set_foreground(
+        &sprite_at(bar, "Foreground", {0.0f, 0.0f}, {kViewSize.x, 8.0f}, kDiamond, depth + 3));
     view.set_scroll_bar(&scroll_bar);
     add_cell_template(background, page, depth + 3, kCaptionOwned);
     add_details_page(page, depth + 20);

@@ -43,8 +43,7 @@ engine::SceneObject& add_page(engine::SceneObject& panel, const char* name, int 
                               Color colour) {
     engine::SceneObject& page = child_at(panel, name, {0.0f, 0.0f});
     add_sprite(page, kPageSize, kFrame, kEndDepth + 1);
-    add_caption(child_at(page, "title", {0.0f, 180.0f}), title, kTitleFontSize, 600.0f,
-                kEndDepth + 2)
+    caption_at(page, "title", {0.0f, 180.0f}, title, kTitleFontSize, 600.0f, kEndDepth + 2)
         .set_color(colour);
     return page;
 }
@@ -52,15 +51,13 @@ engine::SceneObject& add_page(engine::SceneObject& panel, const char* name, int 
 void add_revive_page(engine::SceneObject& panel) {
     const int depth = kEndDepth + 2;
     engine::SceneObject& page = add_page(panel, "agen", kCaptionRevive, kWin);
-    add_caption(child_at(page, "caption", {0.0f, 110.0f}), kCaptionSecondsLeft, kTextFontSize,
-                500.0f, depth);
-    add_label(child_at(page, "time", {0.0f, 30.0f}), 96, 200.0f, depth).set_color(kWin);
+    caption_at(page, "caption", {0.0f, 110.0f}, kCaptionSecondsLeft, kTextFontSize, 500.0f, depth);
+    label_at(page, "time", {0.0f, 30.0f}, 96, 200.0f, depth).set_color(kWin);
     // The price goes on the diamond button's label.
     engine::SceneObject& by_diamonds =
         add_button(page, "dia", {-150.0f, -130.0f}, kButton, depth, 0, panel, "OpportunityGame");
     by_diamonds.find_child("Label")->transform().set_local_position({20.0f, 0.0f, 0.0f});
-    add_sprite(child_at(by_diamonds, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, kDiamond, depth + 1)
-        .set_sprite_name("icon_dia");
+    sprite_at(by_diamonds, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, kDiamond, depth + 1, "icon_dia");
     add_button(page, "ads", {150.0f, -130.0f}, kAdButton, depth, kCaptionReviveByAd, panel,
                "OpportunityGame");
 }
@@ -87,7 +84,7 @@ void build_end_panels(sys& state, engine::SceneObject& ui) {
 }
 
 engine::SceneObject& build_game_over_panel(engine::SceneObject& ui) {
-    engine::SceneObject& panel = hidden_panel(ui, "game_over");
+    engine::SceneObject& panel = hidden_child(ui, "game_over");
     add_backdrop(panel, kEndDepth);
     add_revive_page(panel);
     add_end_page(panel);
@@ -97,7 +94,7 @@ engine::SceneObject& build_game_over_panel(engine::SceneObject& ui) {
 
 engine::SceneObject& build_game_end_panel(engine::SceneObject& ui) {
     const int depth = kEndDepth + 2;
-    engine::SceneObject& panel = hidden_panel(ui, "GameEndUI");
+    engine::SceneObject& panel = hidden_child(ui, "GameEndUI");
     add_backdrop(panel, kEndDepth);
     engine::SceneObject& win = add_page(panel, "winning", kCaptionVictory, kWin);
     add_trophy(win, {0.0f, 50.0f}, kDiamond, kCaptionDiamondsWon, depth);
@@ -115,7 +112,7 @@ engine::SceneObject& build_game_end_panel(engine::SceneObject& ui) {
 
 engine::SceneObject& build_glod_double_panel(engine::SceneObject& ui) {
     const int depth = kEndDepth + 2;
-    engine::SceneObject& panel = hidden_panel(ui, "GlodDoubleUI");
+    engine::SceneObject& panel = hidden_child(ui, "GlodDoubleUI");
     add_backdrop(panel, kEndDepth);
     engine::SceneObject& offer = add_page(panel, "winning", kCaptionGoldBonus, kGold);
     add_trophy(offer, {0.0f, 50.0f}, kGold, GlodDoubleUI::kTextCaption, depth);
@@ -129,12 +126,11 @@ engine::SceneObject& build_glod_double_panel(engine::SceneObject& ui) {
 
 engine::SceneObject& build_game_pause_panel(engine::SceneObject& ui) {
     const int depth = kEndDepth + 2;
-    engine::SceneObject& panel = hidden_panel(ui, "game_pause");
+    engine::SceneObject& panel = hidden_child(ui, "game_pause");
     add_backdrop(panel, kEndDepth);
     engine::SceneObject& frame = child_at(panel, "frame", {0.0f, 0.0f});
     add_sprite(frame, {520.0f, 400.0f}, kFrame, kEndDepth + 1);
-    add_caption(child_at(frame, "title", {0.0f, 130.0f}), kCaptionPaused, kTitleFontSize, 460.0f,
-                depth);
+    caption_at(frame, "title", {0.0f, 130.0f}, kCaptionPaused, kTitleFontSize, 460.0f, depth);
     bind_back_key(add_button(panel, "continue", {0.0f, 10.0f}, kButton, depth, kCaptionContinue,
                              panel, "click"));
     add_button(panel, "main", {0.0f, -100.0f}, kCloseButton, depth, kCaptionMainMenu, panel,

@@ -41,24 +41,20 @@ void add_mask(engine::SceneObject& container, engine::SceneObject& overlay) {
     engine::SceneObject& mask = container.create_child("Mask");
     const float side_x = (kHole.x + kSurround) / 2.0f;
     const float side_y = (kHole.y + kSurround) / 2.0f;
-    add_sprite(child_at(mask, "shade_left", {-side_x, 0.0f}), {kSurround, kSurround + kHole.y},
-               kShade, kGuideDepth);
-    add_sprite(child_at(mask, "shade_right", {side_x, 0.0f}), {kSurround, kSurround + kHole.y},
-               kShade, kGuideDepth);
-    add_sprite(child_at(mask, "shade_top", {0.0f, side_y}), {kHole.x, kSurround}, kShade,
-               kGuideDepth);
-    add_sprite(child_at(mask, "shade_bottom", {0.0f, -side_y}), {kHole.x, kSurround}, kShade,
-               kGuideDepth);
+    sprite_at(mask, "shade_left", {-side_x, 0.0f}, {kSurround, kSurround + kHole.y}, kShade,
+              kGuideDepth);
+    sprite_at(mask, "shade_right", {side_x, 0.0f}, {kSurround, kSurround + kHole.y}, kShade,
+              kGuideDepth);
+    sprite_at(mask, "shade_top", {0.0f, side_y}, {kHole.x, kSurround}, kShade, kGuideDepth);
+    sprite_at(mask, "shade_bottom", {0.0f, -side_y}, {kHole.x, kSurround}, kShade, kGuideDepth);
     const float edge_x = (kHole.x + kEdge) / 2.0f;
     const float edge_y = (kHole.y + kEdge) / 2.0f;
-    add_sprite(child_at(mask, "edge_left", {-edge_x, 0.0f}), {kEdge, kHole.y + 2.0f * kEdge},
-               kEdgeColour, kGuideDepth + 1);
-    add_sprite(child_at(mask, "edge_right", {edge_x, 0.0f}), {kEdge, kHole.y + 2.0f * kEdge},
-               kEdgeColour, kGuideDepth + 1);
-    add_sprite(child_at(mask, "edge_top", {0.0f, edge_y}), {kHole.x, kEdge}, kEdgeColour,
-               kGuideDepth + 1);
-    add_sprite(child_at(mask, "edge_bottom", {0.0f, -edge_y}), {kHole.x, kEdge}, kEdgeColour,
-               kGuideDepth + 1);
+    sprite_at(mask, "edge_left", {-edge_x, 0.0f}, {kEdge, kHole.y + 2.0f * kEdge}, kEdgeColour,
+              kGuideDepth + 1);
+    sprite_at(mask, "edge_right", {edge_x, 0.0f}, {kEdge, kHole.y + 2.0f * kEdge}, kEdgeColour,
+              kGuideDepth + 1);
+    sprite_at(mask, "edge_top", {0.0f, edge_y}, {kHole.x, kEdge}, kEdgeColour, kGuideDepth + 1);
+    sprite_at(mask, "edge_bottom", {0.0f, -edge_y}, {kHole.x, kEdge}, kEdgeColour, kGuideDepth + 1);
     engine::SceneObject& hole = mask.create_child(GameGuideUI::kMainButton);
     auto& area = hole.add_component<engine::UiWidget>();
     area.set_size(kHole.x, kHole.y);
@@ -73,18 +69,15 @@ void add_mask(engine::SceneObject& container, engine::SceneObject& overlay) {
 void add_hand(engine::SceneObject& overlay) {
     engine::SceneObject& hand = overlay.create_child("Hand");
     engine::SceneObject& offset = hand.create_child("Hand");
-    add_sprite(child_at(offset, "finger", {0.0f, 30.0f}), {16.0f, 44.0f}, kHandColour,
-               kGuideDepth + 4);
-    add_sprite(child_at(offset, "palm", {4.0f, -6.0f}), {44.0f, 40.0f}, kHandColour,
-               kGuideDepth + 4);
-    add_sprite(child_at(offset, "cuff", {4.0f, -34.0f}), {40.0f, 16.0f}, kHandCuff,
-               kGuideDepth + 4);
+    sprite_at(offset, "finger", {0.0f, 30.0f}, {16.0f, 44.0f}, kHandColour, kGuideDepth + 4);
+    sprite_at(offset, "palm", {4.0f, -6.0f}, {44.0f, 40.0f}, kHandColour, kGuideDepth + 4);
+    sprite_at(offset, "cuff", {4.0f, -34.0f}, {40.0f, 16.0f}, kHandCuff, kGuideDepth + 4);
     hand.set_active(false);
 }
 
 void add_text(engine::SceneObject& overlay) {
     engine::SceneObject& text = overlay.create_child("Text");
-    add_sprite(child_at(text, "back", {0.0f, 0.0f}), {620.0f, 130.0f}, kTextBack, kGuideDepth + 5);
+    sprite_at(text, "back", {0.0f, 0.0f}, {620.0f, 130.0f}, kTextBack, kGuideDepth + 5);
     engine::UiLabel& label = add_label(text, kTextFontSize, 580.0f, kGuideDepth + 6);
     label.set_max_line_chars(40);
     text.set_active(false);

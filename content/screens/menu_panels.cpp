@@ -8,8 +8,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
@@ -79,9 +77,8 @@ engine::AnimatorControllerPtr counter_states() {
 void add_diamonds(engine::SceneObject& menu) {
     engine::SceneObject& holder = child_at(menu, "dia", kDiamondsAt);
     holder.add_component<engine::Animator>(counter_states());
-    add_sprite(child_at(holder, "icon", {-70.0f, 0.0f}), {40.0f, 40.0f}, kDiamond, kMenuDepth + 2)
-        .set_sprite_name("icon_dia");
-    add_label(child_at(holder, "label", {40.0f, 0.0f}), kTextFontSize, 160.0f, kMenuDepth + 2)
+    sprite_at(holder, "icon", {-70.0f, 0.0f}, {40.0f, 40.0f}, kDiamond, kMenuDepth + 2, "icon_dia");
+    label_at(holder, "label", {40.0f, 0.0f}, kTextFontSize, 160.0f, kMenuDepth + 2)
         .set_color(kDiamond);
 }
 
@@ -89,21 +86,18 @@ void add_idle_area(engine::SceneObject& menu) {
     const int depth = kMenuDepth + 2;
     engine::SceneObject& idle = child_at(menu, "idle", kIdleAt);
     add_sprite(idle, {360.0f, 300.0f}, kFrame, kMenuDepth + 1);
-    add_caption(child_at(idle, "title", {0.0f, 115.0f}), kCaptionIdleReward, kTextFontSize, 320.0f,
-                depth);
-    add_sprite(child_at(idle, "icon", {-70.0f, 50.0f}), {48.0f, 48.0f}, kDiamond, depth)
-        .set_sprite_name("icon_dia");
-    add_label(child_at(idle, "Label", {40.0f, 50.0f}), kTitleFontSize, 180.0f, depth)
-        .set_color(kDiamond);
-    add_label(child_at(idle, "time", {0.0f, -10.0f}), kTextFontSize, 200.0f, depth);
+    caption_at(idle, "title", {0.0f, 115.0f}, kCaptionIdleReward, kTextFontSize, 320.0f, depth);
+    sprite_at(idle, "icon", {-70.0f, 50.0f}, {48.0f, 48.0f}, kDiamond, depth, "icon_dia");
+    label_at(idle, "Label", {40.0f, 50.0f}, kTitleFontSize, 180.0f, depth).set_color(kDiamond);
+    label_at(idle, "time", {0.0f, -10.0f}, kTextFontSize, 200.0f, depth);
 
     engine::SceneObject& tick = child_at(idle, "Slider", {0.0f, -50.0f});
     auto& slider = tick.add_component<engine::UiSlider>();
     slider.set_size(300.0f, 12.0f);
     slider.set_depth(depth);
-    add_sprite(child_at(tick, "Background", {0.0f, 0.0f}), {304.0f, 16.0f}, kDim, depth);
-    slider.set_foreground(&add_sprite(child_at(tick, "Foreground", {0.0f, 0.0f}), {300.0f, 12.0f},
-                                      kDiamond, depth + 1));
+    sprite_at(tick, "Background", {0.0f, 0.0f}, {304.0f, 16.0f}, kDim, depth);
+    slider.set_foreground(
+        &sprite_at(tick, "Foreground", {0.0f, 0.0f}, {300.0f, 12.0f}, kDiamond, depth + 1));
     slider.set_value(1.0f);
 
     add_button(idle, "receive", {0.0f, -105.0f}, kButton, depth, kCaptionOpenReward, menu,
@@ -121,7 +115,7 @@ void add_collect_panel(engine::SceneObject& menu) {
     const int depth = kDialogDepth;
     engine::SceneObject& plane = menu.create_child("receive_reward");
     add_backdrop(plane, depth);
-    add_sprite(child_at(plane, "frame", {0.0f, 0.0f}), {620.0f, 420.0f}, kFrame, depth + 1);
+    sprite_at(plane, "frame", {0.0f, 0.0f}, {620.0f, 420.0f}, kFrame, depth + 1);
     engine::SceneObject& slogan = child_at(plane, "slogan", {0.0f, 150.0f});
     add_label(slogan.create_child("Label"), kTitleFontSize, 560.0f, depth + 2);
     add_trophy(plane, {0.0f, 30.0f}, kDiamond, kCollectCaption, depth + 2);
@@ -139,14 +133,12 @@ void add_collect_panel(engine::SceneObject& menu) {
 // A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite".
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& panel) {
     const int depth = kGridDepth + 3;
-    engine::SceneObject& item = background.create_child("item");
-    add_sprite(item, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth);
-    item.add_component<engine::UiCollider>();
-    item.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel, "click");
+    engine::SceneObject& item = add_pressable(
+        background, "item", {}, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth, panel, "click");
     // Dark on the cell, which the grid paints white when open and grey when locked.
-    add_label(child_at(item, "level_num", {0.0f, 0.0f}), kTitleFontSize, kCellSize.x, depth + 1)
+    label_at(item, "level_num", {0.0f, 0.0f}, kTitleFontSize, kCellSize.x, depth + 1)
         .set_color(kCellText);
-    add_sprite(child_at(item, "Sprite", {45.0f, 30.0f}), {24.0f, 24.0f}, kWonMark, depth + 1)
+    sprite_at(item, "Sprite", {45.0f, 30.0f}, {24.0f, 24.0f}, kWonMark, depth + 1)
         .object()
         .set_active(false);
     item.set_active(false);
@@ -157,8 +149,8 @@ void add_level_grid(engine::SceneObject& menu) {
     bind_back_key(add_backdrop(panel, kGridDepth, &panel, "HideGui"));
     engine::SceneObject& background = child_at(panel, "background", {0.0f, 0.0f});
     add_sprite(background, {980.0f, 520.0f}, kFrame, kGridDepth + 1);
-    add_caption(child_at(background, "title", {0.0f, 215.0f}), kCaptionChooseLevel, kTitleFontSize,
-                600.0f, kGridDepth + 2);
+    caption_at(background, "title", {0.0f, 215.0f}, kCaptionChooseLevel, kTitleFontSize, 600.0f,
+               kGridDepth + 2);
     const float left = -kCellSize.x * (kCellsPerRow - 1) * 0.5f;
     engine::SceneObject& cells = child_at(background, "Grid", {left, 100.0f});
     auto& grid = cells.add_component<engine::UiGrid>();
@@ -182,8 +174,8 @@ void build_menu_panels(sys& state, engine::SceneObject& ui) {
 
 engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
     engine::SceneObject& menu = ui.create_child("login");
-    add_sprite(child_at(menu, "background", {0.0f, 0.0f}), kLayout, kMenuBackground, kMenuDepth);
-    auto& title = add_label(child_at(menu, "title", {0.0f, 230.0f}), 72, 800.0f, kMenuDepth + 1);
+    sprite_at(menu, "background", {0.0f, 0.0f}, kLayout, kMenuBackground, kMenuDepth);
+    auto& title = label_at(menu, "title", {0.0f, 230.0f}, 72, 800.0f, kMenuDepth + 1);
     title.set_text("BULWARK");
     title.set_color(kGold);
     add_diamonds(menu);
@@ -203,13 +195,13 @@ engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
 
 engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
     const int depth = kDialogDepth;
-    engine::SceneObject& dialog = hidden_panel(ui, "select_character");
+    engine::SceneObject& dialog = hidden_child(ui, "select_character");
     add_backdrop(dialog, depth);
-    add_sprite(child_at(dialog, "frame", {0.0f, 0.0f}), {860.0f, 520.0f}, kFrame, depth + 1);
-    add_caption(child_at(dialog, "title", {0.0f, 210.0f}), kCaptionChooseCharacter, kTitleFontSize,
-                700.0f, depth + 2);
+    sprite_at(dialog, "frame", {0.0f, 0.0f}, {860.0f, 520.0f}, kFrame, depth + 1);
+    caption_at(dialog, "title", {0.0f, 210.0f}, kCaptionChooseCharacter, kTitleFontSize, 700.0f,
+               depth + 2);
     engine::UiLabel& name =
-        add_label(child_at(dialog, "name", {0.0f, 140.0f}), kTextFontSize, 500.0f, depth + 2);
+        label_at(dialog, "name", {0.0f, 140.0f}, kTextFontSize, 500.0f, depth + 2);
     name.set_text(select_character::kDefaultName);
 
     auto& panel = dialog.add_component<select_character>();
@@ -218,12 +210,9 @@ engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
         {0.85f, 0.65f, 0.5f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}, {0.95f, 0.8f, 0.65f, 1.0f}};
     for (int k = 0; k < kHeadCount; ++k) {
         const float x = kHeadSpacing * static_cast<float>(k - (kHeadCount - 1) / 2);
-        engine::SceneObject& head = child_at(heads, std::to_string(k).c_str(), {x, 0.0f});
-        add_sprite(head, {150.0f, 150.0f}, looks[k], depth + 2);
-        head.add_component<engine::UiCollider>();
-        head.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &dialog,
-                                                         "click");
-        panel.m_heads.emplace_back(&head);
+        panel.m_heads.emplace_back(&add_pressable(heads, std::to_string(k).c_str(), {x, 0.0f},
+                                                  {150.0f, 150.0f}, looks[k], depth + 2, dialog,
+                                                  "click"));
     }
     // The marker starts over the first head; the dialog moves it to the stored choice.
     engine::SceneObject& marker = child_at(heads, "select", {-kHeadSpacing, 0.0f});

@@ -3,7 +3,6 @@
 #include "content/screens/panel_parts.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_collider.h"
-#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -48,18 +47,16 @@ void add_row_template(SceneObject& background, SceneObject& page) {
     item.add_component<engine::UiCollider>();
 
     SceneObject& icon = child_at(item, "icon", {-150.0f, 0.0f});
-    add_sprite(child_at(icon, "Sprite", {0.0f, 10.0f}), {56.0f, 56.0f}, kIcon, depth + 1);
-    add_label(child_at(icon, "level", {0.0f, -34.0f}), 18, 90.0f, depth + 1).set_color(kLevel);
+    sprite_at(icon, "Sprite", {0.0f, 10.0f}, {56.0f, 56.0f}, kIcon, depth + 1);
+    label_at(icon, "level", {0.0f, -34.0f}, 18, 90.0f, depth + 1).set_color(kLevel);
 
-    add_label(child_at(item, "title", {-35.0f, 0.0f}), kTextFontSize - 4, 150.0f, depth + 1)
+    label_at(item, "title", {-35.0f, 0.0f}, kTextFontSize - 4, 150.0f, depth + 1)
         .set_max_line_chars(10);
 
-    SceneObject& buy = child_at(item, "buy", {128.0f, 0.0f});
-    add_sprite(buy, kBuySize, kButton, depth + 1);
-    buy.add_component<engine::UiCollider>();
-    buy.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &page, "OnClick");
-    add_sprite(child_at(buy, "coin", {-40.0f, 0.0f}), {22.0f, 22.0f}, kGold, depth + 2);
-    add_label(child_at(buy, "price", {14.0f, 0.0f}), kButtonFontSize, 80.0f, depth + 2);
+    SceneObject& buy =
+        add_pressable(item, "buy", {128.0f, 0.0f}, kBuySize, kButton, depth + 1, page, "OnClick");
+    sprite_at(buy, "coin", {-40.0f, 0.0f}, {22.0f, 22.0f}, kGold, depth + 2);
+    label_at(buy, "price", {14.0f, 0.0f}, kButtonFontSize, 80.0f, depth + 2);
     item.set_active(false);
 }
 
@@ -77,24 +74,23 @@ void add_rows_view(SceneObject& background, SceneObject& page) {
     grid.set_max_per_line(kCellsPerLine);
     view.set_content(&rows);
     // The hint that more rows lie below, gone once the player drags the list.
-    add_sprite(child_at(scroll, "Sprite", {0.0f, -kViewSize.y * 0.5f + 10.0f}), {80.0f, 10.0f},
-               kHint, kDepth + 8);
+    sprite_at(scroll, "Sprite", {0.0f, -kViewSize.y * 0.5f + 10.0f}, {80.0f, 10.0f}, kHint,
+              kDepth + 8);
     add_row_template(background, page);
 }
 
 }  // namespace
 
 SceneObject& build_property_page_panel(SceneObject& ui) {
-    SceneObject& page = hidden_panel(ui, "property");
+    SceneObject& page = hidden_child(ui, "property");
     add_backdrop(page, kDepth);
     SceneObject& background = page.create_child("background");
     add_sprite(background, kFrameSize, kFrame, kDepth + 1);
     SceneObject& slogan = child_at(background, "slogan", {0.0f, 245.0f});
     add_label(slogan.create_child("slogan"), kTitleFontSize, 500.0f, kDepth + 2);
     SceneObject& gold = child_at(background.create_child("res"), "gold", {330.0f, 245.0f});
-    add_sprite(child_at(gold, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, kGold, kDepth + 2);
-    add_label(child_at(gold, "label", {20.0f, 0.0f}), kTextFontSize, 120.0f, kDepth + 2)
-        .set_color(kGold);
+    sprite_at(gold, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, kGold, kDepth + 2);
+    label_at(gold, "label", {20.0f, 0.0f}, kTextFontSize, 120.0f, kDepth + 2).set_color(kGold);
     add_rows_view(background, page);
     add_button(background, "close", {0.0f, -235.0f}, kCloseButton, kDepth + 2, kCaptionClose, page,
                "ClosePage");

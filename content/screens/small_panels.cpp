@@ -57,23 +57,23 @@ engine::SceneObject& add_box_frame(engine::SceneObject& box) {
     engine::SceneObject& frame = box.create_child("Sprite");
     add_sprite(frame, {600.0f, 320.0f}, kFrame, kBoxDepth + 1);
     engine::UiLabel& text =
-        add_label(child_at(frame, "Label", {0.0f, 40.0f}), kTextFontSize, 540.0f, kBoxDepth + 2);
+        label_at(frame, "Label", {0.0f, 40.0f}, kTextFontSize, 540.0f, kBoxDepth + 2);
     text.set_height(160.0f);
     text.set_max_line_chars(36);
     return frame;
 }
 
 engine::UiLabel& add_title(engine::SceneObject& frame, float y, int caption, int depth) {
-    return add_caption(child_at(frame, "title", {0.0f, y}), caption, kTitleFontSize, 500.0f, depth);
+    return caption_at(frame, "title", {0.0f, y}, caption, kTitleFontSize, 500.0f, depth);
 }
 
 // A coloured mark with a number beside it; returns the number's label.
 engine::UiLabel& add_counter(engine::SceneObject& parent, const char* name, Vec2 position,
                              Color mark, int font_size, int depth) {
     engine::SceneObject& counter = child_at(parent, name, position);
-    add_sprite(child_at(counter, "icon", {-60.0f, 0.0f}), {32.0f, 32.0f}, mark, depth)
-        .set_sprite_name(std::string("icon_") + name);
-    return add_label(child_at(counter, "Label", {30.0f, 0.0f}), font_size, 140.0f, depth);
+    const std::string art = std::string("icon_") + name;
+    sprite_at(counter, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, mark, depth, art.c_str());
+    return label_at(counter, "Label", {30.0f, 0.0f}, font_size, 140.0f, depth);
 }
 
 // The ad cell: its gold caption "gold/label", the button "buy" and the lock "lock" with its
@@ -83,10 +83,8 @@ engine::SceneObject& add_ad_item(engine::SceneObject& items, engine::SceneObject
     engine::SceneObject& item = items.create_child(shop::kAdItemName);
     add_sprite(item, {260.0f, 280.0f}, kCell, depth);
     engine::SceneObject& gold = child_at(item, "gold", {0.0f, 60.0f});
-    add_sprite(child_at(gold, "icon", {0.0f, 30.0f}), {56.0f, 56.0f}, kGold, depth + 1)
-        .set_sprite_name("icon_gold");
-    add_label(child_at(gold, "label", {0.0f, -30.0f}), kTitleFontSize, 240.0f, depth + 1)
-        .set_color(kGold);
+    sprite_at(gold, "icon", {0.0f, 30.0f}, {56.0f, 56.0f}, kGold, depth + 1, "icon_gold");
+    label_at(gold, "label", {0.0f, -30.0f}, kTitleFontSize, 240.0f, depth + 1).set_color(kGold);
     engine::SceneObject& buy = add_button(item, "buy", {0.0f, -80.0f}, kButton, depth + 1,
                                           kCaptionWatchAd, panel, "click");
     engine::SceneObject& lock = child_at(item, "lock", {0.0f, -80.0f});
@@ -106,13 +104,12 @@ engine::SceneObject& add_ad_item(engine::SceneObject& items, engine::SceneObject
 }  // namespace
 
 void build_prompt_toast(sys& state, engine::SceneObject& ui) {
-    engine::SceneObject& toast = hidden_panel(ui, "prompt");
+    engine::SceneObject& toast = hidden_child(ui, "prompt");
     // Low on the screen, clear of the panels' buttons, with a light edge so that it stands out
     // over a panel's dark frame.
     const Vec2 position{0.0f, -290.0f};
     const Vec2 size{760.0f, 76.0f};
-    add_sprite(child_at(toast, "edge", position), {size.x + 4.0f, size.y + 4.0f}, kToastEdge,
-               kToastDepth);
+    sprite_at(toast, "edge", position, {size.x + 4.0f, size.y + 4.0f}, kToastEdge, kToastDepth);
     engine::SceneObject& frame = child_at(toast, "Sprite", position);
     add_sprite(frame, size, kToast, kToastDepth + 1);
     add_label(frame.create_child("Label"), kTextFontSize, size.x - 40.0f, kToastDepth + 2)
@@ -121,7 +118,7 @@ void build_prompt_toast(sys& state, engine::SceneObject& ui) {
 }
 
 engine::SceneObject& build_single_box(engine::SceneObject& ui) {
-    engine::SceneObject& box = hidden_panel(ui, "single_box");
+    engine::SceneObject& box = hidden_child(ui, "single_box");
     box.add_component<single_box>();
     engine::SceneObject& frame = add_box_frame(box);
     bind_back_key(add_button(frame, "close", {0.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk,
@@ -130,7 +127,7 @@ engine::SceneObject& build_single_box(engine::SceneObject& ui) {
 }
 
 engine::SceneObject& build_double_box(engine::SceneObject& ui) {
-    engine::SceneObject& box = hidden_panel(ui, "double_box");
+    engine::SceneObject& box = hidden_child(ui, "double_box");
     box.add_component<double_box>();
     engine::SceneObject& frame = add_box_frame(box);
     add_button(frame, "ok", {-130.0f, -100.0f}, kButton, kBoxDepth + 2, kCaptionOk, box, "ok");
@@ -140,7 +137,7 @@ engine::SceneObject& build_double_box(engine::SceneObject& ui) {
 }
 
 engine::SceneObject& build_shop_panel(engine::SceneObject& ui) {
-    engine::SceneObject& panel = hidden_panel(ui, "shop");
+    engine::SceneObject& panel = hidden_child(ui, "shop");
     auto& store = panel.add_component<shop>();
     add_backdrop(panel, kPanelDepth);
     engine::SceneObject& frame = panel.create_child("frame");
@@ -159,13 +156,13 @@ engine::SceneObject& build_shop_panel(engine::SceneObject& ui) {
 
 engine::SceneObject& build_player_life_panel(engine::SceneObject& ui, engine::LivesManager* lives) {
     const int depth = kPanelDepth + 2;
-    engine::SceneObject& panel = hidden_panel(ui, "player_life");
+    engine::SceneObject& panel = hidden_child(ui, "player_life");
     auto& view = panel.add_component<player_life>();
     engine::SceneObject& frame = panel.create_child("frame");
     add_sprite(frame, {520.0f, 320.0f}, kFrame, kPanelDepth + 1);
     add_title(frame, 115.0f, kCaptionLives, depth);
     add_counter(frame, "life", {-20.0f, 40.0f}, kLife, kTitleFontSize, depth);
-    add_label(child_at(frame, "time", {0.0f, -15.0f}), kTextFontSize, 300.0f, depth);
+    label_at(frame, "time", {0.0f, -15.0f}, kTextFontSize, 300.0f, depth);
     view.m_life = frame.find_child("life");
     view.m_time = frame.find_child("time");
     view.m_gold = &add_counter(frame, "gold", {-20.0f, -60.0f}, kGold, kTextFontSize, depth);

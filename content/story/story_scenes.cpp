@@ -106,14 +106,6 @@ void start_script(const char* file, const char* script) {
     cmessage_center::post(std::move(message));
 }
 
-engine::UiLabel& text_at(SceneObject& parent, const char* name, Vec2 position, int size,
-                         float width, int depth) {
-    engine::UiLabel& label =
-        pp::add_label(pp::child_at(parent, name, position), size, width, depth);
-    label.set_max_line_chars(static_cast<int>(width / (static_cast<float>(size) * 0.55f)));
-    return label;
-}
-
 // ---- the gaze room ---------------------------------------------------------------------
 
 // A panel on the wall at the yaw and pitch, which the gaze clicks as a toolkit button.
@@ -199,7 +191,7 @@ void yes_no_sign(World& world, SceneObject& labels) {
 // The pointer on the screen's centre: a dot, and the dwell filling the bar under it.
 void gaze_pointer(sys& game, SceneObject& ui) {
     SceneObject& pointer = ui.create_child("gaze_pointer");
-    pp::add_sprite(pp::child_at(pointer, "dot", {0, 0}), {10, 10}, {1, 1, 1, 0.9f}, 5);
+    pp::sprite_at(pointer, "dot", {0, 0}, {10, 10}, {1, 1, 1, 0.9f}, 5);
     SceneObject& wait = pp::child_at(pointer, "wait", {0, -26});
     pp::add_sprite(wait, {90, 8}, {0.4f, 0.9f, 1.0f, 1.0f}, 5).set_fill_amount(0.0f);
     wait.set_active(false);
@@ -213,7 +205,7 @@ speak_gui_ex& speech_panel(SceneObject& ui, Vec2 at) {
     auto& speech = panel.add_component<speak_gui_ex>();
     SceneObject& line = pp::child_at(panel, "speech", at);
     pp::add_sprite(line, {900, 110}, kSpeech, 6);
-    text_at(line, "Label", {0, 0}, 24, 860.0f, 7).set_color(kPanelText);
+    pp::wrap_to_width(pp::label_at(line, "Label", {0, 0}, 24, 860.0f, 7)).set_color(kPanelText);
     line.set_active(false);
     speech.m_speak_text = &line;
     return speech;
@@ -304,19 +296,16 @@ SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneO
 
 // A cell template: a card with its label and picture; a click is the panel's select_game.
 SceneObject& cell_template(SceneObject& panel, SceneObject& cells) {
-    SceneObject& cell = cells.create_child("template");
-    pp::add_sprite(cell, {360, 80}, {0.3f, 0.26f, 0.2f, 0.95f}, 8);
-    cell.add_component<engine::UiCollider>();
-    cell.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &panel,
-                                                     "select_game");
-    text_at(cell, "Label", {20, 0}, 24, 300.0f, 9);
-    pp::add_sprite(pp::child_at(cell, "Sprite", {-145, 0}), {54, 54}, {0.8f, 0.7f, 0.4f, 1}, 9);
+    SceneObject& cell = pp::add_pressable(cells, "template", {}, {360, 80},
+                                          {0.3f, 0.26f, 0.2f, 0.95f}, 8, panel, "select_game");
+    pp::wrap_to_width(pp::label_at(cell, "Label", {20, 0}, 24, 300.0f, 9));
+    pp::sprite_at(cell, "Sprite", {-145, 0}, {54, 54}, {0.8f, 0.7f, 0.4f, 1}, 9);
     cell.set_active(false);
     return cell;
 }
 
 void chooser_panels(SceneObject& ui) {
-    SceneObject& prep = pp::hidden_panel(ui, "prepare");
+    SceneObject& prep = pp::hidden_child(ui, "prepare");
     pp::add_sprite(prep, {420, 430}, pp::kFrame, 7);
     auto& chooser = prep.add_component<prepare_gui>();
     SceneObject& cells = pp::child_at(prep, "cells", {0, 0});
@@ -328,7 +317,7 @@ void chooser_panels(SceneObject& ui) {
     chooser.m_select_base = &base;
     enlist(prep);
 
-    SceneObject& casino = pp::hidden_panel(ui, "casino");
+    SceneObject& casino = pp::hidden_child(ui, "casino");
     pp::add_sprite(casino, {420, 430}, pp::kFrame, 7);
     auto& list = casino.add_component<casino_prepare_gui>();
     list.m_select_res = &cell_template(casino, pp::child_at(casino, "pool", {0, 0}));
@@ -344,7 +333,7 @@ void map_panel(SceneObject& ui, story_teller& teller) {
     auto* map = holder.get_component<map_gui>();
     SceneObject& root = pp::child_at(holder, "map", {0, 20});
     pp::add_sprite(root, {760, 460}, {0.55f, 0.5f, 0.36f, 0.97f}, 7);
-    text_at(root, "title", {0, 190}, 30, 700.0f, 8).set_text("The valley");
+    pp::wrap_to_width(pp::label_at(root, "title", {0, 190}, 30, 700.0f, 8)).set_text("The valley");
     story_button(root, "farm", {-230, 60}, holder, "click", "Farm");
     story_button(root, "mill", {230, 60}, holder, "click", "Mill");
     story_button(root, "church", {0, -60}, holder, "click", "Church");
@@ -354,7 +343,7 @@ void map_panel(SceneObject& ui, story_teller& teller) {
 }
 
 void dialog_panel(SceneObject& ui, SceneObject& common) {
-    SceneObject& box = pp::hidden_panel(ui, "dialog");
+    SceneObject& box = pp::hidden_child(ui, "dialog");
     pp::add_sprite(box, {560, 260}, pp::kFrame, 10);
     auto& dialog = box.add_component<select_dialog_box>();
     dialog.m_des = &pp::child_at(box, "des", {0, 50});
@@ -366,14 +355,14 @@ void dialog_panel(SceneObject& ui, SceneObject& common) {
 }
 
 void vehicle_panel(SceneObject& ui) {
-    SceneObject& panel = pp::hidden_panel(ui, "vehicles");
+    SceneObject& panel = pp::hidden_child(ui, "vehicles");
     panel.add_component<select_vehicle_gui>();
     const char* names[3] = {"Pickup truck", "School bus", "Motorbike"};
     for (int i = 0; i < 3; ++i) {
         SceneObject& card =
             pp::child_at(panel, std::to_string(i).c_str(), {-360.0f + 360.0f * i, 40});
         pp::add_sprite(card, {300, 200}, {0.25f, 0.3f, 0.28f, 0.95f}, 8);
-        text_at(card, "Label", {0, 40}, 28, 280.0f, 9).set_text(names[i]);
+        pp::wrap_to_width(pp::label_at(card, "Label", {0, 40}, 28, 280.0f, 9)).set_text(names[i]);
         story_button(card, ("select_" + std::to_string(i)).c_str(), {0, -50}, panel, "click",
                      "Take it");
     }
@@ -381,21 +370,20 @@ void vehicle_panel(SceneObject& ui) {
 }
 
 void wait_panel(SceneObject& ui) {
-    SceneObject& panel = pp::hidden_panel(ui, "wait_clock");
+    SceneObject& panel = pp::hidden_child(ui, "wait_clock");
     panel.transform().set_local_position({380, 120, 0});
     panel.add_component<engine::UiPanel>();
     auto& wait = panel.add_component<wait_gui>();
-    pp::add_sprite(pp::child_at(panel, "face", {0, 0}), {300, 300}, pp::kFrame, 8);
+    pp::sprite_at(panel, "face", {0, 0}, {300, 300}, pp::kFrame, 8);
     panel.find_child("face")->add_component<engine::UiCollider>();
     panel.find_child("face")->add_component<engine::UiEventBinding>().add(
         engine::UiEventKind::click, &panel, "click");
-    wait.m_show_text = &text_at(panel, "caption", {0, 110}, 22, 280.0f, 9);
-    wait.m_time_text = &text_at(panel, "time", {0, -110}, 26, 200.0f, 9);
+    wait.m_show_text = &pp::wrap_to_width(pp::label_at(panel, "caption", {0, 110}, 22, 280.0f, 9));
+    wait.m_time_text = &pp::wrap_to_width(pp::label_at(panel, "time", {0, -110}, 26, 200.0f, 9));
     SceneObject& bar = pp::child_at(panel, "bar", {0, -80});
     auto& progress = bar.add_component<engine::UiProgressBar>();
-    pp::add_sprite(pp::child_at(bar, "back", {0, 0}), {220, 10}, {0, 0, 0, 0.6f}, 9);
-    progress.set_foreground(
-        &pp::add_sprite(pp::child_at(bar, "fill", {0, 0}), {220, 10}, pp::kGold, 10));
+    pp::sprite_at(bar, "back", {0, 0}, {220, 10}, {0, 0, 0, 0.6f}, 9);
+    progress.set_foreground(&pp::sprite_at(bar, "fill", {0, 0}, {220, 10}, pp::kGold, 10));
     wait.m_Progress = &progress;
     const struct {
         const char* name;
@@ -403,11 +391,10 @@ void wait_panel(SceneObject& ui) {
         float width;
     } hands[] = {{"h", 40, 16}, {"m", 62, 12}, {"s", 80, 8}};
     // Sprites are drawn upright, so each hand shows as the dot at its tip going round.
-    pp::add_sprite(pp::child_at(panel, "hub", {0, 10}), {12, 12}, kPanelText, 10);
+    pp::sprite_at(panel, "hub", {0, 10}, {12, 12}, kPanelText, 10);
     for (const auto& h : hands) {
         SceneObject& hand = pp::child_at(panel, h.name, {0, 10});
-        pp::add_sprite(pp::child_at(hand, "tip", {0, h.length}), {h.width, h.width}, kPanelText,
-                       10);
+        pp::sprite_at(hand, "tip", {0, h.length}, {h.width, h.width}, kPanelText, 10);
         (std::string(h.name) == "h"   ? wait.m_h
          : std::string(h.name) == "m" ? wait.m_m
                                       : wait.m_s) = &hand;
