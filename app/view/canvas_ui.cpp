@@ -48,8 +48,8 @@ private:
             if (!text) {
                 return;
             }
-            const float top =
-                static_cast<float>(m_height) - 10.0f - m_loose_texts * canvas_line_height;
+            const float top = static_cast<float>(m_height) - 10.0f -
+                              static_cast<float>(m_loose_texts) * canvas_line_height;
             item.rect = {10.0f, top - canvas_line_height, static_cast<float>(m_width) - 10.0f, top};
             item.text = without_markup(text->text);
             ++m_loose_texts;

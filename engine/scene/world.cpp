@@ -596,10 +596,12 @@ const char* World::pass_name(unsigned pass) {
 }
 
 void World::run_fixed_steps() {
-    const double step = static_cast<double>(m_clock.fixed_delta_time());
+    // The accumulator sums in double so that a long run does not drift; the systems get the
+    // step as the clock holds it.
+    const float step = m_clock.fixed_delta_time();
     m_fixed_accumulator += static_cast<double>(m_clock.delta_time());
-    while (m_fixed_accumulator >= step) {
-        m_fixed_accumulator -= step;
+    while (m_fixed_accumulator >= static_cast<double>(step)) {
+        m_fixed_accumulator -= static_cast<double>(step);
         run_pass(m_fixed, pass_fixed_update);
         for (WorldSystem* system : m_systems) {
             system->fixed_step(step);
