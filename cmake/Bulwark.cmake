@@ -1,8 +1,7 @@
 # Shared compile settings and the helpers every folder's CMakeLists.txt uses.
 
 # Floats stay floats and nothing narrows unseen: a promotion to double, or a conversion that may
-# change a value, is written out as a cast where it is meant. Targets whose sources still convert
-# implicitly are kept off -Wconversion (bulwark_implicit_conversions; docs/engine.md counts them).
+# change a value, is written out as a cast where it is meant.
 add_compile_options(-Wall -Wextra -Wdouble-promotion -Wshadow -Wconversion -ffp-contract=off)
 # GCC 12 reports an overlap that cannot happen in every optimised "text" + std::string (its bug
 # 105329); the warning is off for that compiler only.
@@ -17,13 +16,6 @@ if(BULWARK_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
-
-# bulwark_implicit_conversions(<targets...>): -Wconversion off for these targets.
-function(bulwark_implicit_conversions)
-    foreach(target ${ARGN})
-        target_compile_options(${target} PRIVATE -Wno-conversion)
-    endforeach()
-endfunction()
 
 # bulwark_library(<target> [DEPS public deps...] [PRIVATE_DEPS private deps...])
 # One static library from every .cpp in the calling folder.

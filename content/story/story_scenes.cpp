@@ -359,8 +359,8 @@ void vehicle_panel(SceneObject& ui) {
     panel.add_component<select_vehicle_gui>();
     const char* names[3] = {"Pickup truck", "School bus", "Motorbike"};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& card =
-            pp::child_at(panel, std::to_string(i).c_str(), {-360.0f + 360.0f * i, 40});
+        SceneObject& card = pp::child_at(panel, std::to_string(i).c_str(),
+                                         {-360.0f + 360.0f * static_cast<float>(i), 40});
         pp::add_sprite(card, {300, 200}, {0.25f, 0.3f, 0.28f, 0.95f}, 8);
         pp::wrap_to_width(pp::label_at(card, "Label", {0, 40}, 28, 280.0f, 9)).set_text(names[i]);
         story_button(card, ("select_" + std::to_string(i)).c_str(), {0, -50}, panel, "click",
@@ -412,9 +412,9 @@ void build_story_gate(World& world) {
     shaker.add_component<shake>();
     speak_gui_ex& speech = speech_panel(shaker, {0, -250});
     for (int i = 0; i < 3; ++i) {
-        SceneObject& answer =
-            story_button(speech.object(), std::to_string(i).c_str(), {440, 60.0f - 80.0f * i},
-                         speech.object(), "click", "", kAnswer);
+        SceneObject& answer = story_button(speech.object(), std::to_string(i).c_str(),
+                                           {440, 60.0f - 80.0f * static_cast<float>(i)},
+                                           speech.object(), "click", "", kAnswer);
         answer.find_child("Label")->set_name("text");
         answer.set_active(false);
         speech.m_selects.emplace_back(&answer);

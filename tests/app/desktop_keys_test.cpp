@@ -37,7 +37,7 @@ protected:
         ScenarioParse parsed = parse_scenario(scenario, "test");
         ASSERT_FALSE(parsed.error) << parsed.error->str();
         ScenarioPlayer player(std::move(parsed.actions), host);
-        for (; static_cast<double>(m_frame * kDt) < until; ++m_frame) {
+        for (; static_cast<double>(static_cast<float>(m_frame) * kDt) < until; ++m_frame) {
             host.input().begin_frame();
             player.before_frame(static_cast<double>(m_frame + 1) * static_cast<double>(kDt));
             host.world().step(kDt);

@@ -62,7 +62,8 @@ std::string level() {
     for (const auto& w : waves) {
         for (int k = 0; k < w.count; ++k) {
             s << "<part type=\"ins_unit\" v0=\"2\" v1=\"" << k % 3 << "\" v2=\"" << w.extra_hp
-              << "\" v3=\"0\" v4=\"0\" v5=\"0\" time_delayed=\"" << w.start + 0.75f * k << "\"/>\n";
+              << "\" v3=\"0\" v4=\"0\" v5=\"0\" time_delayed=\""
+              << w.start + 0.75f * static_cast<float>(k) << "\"/>\n";
         }
     }
     s << "</wave>\n</root>\n";
