@@ -108,6 +108,30 @@ TEST_F(BodyColliderTest, QueriesFindEachColliderWhereTheTransformStands) {
     EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1})->collider, back);
 }
 
+// Colliders leave the body when it is disabled or when they become triggers, and are found
+// where their transform stands either way.
+TEST_F(BodyColliderTest, CollidersThatLeaveTheirBodyAreStillFound) {
+    Rigidbody& rb = cart({0, 0, 5});
+    step_by(fixed_dt);
+    rb.set_enabled(false);
+    rb.transform().set_position({0, 0, 6});
+    auto hits = physics.raycast_all({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, front);
+    EXPECT_NEAR(hits[0].distance, 5.5f, 1e-3f);
+    back->set_trigger(true);
+    rb.set_enabled(true);
+    EXPECT_EQ(physics.raycast_all({0, 0, 0}, {0, 0, 1}).size(), 2u);
+    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, false);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider, front);
+    back->set_trigger(false);
+    step_by(fixed_dt);
+    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, false);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[1].distance, 8.5f, 1e-3f);
+}
+
 TEST_F(BodyColliderTest, EachColliderPairsWithTriggersOnItsOwn) {
     Rigidbody& rb = cart({0, 0, 0});
     log_of(rb.object());
