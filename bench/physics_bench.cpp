@@ -317,7 +317,19 @@ BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
 // Stepping the same dynamic bodies (boxes and spheres falling onto a ground box and settling on
 // it, the solid colliders of 100 defences around them) through PhysicsWorld and through Bullet
 // directly, in the same run; ratio = wrapper / direct, target 1.3. The wrapper's step also
-// syncs transforms, writes poses back and lists the touching pairs.
+// syncs transforms, writes poses back, lists the touching pairs and delivers their events (a
+// counter on each body hears them). The direct bodies are set up as the wrapper's are (the
+// inertia of their bounds, no gyroscopic term, never asleep); contacts_* count, per step, the
+// touching contacts each dynamic body has in either world, to show that both do the same work.
+long g_body_contacts = 0;
+
+class ContactCounter : public engine::Component {
+    BULWARK_COMPONENT(ContactCounter)
+public:
+    void on_collision_enter(const engine::Collision&) override { ++g_body_contacts; }
+    void on_collision_stay(const engine::Collision&) override { ++g_body_contacts; }
+};
+
 struct BulletStepField {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -331,11 +343,15 @@ struct BulletStepField {
         shapes.emplace_back(shape);
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) {
-            shape->calculateLocalInertia(mass, inertia);
+            // The wrapper's bodies take the inertia of their shape's bounds.
+            btCompoundShape bounds(false, 1);
+            bounds.addChildShape(btTransform::getIdentity(), shape);
+            bounds.calculateLocalInertia(mass, inertia);
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
         auto body = std::make_unique<btRigidBody>(info);
+        body->setFlags(0);
         body->forceActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         objects.push_back(std::move(body));
@@ -345,6 +361,23 @@ struct BulletStepField {
         for (auto& o : objects) {
             world.removeRigidBody(static_cast<btRigidBody*>(o.get()));
         }
+    }
+
+    // Each dynamic side of a pair touching within 0.01 (as the wrapper's events count it).
+    long touching_contacts() {
+        long n = 0;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            bool touching = false;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                touching = touching || m->getContactPoint(k).getDistance() < 0.01f;
+            }
+            if (touching) {
+                n += (m->getBody0()->isStaticObject() ? 0 : 1) +
+                     (m->getBody1()->isStaticObject() ? 0 : 1);
+            }
+        }
+        return n;
     }
 };
 
@@ -382,8 +415,11 @@ void BM_StepAgainstBullet(benchmark::State& state) {
             direct.add(new btSphereShape(0.3f), falling_spot(i), 1.0f);
         }
         o.add_component<engine::Rigidbody>();
+        o.add_component<ContactCounter>();
     }
     double t_wrapper = 0.0, t_direct = 0.0;
+    long direct_contacts = 0;
+    g_body_contacts = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         physics.fixed_step(0.02f);
@@ -391,10 +427,13 @@ void BM_StepAgainstBullet(benchmark::State& state) {
         start = Clock::now();
         direct.world.stepSimulation(0.02f, 0, 0.02f);
         t_direct += seconds_since(start);
+        direct_contacts += direct.touching_contacts();
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["wrapper_us"] = t_wrapper / steps * 1e6;
     state.counters["direct_us"] = t_direct / steps * 1e6;
+    state.counters["contacts_wrapper"] = static_cast<double>(g_body_contacts) / steps;
+    state.counters["contacts_direct"] = static_cast<double>(direct_contacts) / steps;
     state.counters["ratio"] = t_wrapper / t_direct;
     state.counters["target_ratio"] = 1.3;
 }

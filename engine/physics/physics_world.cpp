@@ -32,9 +32,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->body->m_proxy = nullptr;
     }
     for (auto& p : im.colliders) {
-        if (p->in_world) {
-            im.extract(*p);
-        }
+        im.leave_broadphase(*p);
         p->collider->m_physics = nullptr;
         p->collider->m_proxy = nullptr;
     }

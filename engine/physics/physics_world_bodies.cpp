@@ -49,8 +49,12 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
         b.rigid->setGravity(btVector3(0, 0, 0));
     }
     b.rigid->forceActivationState(DISABLE_DEACTIVATION);
-    for (ColliderProxy* part : b.parts) {
-        refresh(*part);
+    // The pairs of its other colliders (triggers, meshes, controllers) depend on whether it is
+    // kinematic.
+    for (ColliderProxy* p : registered) {
+        if (p->body == &b && !p->part) {
+            refresh(*p);
+        }
     }
 }
 
@@ -70,6 +74,8 @@ void PhysicsWorld::Impl::sync_bodies() {
         } else {
             b->rigid->setCenterOfMassTransform(body_pose(*b));
         }
+        // Queries between steps see it there.
+        dynamics.updateSingleAabb(b->rigid.get());
     }
 }
 
@@ -88,6 +94,10 @@ void PhysicsWorld::Impl::write_back_bodies() {
         Transform& tr = b->object->transform();
         tr.set_position_and_rotation(from_bt(t.getOrigin()), from_bt(t.getRotation()));
         b->synced_count = tr.change_count();
+        // Its parts are where it is (their scale is what it was).
+        for (const ColliderProxy* part : b->parts) {
+            watched[part->slot].synced = b->synced_count;
+        }
     }
 }
 

@@ -6,8 +6,12 @@ namespace engine {
 
 namespace {
 
-// What blocks a character controller's sweep: solid colliders of other objects.
+// What blocks a character controller's sweep: solid colliders of other objects (a body's
+// parts through the body).
 bool blocks(const Entry* e, const SceneObject* self) {
+    if (e && e->body) {
+        return !e->body->parts.empty() && e->body->object != self;
+    }
     return e && e->collider && e->collider->in_world && !e->collider->trigger &&
            e->collider->object != self;
 }
@@ -24,7 +28,7 @@ struct CrowdCollector : btBroadphaseAabbCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!blocks(e, self->object) || !e->collider->upright) {
+        if (!blocks(e, self->object) || !e->collider || !e->collider->upright) {
             return true;
         }
         ColliderProxy& other = *e->collider;
@@ -54,7 +58,7 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return blocks(e, self) && e->collider->crowd_mark != crowd;
+        return blocks(e, self) && (!e->collider || e->collider->crowd_mark != crowd);
     }
 };
 
@@ -66,7 +70,7 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     if (!p || !p->in_world) {
         return collided_none;
     }
-    im.sync_colliders();
+    im.sync_for_query();
     auto* shape = static_cast<btConvexShape*>(p->shape.get());
     btTransform pose = p->bt.getWorldTransform();
     btVector3 start = pose.getOrigin();

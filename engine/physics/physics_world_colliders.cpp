@@ -82,11 +82,11 @@ btTransform PhysicsWorld::Impl::pose_of(const ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::sync(ColliderProxy& p) {
-    p.synced_count = p.transform->change_count();
+    watched[p.slot].synced = p.transform->change_count();
     if (p.shape_dirty || !(abs_vec(p.transform->lossy_scale()) == p.synced_scale)) {
         build_shape(p);
         p.bt.setCollisionShape(p.shape.get());
-        if (p.in_world) {
+        if (p.in_broadphase) {
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.bt.getBroadphaseHandle(),
                                                                       &dispatcher);
         }
@@ -95,42 +95,51 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
         }
     }
     p.offset = Vec3::scale(p.collider->centre(), p.transform->lossy_scale());
-    p.bt.setWorldTransform(pose_of(p));
-    if (p.in_world) {
+    // A part goes where its body goes (see sync_bodies).
+    if (!p.part) {
+        p.bt.setWorldTransform(pose_of(p));
+    }
+    if (p.in_broadphase) {
         dynamics.updateSingleAabb(&p.bt);
     }
 }
 
 void PhysicsWorld::Impl::sync_colliders() {
-    for (ColliderProxy* p : registered) {
-        if (p->shape_dirty || p->transform->change_count() != p->synced_count) {
-            sync(*p);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        if (watched[i].transform->change_count() != watched[i].synced) {
+            sync(*registered[i]);
         }
     }
 }
 
-void PhysicsWorld::Impl::insert(ColliderProxy& p) {
+void PhysicsWorld::Impl::sync_for_query() {
+    sync_colliders();
+    sync_bodies();
+}
+
+void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
+    if (p.in_broadphase) {
+        dynamics.removeCollisionObject(&p.bt);
+        p.in_broadphase = false;
+    }
+}
+
+void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
+    leave_broadphase(p);
+    if (!p.in_world || p.part) {
+        return;
+    }
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     p.bt.setCollisionFlags(flags);
+    // A collider that was a part has not followed its transform.
+    p.bt.setWorldTransform(pose_of(p));
     dynamics.addCollisionObject(&p.bt, btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
-    p.in_world = true;
-}
-
-void PhysicsWorld::Impl::extract(ColliderProxy& p) {
-    dynamics.removeCollisionObject(&p.bt);
-    p.in_world = false;
-}
-
-void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
-    if (p.in_world) {
-        extract(p);
-        insert(p);
-        dynamics.updateSingleAabb(&p.bt);
-    }
+    p.in_broadphase = true;
+    dynamics.updateSingleAabb(&p.bt);
 }
 
 bool PhysicsWorld::Impl::body_part_kind(const ColliderProxy& p) {
@@ -185,13 +194,16 @@ void PhysicsWorld::add_collider(Collider& collider) {
     p->trigger = collider.is_trigger();
     p->kind = collider.shape();
     p->shape_dirty = true;
-    im.sync(*p);
     p->bt.forceActivationState(DISABLE_DEACTIVATION);
-    im.insert(*p);
-    im.dynamics.updateSingleAabb(&p->bt);
+    p->in_world = true;
     p->slot = im.registered.size();
     im.registered.push_back(p);
+    im.watched.push_back({p->transform});
+    im.sync(*p);
     im.update_membership(*p);
+    if (!p->part && !p->in_broadphase) {
+        im.refresh(*p);
+    }
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
@@ -200,12 +212,15 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     if (!p || !p->in_world) {
         return;
     }
-    im.extract(*p);
+    p->in_world = false;
+    im.leave_broadphase(*p);
     im.update_membership(*p);
     ColliderProxy* last = im.registered.back();
     im.registered[p->slot] = last;
+    im.watched[p->slot] = im.watched.back();
     last->slot = p->slot;
     im.registered.pop_back();
+    im.watched.pop_back();
 }
 
 void PhysicsWorld::forget_collider(Collider& collider) {
@@ -235,6 +250,9 @@ void PhysicsWorld::collider_changed(Collider& collider) {
         return;
     }
     p->shape_dirty = true;
+    if (p->in_world) {
+        im.watched[p->slot].synced = Watched::unsynced;
+    }
     if (p->trigger != collider.is_trigger()) {
         p->trigger = collider.is_trigger();
         im.refresh(*p);

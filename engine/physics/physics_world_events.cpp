@@ -13,12 +13,19 @@ void PhysicsWorld::Impl::collect_touching() {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const Entry* e0 = entry_of(m->getBody0());
         const Entry* e1 = entry_of(m->getBody1());
-        if (!e0 || !e1 || !e0->collider || !e1->collider) {
+        if (!e0 || !e1 || m->getNumContacts() == 0) {
+            continue;
+        }
+        // A body's manifold is one of a child's (a part's): its points name the child.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        ColliderProxy* c0 = collider_at(*e0, first.m_index0);
+        ColliderProxy* c1 = collider_at(*e1, first.m_index1);
+        if (!c0 || !c1 || ((e0->body || e1->body) && !reports(*c0, *c1))) {
             continue;
         }
         TouchingPair pair;
-        pair.set(e0->collider, e1->collider);
-        const bool swap = pair.a != e0->collider;
+        pair.set(c0, c1);
+        const bool swap = pair.a != c0;
         pair.trigger = pair.a->trigger || pair.b->trigger;
         pair.contacts = static_cast<std::uint32_t>(contact_sets.size());
         ContactSet& set = contact_sets.emplace_back();

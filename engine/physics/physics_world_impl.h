@@ -59,13 +59,16 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     // The body of the collider's object; part tells whether the collider is a part of its
-    // shape (triggers, meshes and controllers only move with it).
+    // shape (triggers, meshes and controllers only move with it). A part is not in Bullet's
+    // world of its own: the body's object stands for it there, and its pose is the body's.
     BodyProxy* body = nullptr;
     bool part = false;
-    std::uint64_t synced_count = 0;
     Vec3 synced_scale;
     bool shape_dirty = true;
+    // Enabled on an active object: queries find it and its pairs report.
     bool in_world = false;
+    // bt is in Bullet's world (every collider in the world but a part).
+    bool in_broadphase = false;
     bool dead = false;
     bool trigger = false;
     // Mirrored dimensions, scaled: box half extents; sphere and capsule radius; capsule half
@@ -79,8 +82,8 @@ struct ColliderProxy {
     bool upright = false;
     // Equal to the world's move count while the moving controller overlaps this one.
     std::uint64_t crowd_mark = 0;
-    Vec3 offset;            // the scaled centre, in the object's axes
-    std::size_t slot = 0;   // in the registered list, while in the world
+    Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
+    std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
 };
 
@@ -91,12 +94,21 @@ struct BodyProxy {
     Entry entry;
     btCompoundShape compound{false, 0};
     std::unique_ptr<btRigidBody> rigid;
+    // In the order of the compound's children, which Bullet's results name by index.
     std::vector<ColliderProxy*> parts;
     std::uint64_t synced_count = 0;
     bool kinematic = false;
     // The velocity the last step began with: contacts report how fast the bodies closed in,
     // not how the solver left them.
     btVector3 approach_velocity{0, 0, 0};
+};
+
+// A registered collider's transform and the change count it was last mirrored at, kept apart
+// from the proxy so that checking every collider before a query reads one small list.
+struct Watched {
+    static constexpr std::uint64_t unsynced = ~std::uint64_t{0};
+    const Transform* transform = nullptr;
+    std::uint64_t synced = unsynced;
 };
 
 struct JointProxy {
@@ -108,6 +120,30 @@ struct JointProxy {
 
 inline Entry* entry_of(const btCollisionObject* o) {
     return static_cast<Entry*>(o->getUserPointer());
+}
+
+// Where the collider is now: a part where its body is (as the body's child), any other where
+// it was last mirrored.
+inline btTransform pose_in_world(const ColliderProxy& p) {
+    if (p.part) {
+        return p.body->rigid->getWorldTransform() *
+               btTransform(btQuaternion::getIdentity(),
+                           btVector3(p.offset.x, p.offset.y, p.offset.z));
+    }
+    return p.bt.getWorldTransform();
+}
+
+// The collider that a result on an entry's object names: a body's results name the child
+// (index), which is one of its parts.
+inline ColliderProxy* collider_at(const Entry& e, int child) {
+    if (e.collider) {
+        return e.collider;
+    }
+    const auto& parts = e.body->parts;
+    if (child >= 0 && static_cast<std::size_t>(child) < parts.size()) {
+        return parts[static_cast<std::size_t>(child)];
+    }
+    return nullptr;
 }
 
 // Bullet's pair cache finds the pairs of an object that leaves by walking every pair, so a
@@ -182,20 +218,8 @@ inline bool dynamic_part(const ColliderProxy& c) {
     return c.body && !c.body->kinematic;
 }
 
-// Which pairs of Bullet objects are worth a narrow-phase test; see the header for the rules of
-// collider pairs. Bodies collide with each other and with the non-trigger colliders that are
-// not parts of a body (parts report events; their body does the colliding).
-inline bool wants_pair(const Entry& a, const Entry& b) {
-    if (a.body && b.body) {
-        return true;
-    }
-    if (a.body || b.body) {
-        const BodyProxy& body = a.body ? *a.body : *b.body;
-        const ColliderProxy& c = a.body ? *b.collider : *a.collider;
-        return !c.body && !c.trigger && c.object != body.object;
-    }
-    const ColliderProxy& x = *a.collider;
-    const ColliderProxy& y = *b.collider;
+// Whether a pair of colliders reports; see the header for the rules.
+inline bool reports(const ColliderProxy& x, const ColliderProxy& y) {
     if (x.object == y.object || (x.body && x.body == y.body)) {
         return false;
     }
@@ -206,6 +230,28 @@ inline bool wants_pair(const Entry& a, const Entry& b) {
         return true;
     }
     return dynamic_part(x) || dynamic_part(y);
+}
+
+// Which pairs of Bullet objects are worth a narrow-phase test. A body's object stands for its
+// parts, so that each pair is tested once: it collides with other bodies and with the solid
+// colliders that belong to no body, and meets triggers and the other solids of bodies (meshes,
+// controllers) only to report its parts' events (see SensingDispatcher::needsResponse).
+inline bool wants_pair(const Entry& a, const Entry& b) {
+    if (a.body && b.body) {
+        return true;
+    }
+    if (a.body || b.body) {
+        const BodyProxy& body = a.body ? *a.body : *b.body;
+        const ColliderProxy& c = a.body ? *b.collider : *a.collider;
+        if (c.object == body.object) {
+            return false;
+        }
+        if (c.trigger || !c.body) {
+            return true;
+        }
+        return !body.kinematic || !c.body->kinematic;
+    }
+    return reports(*a.collider, *b.collider);
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -263,8 +309,13 @@ inline bool sensed_by_sphere(const ColliderProxy& x, const ColliderProxy& y) {
 
 inline bool sphere_touches_collider(const ColliderProxy& sphere, const ColliderProxy& other) {
     const btVector3 centre = sphere.bt.getWorldTransform().getOrigin();
-    const btVector3 local = other.bt.getWorldTransform().invXform(centre);
+    const btVector3 local = pose_in_world(other).invXform(centre);
     return sphere_touches(other, local, sphere.radius + touch_tolerance);
+}
+
+inline bool parts_clean(const BodyProxy& b) {
+    return std::none_of(b.parts.begin(), b.parts.end(),
+                        [](const ColliderProxy* p) { return p->shape_dirty; });
 }
 
 struct PairEvent {
@@ -274,7 +325,7 @@ struct PairEvent {
 };
 
 // Pairs of trigger spheres and colliders skip the narrow phase: the near callback tests them
-// itself and lists those that touch.
+// itself (against each part, for a body) and lists those that touch.
 struct SensingDispatcher : btCollisionDispatcher {
     std::vector<std::pair<ColliderProxy*, ColliderProxy*>> sensed;
 
@@ -282,20 +333,59 @@ struct SensingDispatcher : btCollisionDispatcher {
         setNearCallback(&SensingDispatcher::near_pair);
     }
 
+    // A body answers contacts with other bodies and with solids that belong to no body; its
+    // pairs with the rest only report.
+    bool needsResponse(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        if (!btCollisionDispatcher::needsResponse(o0, o1)) {
+            return false;
+        }
+        const Entry* e0 = entry_of(o0);
+        const Entry* e1 = entry_of(o1);
+        if (e0 && e1 && (e0->body == nullptr) != (e1->body == nullptr)) {
+            const ColliderProxy* c = e0->collider ? e0->collider : e1->collider;
+            return !c->body;
+        }
+        return true;
+    }
+
+    bool sense(ColliderProxy* a, ColliderProxy* b) {
+        const bool a_senses = sensed_by_sphere(*a, *b);
+        if (!a_senses && !sensed_by_sphere(*b, *a)) {
+            return false;
+        }
+        if (a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a)) {
+            sensed.emplace_back(a, b);
+        }
+        return true;
+    }
+
+    bool sense_parts(ColliderProxy* sphere, const BodyProxy& body) {
+        if (!sphere->trigger || sphere->kind != ColliderShape::sphere || sphere->shape_dirty ||
+            !parts_clean(body)) {
+            return false;
+        }
+        for (ColliderProxy* part : body.parts) {
+            if (sphere_touches_collider(*sphere, *part)) {
+                sensed.emplace_back(sphere, part);
+            }
+        }
+        return true;
+    }
+
     static void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                           const btDispatcherInfo& info) {
         const Entry* e0 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         const Entry* e1 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        if (e0 && e1 && e0->collider && e1->collider) {
-            ColliderProxy* a = e0->collider;
-            ColliderProxy* b = e1->collider;
-            const bool a_senses = sensed_by_sphere(*a, *b);
-            if (a_senses || sensed_by_sphere(*b, *a)) {
-                const bool touching =
-                    a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a);
-                if (touching) {
-                    static_cast<SensingDispatcher&>(dispatcher).sensed.emplace_back(a, b);
-                }
+        auto& self = static_cast<SensingDispatcher&>(dispatcher);
+        if (e0 && e1 && (e0->collider || e1->collider)) {
+            bool sensed = false;
+            if (e0->collider && e1->collider) {
+                sensed = self.sense(e0->collider, e1->collider);
+            } else {
+                sensed = e0->collider ? self.sense_parts(e0->collider, *e1->body)
+                                      : self.sense_parts(e1->collider, *e0->body);
+            }
+            if (sensed) {
                 return;
             }
         }
@@ -314,6 +404,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<ColliderProxy*> registered;
+    std::vector<Watched> watched;  // beside registered, slot for slot
     std::vector<std::unique_ptr<ColliderProxy>> graveyard;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
@@ -342,11 +433,12 @@ struct PhysicsWorld::Impl {
 
     void sync(ColliderProxy& p);
     void sync_colliders();
-    void insert(ColliderProxy& p);
-    void extract(ColliderProxy& p);
+    // What queries and sweeps see: colliders and bodies where their transforms stand.
+    void sync_for_query();
+    void leave_broadphase(ColliderProxy& p);
 
     // Pairs depend on the trigger flag and body membership: leave and re-enter the broad phase
-    // so that they are worked out anew.
+    // (when in the world and not a part) so that they are worked out anew.
     void refresh(ColliderProxy& p);
 
     static bool body_part_kind(const ColliderProxy& p);

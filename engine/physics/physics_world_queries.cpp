@@ -3,8 +3,12 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::queryable(const Entry* e, LayerMask mask, bool triggers) {
-    if (!e || !e->collider) {
+    if (!e) {
         return false;
+    }
+    if (e->body) {
+        // Its parts: solids of its own object, all in the world.
+        return !e->body->parts.empty() && (layer_bit(e->body->object->layer()) & mask) != 0;
     }
     const ColliderProxy& p = *e->collider;
     return p.in_world && (layer_bit(p.object->layer()) & mask) != 0 && (triggers || !p.trigger);
@@ -38,7 +42,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override {
-        const ColliderProxy& p = *entry_of(r.m_collisionObject)->collider;
+        // A body's hit names its child (a part) as the shape's triangle.
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderProxy* hit_part = collider_at(*entry_of(r.m_collisionObject), child);
+        if (!hit_part) {
+            return m_closestHitFraction;
+        }
+        const ColliderProxy& p = *hit_part;
         btVector3 n =
             world_normal ? r.m_hitNormalLocal
                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -163,12 +173,21 @@ struct OverlapCollector : btBroadphaseAabbCallback {
         if (!PhysicsWorld::Impl::queryable(e, mask, true)) {
             return true;
         }
-        const ColliderProxy& p = *e->collider;
-        btVector3 local = p.bt.getWorldTransform().invXform(centre);
+        if (e->body) {
+            for (const ColliderProxy* part : e->body->parts) {
+                test(*part);
+            }
+        } else {
+            test(*e->collider);
+        }
+        return true;
+    }
+
+    void test(const ColliderProxy& p) {
+        btVector3 local = pose_in_world(p).invXform(centre);
         if (sphere_touches(p, local, radius)) {
             out->push_back(p.collider);
         }
-        return true;
     }
 };
 
@@ -207,7 +226,7 @@ void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, Lay
     if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
         return;
     }
-    m_impl->sync_colliders();
+    m_impl->sync_for_query();
     float length = std::min(max_distance, m_impl->reach_from(origin));
     RayCollector rc;
     rc.mask = mask;
@@ -233,7 +252,7 @@ void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
     if (!(radius >= 0.0f)) {
         return;
     }
-    m_impl->sync_colliders();
+    m_impl->sync_for_query();
     OverlapCollector oc;
     oc.mask = mask;
     oc.centre = to_bt(centre);
