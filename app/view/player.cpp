@@ -155,11 +155,12 @@ public:
     }
 
 private:
-    // The pictures game code asked for, of the frame just drawn.
+    // The pictures game code asked for, of the frame just drawn: the game's area, without the
+    // bars beside it.
     void save_captures(unsigned framebuffer) {
         std::vector<std::string>& requests = m_host.render().capture_requests();
         for (const std::string& file : requests) {
-            save_framebuffer_png(m_gl, framebuffer, m_width, m_height, file);
+            save_framebuffer_png(m_gl, framebuffer, m_area, file);
         }
         requests.clear();
     }

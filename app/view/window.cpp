@@ -101,16 +101,18 @@ void OffscreenTarget::bind() {
 }
 
 bool OffscreenTarget::save_png(const std::string& path) {
-    return save_framebuffer_png(m_gl, m_framebuffer, m_width, m_height, path);
+    return save_framebuffer_png(m_gl, m_framebuffer, {0, 0, m_width, m_height}, path);
 }
 
-bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, int width, int height,
+bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
                           const std::string& path) {
+    const int width = region.width;
+    const int height = region.height;
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.ReadPixels(region.x, region.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL reads bottom row first; PNG rows go top first.
     std::vector<unsigned char> top_first(pixels.size());
     for (int y = 0; y < height; ++y) {

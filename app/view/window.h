@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/view/pixel_rect.h"
+
 struct SDL_Window;
 
 namespace bulwark::view {
@@ -38,9 +40,9 @@ private:
 // A colour and depth buffer off screen of a fixed size, for screenshots (a hidden window's own
 // buffer need not hold what was drawn).
 struct Gl;
-// Writes what the framebuffer holds (0: the window's) as a PNG file; false (logged) when it
+// Writes the region of the framebuffer (0: the window's) as a PNG file; false (logged) when it
 // cannot.
-bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, int width, int height,
+bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
                           const std::string& path);
 
 class OffscreenTarget {
