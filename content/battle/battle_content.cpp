@@ -473,7 +473,7 @@ void build_level(engine::World& world) {
     build_spawning(world);
     build_defences(world);
     // The battle HUD, kept across loads, carries the stick; without it the level has its own.
-    joystick* hud_stick = world.find_component<joystick>(true);
+    joystick* hud_stick = world.find_component<joystick>(engine::IncludeInactive::yes);
     joystick& stick = hud_stick ? *hud_stick : build_stick(world);
     if (engine::SceneObject* prototype = world.templates().get("unit/player")) {
         engine::SceneObject& player = world.instantiate(*prototype);

@@ -761,7 +761,7 @@ void build_air_strike(engine::World& world, sys* game) {
 
 // The pools last the run (the survivors' across restarts), so the first level makes them.
 void build_fort_pools(engine::World& world, sys* game) {
-    CreageFort* pools = world.find_component<CreageFort>(true);
+    CreageFort* pools = world.find_component<CreageFort>(engine::IncludeInactive::yes);
     if (!pools) {
         engine::SceneObject& holder = world.create_object("CreageFort");
         world.keep_across_loads(holder);

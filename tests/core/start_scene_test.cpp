@@ -145,7 +145,8 @@ TEST_F(StartSceneTest, ADamageNumberFromThePoolCarriesItsComponentAndAReadableWh
     engine::SceneObject* number = sys::instance()->GetOhterItem("damage_text");
     ASSERT_NE(number, nullptr);
     EXPECT_NE(number->get_component<damage_text>(), nullptr);
-    const auto* label = number->get_component_in_children<engine::UiLabel>(true);
+    const auto* label =
+        number->get_component_in_children<engine::UiLabel>(engine::IncludeInactive::yes);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->color(), engine::Color::white());
     EXPECT_GE(label->font_size(), 20);
