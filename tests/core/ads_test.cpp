@@ -155,7 +155,7 @@ TEST_F(AdsTest, ASecondRequestWhileOneIsPendingIsAnsweredByTheRunningVideoOnce) 
 class ReadyOnce : public engine::AdService {
 public:
     bool is_initialized() const override { return m_initialized; }
-    void initialize(std::string_view, bool) override { m_initialized = true; }
+    void initialize(std::string_view, engine::AdTestMode) override { m_initialized = true; }
     bool test_mode() const override { return false; }
     bool is_ready(std::string_view) const override { return m_initialized && m_asked++ == 0; }
     void show(std::string_view, Callback) override { ++shows; }
