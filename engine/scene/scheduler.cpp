@@ -34,7 +34,8 @@ std::uint64_t Scheduler::add_entry(Component* owner, Routine::Handle handle,
     p.owner = owner;
     p.scheduler = this;
     p.id = ++m_next_id;
-    m_routines.push_back(Entry{p.id, owner, handle, false, false, parent_id});
+    m_routines.push_back(
+        Entry{.id = p.id, .owner = owner, .handle = handle, .parent_id = parent_id});
     return p.id;
 }
 
