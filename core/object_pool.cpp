@@ -78,7 +78,7 @@ engine::SceneObject* ObjectPool::CreateInstance() {
         return nullptr;
     }
     engine::SceneObject& copy = world().instantiate(*prefab);
-    copy.transform().set_parent(&transform(), true);
+    copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
     // Every copy may come back at once: the waiting list has room for them all, so that a
     // return never grows it in the middle of a battle.
     instances.reserve(++m_made);

@@ -79,7 +79,7 @@ void PlexaAdsHelper::Init() {
     // The game id stays out of the log.
     engine::DebugLog::info(std::string("Precheck done. Initializing Plexa Ads with test mode ") +
                            (test_mode ? "enabled" : "disabled") + "...");
-    ads->initialize(androidGameID, test_mode);
+    ads->initialize(androidGameID, test_mode ? engine::AdTestMode::on : engine::AdTestMode::off);
     start_routine(LogWhenPlexaAdsIsInitialized());
 }
 

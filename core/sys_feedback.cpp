@@ -73,7 +73,8 @@ engine::SceneObject* terrain_below(engine::World& world, engine::Vec3 position,
     // ground's colliders lie.
     const engine::LayerMask terrain = physics->layers().mask(kTerrainTag);
     const engine::LayerMask mask = engine::layer_bit(static_cast<int>(terrain % 32u));
-    physics->raycast_all(position, engine::Vec3(0.0f, -1.0f, 0.0f), kDecalReach, mask, true, hits);
+    physics->raycast_all(position, engine::Vec3(0.0f, -1.0f, 0.0f), kDecalReach, mask,
+                         engine::HitTriggers::yes, hits);
     for (const engine::RaycastHit& hit : hits) {
         if (hit.object && hit.object->compare_tag(kTerrainTag)) {
             return hit.object;
@@ -207,7 +208,8 @@ void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color 
     } else {
         engine::DebugLog::write("sys: no HUD classes for the damage number");
     }
-    if (auto* label = number->get_component_in_children<engine::UiLabel>(true)) {
+    if (auto* label =
+            number->get_component_in_children<engine::UiLabel>(engine::IncludeInactive::yes)) {
         label->set_text(std::to_string(value));
         label->set_color(colour);
     }
@@ -227,7 +229,7 @@ void sys::crater_blood(engine::Vec3 position) {
     const engine::Quat rotation = decal_rotation(random);
     const engine::TexturePtr& texture = pick(random, m_crater_textures);
     painter->paint(texture, *ground, decal_point(position), rotation, kCraterSize, m_decal_alpha,
-                   false);
+                   engine::DecalSides::front_only);
 }
 
 void sys::terrain_blood(engine::Vec3 position) {
@@ -244,7 +246,8 @@ void sys::terrain_blood(engine::Vec3 position) {
     const engine::TexturePtr& texture = pick(random, m_blood_textures);
     m_decal_alpha = random.range(0.5f, 1.0f);
     const float size = random.range(5.0f, 15.0f);
-    painter->paint(texture, *ground, decal_point(position), rotation, size, m_decal_alpha, false);
+    painter->paint(texture, *ground, decal_point(position), rotation, size, m_decal_alpha,
+                   engine::DecalSides::front_only);
 }
 
 void sys::cam_shake(float value) {

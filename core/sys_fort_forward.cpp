@@ -180,7 +180,8 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
         engine::DebugLog::write("sys: no object for item " + std::to_string(id));
         return nullptr;
     }
-    fort->transform().set_parent(m_fort_root ? &m_fort_root->transform() : nullptr, true);
+    fort->transform().set_parent(m_fort_root ? &m_fort_root->transform() : nullptr,
+                                 engine::KeepWorldPose::yes);
     fort->transform().set_rotation(engine::Quat::identity());
     fort->transform().set_local_scale(engine::Vec3::one());
     fort->transform().set_position(at);

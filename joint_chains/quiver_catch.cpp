@@ -241,7 +241,7 @@ void QuiverCatch::BaseReturnSet(Quiver& chain, int c, int t) {
         const Home& home = m_home[c][t];
         engine::Transform* parent = home.parent ? &home.parent->transform() : nullptr;
         if (target.parent() != parent) {
-            target.set_parent(parent, false);
+            target.set_parent(parent, engine::KeepWorldPose::no);
         }
         target.set_local_position(home.position);
         target.set_local_rotation(home.rotation);

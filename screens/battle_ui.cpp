@@ -64,7 +64,8 @@ void set_active(const engine::Ref<engine::SceneObject>& object, bool active) {
 }
 
 engine::UiLabel* label_of(const engine::Ref<engine::SceneObject>& holder) {
-    return holder ? holder->get_component_in_children<engine::UiLabel>(true) : nullptr;
+    return holder ? holder->get_component_in_children<engine::UiLabel>(engine::IncludeInactive::yes)
+                  : nullptr;
 }
 
 template <class T>

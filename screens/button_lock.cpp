@@ -8,7 +8,7 @@ namespace bulwark {
 void button_lock::on_enable() {
     auto* sprite = get_component<engine::UiSprite>();
     if (!sprite) {
-        sprite = object().get_component_in_children<engine::UiSprite>(true);
+        sprite = object().get_component_in_children<engine::UiSprite>(engine::IncludeInactive::yes);
     }
     if (!sprite) {
         return;

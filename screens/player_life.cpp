@@ -22,7 +22,7 @@ void write_label(const engine::Ref<engine::SceneObject>& holder, std::string tex
     }
     auto* label = holder->get_component<engine::UiLabel>();
     if (!label) {
-        label = holder->get_component_in_children<engine::UiLabel>(true);
+        label = holder->get_component_in_children<engine::UiLabel>(engine::IncludeInactive::yes);
     }
     if (label) {
         label->set_text(std::move(text));

@@ -125,7 +125,7 @@ void battlefield(World& world) {
 
     if (auto* decals = world.find_service<engine::DecalPainter>()) {
         decals->paint(nullptr, ground, {2.0f, 0.0f, -1.5f}, engine::Quat::euler(90.0f, 0.0f, 0.0f),
-                      1.6f, 0.9f, false);
+                      1.6f, 0.9f, engine::DecalSides::front_only);
     }
 }
 

@@ -70,7 +70,8 @@ void AircraftBombing::update() {
     }
     const double now = world().clock().real_time_precise();
     if (particle) {
-        particle->simulate(static_cast<float>(now - lastTime), true, false);
+        particle->simulate(static_cast<float>(now - lastTime), engine::WithChildren::yes,
+                           engine::RestartFirst::no);
     }
     lastTime = now;
 }

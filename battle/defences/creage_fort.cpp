@@ -47,7 +47,7 @@ CreageFort* CreageFort::find(engine::World& world, sys* game) {
     if (game && game->m_CreageFort) {
         return game->m_CreageFort.get();
     }
-    CreageFort* pools = world.find_component<CreageFort>(true);
+    CreageFort* pools = world.find_component<CreageFort>(engine::IncludeInactive::yes);
     if (game && pools) {
         game->m_CreageFort = pools;
     }

@@ -36,7 +36,7 @@ engine::MeshRenderer* renderer_of(engine::SceneObject& model) {
     if (auto* own = model.get_component<engine::MeshRenderer>()) {
         return own;
     }
-    return model.get_component_in_children<engine::MeshRenderer>(true);
+    return model.get_component_in_children<engine::MeshRenderer>(engine::IncludeInactive::yes);
 }
 
 // The model's renderer's own material, shared with the renderer so that both see each write.

@@ -16,7 +16,8 @@ CreageFort* battle_fort_calls::find_fort_pools(sys& game) {
 
 AircraftBombing* battle_fort_calls::find_air_strike(sys& game) {
     if (!game.m_aircraftBombing) {
-        game.m_aircraftBombing = game.world().find_component<AircraftBombing>(true);
+        game.m_aircraftBombing =
+            game.world().find_component<AircraftBombing>(engine::IncludeInactive::yes);
     }
     return game.m_aircraftBombing.get();
 }

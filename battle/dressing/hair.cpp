@@ -45,7 +45,7 @@ void hair::on_start() {
     }
     for (auto& bone : m_joint) {
         if (bone) {
-            bone->transform().set_parent(&m_hair_root->transform(), true);
+            bone->transform().set_parent(&m_hair_root->transform(), engine::KeepWorldPose::yes);
         }
     }
 }

@@ -61,7 +61,8 @@ bool WaterWaveSystem::find_sprays() {
     }
     auto pick = [](engine::SceneObject& spray, engine::Ref<engine::ParticleSystem>& first,
                    engine::Ref<engine::ParticleSystem>& second) {
-        const auto systems = spray.get_components_in_children<engine::ParticleSystem>(true);
+        const auto systems =
+            spray.get_components_in_children<engine::ParticleSystem>(engine::IncludeInactive::yes);
         first = systems.size() > 0 ? systems[0] : nullptr;
         second = systems.size() > 1 ? systems[1] : nullptr;
     };

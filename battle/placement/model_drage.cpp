@@ -172,7 +172,7 @@ void ModelDrage::drag(engine::Vec2 pointer) {
     if (engine::PhysicsWorld* physics = physics_of(world())) {
         const engine::Vec3 from = transform().position();
         physics->raycast_all(from, (under - from).normalized(), kGroundRayLength,
-                             all_but(world(), "terrain"), true, m_hits);
+                             all_but(world(), "terrain"), engine::HitTriggers::yes, m_hits);
         if (!m_hits.empty()) {
             ground = m_hits.back().point;
         }
@@ -204,7 +204,7 @@ bool ModelDrage::cell_taken(engine::Vec3 cell) {
     }
     physics->raycast_all(cell + engine::Vec3(0.0f, kProbeHeight, 0.0f),
                          engine::Vec3(0.0f, -1.0f, 0.0f), engine::PhysicsWorld::infinity,
-                         engine::all_layers, true, m_hits);
+                         engine::all_layers, engine::HitTriggers::yes, m_hits);
     return std::any_of(m_hits.begin(), m_hits.end(), [this](const engine::RaycastHit& hit) {
         return hit.object && hit.object->compare_tag(btnTag) && hit.object != go.get();
     });

@@ -307,7 +307,7 @@ void unit_base::terrain_blood() {
     }
     const engine::Vec3 position = transform().position();
     physics->raycast_all(position, -transform().up(), engine::PhysicsWorld::infinity,
-                         engine::all_layers, true, m_ground_hits);
+                         engine::all_layers, engine::HitTriggers::yes, m_ground_hits);
     const engine::Quat rotation = engine::Quat::euler(90.0f, transform().euler_angles().y, 0.0f);
     for (const engine::RaycastHit& hit : m_ground_hits) {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
@@ -316,7 +316,8 @@ void unit_base::terrain_blood() {
         const int pick = world().random().range(0, static_cast<int>(m_blood_textures.size()));
         painter->paint(m_blood_textures[static_cast<std::size_t>(pick)], *hit.object,
                        position + kBloodLift, rotation,
-                       kBloodSizePerScale * transform().local_scale().x, 1.0f, false);
+                       kBloodSizePerScale * transform().local_scale().x, 1.0f,
+                       engine::DecalSides::front_only);
     }
 }
 

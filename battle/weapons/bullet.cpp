@@ -107,7 +107,8 @@ void bullet::fly(float dt) {
         const engine::Vec3 stretch = next - m_old_pos;
         // raycast_all sorts nearest first. Ending the flight does not end the loop: everything
         // on this frame's stretch is hit.
-        physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(), true, m_hits);
+        physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(),
+                             engine::HitTriggers::yes, m_hits);
         for (const engine::RaycastHit& hit : m_hits) {
             if (!hit.object || !hit.collider) {
                 continue;
@@ -203,7 +204,7 @@ void bullet::body_blood(engine::SceneObject* obj) {
     const int pick = random.range(0, static_cast<int>(m_blood_textures.size()));
     const float size = random.range(2.0f, 5.0f);
     painter->paint(m_blood_textures[static_cast<std::size_t>(pick)], *obj, transform().position(),
-                   transform().rotation(), size, alpha, true);
+                   transform().rotation(), size, alpha, engine::DecalSides::both);
 }
 
 void bullet::terrain_blood(engine::Vec3 pos) {
@@ -215,7 +216,7 @@ void bullet::terrain_blood(engine::Vec3 pos) {
     }
     engine::Random& random = world().random();
     physics->raycast_all(transform().position(), m_dir, engine::PhysicsWorld::infinity,
-                         engine::all_layers, true, m_ground_hits);
+                         engine::all_layers, engine::HitTriggers::yes, m_ground_hits);
     for (const engine::RaycastHit& hit : m_ground_hits) {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
             continue;
@@ -226,7 +227,7 @@ void bullet::terrain_blood(engine::Vec3 pos) {
         const float size = random.range(5.0f, 15.0f);
         painter->paint(m_blood_textures[static_cast<std::size_t>(pick)], *hit.object,
                        engine::Vec3(pos.x, 1.5f, pos.z), engine::Quat::euler(90.0f, yaw, 0.0f),
-                       size, alpha, false);
+                       size, alpha, engine::DecalSides::front_only);
     }
 }
 

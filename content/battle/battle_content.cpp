@@ -69,15 +69,15 @@ constexpr float kWallHeight = 4.0f;
 
 engine::AnimatorControllerPtr character_states() {
     return engine::AnimatorControllerBuilder("player")
-        .clip("idle", 1.0f, true)
-        .clip("alive", 0.5f, false)
-        .clip("death", 1.2f, false)
+        .clip("idle", 1.0f, engine::ClipWrap::loop)
+        .clip("alive", 0.5f, engine::ClipWrap::once)
+        .clip("death", 1.2f, engine::ClipWrap::once)
         .state("Idle", "idle")
         .state("Alive", "alive")
         .state("Death_01", "death")
         .state("Death_02", "death")
-        .clip("shoot", 0.3f, true)
-        .clip("reload", 1.0f, false)
+        .clip("shoot", 0.3f, engine::ClipWrap::loop)
+        .clip("reload", 1.0f, engine::ClipWrap::once)
         .state("Shoot0", "shoot")
         .state("Shoot1", "shoot")
         .state("Shoot", "shoot")
@@ -93,15 +93,15 @@ engine::AnimatorControllerPtr character_states() {
 
 engine::AnimatorControllerPtr zombie_states() {
     return engine::AnimatorControllerBuilder("zombie")
-        .clip("run", 1.0f, true)
-        .clip("attack", 0.8f, false)
-        .clip("eat", 2.0f, true)
-        .clip("death", 1.2f, false)
+        .clip("run", 1.0f, engine::ClipWrap::loop)
+        .clip("attack", 0.8f, engine::ClipWrap::once)
+        .clip("eat", 2.0f, engine::ClipWrap::loop)
+        .clip("death", 1.2f, engine::ClipWrap::once)
         .state("Z_Run", "run")
         .state("Z_Attack1", "attack")
         .state("Z_Attack2", "attack")
         .state("Zombie_Eating", "eat")
-        .clip("shoot", 0.3f, true)
+        .clip("shoot", 0.3f, engine::ClipWrap::loop)
         .state("Z_Shoot0", "shoot")
         .state("Z_Shoot1", "shoot")
         .state("Death_01", "death")
@@ -473,7 +473,7 @@ void build_level(engine::World& world) {
     build_spawning(world);
     build_defences(world);
     // The battle HUD, kept across loads, carries the stick; without it the level has its own.
-    joystick* hud_stick = world.find_component<joystick>(true);
+    joystick* hud_stick = world.find_component<joystick>(engine::IncludeInactive::yes);
     joystick& stick = hud_stick ? *hud_stick : build_stick(world);
     if (engine::SceneObject* prototype = world.templates().get("unit/player")) {
         engine::SceneObject& player = world.instantiate(*prototype);

@@ -509,10 +509,10 @@ void build_fort(engine::SceneObject& root, const DefenceLook& look, engine::Worl
 
 engine::AnimatorControllerPtr survivor_states() {
     return engine::AnimatorControllerBuilder("survivor")
-        .clip("idle", 1.0f, true)
-        .clip("shoot", 0.3f, false)
-        .clip("reload", 1.0f, false)
-        .clip("death", 1.2f, false)
+        .clip("idle", 1.0f, engine::ClipWrap::loop)
+        .clip("shoot", 0.3f, engine::ClipWrap::once)
+        .clip("reload", 1.0f, engine::ClipWrap::once)
+        .clip("death", 1.2f, engine::ClipWrap::once)
         .state("Idle", "idle")
         .state("Shoot", "shoot")
         .state("Reload", "reload")
@@ -705,7 +705,7 @@ void build_survivor(engine::SceneObject& root, const SurvivorKind& kind, engine:
 
 engine::AnimatorControllerPtr flight_states() {
     return engine::AnimatorControllerBuilder("air_strike")
-        .clip(AircraftBombing::kFlight, kFlightSeconds, false)
+        .clip(AircraftBombing::kFlight, kFlightSeconds, engine::ClipWrap::once)
         .state(AircraftBombing::kFlight, AircraftBombing::kFlight)
         .default_state(AircraftBombing::kFlight)
         .build();
@@ -761,7 +761,7 @@ void build_air_strike(engine::World& world, sys* game) {
 
 // The pools last the run (the survivors' across restarts), so the first level makes them.
 void build_fort_pools(engine::World& world, sys* game) {
-    CreageFort* pools = world.find_component<CreageFort>(true);
+    CreageFort* pools = world.find_component<CreageFort>(engine::IncludeInactive::yes);
     if (!pools) {
         engine::SceneObject& holder = world.create_object("CreageFort");
         world.keep_across_loads(holder);

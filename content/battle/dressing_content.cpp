@@ -74,9 +74,9 @@ private:
 // The head's own look at rest, and the two faces a "face_ex_name" message can ask for.
 engine::AnimatorControllerPtr face_states() {
     return engine::AnimatorControllerBuilder("face")
-        .clip("face_rest", 1.0f, true)
-        .clip("face_smile", 1.0f, true)
-        .clip("face_calm", 1.0f, true)
+        .clip("face_rest", 1.0f, engine::ClipWrap::loop)
+        .clip("face_smile", 1.0f, engine::ClipWrap::loop)
+        .clip("face_calm", 1.0f, engine::ClipWrap::loop)
         .state("face_rest", "face_rest")
         .state("face_smile", "face_smile")
         .state("face_calm", "face_calm")

@@ -158,7 +158,7 @@ void build_beach(World& world) {
 
     // A beachgoer who keeps an eye on the first crab.
     auto controller = engine::AnimatorControllerBuilder("watcher")
-                          .clip("idle", 3.0f, true)
+                          .clip("idle", 3.0f, engine::ClipWrap::loop)
                           .state("Idle", "idle")
                           .build();
     SceneObject& watcher = world.create_object("Watcher");
@@ -168,8 +168,8 @@ void build_beach(World& world) {
     shape(world, "Hat", engine::MeshFactory::cylinder(), {0.95f, 0.9f, 0.3f}, {0.0f, 1.55f, 0.0f},
           {0.9f, 0.05f, 0.9f}, &watcher);
     // The clip carries the air strike's event, which the look-at test answers in the log.
-    watcher.add_component<engine::Animator>(controller).add_event("idle", 1.5f, "StartBombing",
-                                                                  "idle");
+    watcher.add_component<engine::Animator>(controller)
+        .add_event("idle", 1.5f, "StartBombing", "idle");
     watcher.add_component<test2>().m_lookat = world.find("Crab0");
 }
 

@@ -90,9 +90,9 @@ SceneObject& shape(World& world, const std::string& name, const engine::MeshPtr&
 engine::AnimatorControllerPtr walker_controller() {
     using engine::ConditionMode;
     return engine::AnimatorControllerBuilder("walker")
-        .clip("idle", 2.0f, true)
-        .clip("walk", 1.0f, true)
-        .clip("run", 0.6f, true)
+        .clip("idle", 2.0f, engine::ClipWrap::loop)
+        .clip("walk", 1.0f, engine::ClipWrap::loop)
+        .clip("run", 0.6f, engine::ClipWrap::loop)
         .state("Idle", "idle")
         .state("Walk", "walk")
         .state("Run", "run")

@@ -14,13 +14,16 @@ struct AnimationEvent {
     std::string text;
 };
 
+// Whether a clip plays once and holds its last pose or starts over at its end.
+enum class ClipWrap : bool { once, loop };
+
 // The part of an animation the game sees: a name, a length, whether it loops, and events.
 // Clips are shared content; an event added at run time stays on the clip for every user.
 class AnimationClip {
 public:
     AnimationClip() = default;
-    AnimationClip(std::string name, float length, bool loop)
-        : m_name(std::move(name)), m_length(length), m_loop(loop) {}
+    AnimationClip(std::string name, float length, ClipWrap wrap)
+        : m_name(std::move(name)), m_length(length), m_loop(wrap == ClipWrap::loop) {}
 
     const std::string& name() const { return m_name; }
     float length() const { return m_length; }

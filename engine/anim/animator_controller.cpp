@@ -66,8 +66,8 @@ AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name)
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::clip(std::string name, float length,
-                                                           bool loop) {
-    return clip(std::make_shared<AnimationClip>(std::move(name), length, loop));
+                                                           ClipWrap wrap) {
+    return clip(std::make_shared<AnimationClip>(std::move(name), length, wrap));
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::clip(AnimationClipPtr clip) {

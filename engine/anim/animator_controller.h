@@ -84,7 +84,7 @@ using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;
 
 // Declares a controller in code:
 //   AnimatorControllerBuilder("zombie")
-//       .clip("run", 1.0f, true).state("Z_Run", "run")
+//       .clip("run", 1.0f, ClipWrap::loop).state("Z_Run", "run")
 //       .float_parameter("Speed_f").trigger_parameter("die")
 //       .any_state_transition("Death_01").when("die", ConditionMode::trigger)
 //       .build();
@@ -95,7 +95,7 @@ class AnimatorControllerBuilder {
 public:
     explicit AnimatorControllerBuilder(std::string name = {});
 
-    AnimatorControllerBuilder& clip(std::string name, float length, bool loop);
+    AnimatorControllerBuilder& clip(std::string name, float length, ClipWrap wrap);
     AnimatorControllerBuilder& clip(AnimationClipPtr clip);
     // Without a clip name, the clip named like the state when there is one.
     AnimatorControllerBuilder& state(std::string name, std::string clip = {}, float speed = 1.0f);

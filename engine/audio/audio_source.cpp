@@ -62,7 +62,8 @@ void AudioSource::play() {
     m_paused = false;
     m_position = 0.0;
     m_start_frame = world().clock().frame_count();
-    m_voice = m ? m->play(m_clip, m_loop, m_volume) : MixerVoice{};
+    m_voice =
+        m ? m->play(m_clip, m_loop ? VoiceLoop::forever : VoiceLoop::once, m_volume) : MixerVoice{};
 }
 
 void AudioSource::stop() {
@@ -119,7 +120,7 @@ void AudioSource::play_one_shot(ClipPtr clip, float volume_scale) {
     shot.scale = std::max(volume_scale, 0.0f);
     shot.start_frame = world().clock().frame_count();
     if (Mixer* m = mixer()) {
-        shot.voice = m->play(shot.clip, false, one_shot_volume(shot));
+        shot.voice = m->play(shot.clip, VoiceLoop::once, one_shot_volume(shot));
         // A paused source holds its new one-shot too, until unpause.
         if (m_paused) {
             m->pause(shot.voice);

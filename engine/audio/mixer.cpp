@@ -152,7 +152,7 @@ bool Mixer::is_open() const {
     return m_device != nullptr;
 }
 
-MixerVoice Mixer::play(const ClipPtr& clip, bool loop, float volume) {
+MixerVoice Mixer::play(const ClipPtr& clip, VoiceLoop loop, float volume) {
     if (!m_device || !clip) {
         return {};
     }
@@ -160,7 +160,7 @@ MixerVoice Mixer::play(const ClipPtr& clip, bool loop, float volume) {
     if (!chunk) {
         return {};
     }
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = Mix_PlayChannel(-1, chunk, loop == VoiceLoop::forever ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
         return {};
     }

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Whether a voice plays its clip once or over and over until halted.
+enum class VoiceLoop : bool { once, forever };
+
 // One sound the mixer plays on one of its channels. A channel is reused once its sound ends,
 // so a voice also carries the channel's generation at its start: a stale voice no longer
 // reaches the channel.
@@ -32,7 +35,7 @@ public:
     bool is_open() const;
 
     // Volume 0..1. Silent when closed, when the file cannot be decoded or every channel is busy.
-    MixerVoice play(const ClipPtr& clip, bool loop, float volume);
+    MixerVoice play(const ClipPtr& clip, VoiceLoop loop, float volume);
     void set_volume(const MixerVoice& voice, float volume);
     void pause(const MixerVoice& voice);
     void resume(const MixerVoice& voice);

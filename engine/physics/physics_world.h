@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// Whether a ray query hits trigger colliders too.
+enum class HitTriggers : bool { no, yes };
+
 // The 3D physics of one World: the app provides it as a service and adds it as a system,
 //     world.provide<PhysicsWorld>(&physics); world.add_system(physics);
 // and colliders, bodies and joints join it while they are enabled on active objects.
@@ -55,16 +58,18 @@ public:
     const Layers& layers() const { return m_layers; }
 
     // The nearest hit along the ray within max_distance, on colliders whose object's layer is
-    // in mask; triggers are hit unless hit_triggers is false. A zero direction hits nothing.
+    // in mask, triggers included unless asked otherwise. A zero direction hits nothing.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance = infinity,
-                                      LayerMask mask = all_layers, bool hit_triggers = true);
+                                      LayerMask mask = all_layers,
+                                      HitTriggers triggers = HitTriggers::yes);
     // Every collider the ray meets (one hit each, its nearest point), nearest first.
     std::vector<RaycastHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance = infinity,
-                                        LayerMask mask = all_layers, bool hit_triggers = true);
+                                        LayerMask mask = all_layers,
+                                        HitTriggers triggers = HitTriggers::yes);
     // The same into a buffer the caller keeps (cleared first), so that a query made every frame
     // allocates nothing once the buffer has grown.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
-                     bool hit_triggers, std::vector<RaycastHit>& hits);
+                     HitTriggers triggers, std::vector<RaycastHit>& hits);
     // The colliders that touch or lie inside the sphere, triggers included, in creation order.
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask = all_layers);
     // The same into a buffer the caller keeps (cleared first).
@@ -95,9 +100,10 @@ public:
     struct Impl;
 
 private:
-    // The hits of a ray: every collider's nearest point when all, else only the nearest hit.
+    enum class RayHits : bool { nearest, every_collider };
+    // The hits of a ray: only the nearest, or every collider's nearest point.
     void cast_ray(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
-                  bool hit_triggers, bool all, std::vector<RaycastHit>& hits);
+                  HitTriggers triggers, RayHits wanted, std::vector<RaycastHit>& hits);
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     Layers m_layers;
     std::unique_ptr<Impl> m_impl;

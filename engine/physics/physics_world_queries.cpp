@@ -194,9 +194,9 @@ struct OverlapCollector : btBroadphaseAabbCallback {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
-                                                LayerMask mask, bool hit_triggers) {
+                                                LayerMask mask, HitTriggers triggers) {
     std::vector<RaycastHit> hits;
-    cast_ray(origin, direction, max_distance, mask, hit_triggers, false, hits);
+    cast_ray(origin, direction, max_distance, mask, triggers, RayHits::nearest, hits);
     if (hits.empty()) {
         return std::nullopt;
     }
@@ -204,15 +204,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
-                                                  LayerMask mask, bool hit_triggers) {
+                                                  LayerMask mask, HitTriggers triggers) {
     std::vector<RaycastHit> hits;
-    raycast_all(origin, direction, max_distance, mask, hit_triggers, hits);
+    raycast_all(origin, direction, max_distance, mask, triggers, hits);
     return hits;
 }
 
 void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
-                               bool hit_triggers, std::vector<RaycastHit>& hits) {
-    cast_ray(origin, direction, max_distance, mask, hit_triggers, true, hits);
+                               HitTriggers triggers, std::vector<RaycastHit>& hits) {
+    cast_ray(origin, direction, max_distance, mask, triggers, RayHits::every_collider, hits);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance
                                         : a.collider->serial() < b.collider->serial();
@@ -220,7 +220,7 @@ void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, 
 }
 
 void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
-                            bool hit_triggers, bool all, std::vector<RaycastHit>& hits) {
+                            HitTriggers triggers, RayHits wanted, std::vector<RaycastHit>& hits) {
     hits.clear();
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(max_distance > 0.0f)) {
@@ -230,8 +230,8 @@ void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, Lay
     float length = std::min(max_distance, m_impl->reach_from(origin));
     RayCollector rc;
     rc.mask = mask;
-    rc.triggers = hit_triggers;
-    rc.all = all;
+    rc.triggers = triggers == HitTriggers::yes;
+    rc.all = wanted == RayHits::every_collider;
     rc.length = length;
     rc.from = to_bt(origin);
     rc.to = to_bt(origin + dir * length);

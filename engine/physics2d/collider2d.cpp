@@ -26,7 +26,7 @@ Collider2D::Collider2D(const Collider2D& other)
 
 Collider2D::~Collider2D() {
     if (m_physics) {
-        m_physics->remove_collider(*this, true);
+        m_physics->remove_collider(*this, ColliderRemoval::destroyed);
     }
 }
 
@@ -54,13 +54,14 @@ void Collider2D::on_enable() {
 
 void Collider2D::on_disable() {
     if (m_physics) {
-        m_physics->remove_collider(*this, object().is_destroying());
+        m_physics->remove_collider(*this, object().is_destroying() ? ColliderRemoval::destroyed
+                                                                   : ColliderRemoval::disabled);
     }
 }
 
 void Collider2D::on_destroy() {
     if (m_physics) {
-        m_physics->remove_collider(*this, true);
+        m_physics->remove_collider(*this, ColliderRemoval::destroyed);
     }
 }
 

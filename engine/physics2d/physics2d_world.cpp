@@ -290,7 +290,7 @@ void Physics2DWorld::set_gravity(Vec2 gravity) {
 }
 
 std::optional<RaycastHit2D> Physics2DWorld::raycast(Vec2 origin, Vec2 direction, float max_distance,
-                                                    LayerMask2D mask, bool hit_triggers) {
+                                                    LayerMask2D mask, HitTriggers2D triggers) {
     const float length = direction.magnitude();
     if (!(length > 0.0f) || !finite(origin) || !std::isfinite(length) || !(max_distance > 0.0f)) {
         return std::nullopt;
@@ -327,7 +327,7 @@ std::optional<RaycastHit2D> Physics2DWorld::raycast(Vec2 origin, Vec2 direction,
         }
     } nearest;
     nearest.mask = mask;
-    nearest.triggers = hit_triggers;
+    nearest.triggers = triggers == HitTriggers2D::yes;
     nearest.origin = origin;
     nearest.reach = reach;
     m_impl->world.RayCast(&nearest, to_b2(origin), to_b2(origin + unit * reach));
@@ -400,11 +400,11 @@ void Physics2DWorld::add_collider(Collider2D& collider) {
     m_impl->colliders.push_back(std::move(proxy));
 }
 
-void Physics2DWorld::remove_collider(Collider2D& collider, bool destroyed) {
+void Physics2DWorld::remove_collider(Collider2D& collider, ColliderRemoval removal) {
     Impl& impl = *m_impl;
     for (auto it = impl.touching.begin(); it != impl.touching.end();) {
         if (it->first.a == collider.serial() || it->first.b == collider.serial()) {
-            if (!destroyed) {
+            if (removal == ColliderRemoval::disabled) {
                 impl.pending_exits.push_back(it->second);
             }
             it = impl.touching.erase(it);

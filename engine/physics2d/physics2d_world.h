@@ -15,6 +15,12 @@ namespace engine {
 using LayerMask2D = std::uint32_t;
 inline constexpr LayerMask2D all_layers_2d = 0xFFFFFFFFu;
 
+// Whether a ray query hits trigger colliders too.
+enum class HitTriggers2D : bool { no, yes };
+// A disabled collider ends its pairs with exit events at the next step; a destroyed one ends
+// them silently.
+enum class ColliderRemoval : bool { disabled, destroyed };
+
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     SceneObject* object = nullptr;
@@ -57,16 +63,17 @@ public:
     void set_gravity(Vec2 gravity);
 
     // The nearest hit along the ray within max_distance, on colliders whose object's layer is
-    // in mask; triggers are hit unless hit_triggers is false. A zero or non-finite direction
-    // hits nothing; a collider the ray starts inside is not hit.
+    // in mask, triggers included unless asked otherwise. A zero or non-finite direction hits
+    // nothing; a collider the ray starts inside is not hit.
     std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float max_distance = infinity,
-                                        LayerMask2D mask = all_layers_2d, bool hit_triggers = true);
+                                        LayerMask2D mask = all_layers_2d,
+                                        HitTriggers2D triggers = HitTriggers2D::yes);
 
     void fixed_step(float dt) override;
 
     // The components' side of the service.
     void add_collider(Collider2D& collider);
-    void remove_collider(Collider2D& collider, bool destroyed);
+    void remove_collider(Collider2D& collider, ColliderRemoval removal);
     void collider_changed(Collider2D& collider);
     void add_body(Rigidbody2D& body);
     void remove_body(Rigidbody2D& body);

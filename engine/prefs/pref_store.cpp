@@ -183,8 +183,11 @@ void report_damaged_wal(const std::filesystem::path& file) {
 // The open SQLite connection with its kept statements.
 class PrefStore::Database {
 public:
+    // A store on disk must keep a write-ahead log; one in memory has none to keep.
+    enum class Storage : bool { memory, disk };
+
     // nullptr with the reason in failure when the file cannot serve as a store.
-    static std::unique_ptr<Database> open(const std::string& filename, bool on_disk,
+    static std::unique_ptr<Database> open(const std::string& filename, Storage storage,
                                           OpenFailure& failure);
     // A store in memory holding what source holds; an empty one when source is null or
     // cannot be read (the reason is in the debug log).
@@ -247,7 +250,7 @@ public:
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
 
-    std::optional<OpenFailure> set_up(bool on_disk);
+    std::optional<OpenFailure> set_up(Storage storage);
     std::optional<OpenFailure> check_schema();
     sqlite3_stmt* prepare(const char* sql);
     // The connection's last error, corrupt when SQLite found the file damaged or foreign.
@@ -278,7 +281,8 @@ private:
 };
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string& filename,
-                                                               bool on_disk, OpenFailure& failure) {
+                                                               Storage storage,
+                                                               OpenFailure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(filename.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -287,7 +291,7 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string
         failure = db ? database->last_failure() : OpenFailure{"out of memory", false};
         return nullptr;
     }
-    if (auto set_up_failure = database->set_up(on_disk)) {
+    if (auto set_up_failure = database->set_up(storage)) {
         failure = *set_up_failure;
         return nullptr;
     }
@@ -313,11 +317,11 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_copy(sqlite3* s
             sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
         }
     }
-    if (auto failure = database->set_up(false)) {
+    if (auto failure = database->set_up(Storage::memory)) {
         DebugLog::write("prefs: the saved preferences cannot be used (" + failure->why +
                         "); starting from none");
         sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
-        if (auto again = database->set_up(false)) {
+        if (auto again = database->set_up(Storage::memory)) {
             DebugLog::write("prefs: cannot create an in-memory store (" + again->why + ")");
             std::abort();
         }
@@ -330,7 +334,7 @@ PrefStore::OpenFailure PrefStore::Database::last_failure() const {
     return {sqlite3_errmsg(m_db), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
 }
 
-std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(bool on_disk) {
+std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storage) {
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         return OpenFailure{"the file is read-only", false};
     }
@@ -340,7 +344,7 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(bool on_disk) 
     if (!mode || mode->empty()) {
         return last_failure();
     }
-    if (on_disk && mode->front() != "wal") {
+    if (storage == Storage::disk && mode->front() != "wal") {
         return OpenFailure{"cannot switch to a write-ahead log", false};
     }
     if (!query_texts(m_db, "PRAGMA synchronous=NORMAL")) {
@@ -421,33 +425,34 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     const bool existed = std::filesystem::exists(file, ec);
     report_damaged_wal(file);
     OpenFailure failure;
-    if (auto db = Database::open(file.string(), true, failure)) {
+    if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
     }
     if (!failure.corrupt) {
-        return keep_in_memory(file, existed, failure.why);
+        return keep_in_memory(file, existed ? MemoryStart::copy_of_file : MemoryStart::empty,
+                              failure.why);
     }
     std::filesystem::path aside = move_aside(file);
     if (aside.empty()) {
         DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
                         ") and cannot be moved aside");
-        return keep_in_memory(file, true, failure.why);
+        return keep_in_memory(file, MemoryStart::copy_of_file, failure.why);
     }
     DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
                     "); moved aside to " + aside.string() + ", starting a fresh store");
-    if (auto db = Database::open(file.string(), true, failure)) {
+    if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
     }
     DebugLog::write("prefs: cannot create " + file.string() + " (" + failure.why + ")");
-    return keep_in_memory(file, false, failure.why);
+    return keep_in_memory(file, MemoryStart::empty, failure.why);
 }
 
 // The file may be sound and only out of reach for now (read-only, a full disk, a folder that
 // cannot be written): it stays as it is, and the run goes on with a copy of what it holds.
 std::unique_ptr<PrefStore> PrefStore::keep_in_memory(const std::filesystem::path& file,
-                                                     bool existed, const std::string& why) {
+                                                     MemoryStart start, const std::string& why) {
     std::unique_ptr<Database> db;
-    if (existed) {
+    if (start == MemoryStart::copy_of_file) {
         sqlite3* source = nullptr;
         sqlite3_open_v2(file.string().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
         db = Database::memory_copy(source);

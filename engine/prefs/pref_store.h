@@ -76,9 +76,12 @@ private:
         bool corrupt = false;
     };
 
+    // A store kept in memory starts empty or with what the file holds.
+    enum class MemoryStart : bool { empty, copy_of_file };
+
     PrefStore(std::unique_ptr<Database> database, std::string failure);
     static std::unique_ptr<PrefStore> keep_in_memory(const std::filesystem::path& file,
-                                                     bool existed, const std::string& why);
+                                                     MemoryStart start, const std::string& why);
     void stop_saving();
     // Runs the write apply (false when it failed), falls back to memory on a first failure
     // and traces the change.

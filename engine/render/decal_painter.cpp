@@ -12,7 +12,7 @@ DecalPainter::DecalPainter(const Clock& clock, int max_decals)
     : m_clock(clock), m_max(std::max(max_decals, 0)) {}
 
 void DecalPainter::paint(TexturePtr texture, SceneObject& target, Vec3 point, const Quat& rotation,
-                         float size, float alpha, bool double_sided) {
+                         float size, float alpha, DecalSides sides) {
     std::erase_if(m_decals, [](const Decal& d) { return !d.target; });
     Decal decal;
     decal.texture = std::move(texture);
@@ -22,7 +22,7 @@ void DecalPainter::paint(TexturePtr texture, SceneObject& target, Vec3 point, co
     decal.rotation = rotation;
     decal.size = size;
     decal.alpha = math::clamp01(alpha);
-    decal.double_sided = double_sided;
+    decal.double_sided = sides == DecalSides::both;
     decal.created = m_clock.time();
     m_decals.push_back(std::move(decal));
     trim();

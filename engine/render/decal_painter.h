@@ -12,6 +12,9 @@ namespace engine {
 class Clock;
 class SceneObject;
 
+// Whether a decal shows on the face it was painted on only, or from behind too.
+enum class DecalSides : bool { front_only, both };
+
 // A textured mark projected onto an object's surface along the decal's forward axis.
 struct Decal {
     TexturePtr texture;
@@ -36,7 +39,7 @@ public:
     explicit DecalPainter(const Clock& clock, int max_decals = default_max_decals);
 
     void paint(TexturePtr texture, SceneObject& target, Vec3 point, const Quat& rotation,
-               float size, float alpha, bool double_sided);
+               float size, float alpha, DecalSides sides);
     // Oldest first.
     const std::vector<Decal>& decals() const { return m_decals; }
     void clear() { m_decals.clear(); }

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-std::vector<ParticleSystem*> ParticleSystem::family(bool with_children) {
+std::vector<ParticleSystem*> ParticleSystem::family(WithChildren children) {
     std::vector<ParticleSystem*> out{this};
-    if (with_children) {
+    if (children == WithChildren::yes) {
         for (ParticleSystem* child : object().get_components_in_children<ParticleSystem>()) {
             if (child != this) {
                 out.push_back(child);
@@ -29,8 +29,8 @@ void ParticleSystem::restart() {
     m_random.seed(random_seed);
 }
 
-void ParticleSystem::play(bool with_children) {
-    for (ParticleSystem* system : family(with_children)) {
+void ParticleSystem::play(WithChildren children) {
+    for (ParticleSystem* system : family(children)) {
         if (system->m_state == State::stopped) {
             system->m_time = 0.0f;
             system->m_emission_due = 0.0f;
@@ -40,8 +40,8 @@ void ParticleSystem::play(bool with_children) {
     }
 }
 
-void ParticleSystem::stop(bool with_children, StopMode mode) {
-    for (ParticleSystem* system : family(with_children)) {
+void ParticleSystem::stop(WithChildren children, StopMode mode) {
+    for (ParticleSystem* system : family(children)) {
         system->m_state = State::stopped;
         if (mode == StopMode::stop_emitting_and_clear) {
             system->m_particles.clear();
@@ -49,21 +49,21 @@ void ParticleSystem::stop(bool with_children, StopMode mode) {
     }
 }
 
-void ParticleSystem::pause(bool with_children) {
-    for (ParticleSystem* system : family(with_children)) {
+void ParticleSystem::pause(WithChildren children) {
+    for (ParticleSystem* system : family(children)) {
         system->m_state = State::paused;
     }
 }
 
-void ParticleSystem::clear(bool with_children) {
-    for (ParticleSystem* system : family(with_children)) {
+void ParticleSystem::clear(WithChildren children) {
+    for (ParticleSystem* system : family(children)) {
         system->m_particles.clear();
     }
 }
 
-void ParticleSystem::simulate(float t, bool with_children, bool restart_first) {
-    for (ParticleSystem* system : family(with_children)) {
-        if (restart_first) {
+void ParticleSystem::simulate(float t, WithChildren children, RestartFirst restart_first) {
+    for (ParticleSystem* system : family(children)) {
+        if (restart_first == RestartFirst::yes) {
             system->restart();
         }
         system->m_state = State::playing;

@@ -22,6 +22,10 @@ struct Particle {
 
 enum class SimulationSpace { local, world };
 enum class StopMode { stop_emitting, stop_emitting_and_clear };
+// Whether a call on a system reaches the systems below it in the hierarchy too.
+enum class WithChildren : bool { no, yes };
+// Whether simulate starts again from time 0 with no particles or steps on from where it is.
+enum class RestartFirst : bool { no, yes };
 
 // Emits and moves particles; the player draws them as camera-facing quads.
 //
@@ -63,13 +67,14 @@ public:
     std::uint32_t random_seed = 0;
 
     // Starts (from time 0 when stopped) or resumes (when paused).
-    void play(bool with_children = true);
-    void stop(bool with_children = true, StopMode mode = StopMode::stop_emitting);
-    void pause(bool with_children = true);
-    void clear(bool with_children = true);
+    void play(WithChildren children = WithChildren::yes);
+    void stop(WithChildren children = WithChildren::yes, StopMode mode = StopMode::stop_emitting);
+    void pause(WithChildren children = WithChildren::yes);
+    void clear(WithChildren children = WithChildren::yes);
     // Steps by t seconds as a playing system (after a restart from time 0 with no particles
-    // when restart is set), then leaves it paused unless it finished.
-    void simulate(float t, bool with_children = true, bool restart = true);
+    // when asked), then leaves it paused unless it finished.
+    void simulate(float t, WithChildren children = WithChildren::yes,
+                  RestartFirst restart_first = RestartFirst::yes);
     // Emits count particles now, in any state (up to max_particles).
     void emit(int count);
 
@@ -96,7 +101,7 @@ protected:
 private:
     enum class State { stopped, playing, paused };
 
-    std::vector<ParticleSystem*> family(bool with_children);
+    std::vector<ParticleSystem*> family(WithChildren children);
     void restart();
     void step(float dt);
     void emit_during(float dt);

@@ -22,7 +22,7 @@ SceneObject* TemplateRegistry::get(std::string_view name) {
     if (!slot.prototype) {
         std::size_t slash = name.rfind('/');
         std::string root_name(slash == std::string_view::npos ? name : name.substr(slash + 1));
-        slot.prototype = &m_world.make_object(std::move(root_name), nullptr, true);
+        slot.prototype = &m_world.make_object(std::move(root_name), nullptr, ObjectKind::prototype);
         SceneObject& root = *slot.prototype;
         guarded([&] { return "template builder " + it->first; }, [&] { slot.builder(root); });
     }

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name, bool prototype)
-    : m_world(world), m_name(std::move(name)), m_prototype(prototype), m_transform(*this) {}
+SceneObject::SceneObject(World& world, std::string name, ObjectKind kind)
+    : m_world(world), m_name(std::move(name)), m_kind(kind), m_transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -38,14 +38,14 @@ SceneObject* SceneObject::find_child(std::string_view path) const {
 }
 
 SceneObject& SceneObject::create_child(std::string name) {
-    return m_world.make_object(std::move(name), this, m_prototype);
+    return m_world.make_object(std::move(name), this, m_kind);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_object = this;
     m_components.push_back(std::move(component));
-    if (!m_prototype) {
+    if (!is_prototype()) {
         m_world.register_component(c);
     }
 }

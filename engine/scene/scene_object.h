@@ -14,18 +14,25 @@ namespace engine {
 class Component;
 class World;
 
+// Whether a search below an object also looks into inactive objects.
+enum class IncludeInactive : bool { no, yes };
+
+// A live object takes part in its scene; a prototype is a template's object, copied by
+// instantiate and never run itself.
+enum class ObjectKind : bool { live, prototype };
+
 // An object in the scene (or in a template): name, tag, layer, own active flag, transform and
 // components. The world owns every object; parents list their children.
 class SceneObject : public Object {
 public:
-    SceneObject(World& world, std::string name, bool prototype);
+    SceneObject(World& world, std::string name, ObjectKind kind);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject() override;
 
     World& world() const { return m_world; }
     // Template objects live outside every scene: no hooks, no passes, not found by searches.
-    bool is_prototype() const { return m_prototype; }
+    bool is_prototype() const { return m_kind == ObjectKind::prototype; }
 
     const std::string& name() const { return m_name; }
     void set_name(std::string name) { m_name = std::move(name); }
@@ -71,9 +78,10 @@ public:
     T* get_component_in_parent() const;
     // This object first, then its descendants depth first.
     template <class T>
-    T* get_component_in_children(bool include_inactive = false) const;
+    T* get_component_in_children(IncludeInactive inactive = IncludeInactive::no) const;
     template <class T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    std::vector<T*> get_components_in_children(
+        IncludeInactive inactive = IncludeInactive::no) const;
 
     // Calls the operation on every component of this object that has it; none is no error.
     void send_message(std::string_view method, const CallArg& arg = {});
@@ -84,13 +92,13 @@ private:
 
     void attach(std::unique_ptr<Component> component);
     template <class T, class F>
-    bool walk(bool include_inactive, F&& visit) const;
+    bool walk(IncludeInactive inactive, F&& visit) const;
 
     World& m_world;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
-    bool m_prototype;
+    ObjectKind m_kind;
     bool m_active_self = true;
     bool m_active_in_hierarchy = true;
     bool m_destroying = false;
@@ -139,8 +147,8 @@ T* SceneObject::get_component_in_parent() const {
 }
 
 template <class T, class F>
-bool SceneObject::walk(bool include_inactive, F&& visit) const {
-    if (!include_inactive && !m_active_in_hierarchy) {
+bool SceneObject::walk(IncludeInactive inactive, F&& visit) const {
+    if (inactive == IncludeInactive::no && !m_active_in_hierarchy) {
         return true;
     }
     for (const auto& c : m_components) {
@@ -151,7 +159,7 @@ bool SceneObject::walk(bool include_inactive, F&& visit) const {
         }
     }
     for (Transform* child : m_transform.children()) {
-        if (!child->object().template walk<T>(include_inactive, visit)) {
+        if (!child->object().template walk<T>(inactive, visit)) {
             return false;
         }
     }
@@ -159,9 +167,9 @@ bool SceneObject::walk(bool include_inactive, F&& visit) const {
 }
 
 template <class T>
-T* SceneObject::get_component_in_children(bool include_inactive) const {
+T* SceneObject::get_component_in_children(IncludeInactive inactive) const {
     T* found = nullptr;
-    walk<T>(include_inactive, [&](T* t) {
+    walk<T>(inactive, [&](T* t) {
         found = t;
         return false;
     });
@@ -169,9 +177,9 @@ T* SceneObject::get_component_in_children(bool include_inactive) const {
 }
 
 template <class T>
-std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) const {
+std::vector<T*> SceneObject::get_components_in_children(IncludeInactive inactive) const {
     std::vector<T*> out;
-    walk<T>(include_inactive, [&](T* t) {
+    walk<T>(inactive, [&](T* t) {
         out.push_back(t);
         return true;
     });

@@ -34,7 +34,8 @@ std::uint64_t Scheduler::add_entry(Component* owner, Routine::Handle handle,
     p.owner = owner;
     p.scheduler = this;
     p.id = ++m_next_id;
-    m_routines.push_back(Entry{p.id, owner, handle, false, false, parent_id});
+    m_routines.push_back(
+        Entry{.id = p.id, .owner = owner, .handle = handle, .parent_id = parent_id});
     return p.id;
 }
 
@@ -223,7 +224,7 @@ void Scheduler::run_end_of_frame() {
 }
 
 void Scheduler::schedule(Component& owner, std::string_view method, float delay, float period,
-                         bool repeating) {
+                         Repeat repeat) {
     const MethodTable::Entry* entry = owner.methods().find(method);
     if (!entry) {
         return;  // a name nothing answers is ignored
@@ -235,17 +236,17 @@ void Scheduler::schedule(Component& owner, std::string_view method, float delay,
     call.due = m_clock.time_precise() + static_cast<double>(std::max(delay, 0.0f));
     call.not_before_frame = m_clock.frame_count() + 1;
     call.period = period;
-    call.repeating = repeating;
+    call.repeat = repeat;
     m_calls.push_back(call);
 }
 
 void Scheduler::invoke(Component& owner, std::string_view method, float delay) {
-    schedule(owner, method, delay, 0.0f, false);
+    schedule(owner, method, delay, 0.0f, Repeat::once);
 }
 
 void Scheduler::invoke_repeating(Component& owner, std::string_view method, float delay,
                                  float period) {
-    schedule(owner, method, delay, period, true);
+    schedule(owner, method, delay, period, Repeat::every_period);
 }
 
 void Scheduler::cancel_invokes(const Component& owner) {
@@ -302,7 +303,7 @@ void Scheduler::run_timed_calls() {
         }
         Component* owner = c.owner;
         const MethodTable::Entry* method = c.method;
-        if (c.repeating) {
+        if (c.repeat == Repeat::every_period) {
             c.due = c.period > 0.0f ? c.due + static_cast<double>(c.period) : now;
             c.not_before_frame = frame + 1;
         } else {

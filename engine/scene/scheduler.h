@@ -60,6 +60,7 @@ private:
         bool running = false;
         std::uint64_t parent_id = 0;
     };
+    enum class Repeat : bool { once, every_period };
     struct TimedCall {
         std::uint64_t seq = 0;
         Component* owner = nullptr;
@@ -67,7 +68,7 @@ private:
         double due = 0.0;
         int not_before_frame = 0;
         float period = 0.0f;
-        bool repeating = false;
+        Repeat repeat = Repeat::once;
         bool cancelled = false;
     };
 
@@ -79,7 +80,7 @@ private:
     void finish(std::size_t index);
     bool due(Routine::promise_type& p, int frame);
     void schedule(Component& owner, std::string_view method, float delay, float period,
-                  bool repeating);
+                  Repeat repeat);
     void compact();
 
     const Clock& m_clock;

@@ -89,7 +89,7 @@ void Transform::detach_from_parent() {
     }
 }
 
-void Transform::set_parent(Transform* parent, bool keep_world_pose) {
+void Transform::set_parent(Transform* parent, KeepWorldPose keep) {
     if (parent == m_parent) {
         return;
     }
@@ -108,7 +108,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     } else if (!m_object.is_prototype() && !m_object.is_destroying()) {
         m_object.world().m_roots.push_back(&m_object);
     }
-    if (keep_world_pose) {
+    if (keep == KeepWorldPose::yes) {
         if (parent) {
             Vec3 ps = parent->lossy_scale();
             auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };

@@ -13,6 +13,9 @@ namespace engine {
 class SceneObject;
 
 enum class Space { self, world };
+// Whether set_parent keeps the world position, rotation and (as far as possible) scale, or
+// keeps the local values so that the object moves with its new parent.
+enum class KeepWorldPose : bool { no, yes };
 
 // Position, rotation and scale of a scene object in its parent's space, and the hierarchy.
 // World values are cached and recomputed lazily: every write marks the object and its
@@ -38,8 +41,7 @@ public:
     void set_sibling_index(int index);
     void set_as_first_sibling() { set_sibling_index(0); }
     void set_as_last_sibling();
-    // keep_world_pose keeps the world position, rotation and (as far as possible) scale.
-    void set_parent(Transform* parent, bool keep_world_pose = true);
+    void set_parent(Transform* parent, KeepWorldPose keep = KeepWorldPose::yes);
 
     // Local pose.
     Vec3 local_position() const { return m_local_position; }

@@ -88,8 +88,8 @@ void World::clear() {
 
 // ---- objects ----------------------------------------------------------------------------
 
-SceneObject& World::make_object(std::string name, SceneObject* parent, bool prototype) {
-    auto owned = std::make_unique<SceneObject>(*this, std::move(name), prototype);
+SceneObject& World::make_object(std::string name, SceneObject* parent, ObjectKind kind) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name), kind);
     SceneObject& o = *owned;
     o.m_slot = m_objects.size();
     m_objects.push_back(std::move(owned));
@@ -97,14 +97,14 @@ SceneObject& World::make_object(std::string name, SceneObject* parent, bool prot
         o.m_transform.m_parent = &parent->m_transform;
         parent->m_transform.m_children.push_back(&o.m_transform);
         o.m_active_in_hierarchy = parent->m_active_in_hierarchy;
-    } else if (!prototype) {
+    } else if (kind == ObjectKind::live) {
         m_roots.push_back(&o);
     }
     return o;
 }
 
 SceneObject& World::create_object(std::string name, SceneObject* parent) {
-    return make_object(std::move(name), parent, parent && parent->is_prototype());
+    return make_object(std::move(name), parent, parent ? parent->m_kind : ObjectKind::live);
 }
 
 void World::register_component(Component& c) {
@@ -201,11 +201,11 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     Batch batch(*this);
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> copies;
-    bool prototype = parent && parent->is_prototype();
+    const ObjectKind kind = parent ? parent->m_kind : ObjectKind::live;
 
     auto copy_tree = [&](auto& self, const SceneObject& src,
                          SceneObject* dst_parent) -> SceneObject& {
-        SceneObject& o = make_object(src.name(), dst_parent, prototype);
+        SceneObject& o = make_object(src.name(), dst_parent, kind);
         map[&src] = &o;
         o.m_tag = src.m_tag;
         o.m_layer = src.m_layer;

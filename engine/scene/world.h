@@ -76,9 +76,9 @@ public:
     SceneObject* find_with_tag(std::string_view tag) const;
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
     template <class T>
-    T* find_component(bool include_inactive = false) const;
+    T* find_component(IncludeInactive inactive = IncludeInactive::no) const;
     template <class T>
-    std::vector<T*> find_components(bool include_inactive = false) const;
+    std::vector<T*> find_components(IncludeInactive inactive = IncludeInactive::no) const;
     const std::vector<SceneObject*>& roots() const { return m_roots; }
     // How many components were ever made in this world: a frame that makes one and destroys
     // another leaves the counts alike but moves this.
@@ -127,7 +127,7 @@ private:
     friend class TemplateRegistry;
     friend class Transform;
 
-    SceneObject& make_object(std::string name, SceneObject* parent, bool prototype);
+    SceneObject& make_object(std::string name, SceneObject* parent, ObjectKind kind);
     void register_component(Component& component);
     void run_creation(Component& component);
     void set_active_in_hierarchy(SceneObject& object, bool active);
@@ -188,9 +188,9 @@ private:
 };
 
 template <class T>
-T* World::find_component(bool include_inactive) const {
+T* World::find_component(IncludeInactive inactive) const {
     for (SceneObject* root : m_roots) {
-        if (T* t = root->get_component_in_children<T>(include_inactive)) {
+        if (T* t = root->get_component_in_children<T>(inactive)) {
             return t;
         }
     }
@@ -198,10 +198,10 @@ T* World::find_component(bool include_inactive) const {
 }
 
 template <class T>
-std::vector<T*> World::find_components(bool include_inactive) const {
+std::vector<T*> World::find_components(IncludeInactive inactive) const {
     std::vector<T*> out;
     for (SceneObject* root : m_roots) {
-        auto found = root->get_components_in_children<T>(include_inactive);
+        auto found = root->get_components_in_children<T>(inactive);
         out.insert(out.end(), found.begin(), found.end());
     }
     return out;

@@ -45,13 +45,13 @@ void StandInAdNetwork::attach(World& world) {
     world.add_system(*this);
 }
 
-void StandInAdNetwork::initialize(std::string_view game_id, bool test_mode) {
+void StandInAdNetwork::initialize(std::string_view game_id, AdTestMode mode) {
     if (game_id.empty()) {
         DebugLog::write("ads: no game id; the ad network stays uninitialised");
         return;
     }
     m_initialized = true;
-    m_test_mode = test_mode && m_device.development_build();
+    m_test_mode = mode == AdTestMode::on && m_device.development_build();
 }
 
 bool StandInAdNetwork::is_ready(std::string_view) const {

@@ -18,6 +18,9 @@ enum class AdResult { finished, skipped, failed };
 // "finished", "skipped" or "failed".
 const char* ad_result_name(AdResult result);
 
+// Whether the network serves test ads (no revenue) rather than real ones.
+enum class AdTestMode : bool { off, on };
+
 // The rewarded-video ad network as the game sees it. Results arrive on the main thread, never
 // inside show, and each show's callback is called exactly once.
 class AdService {
@@ -28,7 +31,7 @@ public:
 
     virtual bool is_initialized() const = 0;
     // Test mode is honoured only in a development build.
-    virtual void initialize(std::string_view game_id, bool test_mode) = 0;
+    virtual void initialize(std::string_view game_id, AdTestMode mode) = 0;
     virtual bool test_mode() const = 0;
     // An empty placement is the network's default one.
     virtual bool is_ready(std::string_view placement) const = 0;
@@ -74,7 +77,7 @@ public:
 
     bool is_initialized() const override { return m_initialized; }
     // An empty game id leaves the network uninitialised (and says so in the debug log).
-    void initialize(std::string_view game_id, bool test_mode) override;
+    void initialize(std::string_view game_id, AdTestMode mode) override;
     bool test_mode() const override { return m_test_mode; }
     bool is_ready(std::string_view placement) const override;
     void show(std::string_view placement, Callback callback) override;

@@ -87,7 +87,8 @@ void UiEventSystem::process_touches(const Input& input) {
         } else if (touch.phase == TouchPhase::moved || touch.phase == TouchPhase::stationary) {
             move(touch.id, touch.position);
         } else {
-            release(touch.id, touch.position, touch.phase == TouchPhase::ended);
+            release(touch.id, touch.position,
+                    touch.phase == TouchPhase::ended ? PointerEnd::lifted : PointerEnd::cancelled);
         }
         if (Pointer* p = find(touch.id)) {
             p->seen = true;
@@ -101,7 +102,7 @@ void UiEventSystem::process_touches(const Input& input) {
         }
     }
     for (const Pointer& p : lost) {
-        release(p.id, p.position, false);
+        release(p.id, p.position, PointerEnd::cancelled);
     }
 }
 
@@ -120,7 +121,7 @@ void UiEventSystem::process_mouse(const Input& input) {
         move(mouse_id, position);
     }
     if (input.mouse_button_up(0)) {
-        release(mouse_id, position, true);
+        release(mouse_id, position, PointerEnd::lifted);
     }
     if (m_mouse_seen && m_scheme == UiControlScheme::mouse && !find(mouse_id)) {
         set_hovered(hit_test(position));
@@ -129,7 +130,7 @@ void UiEventSystem::process_mouse(const Input& input) {
 
 void UiEventSystem::press(int id, Vec2 position) {
     if (find(id)) {
-        release(id, position, false);
+        release(id, position, PointerEnd::cancelled);
     }
     Pointer pointer;
     pointer.id = id;
@@ -169,7 +170,7 @@ void UiEventSystem::move(int id, Vec2 position) {
     }
 }
 
-void UiEventSystem::release(int id, Vec2 position, bool may_click) {
+void UiEventSystem::release(int id, Vec2 position, PointerEnd end) {
     Pointer* found = find(id);
     if (!found) {
         return;
@@ -185,7 +186,7 @@ void UiEventSystem::release(int id, Vec2 position, bool may_click) {
     deliver(target, [](UiPointerHandler& h) { h.on_pointer_press(false); });
     if (p.dragging) {
         deliver(p.pressed.get(), [](UiPointerHandler& h) { h.on_pointer_drag_end(); });
-    } else if (may_click && p.pressed && hit_test(position) == p.pressed.get()) {
+    } else if (end == PointerEnd::lifted && p.pressed && hit_test(position) == p.pressed.get()) {
         deliver_click(*p.pressed);
     }
 }

@@ -75,13 +75,16 @@ private:
         bool dragging = false;
         bool seen = false;
     };
+    // A lifted pointer clicks what it pressed if it is still over it; a cancelled one never
+    // clicks.
+    enum class PointerEnd : bool { cancelled, lifted };
 
     void process_touches(const Input& input);
     void process_mouse(const Input& input);
     void press_bound_keys(const Input& input);
     void press(int id, Vec2 position);
     void move(int id, Vec2 position);
-    void release(int id, Vec2 position, bool may_click);
+    void release(int id, Vec2 position, PointerEnd end);
     void deliver_click(SceneObject& target);
     void set_hovered(SceneObject* target);
     void set_current(const Pointer& pointer);

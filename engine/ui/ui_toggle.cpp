@@ -9,7 +9,7 @@ void UiToggle::set_value(bool value) {
         return;
     }
     if (value && m_group > 0) {
-        for (UiToggle* other : world().find_components<UiToggle>(true)) {
+        for (UiToggle* other : world().find_components<UiToggle>(IncludeInactive::yes)) {
             if (other != this && other->m_group == m_group && other->m_value) {
                 other->set_value(false);
             }

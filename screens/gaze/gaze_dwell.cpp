@@ -35,7 +35,8 @@ bool gaze_dwell::cast_toward(engine::Vec3 point) {
         return false;
     }
     const engine::Vec3 eye = m_cam->transform().position();
-    physics->raycast_all(eye, point - eye, kRayLength, layerMask, true, m_rayhit);
+    physics->raycast_all(eye, point - eye, kRayLength, layerMask, engine::HitTriggers::yes,
+                         m_rayhit);
     std::erase_if(m_rayhit, [](const engine::RaycastHit& hit) {
         return !hit.object || hit.object->is_destroying();
     });
@@ -110,7 +111,8 @@ void set_progress_fill(engine::SceneObject* wait_show, float fill) {
     }
     auto* sprite = wait_show->get_component<engine::UiSprite>();
     if (!sprite) {
-        sprite = wait_show->get_component_in_children<engine::UiSprite>(true);
+        sprite =
+            wait_show->get_component_in_children<engine::UiSprite>(engine::IncludeInactive::yes);
     }
     if (sprite) {
         sprite->set_fill_amount(fill);

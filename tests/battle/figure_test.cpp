@@ -20,17 +20,18 @@ protected:
     // A unit with the states the battle plays and a figure facing +z on it.
     engine::SceneObject& unit(bool zombie) {
         engine::SceneObject& root = world.create_object("unit");
-        m_states = &root.add_component<engine::Animator>(engine::AnimatorControllerBuilder("unit")
-                                                             .clip("loop", 1.0f, true)
-                                                             .clip("once", 1.0f, false)
-                                                             .state("Idle", "loop")
-                                                             .state("Z_Run", "loop")
-                                                             .state("Z_Attack1", "once")
-                                                             .state("Shoot", "loop")
-                                                             .state("Death_01", "once")
-                                                             .default_state("Idle")
-                                                             .float_parameter("Speed_f")
-                                                             .build());
+        m_states =
+            &root.add_component<engine::Animator>(engine::AnimatorControllerBuilder("unit")
+                                                      .clip("loop", 1.0f, engine::ClipWrap::loop)
+                                                      .clip("once", 1.0f, engine::ClipWrap::once)
+                                                      .state("Idle", "loop")
+                                                      .state("Z_Run", "loop")
+                                                      .state("Z_Attack1", "once")
+                                                      .state("Shoot", "loop")
+                                                      .state("Death_01", "once")
+                                                      .default_state("Idle")
+                                                      .float_parameter("Speed_f")
+                                                      .build());
         FigureLook look{
             {0.5f, 0.7f, 0.4f, 1.0f}, {0.3f, 0.3f, 0.5f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f}};
         look.zombie = zombie;

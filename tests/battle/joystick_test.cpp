@@ -58,6 +58,10 @@ struct MoveCase {
     engine::Vec3 knob;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << "finger at " << c.finger.x << ", " << c.finger.y;
+}
+
 class JoystickMoveTest : public JoystickTest, public ::testing::WithParamInterface<MoveCase> {};
 
 // Centre (400, 300), radius 2: any offset gives a unit direction, the knob travels at most 2.

@@ -86,6 +86,10 @@ struct RectCase {
     engine::Vec3 kept_at;
 };
 
+void PrintTo(const RectCase& c, std::ostream* out) {
+    *out << "pushed to " << c.pushed_to.x << ", " << c.pushed_to.y << ", " << c.pushed_to.z;
+}
+
 class PlayerRectTest : public PlayerTest, public ::testing::WithParamInterface<RectCase> {};
 
 // The rectangle of the configuration: x 6 either side, z up to 20 forward and 4 back.

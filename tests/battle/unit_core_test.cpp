@@ -268,7 +268,10 @@ TEST_P(ThrowTest, AThrowTakesOneFromTheCountEvenAtZero) {
     EXPECT_NE(world.find("zombie_blast(Clone)"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(GrenadeAndLandmine, ThrowTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(GrenadeAndLandmine, ThrowTest, ::testing::Bool(),
+                         [](const auto& case_info) {
+                             return case_info.param ? "grenade" : "landmine";
+                         });
 
 }  // namespace
 }  // namespace bulwark

@@ -74,11 +74,16 @@ protected:
 };
 
 struct OutcomeCase {
+    const char* name;
     engine::AdOutcome outcome;
     // What the caller hears and the bus carries, and the ad network's traced results.
     Strings heard;
     Strings traced;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AdOutcomeTest : public AdsTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -98,12 +103,15 @@ TEST_P(AdOutcomeTest, EachOutcomeEndsInExactlyOneCallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, AdOutcomeTest,
-    ::testing::Values(
-        OutcomeCase{engine::AdOutcome::finish, {"ad finished", "showAds level 4"}, {"finished"}},
-        OutcomeCase{engine::AdOutcome::skip, {"ad failed"}, {"skipped"}},
-        OutcomeCase{engine::AdOutcome::fail, {"ad failed"}, {"failed"}},
-        // Not ready: refused before anything is shown.
-        OutcomeCase{engine::AdOutcome::unready, {"ad failed"}, {}}));
+    ::testing::Values(OutcomeCase{"finish",
+                                  engine::AdOutcome::finish,
+                                  {"ad finished", "showAds level 4"},
+                                  {"finished"}},
+                      OutcomeCase{"skip", engine::AdOutcome::skip, {"ad failed"}, {"skipped"}},
+                      OutcomeCase{"fail", engine::AdOutcome::fail, {"ad failed"}, {"failed"}},
+                      // Not ready: refused before anything is shown.
+                      OutcomeCase{"unready", engine::AdOutcome::unready, {"ad failed"}, {}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(AdsTest, WithNoAdReadyTheRequestFailsBeforeShowAdReturns) {
     engine::StandInAdNetwork network(world.service<engine::Device>(), engine::AdOutcome::unready);
@@ -147,7 +155,7 @@ TEST_F(AdsTest, ASecondRequestWhileOneIsPendingIsAnsweredByTheRunningVideoOnce) 
 class ReadyOnce : public engine::AdService {
 public:
     bool is_initialized() const override { return m_initialized; }
-    void initialize(std::string_view, bool) override { m_initialized = true; }
+    void initialize(std::string_view, engine::AdTestMode) override { m_initialized = true; }
     bool test_mode() const override { return false; }
     bool is_ready(std::string_view) const override { return m_initialized && m_asked++ == 0; }
     void show(std::string_view, Callback) override { ++shows; }

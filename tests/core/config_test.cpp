@@ -161,6 +161,10 @@ struct ColumnCase {
     const char* text9;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+    *out << c.locale;
+}
+
 class LanguageColumnTest : public ConfigTest, public ::testing::WithParamInterface<ColumnCase> {
 protected:
     LanguageColumnTest() : ConfigTest(GetParam().locale) {}

@@ -137,6 +137,10 @@ struct ModeCase {
     Strings ran;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.script;
+}
+
 class DirectorModeTest : public DirectorTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(DirectorModeTest, TheLastPartDecidesTheModeAndOnlyThatKindRuns) {
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A sequential script loaded by a timed part starts in the same frame.
                       ModeCase{"from_timed", {"play_director@1", "N1@1", "N2@2"}},
                       // A timed script loaded by a sequential part starts the next frame.
-                      ModeCase{"to_timed", {"play_director@1", "Z@2"}}));
+                      ModeCase{"to_timed", {"play_director@1", "Z@2"}}),
+    [](const auto& case_info) { return std::string(case_info.param.script); });
 
 TEST_F(DirectorTest, APlayDirectorPartSwitchesAndTheRestOfTheOldScriptNeverRuns) {
     EXPECT_EQ(run("lvl,switch", 6), (Strings{"S1@1", "play_director@2", "N1@3", "N2@4"}));
@@ -213,6 +218,10 @@ struct BadPartCase {
     const char* part;
     const char* logged;  // empty: nothing is logged
 };
+
+void PrintTo(const BadPartCase& c, std::ostream* out) {
+    *out << c.part;
+}
 
 class DirectorBadPartTest : public DirectorTest,
                             public ::testing::WithParamInterface<BadPartCase> {};
@@ -278,6 +287,10 @@ struct LoadFailureCase {
     const char* logged;
 };
 
+void PrintTo(const LoadFailureCase& c, std::ostream* out) {
+    *out << c.reference;
+}
+
 class DirectorLoadFailureTest : public DirectorTest,
                                 public ::testing::WithParamInterface<LoadFailureCase> {};
 
@@ -304,6 +317,10 @@ struct BusFormCase {
     Strings strings;
     Strings ran;
 };
+
+void PrintTo(const BusFormCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.strings);
+}
 
 class DirectorBusFormTest : public DirectorTest,
                             public ::testing::WithParamInterface<BusFormCase> {};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tween.h"
+#include "tests/support/case_name.h"
 #include "tests/support/sys_fixture.h"
 
 namespace bulwark {
@@ -110,6 +110,10 @@ struct TweenCase {
     std::vector<engine::Vec3> expected;
 };
 
+void PrintTo(const TweenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 engine::Vec3 uniform(float v) {
     return {v, v, v};
 }
@@ -199,11 +203,7 @@ TEST_P(FeedbackTweenTest, TweensSetTheirStartValueAtOnceAndEaseInAndOut) {
 
 INSTANTIATE_TEST_SUITE_P(Properties, FeedbackTweenTest, ::testing::ValuesIn(kTweenCases),
                          [](const auto& case_info) {
-                             std::string name = case_info.param.name;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
+                             return testing::case_name(case_info.param.name);
                          });
 
 TEST_F(FeedbackTest, AnAlphaTweenStartsTheSpriteNotThePanel) {
@@ -327,6 +327,10 @@ struct LayerCase {
     int ground_layer;
     bool painted;
 };
+
+void PrintTo(const LayerCase& c, std::ostream* out) {
+    *out << "terrain layer " << c.terrain_layer << ", ground layer " << c.ground_layer;
+}
 
 class FeedbackLayerTest : public FeedbackTest, public ::testing::WithParamInterface<LayerCase> {};
 

@@ -159,6 +159,10 @@ struct LoadCase {
     int frames_until_resumed;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << "frames of " << c.frame_seconds << " s";
+}
+
 class SceneLoadTest : public LevelFlowTest, public ::testing::WithParamInterface<LoadCase> {};
 
 // The load completes at the end of the first frame after the request and the routine sees it

@@ -129,6 +129,10 @@ struct DelayCase {
     int delivered;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* out) {
+    *out << "delay " << c.delay << " s at time scale " << c.time_scale;
+}
+
 class BusDelayTest : public BusTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(BusDelayTest, DelaysCountScaledFrameTimeWhileUndelayedMessagesFlow) {

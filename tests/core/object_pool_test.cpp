@@ -64,6 +64,10 @@ struct FillCase {
     std::size_t waiting;
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << "start count " << c.count;
+}
+
 class ObjectPoolFillTest : public ObjectPoolTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(ObjectPoolFillTest, FillingInAdvanceMakesThatManyInactiveCopies) {

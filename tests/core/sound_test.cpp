@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/case_name.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/silent_wav.h"
 
@@ -79,6 +80,10 @@ struct GateCase {
     Heard heard;
 };
 
+void PrintTo(const GateCase& c, std::ostream* out) {
+    *out << c.call;
+}
+
 class SoundGateTest : public SoundTest, public ::testing::WithParamInterface<GateCase> {};
 
 const GateCase kGateCases[] = {
@@ -126,13 +131,7 @@ TEST_P(SoundGateTest, PlaysWithTheSwitchOnAndOnlyTheUngatedFormsPlayWithItOff) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, SoundGateTest, ::testing::ValuesIn(kGateCases),
                          [](const auto& case_info) {
-                             std::string name;
-                             for (char c : std::string(case_info.param.call)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
+                             return testing::case_name(case_info.param.call);
                          });
 
 TEST_F(SoundTest, NothingPlaysForAMissingPathOrNoClipAndNothingIsReported) {
@@ -157,6 +156,10 @@ struct LifetimeCase {
     float gone;
 };
 
+void PrintTo(const LifetimeCase& c, std::ostream* out) {
+    *out << c.form;
+}
+
 class SoundLifetimeTest : public SoundTest, public ::testing::WithParamInterface<LifetimeCase> {};
 
 // A clip of 1.5 s: its source lives 1.5 + 0.2 s by clip, 1.5 + 1 s by path, or the time given;
@@ -180,7 +183,10 @@ TEST_P(SoundLifetimeTest, TheTemporarySourceIsRemovedAfterItsTime) {
     EXPECT_EQ(temporary_sources(game), 0) << GetParam().form;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SoundLifetimeTest, ::testing::ValuesIn(kLifetimes));
+INSTANTIATE_TEST_SUITE_P(Forms, SoundLifetimeTest, ::testing::ValuesIn(kLifetimes),
+                         [](const auto& case_info) {
+                             return testing::case_name(case_info.param.form);
+                         });
 
 TEST_F(SoundTest, OneShotsOverlapEachOnItsOwnSourceAndTheClipFormHandsItBack) {
     sys& game = start_game();

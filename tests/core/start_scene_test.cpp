@@ -145,7 +145,8 @@ TEST_F(StartSceneTest, ADamageNumberFromThePoolCarriesItsComponentAndAReadableWh
     engine::SceneObject* number = sys::instance()->GetOhterItem("damage_text");
     ASSERT_NE(number, nullptr);
     EXPECT_NE(number->get_component<damage_text>(), nullptr);
-    const auto* label = number->get_component_in_children<engine::UiLabel>(true);
+    const auto* label =
+        number->get_component_in_children<engine::UiLabel>(engine::IncludeInactive::yes);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->color(), engine::Color::white());
     EXPECT_GE(label->font_size(), 20);
@@ -173,6 +174,10 @@ struct ScreenCase {
     engine::Vec2 pixels;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
 class NumbersRootTest : public StartSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 // Damage numbers place themselves at screen pixels times 640 / screen width from the lower
@@ -197,11 +202,11 @@ TEST_P(NumbersRootTest, TurnsNumberUnitsIntoScreenPixelsFromTheLowerLeft) {
 INSTANTIATE_TEST_SUITE_P(Screens, NumbersRootTest,
                          ::testing::Values(ScreenCase{1280, 720, {200.0f, 100.0f}},
                                            ScreenCase{1280, 1024, {200.0f, 100.0f}},
-                                           ScreenCase{1920, 1080, {300.0f, 150.0f}}));
-
-struct LocaleCase {
-    const char* locale;
-};
+                                           ScreenCase{1920, 1080, {300.0f, 150.0f}}),
+                         [](const auto& case_info) {
+                             return std::to_string(case_info.param.width) + "x" +
+                                    std::to_string(case_info.param.height);
+                         });
 
 class ContentLanguageTest : public StartSceneTest,
                             public ::testing::WithParamInterface<const char*> {};
@@ -214,8 +219,8 @@ TEST_P(ContentLanguageTest, EveryPromptIdHasATextInEveryColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, ContentLanguageTest,
-                         ::testing::Values("zh_CN", "zh_TW", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Columns, ContentLanguageTest, ::testing::Values("zh_CN", "zh_TW", "en_US"),
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 TEST_F(StartSceneTest, TheConfigurationHasTheSectionsAndGaplessTablesTheGameReads) {
     start("en_US");

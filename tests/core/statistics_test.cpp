@@ -62,6 +62,10 @@ struct EventCase {
     Strings lines;
 };
 
+void PrintTo(const EventCase& c, std::ostream* out) {
+    *out << c.type << " carrying " << ::testing::PrintToString(c.ints);
+}
+
 class StatisticsEventTest : public StatisticsTest,
                             public ::testing::WithParamInterface<EventCase> {};
 

@@ -67,6 +67,10 @@ struct ScreenCase {
     bool changed;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
 class SysScreenTest : public testing::SysTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 // 1080 / 1440 = 0.75: 2560 * 0.75 = 1920. 1080 / 2000 = 0.54: 1000 * 0.54 = 540 exactly,
@@ -86,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SysScreenTest,
                          ::testing::Values(ScreenCase{2560, 1440, 1920, 1080, true},
                                            ScreenCase{1280, 720, 1280, 720, false},
                                            ScreenCase{1920, 1080, 1920, 1080, false},
-                                           ScreenCase{1000, 2000, 540, 1080, true}));
+                                           ScreenCase{1000, 2000, 540, 1080, true}),
+                         [](const auto& case_info) {
+                             return std::to_string(case_info.param.width) + "x" +
+                                    std::to_string(case_info.param.height);
+                         });
 
 TEST_F(SysTest, StartGameRecordsTheLevelAndReadsItsSavedChallengeCount) {
     sys& game = make_state();
@@ -275,6 +283,10 @@ struct PressCase {
     bool mouse_held;
     bool pressed;
 };
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.touches << " touches, mouse " << (c.mouse_held ? "held" : "up");
+}
 
 class SysPressTest : public testing::SysTest, public ::testing::WithParamInterface<PressCase> {};
 

@@ -71,6 +71,10 @@ struct ShowCase {
     const char* text;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* out) {
+    *out << c.ms << " ms";
+}
+
 class TimerShowTest : public ::testing::TestWithParam<ShowCase> {};
 
 // 3,725 s = 1 h 2 min 5 s; 90,000 s = 25 h.
@@ -91,6 +95,11 @@ struct TriggerCase {
     int minute;
     bool fired;
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* out) {
+    *out << "from hour " << (c.stored - k2026) / kHour << " to hour " << (c.now - k2026) / kHour
+         << ", firing at " << c.hour << ":" << (c.minute < 10 ? "0" : "") << c.minute;
+}
 
 class TimerTriggerTest : public TimerTest, public ::testing::WithParamInterface<TriggerCase> {};
 

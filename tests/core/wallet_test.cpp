@@ -112,6 +112,10 @@ struct CostCase {
     int left;
 };
 
+void PrintTo(const CostCase& c, std::ostream* out) {
+    *out << "holding " << c.held << ", paying " << c.cost;
+}
+
 class WalletCostTest : public WalletTest, public ::testing::WithParamInterface<CostCase> {};
 
 TEST_P(WalletCostTest, GoldIsPaidOnlyWhenEnoughIsHeldAndThenStoredAndPosted) {
@@ -171,6 +175,10 @@ struct SaturationCase {
     int added;
     int expected;
 };
+
+void PrintTo(const SaturationCase& c, std::ostream* out) {
+    *out << c.held << " + " << c.added;
+}
 
 class WalletSaturationTest : public WalletTest,
                              public ::testing::WithParamInterface<SaturationCase> {};
@@ -233,6 +241,10 @@ struct UnlockCase {
     int cost;
     const char* key;
 };
+
+void PrintTo(const UnlockCase& c, std::ostream* out) {
+    *out << c.kind;
+}
 
 class WalletUnlockTest : public WalletTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -422,6 +434,10 @@ struct UseRefusal {
     int slot;
 };
 
+void PrintTo(const UseRefusal& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class WalletUseRefusalTest : public WalletPropTest,
                              public ::testing::WithParamInterface<UseRefusal> {};
 
@@ -458,6 +474,10 @@ struct PriceCase {
     int level;
     int price;
 };
+
+void PrintTo(const PriceCase& c, std::ostream* out) {
+    *out << "base " << c.base << " at level " << c.level;
+}
 
 class WalletUpgradePriceTest : public ::testing::TestWithParam<PriceCase> {};
 
@@ -512,6 +532,10 @@ struct LootGoldCase {
     int gold;
 };
 
+void PrintTo(const LootGoldCase& c, std::ostream* out) {
+    *out << c.gold_num << " gold with a bonus of " << c.bonus << " %";
+}
+
 class WalletLootGoldTest : public ::testing::TestWithParam<LootGoldCase> {};
 
 // 0.1f + 1 rounds to the float 1.10000002384185791015625. 12 * that = 13.2000002861 -> 14.
@@ -535,6 +559,10 @@ struct ScatterCase {
     int coins;
     int dias;
 };
+
+void PrintTo(const ScatterCase& c, std::ostream* out) {
+    *out << c.gold_num << " gold and " << c.dia_num << " diamonds";
+}
 
 class WalletScatterTest : public WalletTest, public ::testing::WithParamInterface<ScatterCase> {};
 

@@ -16,6 +16,10 @@ struct LimitCase {
     float expected_y;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << "turn " << c.turn_y << " within " << c.mini_y << " to " << c.max_y;
+}
+
 class LimitTest : public ChainTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LimitTest, LimitedAxisStaysWithinItsRangeAroundRest) {
@@ -115,6 +119,10 @@ struct RangeCase {
     Vec3 goal;
     bool in_range;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << "IK range " << c.distance;
+}
 
 class IkRangeTest : public IkTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -261,7 +269,8 @@ TEST_P(CatchReturnTest, ClearedCatchOfAFreeJointReturnsTheTargetToItsParentAndPo
     expect_near(catcher->oldPos[0][0], Vec3::zero());
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldPos, CatchReturnTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WorldPos, CatchReturnTest, ::testing::Bool(),
+                         [](const auto& case_info) { return case_info.param ? "on" : "off"; });
 
 TEST_F(CatchTest, ClearedCatchOfATouchingJointCatchesAgainBlended) {
     chain->HItFD[1] = {0.25f, 0.0f, 0.0f};

@@ -80,6 +80,10 @@ struct WindCase {
     Vec3 expected;
 };
 
+void PrintTo(const WindCase& c, std::ostream* out) {
+    *out << "wind speed " << c.speed;
+}
+
 class WindTest : public ChainTest, public ::testing::WithParamInterface<WindCase> {};
 
 TEST_P(WindTest, WindGrowsAlongTheChainAndScalesTheNegativeHalfWave) {

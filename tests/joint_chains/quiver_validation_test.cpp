@@ -14,6 +14,10 @@ struct ClampCase {
     std::function<bool(const Quiver&)> holds;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* out) {
+    *out << c.message;
+}
+
 class QuiverClampTest : public ChainTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(QuiverClampTest, OutOfRangeSettingIsClampedWithItsMessage) {
@@ -164,6 +168,10 @@ struct IndexCase {
     std::vector<int> joints;
     bool range_message;
 };
+
+void PrintTo(const IndexCase& c, std::ostream* out) {
+    *out << "FixedJointNo " << ::testing::PrintToString(c.joints);
+}
 
 class FixedJointNoTest : public ChainTest, public ::testing::WithParamInterface<IndexCase> {};
 

@@ -38,6 +38,10 @@ struct SliderCase {
     float yaw;  // holder's start yaw 30 plus 40 x (value - 0.5)
 };
 
+void PrintTo(const SliderCase& c, std::ostream* out) {
+    *out << "value " << c.value;
+}
+
 class SliderTest : public ChainTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderTest, SliderTurnsItsHolderAboutYFromItsStartRotation) {
@@ -253,6 +257,11 @@ struct CommandCase {
     bool look;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << "commands " << ::testing::PrintToString(c.commands)
+         << (c.look_before ? ", looking before" : ", not looking before");
+}
+
 class DemoCommandTest : public DemoTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(DemoCommandTest, CommandCrossFadesAndSwitchesTheLook) {
@@ -332,6 +341,11 @@ struct ExpressionCase {
     bool looked_before;
     bool looks;
 };
+
+void PrintTo(const ExpressionCase& c, std::ostream* out) {
+    *out << "mode \"" << c.mode << "\", expression " << c.expression
+         << (c.looked_before ? ", looking" : ", not looking");
+}
 
 class DemoExpressionTest : public DemoTest, public ::testing::WithParamInterface<ExpressionCase> {};
 
@@ -416,6 +430,10 @@ struct FallCase {
     bool reset;
 };
 
+void PrintTo(const FallCase& c, std::ostream* out) {
+    *out << "at height " << c.y;
+}
+
 class FallTest : public ChainTest, public ::testing::WithParamInterface<FallCase> {};
 
 TEST_P(FallTest, BelowResetHeightReturnsToTheStartPoseAtRest) {
@@ -452,6 +470,11 @@ struct BlendCase {
     int frames;
     float weight;  // headrotAng after the frames
 };
+
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << "target at " << c.target.x << ", " << c.target.y << ", " << c.target.z
+         << (c.look ? ", looking" : ", not looking") << ", " << c.frames << " frames";
+}
 
 class LookBlendTest : public ChainTest, public ::testing::WithParamInterface<BlendCase> {};
 

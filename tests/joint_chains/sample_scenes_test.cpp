@@ -30,6 +30,10 @@ struct SceneCase {
     bool travels;                      // the driven bones move, not only turn
 };
 
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.scene;
+}
+
 struct Pose {
     const Transform* transform;
     Vec3 position;

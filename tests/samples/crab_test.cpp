@@ -322,7 +322,7 @@ TEST_F(ToolScriptsTest, TerrainRecyclesTilesAndDragsItsProbe) {
 TEST_F(ToolScriptsTest, Test2SetsLookAtWeightsOnItsPassAndAnswersTheStrikeEvent) {
     engine::AnimationSystem animation{world};
     auto controller = engine::AnimatorControllerBuilder("w")
-                          .clip("idle", 1.0f, true)
+                          .clip("idle", 1.0f, engine::ClipWrap::loop)
                           .state("Idle", "idle")
                           .build();
     SceneObject& target = world.create_object("target");

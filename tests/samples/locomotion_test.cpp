@@ -85,7 +85,7 @@ protected:
         cam.set_tag(engine::Camera::main_tag);
         cam.add_component<engine::Camera>();
         auto controller = engine::AnimatorControllerBuilder("walker")
-                              .clip("idle", 1.0f, true)
+                              .clip("idle", 1.0f, engine::ClipWrap::loop)
                               .state("Idle", "idle")
                               .float_parameter("Speed")
                               .float_parameter("Direction")

@@ -180,6 +180,7 @@ TEST_P(SteadyFrames, AllocateNothing) {
     EXPECT_GT(frames.steady_with_zombies, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values("level1", "level6", "level12"));
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values("level1", "level6", "level12"),
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 }  // namespace

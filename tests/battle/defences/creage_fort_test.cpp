@@ -49,8 +49,8 @@ TEST_F(DefenceTest, AReturnedFortIsHandedOutAgainAndAnUnknownTypeTakesNothingBac
 
 TEST_F(DefenceTest, PlacingAFortTakesItAndSetsItUp) {
     forts->PlaceFort(2);
-    FortBase* spikes =
-        forts->fort_objectPool[2]->object().get_component_in_children<FortBase>(true);
+    FortBase* spikes = forts->fort_objectPool[2]->object().get_component_in_children<FortBase>(
+        engine::IncludeInactive::yes);
     ASSERT_NE(spikes, nullptr);
     EXPECT_EQ(spikes->fort_type, 2);
     EXPECT_EQ(spikes->fort_Max_hp, 101);

@@ -126,7 +126,7 @@ TEST_F(DefenceContentTest, TheLevelHasTheLineTheStrikeAndReusesThePools) {
     ASSERT_TRUE(strike->m_animator && strike->particle);
     EXPECT_FALSE(strike->m_animator->object().active_self());
     EXPECT_NE(strike->m_animator->object().get_component<AircraftBombingAnimatron>(), nullptr);
-    EXPECT_EQ(world.find_components<CreageFort>(true).size(), 1u);
+    EXPECT_EQ(world.find_components<CreageFort>(engine::IncludeInactive::yes).size(), 1u);
     EXPECT_EQ(game->m_CreageFort.get(), forts);
 }
 

@@ -98,7 +98,7 @@ protected:
     // A fort of the type from its pool, standing under the defence root and set up.
     FortBase& place(int type, engine::Vec3 position = engine::Vec3::zero()) {
         engine::SceneObject* object = forts->Getfort(type);
-        object->transform().set_parent(&fort_root->transform(), true);
+        object->transform().set_parent(&fort_root->transform(), engine::KeepWorldPose::yes);
         object->transform().set_position(position);
         object->set_active(true);
         FortBase& base = *object->get_component<FortBase>();

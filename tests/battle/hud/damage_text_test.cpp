@@ -93,6 +93,10 @@ struct ScreenCase {
     float x, y;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
 class DamageTextScreenTest : public DamageTextTest,
                              public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -111,7 +115,11 @@ TEST_P(DamageTextScreenTest, SurvivorsAreAnchoredAtTheirBoxZombiesAtTheirControl
 INSTANTIATE_TEST_SUITE_P(Screens, DamageTextScreenTest,
                          ::testing::Values(ScreenCase{1280, 720, 320.0f, 180.0f},
                                            ScreenCase{2560, 720, 320.0f, 90.0f},
-                                           ScreenCase{640, 1136, 320.0f, 568.0f}));
+                                           ScreenCase{640, 1136, 320.0f, 568.0f}),
+                         [](const auto& case_info) {
+                             return std::to_string(case_info.param.width) + "x" +
+                                    std::to_string(case_info.param.height);
+                         });
 
 // Base (320, 180); frame k: x = 320 + 8 x 0.125 x k, y = 180 + 60 sin k
 // (sin 1 = 0.841471, sin 2 = 0.909297, sin 3 = 0.141120, sin 4 = -0.756802).

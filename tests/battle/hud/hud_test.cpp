@@ -9,6 +9,7 @@
 #include "engine/ui/ui_floating_text.h"
 #include "engine/ui/ui_label.h"
 #include "tests/battle/hud/hud_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bulwark {
 namespace {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, HudKindTest,
     ::testing::Values(KindCase{"player", "HUDPlayer"}, KindCase{"fort", "HUDFort"},
                       KindCase{"zombie_walker", "HudBase"}, KindCase{"surviving_1", "HudBase"},
-                      KindCase{"Player", "HudBase"}, KindCase{"player(Clone)", "HudBase"}));
+                      KindCase{"Player", "HudBase"}, KindCase{"player(Clone)", "HudBase"}),
+    [](const auto& case_info) { return testing::case_name(case_info.param.type); });
 
 struct BarCase {
     int max_hp;
@@ -213,7 +215,10 @@ TEST_P(HudTextTest, NumbersFloatOverTheHudInTheirColourForTheirTime) {
 INSTANTIATE_TEST_SUITE_P(Forms, HudTextTest,
                          ::testing::Values(TextCase{"red", {1.0f, 0.0f, 0.0f, 1.0f}, 2.0f},
                                            TextCase{"colour", {0.0f, 1.0f, 0.0f, 1.0f}, 3.0f},
-                                           TextCase{"one second", {0.0f, 0.0f, 1.0f, 1.0f}, 1.0f}));
+                                           TextCase{"one second", {0.0f, 0.0f, 1.0f, 1.0f}, 1.0f}),
+                         [](const auto& case_info) {
+                             return testing::case_name(case_info.param.form);
+                         });
 
 class HudFortTest : public HudTest {
 protected:

@@ -47,7 +47,7 @@ protected:
     template <class Kind>
     Kind& survivor(int type, engine::Vec3 position = engine::Vec3::zero()) {
         engine::SceneObject* object = forts->GetSurviving(type);
-        object->transform().set_parent(&fort_root->transform(), true);
+        object->transform().set_parent(&fort_root->transform(), engine::KeepWorldPose::yes);
         object->transform().set_position(position);
         object->set_active(true);
         auto& kind = *object->get_component<Kind>();

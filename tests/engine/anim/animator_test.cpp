@@ -53,9 +53,9 @@ protected:
     AnimatorTest() {
         auto make_hooks = [this] { return std::make_unique<HookLog>(hooks); };
         controller = AnimatorControllerBuilder("soldier")
-                         .clip("idle", 1.0f, true)
-                         .clip("run", 0.5f, true)
-                         .clip("shoot", 1.0f, false)
+                         .clip("idle", 1.0f, engine::ClipWrap::loop)
+                         .clip("run", 0.5f, engine::ClipWrap::loop)
+                         .clip("shoot", 1.0f, engine::ClipWrap::once)
                          .state("Idle", "idle")
                          .state("Run", "run")
                          .state("Shoot", "shoot")
@@ -304,10 +304,11 @@ TEST(AnimatorControllerBuild, UnknownNamesAreDroppedAndLogged) {
 class LegacyTest : public bulwark::testing::WorldTest {
 protected:
     LegacyTest() {
-        auto open = std::make_shared<engine::AnimationClip>("open", 1.0f, false);
+        auto open = std::make_shared<engine::AnimationClip>("open", 1.0f, engine::ClipWrap::once);
         open->add_event(1.0f, "done", "open");
         legacy.add_clip(open);
-        legacy.add_clip(std::make_shared<engine::AnimationClip>("spin", 0.5f, true));
+        legacy.add_clip(
+            std::make_shared<engine::AnimationClip>("spin", 0.5f, engine::ClipWrap::loop));
         legacy.object().add_component<EventLog>().journal = &journal;
     }
     engine::AnimationSystem animation{world};

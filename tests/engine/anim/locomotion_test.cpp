@@ -16,8 +16,8 @@ class LocomotionTest : public bulwark::testing::WorldTest {
 protected:
     LocomotionTest() {
         auto controller = engine::AnimatorControllerBuilder("walker")
-                              .clip("idle", 1.0f, true)
-                              .clip("walk", 1.0f, true)
+                              .clip("idle", 1.0f, engine::ClipWrap::loop)
+                              .clip("walk", 1.0f, engine::ClipWrap::loop)
                               .state("Idle", "idle")
                               .state("Walk", "walk")
                               .default_state("Idle")

@@ -23,7 +23,7 @@ TEST(GameMusic, EachPieceLastsAMinuteOrMoreAndDecodesOnTheMixer) {
         ClipPtr clip = audio.load_clip(std::string("sound/") + name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GE(clip->length(), 60.0f) << name;
-        EXPECT_TRUE(audio.mixer().play(clip, true, 1.0f).audible()) << name;
+        EXPECT_TRUE(audio.mixer().play(clip, VoiceLoop::forever, 1.0f).audible()) << name;
     }
     audio.close_device();
     unsetenv("SDL_AUDIODRIVER");

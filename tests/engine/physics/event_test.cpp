@@ -130,6 +130,10 @@ struct LeaveCase {
     Events at_next_step;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class LeaveTest : public EventTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeaveTest, ExitFiresOnceAtTheNextStep) {

@@ -38,7 +38,7 @@ protected:
         return out;
     }
     std::vector<std::string> ray_all(engine::LayerMask mask = engine::all_layers,
-                                     bool triggers = true) {
+                                     engine::HitTriggers triggers = engine::HitTriggers::yes) {
         return names(physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, mask, triggers));
     }
 
@@ -94,9 +94,12 @@ TEST_F(QueryTest, MaskSelectsLayers) {
 TEST_F(QueryTest, TriggersAreHitUnlessExcluded) {
     sphere("gate", {0, 0, 2}, 0.5f, true);
     EXPECT_EQ(ray_all(), (std::vector<std::string>{"gate", "near", "mid", "far"}));
-    EXPECT_EQ(ray_all(engine::all_layers, false), (std::vector<std::string>{"near", "mid", "far"}));
-    EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, false)->object,
-              &near_box->object());
+    EXPECT_EQ(ray_all(engine::all_layers, engine::HitTriggers::no),
+              (std::vector<std::string>{"near", "mid", "far"}));
+    EXPECT_EQ(
+        physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, engine::HitTriggers::no)
+            ->object,
+        &near_box->object());
 }
 
 TEST_F(QueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
@@ -148,9 +151,11 @@ TEST_F(QueryTest, BufferQueriesReplaceTheBufferContents) {
     EXPECT_TRUE(found.empty());
 
     std::vector<RaycastHit> hits(5);
-    physics.raycast_all({0, 0, 0}, {0, 0, 1}, 12.0f, engine::every_layer_except(0), true, hits);
+    physics.raycast_all({0, 0, 0}, {0, 0, 1}, 12.0f, engine::every_layer_except(0),
+                        engine::HitTriggers::yes, hits);
     EXPECT_EQ(names(hits), (std::vector<std::string>{"mid"}));
-    physics.raycast_all({0, 0, 0}, {0, 0, -1}, 100.0f, engine::all_layers, true, hits);
+    physics.raycast_all({0, 0, 0}, {0, 0, -1}, 100.0f, engine::all_layers, engine::HitTriggers::yes,
+                        hits);
     EXPECT_TRUE(hits.empty());
 }
 

@@ -126,7 +126,8 @@ TEST_F(Physics2DTest, RaycastFindsTheNearestByMaskAndSkipsTriggersOnRequest) {
     near.set_layer(3);
     circle("ghost", {5.0f, 0.0f}, 1.0f, true, false);
 
-    auto hit = physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, engine::all_layers_2d, false);
+    auto hit = physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, engine::all_layers_2d,
+                               engine::HitTriggers2D::no);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "near");
     EXPECT_NEAR(hit->distance, 9.0f, 0.01f);
@@ -134,9 +135,11 @@ TEST_F(Physics2DTest, RaycastFindsTheNearestByMaskAndSkipsTriggersOnRequest) {
     EXPECT_NEAR(hit->normal.x, -1.0f, 0.01f);
 
     EXPECT_EQ(physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f})->object->name(), "ghost");
-    auto masked = physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, ~(1u << 3), false);
+    auto masked =
+        physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 100.0f, ~(1u << 3), engine::HitTriggers2D::no);
     EXPECT_EQ(masked->object->name(), "far");
-    EXPECT_FALSE(physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 8.0f, engine::all_layers_2d, false));
+    EXPECT_FALSE(physics.raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 8.0f, engine::all_layers_2d,
+                                 engine::HitTriggers2D::no));
     EXPECT_FALSE(physics.raycast({0.0f, 0.0f}, {0.0f, 0.0f}));
     EXPECT_FALSE(physics.raycast({0.0f, 0.0f}, {NAN, 0.0f}));
 }

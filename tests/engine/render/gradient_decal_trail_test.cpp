@@ -56,7 +56,8 @@ TEST_F(RenderServicesTest, DecalsEvictOldestFirst) {
     for (int i = 1; i <= 5; ++i) {
         step();
         painter.paint(blood, ground, {static_cast<float>(i), 1.5f, 0.0f},
-                      engine::Quat::euler(90.0f, 30.0f, 0.0f), static_cast<float>(i), 0.5f, false);
+                      engine::Quat::euler(90.0f, 30.0f, 0.0f), static_cast<float>(i), 0.5f,
+                      engine::DecalSides::front_only);
     }
     ASSERT_EQ(3u, painter.decals().size());
     for (int i = 0; i < 3; ++i) {
@@ -72,12 +73,12 @@ TEST_F(RenderServicesTest, DecalsEvictOldestFirst) {
 TEST_F(RenderServicesTest, DecalsOfDestroyedTargetsGoAtTheNextPaint) {
     engine::DecalPainter& painter = render.decals();
     engine::SceneObject& crate = world.create_object("crate");
-    painter.paint(nullptr, crate, {}, {}, 1.0f, 2.0f, true);
-    painter.paint(nullptr, ground, {}, {}, 1.0f, 1.0f, true);
+    painter.paint(nullptr, crate, {}, {}, 1.0f, 2.0f, engine::DecalSides::both);
+    painter.paint(nullptr, ground, {}, {}, 1.0f, 1.0f, engine::DecalSides::both);
     EXPECT_FLOAT_EQ(1.0f, painter.decals()[0].alpha);
     world.destroy(crate);
     step();
-    painter.paint(nullptr, ground, {}, {}, 2.0f, 1.0f, true);
+    painter.paint(nullptr, ground, {}, {}, 2.0f, 1.0f, engine::DecalSides::both);
     ASSERT_EQ(2u, painter.decals().size());
     EXPECT_EQ(&ground, painter.decals()[0].target.get());
 }

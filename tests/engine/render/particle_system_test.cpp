@@ -55,7 +55,7 @@ TEST_F(ParticleTest, FramesAndOneLongStepAgree) {
     expect_remaining({0.55f, 0.65f, 0.75f, 0.85f, 0.95f});
     const std::vector<float> by_frames = remaining();
     system.simulate(0.3f);
-    system.simulate(0.25f, true, false);
+    system.simulate(0.25f, engine::WithChildren::yes, engine::RestartFirst::no);
     EXPECT_EQ(by_frames.size(), remaining().size());
     expect_remaining(by_frames);
 }
@@ -90,9 +90,9 @@ TEST_F(ParticleTest, StopTimeline) {
     }
     system.play();
     EXPECT_FLOAT_EQ(0.0f, system.time());
-    system.simulate(0.35f, true, false);
+    system.simulate(0.35f, engine::WithChildren::yes, engine::RestartFirst::no);
     EXPECT_EQ(3, system.particle_count());
-    system.stop(true, engine::StopMode::stop_emitting_and_clear);
+    system.stop(engine::WithChildren::yes, engine::StopMode::stop_emitting_and_clear);
     EXPECT_EQ(0, system.particle_count());
 }
 
@@ -126,8 +126,8 @@ TEST_F(ParticleTest, GravityIsIntegratedExactly) {
     system.transform().set_position({1.0f, 2.0f, 3.0f});
     system.simulate(0.0f);
     system.emit(1);
-    system.simulate(0.5f, true, false);
-    system.simulate(0.5f, true, false);
+    system.simulate(0.5f, engine::WithChildren::yes, engine::RestartFirst::no);
+    system.simulate(0.5f, engine::WithChildren::yes, engine::RestartFirst::no);
     // From rest: y drops by g t^2 / 2 = 4.905 in 1 s and the speed is g.
     const engine::Particle& p = system.particles().front();
     EXPECT_NEAR(2.0f - 4.905f, p.position.y, 1e-4f);

@@ -50,7 +50,7 @@ TEST_F(HierarchyTest, ComponentLookupIsPolymorphicOnObjectParentAndSubtree) {
     EXPECT_EQ(root.get_component_in_children<Base>(), &own);  // the object itself first
     left.set_active(false);
     EXPECT_EQ(root.get_components_in_children<Base>(), (std::vector<Base*>{&own, &b_right}));
-    EXPECT_EQ(root.get_components_in_children<Base>(true).size(), 3u);
+    EXPECT_EQ(root.get_components_in_children<Base>(engine::IncludeInactive::yes).size(), 3u);
 }
 
 TEST_F(HierarchyTest, FindsByNamePathAndTag) {
@@ -96,7 +96,7 @@ TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseUnlessAskedOtherwise) {
     item.transform().set_parent(&a.transform());
     EXPECT_EQ(item.transform().position(), Vec3(2, 0, 0));
     EXPECT_EQ(item.transform().local_position(), Vec3(1, 0, 0));
-    item.transform().set_parent(&b.transform(), false);
+    item.transform().set_parent(&b.transform(), engine::KeepWorldPose::no);
     EXPECT_EQ(item.transform().local_position(), Vec3(1, 0, 0));
     // b's forward is +x, so its local +x points to world -z.
     EXPECT_EQ(item.transform().position(), Vec3(0, 0, 3));

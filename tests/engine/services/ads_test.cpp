@@ -79,7 +79,7 @@ TEST_F(AdsTest, VideoEndsAfterItsRealTimeEvenAtTimeScaleZero) {
         {AdOutcome::skip, AdResult::skipped,
          R"("kind":"ad","placement":"rewardedVideo","result":"skipped"})"},
     };
-    m_ads.initialize(kGameId, false);
+    m_ads.initialize(kGameId, AdTestMode::off);
     m_world.clock().set_time_scale(0.0f);
     for (const Case& c : cases) {
         m_results.clear();
@@ -107,7 +107,7 @@ TEST_F(AdsTest, FailureAndUnreadinessArriveAfterTheShowWithoutAVideo) {
         bool ready;
     };
     const Case cases[] = {{AdOutcome::fail, true}, {AdOutcome::unready, false}};
-    m_ads.initialize(kGameId, false);
+    m_ads.initialize(kGameId, AdTestMode::off);
     for (const Case& c : cases) {
         m_results.clear();
         m_ads.set_outcome(c.outcome);
@@ -130,15 +130,15 @@ TEST_F(AdsTest, UninitialisedNetworkFailsEveryShow) {
     step(1);
     EXPECT_EQ(m_results, std::vector<AdResult>{AdResult::failed});
 
-    m_ads.initialize("", false);
+    m_ads.initialize("", AdTestMode::off);
     EXPECT_FALSE(m_ads.is_initialized());
     EXPECT_TRUE(m_log.contains("no game id"));
-    m_ads.initialize(kGameId, false);
+    m_ads.initialize(kGameId, AdTestMode::off);
     EXPECT_TRUE(m_ads.is_initialized());
 }
 
 TEST_F(AdsTest, SecondShowDuringAVideoFailsAndTheVideoGoesOn) {
-    m_ads.initialize(kGameId, false);
+    m_ads.initialize(kGameId, AdTestMode::off);
     std::vector<AdResult> first;
     std::vector<AdResult> second;
     m_ads.show("rewardedVideo", [&](AdResult r) { first.push_back(r); });
@@ -158,7 +158,7 @@ TEST_F(AdsTest, SecondShowDuringAVideoFailsAndTheVideoGoesOn) {
 }
 
 TEST_F(AdsTest, ACallbackMayShowTheNextAd) {
-    m_ads.initialize(kGameId, false);
+    m_ads.initialize(kGameId, AdTestMode::off);
     m_ads.show("rewardedVideo", [&](AdResult r) {
         m_results.push_back(r);
         m_ads.show("rewardedVideo", record());
@@ -172,20 +172,20 @@ TEST_F(AdsTest, ACallbackMayShowTheNextAd) {
 
 TEST_F(AdsTest, TestModeOnlyInADevelopmentBuild) {
     m_device.set_development_build(false);
-    m_ads.initialize(kGameId, true);
+    m_ads.initialize(kGameId, AdTestMode::on);
     EXPECT_FALSE(m_ads.test_mode());
 
     Device development;
     development.set_development_build(true);
     StandInAdNetwork ads(development, AdOutcome::finish);
-    ads.initialize(kGameId, true);
+    ads.initialize(kGameId, AdTestMode::on);
     EXPECT_TRUE(ads.test_mode());
-    ads.initialize(kGameId, false);
+    ads.initialize(kGameId, AdTestMode::off);
     EXPECT_FALSE(ads.test_mode());
 }
 
 TEST_F(AdsTest, GameIdReachesNeitherLogNorTrace) {
-    m_ads.initialize(kGameId, true);
+    m_ads.initialize(kGameId, AdTestMode::on);
     m_ads.show("rewardedVideo", record());
     step(200);
     std::ifstream in(m_dir.path() / "trace.jsonl");

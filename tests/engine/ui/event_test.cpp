@@ -4,6 +4,7 @@
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_panel.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bulwark::testing {
 namespace {
@@ -22,6 +23,10 @@ struct HitCase {
     Vec2 point;  // layout units
     const char* expected;
 };
+
+void PrintTo(const HitCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class HitTestTable : public UiTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{
                           "disabled collider skipped", 1, 2, 9, true, false, {30.0f, 0.0f}, "b"},
                       HitCase{"only the one covering", 1, 3, 2, true, true, {-40.0f, 0.0f}, "a"},
-                      HitCase{"outside all", 1, 3, 2, true, true, {300.0f, 0.0f}, "none"}));
+                      HitCase{"outside all", 1, 3, 2, true, true, {300.0f, 0.0f}, "none"}),
+    [](const auto& case_info) { return testing::case_name(case_info.param.what); });
 
 TEST_F(EventTest, ClippingPanelHidesWhatLiesOutsideIt) {
     engine::SceneObject& clip = world.create_object("clip", &root_object);
@@ -153,6 +159,10 @@ struct DoubleClickCase {
     float gap;  // real seconds between the two taps' frames
     bool double_click;
 };
+
+void PrintTo(const DoubleClickCase& c, std::ostream* out) {
+    *out << "taps " << c.gap << " s apart";
+}
 
 class DoubleClickTable : public UiTest, public ::testing::WithParamInterface<DoubleClickCase> {};
 

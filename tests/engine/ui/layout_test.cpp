@@ -12,6 +12,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_toggle.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bulwark::testing {
 namespace {
@@ -69,6 +70,10 @@ struct BarCase {
     float current, max;
     float expected;
 };
+
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << c.current << " of " << c.max;
+}
 
 class BarTable : public UiTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -143,6 +148,10 @@ struct AnchorCase {
     float expected_x, expected_y;  // the widget's local position after the anchor
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class AnchorTable : public UiTest, public ::testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(AnchorTable, EdgeGoesToTheTargetsEdgePlusOffset) {
@@ -170,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         // top edge at -100 + 0.5 x 200 - 280 = -280; centre 10 below it.
         AnchorCase{"top to middle", engine::UiEdge::top, 0.5f, -280.0f, 0.0f, -290.0f},
         // bottom edge at -100 + 0.25 x 200 = -50; centre 10 above it.
-        AnchorCase{"bottom to a quarter", engine::UiEdge::bottom, 0.25f, 0.0f, 0.0f, -40.0f}));
+        AnchorCase{"bottom to a quarter", engine::UiEdge::bottom, 0.25f, 0.0f, 0.0f, -40.0f}),
+    [](const auto& case_info) { return testing::case_name(case_info.param.what); });
 
 TEST_F(LayoutTest, AnchoringBothEdgesSetsTheSize) {
     auto& root = *root_object.get_component<engine::UiRoot>();

@@ -29,6 +29,10 @@ struct CountdownCase {
     const char* title;
 };
 
+void PrintTo(const CountdownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class IntermissionTest : public testing::BattleUiTest {};
 
 class CountdownTest : public testing::BattleUiTest,

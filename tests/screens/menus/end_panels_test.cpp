@@ -11,6 +11,7 @@
 #include "screens/game_over.h"
 #include "screens/game_pause.h"
 #include "tests/screens/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace bulwark {
 namespace {
@@ -312,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, PauseTest,
     ::testing::Values(PauseCase{"continue", {}, false},
                       PauseCase{"main", {"login", "restart_game", "hide_battle_ui"}, false},
-                      PauseCase{"frame", {}, true}));
+                      PauseCase{"frame", {}, true}),
+    [](const auto& case_info) { return std::string(case_info.param.button); });
 
 struct TimeScaleCase {
     const char* shows;
@@ -347,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeScaleCase{"game_pause", "game_pause/continue", 0.0f, 1.0f},
                       TimeScaleCase{"game_pause", "game_pause/main", 0.0f, 1.0f},
                       TimeScaleCase{"show_double_glod", "GlodDoubleUI/winning/main", 0.0f, 1.0f},
-                      TimeScaleCase{"game_win", "GameEndUI/winning/main", 1.0f, 1.0f}));
+                      TimeScaleCase{"game_win", "GameEndUI/winning/main", 1.0f, 1.0f}),
+    [](const auto& case_info) { return testing::case_name(case_info.param.button); });
 
 }  // namespace
 }  // namespace bulwark

@@ -24,6 +24,10 @@ struct HeadlessCase {
     bool paid;
 };
 
+void PrintTo(const HeadlessCase& c, std::ostream* out) {
+    *out << "ads " << c.ads;
+}
+
 class HeadlessShop : public ::testing::TestWithParam<HeadlessCase> {
 protected:
     bulwark::testing::TempDir dir;

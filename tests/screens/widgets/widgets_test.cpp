@@ -219,12 +219,13 @@ protected:
     ui_num_anim& number() {
         engine::SceneObject& label = world.create_object("label");
         m_label = &label.add_component<engine::UiLabel>();
-        m_states = &label.add_component<engine::Animator>(engine::AnimatorControllerBuilder("num")
-                                                              .clip("still", 1.0f, true)
-                                                              .clip("pulse", 0.3f, false)
-                                                              .state("Idle", "still")
-                                                              .state("scale_anim_0", "pulse")
-                                                              .build());
+        m_states =
+            &label.add_component<engine::Animator>(engine::AnimatorControllerBuilder("num")
+                                                       .clip("still", 1.0f, engine::ClipWrap::loop)
+                                                       .clip("pulse", 0.3f, engine::ClipWrap::once)
+                                                       .state("Idle", "still")
+                                                       .state("scale_anim_0", "pulse")
+                                                       .build());
         auto& anim = world.create_object("num").add_component<ui_num_anim>();
         anim.m_label = &label;
         return anim;
