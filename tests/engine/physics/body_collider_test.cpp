@@ -122,12 +122,14 @@ TEST_F(BodyColliderTest, CollidersThatLeaveTheirBodyAreStillFound) {
     back->set_trigger(true);
     rb.set_enabled(true);
     EXPECT_EQ(physics.raycast_all({0, 0, 0}, {0, 0, 1}).size(), 2u);
-    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, false);
+    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers,
+                               engine::HitTriggers::no);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider, front);
     back->set_trigger(false);
     step_by(fixed_dt);
-    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers, false);
+    hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, 100.0f, engine::all_layers,
+                               engine::HitTriggers::no);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[1].distance, 8.5f, 1e-3f);
 }
