@@ -29,6 +29,7 @@ namespace bulwark::testing {
 inline constexpr const char* kBattleConfig = R"(<?xml version="1.0" encoding="utf-8"?>
 <configs>
     <config type="rect_player" v0="x,6" v1="y,0" v2="z,20" v3="w,4"/>
+    <config type="rect_fort" v0="x,5" v1="y,5" v2="z,17" v3="w,3"/>
     <config type="exp" v0="exp_max,2" v1="exp_0,100" v2="exp_1,250"/>
     <config type="property_addition" v0="addition_hp,50" v1="addition_speed,10"/>
     <config type="enemy_type" v0="1,zombie_walker" v1="2,zombie_runner" v2="4,zombie_gunner" v3="5,zombie_bomber" v4="7,zombie_missing"/>

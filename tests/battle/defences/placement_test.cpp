@@ -13,9 +13,10 @@ using testing::DefenceTest;
 
 class PlacementTest : public DefenceTest {
 protected:
+    // After the game's start, which reads the configured rectangle.
     void SetUp() override {
-        game->m_fort_rect = engine::Vec4(6.0f, 0.0f, 19.0f, 0.0f);
         step();
+        game->m_fort_rect = engine::Vec4(6.0f, 0.0f, 19.0f, 0.0f);
     }
     FortBase* placed(std::size_t index) const {
         const auto& children = fort_root->transform().children();
