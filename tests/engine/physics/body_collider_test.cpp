@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/engine/physics/physics_fixture.h"
 
+using bulwark::testing::EventLog;
 using bulwark::testing::PhysicsTest;
 using engine::BoxCollider;
 using engine::Collider;
@@ -14,41 +14,6 @@ using engine::Vec3;
 using Events = std::vector<std::string>;
 
 namespace {
-
-// Writes "label:event:other" into a journal, naming the other side by its collider, so that
-// the colliders of one body can be told apart.
-class ColliderLog : public engine::Component {
-    BULWARK_COMPONENT(ColliderLog)
-public:
-    ColliderLog(Events* journal, const std::map<const Collider*, std::string>* names,
-                std::string label)
-        : m_journal(journal), m_names(names), m_label(std::move(label)) {}
-
-    void on_trigger_enter(Collider& other) override { note("trigger_enter", other); }
-    void on_trigger_stay(Collider& other) override { note("trigger_stay", other); }
-    void on_trigger_exit(Collider& other) override { note("trigger_exit", other); }
-    void on_collision_enter(const engine::Collision& c) override {
-        note("collision_enter", *c.collider);
-        last_collision = c;
-    }
-    void on_collision_stay(const engine::Collision& c) override {
-        note("collision_stay", *c.collider);
-    }
-    void on_collision_exit(const engine::Collision& c) override {
-        note("collision_exit", *c.collider);
-    }
-
-    engine::Collision last_collision;
-
-private:
-    void note(const char* event, const Collider& other) {
-        m_journal->push_back(m_label + ":" + event + ":" + m_names->at(&other));
-    }
-
-    Events* m_journal;
-    const std::map<const Collider*, std::string>* m_names;
-    std::string m_label;
-};
 
 // The colliders of a rigid body: queries, events and sweeps name each of them.
 class BodyColliderTest : public PhysicsTest {
@@ -72,11 +37,11 @@ protected:
     C& named(C& collider) {
         return named(collider, collider.object().name());
     }
-    ColliderLog& log_of(engine::SceneObject& o) {
-        return o.add_component<ColliderLog>(&journal, &names, o.name());
+    EventLog& log_of(engine::SceneObject& o) {
+        return o.add_component<EventLog>(&journal, o.name(), &names);
     }
 
-    std::map<const Collider*, std::string> names;
+    EventLog::ColliderNames names;
     BoxCollider* front = nullptr;
     BoxCollider* back = nullptr;
 };
@@ -165,7 +130,7 @@ TEST_F(BodyColliderTest, ContactsNameTheColliderThatTouches) {
     BoxCollider& right =
         named(crate.add_component<BoxCollider>(Vec3::one(), Vec3{1, 0, 0}), "right");
     Rigidbody& rb = crate.add_component<Rigidbody>();
-    ColliderLog& crate_log = log_of(crate);
+    EventLog& crate_log = log_of(crate);
     bool landed = false;
     for (int i = 0; i < 30 && !landed; ++i) {
         landed = !physics_frame().empty();
@@ -174,7 +139,7 @@ TEST_F(BodyColliderTest, ContactsNameTheColliderThatTouches) {
     // It lands flat: both boxes touch down in the same step.
     EXPECT_EQ(journal, (Events{"ground:collision_enter:left", "crate:collision_enter:ground",
                                "ground:collision_enter:right", "crate:collision_enter:ground"}));
-    ColliderLog& ground_log = *ground.object().get_component<ColliderLog>();
+    EventLog& ground_log = *ground.object().get_component<EventLog>();
     EXPECT_EQ(ground_log.last_collision.collider, &right);
     EXPECT_EQ(ground_log.last_collision.rigidbody, &rb);
     ASSERT_GT(ground_log.last_collision.contact_count, 0);

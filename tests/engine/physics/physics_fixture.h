@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,16 @@
 
 namespace bulwark::testing {
 
-// Writes every physics event its object receives into a journal as "label:event:other".
+// Writes every physics event its object receives into a journal as "label:event:other", the
+// other side named by its object, or by its collider where the colliders are given names (so
+// that the colliders of one body can be told apart).
 class EventLog : public engine::Component {
     BULWARK_COMPONENT(EventLog)
 public:
-    EventLog(std::vector<std::string>* journal, std::string label)
-        : m_journal(journal), m_label(std::move(label)) {}
+    using ColliderNames = std::map<const engine::Collider*, std::string>;
+    EventLog(std::vector<std::string>* journal, std::string label,
+             const ColliderNames* names = nullptr)
+        : m_journal(journal), m_label(std::move(label)), m_names(names) {}
 
     void on_trigger_enter(engine::Collider& other) override { note("trigger_enter", other); }
     void on_trigger_stay(engine::Collider& other) override { note("trigger_stay", other); }
@@ -32,12 +37,14 @@ public:
     engine::Collision last_collision;
 
 private:
-    void note(const char* event, engine::Collider& other) {
-        m_journal->push_back(m_label + ":" + event + ":" + other.object().name());
+    void note(const char* event, const engine::Collider& other) {
+        const std::string& name = m_names ? m_names->at(&other) : other.object().name();
+        m_journal->push_back(m_label + ":" + event + ":" + name);
     }
 
     std::vector<std::string>* m_journal;
     std::string m_label;
+    const ColliderNames* m_names;
 };
 
 // A world with a physics world provided and stepping, and helpers that place colliders.
