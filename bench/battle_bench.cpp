@@ -56,30 +56,12 @@ void report(benchmark::State& state, double seconds, double frames, std::size_t 
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
-// Frames from the first spawn on, over the 20 s of arrivals and 10 s of fighting.
-void BM_Battle100ArrivingOver20s(benchmark::State& state) {
-    Battle battle(100, 20.0f);
-    for (int i = 0; i < 60; ++i) {
-        battle.frame();
-    }
-    double seconds = 0.0;
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::allocation_count();
-        const auto t0 = Clock::now();
-        battle.frame();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        allocations += bench::allocation_count() - before;
-    }
-    report(state, seconds, static_cast<double>(state.iterations()), allocations, 2.0);
-}
-BENCHMARK(BM_Battle100ArrivingOver20s)->Iterations(1800)->Unit(benchmark::kMillisecond);
-
-// All zombies spawn within 0.1 s, crowding at the three spawn points; timed from 1 s after the
-// last one for 10 s.
-void battle_together(benchmark::State& state, int zombies, double target_ms) {
-    Battle battle(zombies, 0.1f);
-    for (int i = 0; i < 150; ++i) {
+// Times each frame of a battle whose zombies arrive over the given seconds, from the frame
+// after the warm-up on.
+void time_battle(benchmark::State& state, int zombies, float arrival_s, int warm_up_frames,
+                 double target_ms) {
+    Battle battle(zombies, arrival_s);
+    for (int i = 0; i < warm_up_frames; ++i) {
         battle.frame();
     }
     double seconds = 0.0;
@@ -92,6 +74,18 @@ void battle_together(benchmark::State& state, int zombies, double target_ms) {
         allocations += bench::allocation_count() - before;
     }
     report(state, seconds, static_cast<double>(state.iterations()), allocations, target_ms);
+}
+
+// Frames from the first spawn on, over the 20 s of arrivals and 10 s of fighting.
+void BM_Battle100ArrivingOver20s(benchmark::State& state) {
+    time_battle(state, 100, 20.0f, 60, 2.0);
+}
+BENCHMARK(BM_Battle100ArrivingOver20s)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// All zombies spawn within 0.1 s, crowding at the three spawn points; timed from 1 s after the
+// last one for 10 s.
+void battle_together(benchmark::State& state, int zombies, double target_ms) {
+    time_battle(state, zombies, 0.1f, 150, target_ms);
 }
 
 void BM_Battle100Together(benchmark::State& state) {
