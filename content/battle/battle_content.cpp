@@ -197,7 +197,7 @@ const GunRow kGuns[] = {
 
 // A grenade thrown by the character: it falls on a rigid body and hurts zombies.
 void build_grenade(engine::SceneObject& root, engine::World& world) {
-    add_mesh(root, engine::MeshFactory::sphere(), Color(0.2f, 0.3f, 0.1f, 1.0f));
+    engine::add_plain_mesh(root, engine::MeshFactory::sphere(), Color(0.2f, 0.3f, 0.1f, 1.0f));
     root.transform().set_local_scale(Vec3(0.3f, 0.3f, 0.3f));
     root.add_component<engine::SphereCollider>(0.5f);
     root.add_component<engine::Rigidbody>();
@@ -208,7 +208,7 @@ void build_grenade(engine::SceneObject& root, engine::World& world) {
 }
 
 void build_landmine(engine::SceneObject& root, engine::World& world) {
-    add_mesh(root, engine::MeshFactory::cube(), Color(0.3f, 0.3f, 0.25f, 1.0f));
+    engine::add_plain_mesh(root, engine::MeshFactory::cube(), Color(0.3f, 0.3f, 0.25f, 1.0f));
     root.transform().set_local_scale(Vec3(0.6f, 0.1f, 0.6f));
     // The pressure zone reaches 1 unit around the mine (the radius scales by the largest
     // axis, 0.6): a zombie that comes to bite the character who laid it steps on it.
@@ -358,7 +358,7 @@ void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::Wor
 }
 
 void build_blast(engine::SceneObject& root) {
-    add_mesh(root, engine::MeshFactory::sphere(), Color(1.0f, 0.6f, 0.1f, 1.0f));
+    engine::add_plain_mesh(root, engine::MeshFactory::sphere(), Color(1.0f, 0.6f, 0.1f, 1.0f));
     root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
     root.add_component<timed_expiry>(0.4f);
     add_explosion_light(root, 2.5f);
@@ -396,7 +396,7 @@ void build_field(engine::World& world) {
     const float middle = (kFieldFar + kFieldNear) * 0.5f;
     ground.transform().set_position(Vec3(0.0f, 0.0f, middle));
     ground.transform().set_local_scale(Vec3(kFieldHalfWidth * 0.2f, 1.0f, depth * 0.1f));
-    add_mesh(ground, engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    engine::add_plain_mesh(ground, engine::MeshFactory::plane(), Color(1.0f, 1.0f, 1.0f, 1.0f));
     // The earth tiles every 4 units; a trodden lane runs down the middle where the zombies
     // walk, over it and without a collider of its own.
     textured(ground, "texture/ground", engine::Vec2(kFieldHalfWidth * 0.5f, depth * 0.25f));

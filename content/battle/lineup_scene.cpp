@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 
 namespace bulwark::content {
@@ -73,7 +74,7 @@ void build_lineup(engine::World& world) {
     SceneObject& ground = world.create_object("ground");
     ground.transform().set_position(Vec3(0.0f, 0.0f, 2.0f));
     ground.transform().set_local_scale(Vec3(3.0f, 1.0f, 2.0f));
-    add_mesh(ground, engine::MeshFactory::plane(), Color(0.45f, 0.3f, 0.15f, 1.0f));
+    engine::add_plain_mesh(ground, engine::MeshFactory::plane(), Color(0.45f, 0.3f, 0.15f, 1.0f));
 
     SceneObject& sun = world.create_object("sun");
     sun.transform().set_euler_angles(Vec3(50.0f, -30.0f, 0.0f));

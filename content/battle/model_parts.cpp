@@ -105,20 +105,13 @@ void for_each_part(engine::SceneObject& object, F&& visit) {
 
 }  // namespace
 
-void add_mesh(engine::SceneObject& object, engine::MeshPtr mesh, engine::Color colour) {
-    object.add_component<engine::MeshFilter>(std::move(mesh));
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    object.add_component<engine::MeshRenderer>(material);
-}
-
 engine::SceneObject& add_model(engine::SceneObject& parent, const std::string& name,
                                engine::MeshPtr mesh, engine::Color colour, engine::Vec3 position,
                                engine::Vec3 scale) {
     engine::SceneObject& model = parent.create_child(name);
     model.transform().set_local_position(position);
     model.transform().set_local_scale(scale);
-    add_mesh(model, std::move(mesh), colour);
+    engine::add_plain_mesh(model, std::move(mesh), colour);
     return model;
 }
 

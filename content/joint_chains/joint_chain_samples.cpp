@@ -8,7 +8,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "joint_chains/quiver.h"
@@ -95,10 +94,7 @@ protected:
 void marker(World& world, SceneObject& target, const engine::MeshPtr& mesh, engine::Color colour,
             Vec3 size, Vec3 offset = Vec3::zero()) {
     SceneObject& shape = world.create_object(joined(target.name(), "Shape"));
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    shape.add_component<engine::MeshFilter>(mesh);
-    shape.add_component<engine::MeshRenderer>(material);
+    engine::add_plain_mesh(shape, mesh, colour);
     shape.transform().set_local_scale(size);
     auto& follow = shape.add_component<Marker>();
     follow.target = &target;

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "content/samples/sample_scenes.h"
+#include "content/samples/sample_shapes.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_collider.h"
@@ -27,18 +27,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec3;
 using engine::World;
-
-SceneObject& shape(World& world, const std::string& name, const engine::MeshPtr& mesh, Color c,
-                   Vec3 at, Vec3 size, SceneObject* parent = nullptr) {
-    SceneObject& o = world.create_object(name, parent);
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(c);
-    o.add_component<engine::MeshFilter>(mesh);
-    o.add_component<engine::MeshRenderer>(material);
-    o.transform().set_local_position(at);
-    o.transform().set_local_scale(size);
-    return o;
-}
 
 engine::Camera& camera(World& world, Vec3 at, Vec3 look, Color clear) {
     SceneObject& cam = world.create_object("Main Camera");

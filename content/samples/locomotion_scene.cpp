@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/samples/sample_scenes.h"
+#include "content/samples/sample_shapes.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_anchor.h"
@@ -74,18 +74,6 @@ private:
     std::string m_state;
     float m_phase = 0.0f;
 };
-
-SceneObject& shape(World& world, const std::string& name, const engine::MeshPtr& mesh, Color c,
-                   Vec3 at, Vec3 size, SceneObject* parent = nullptr) {
-    SceneObject& o = world.create_object(name, parent);
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(c);
-    o.add_component<engine::MeshFilter>(mesh);
-    o.add_component<engine::MeshRenderer>(material);
-    o.transform().set_local_position(at);
-    o.transform().set_local_scale(size);
-    return o;
-}
 
 engine::AnimatorControllerPtr walker_controller() {
     using engine::ConditionMode;

@@ -6,7 +6,6 @@
 #include "engine/physics2d/physics2d_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "samples/shooter2d/barrel.h"
@@ -34,10 +33,7 @@ constexpr int kPlayerLayer = 8;
 SceneObject& sprite(SceneObject& parent, const std::string& name, Color colour, Vec2 size,
                     Vec3 at = Vec3::zero()) {
     SceneObject& quad = parent.create_child(name);
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    quad.add_component<engine::MeshFilter>(engine::MeshFactory::quad());
-    quad.add_component<engine::MeshRenderer>(material);
+    engine::add_plain_mesh(quad, engine::MeshFactory::quad(), colour);
     quad.transform().set_local_position(at);
     quad.transform().set_local_scale({size.x, size.y, 1.0f});
     return quad;

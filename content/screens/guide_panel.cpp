@@ -1,9 +1,9 @@
 #include "content/screens/guide_panel.h"
 
-#include "content/battle/model_parts.h"
 #include "content/screens/panel_parts.h"
 #include "core/sys.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
@@ -90,7 +90,7 @@ void add_text(engine::SceneObject& overlay) {
 // A flat lit square on the target cell, a little above the ground and the placement grid.
 void build_fort_plane(engine::SceneObject& root) {
     engine::SceneObject& plane = root.create_child("plane");
-    add_mesh(plane, engine::MeshFactory::cube(), kMarker);
+    engine::add_plain_mesh(plane, engine::MeshFactory::cube(), kMarker);
     plane.transform().set_local_position(Vec3(0.0f, 0.03f, 0.0f));
     plane.transform().set_local_scale(Vec3(1.8f, 0.04f, 1.8f));
 }

@@ -11,7 +11,6 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
@@ -61,10 +60,7 @@ SceneObject& mesh(World& world, const char* name, const engine::MeshPtr& shape, 
     SceneObject& object = world.create_object(name, parent);
     object.transform().set_local_position(position);
     object.transform().set_local_scale(size);
-    auto material = std::make_shared<engine::Material>();
-    material->set_color(colour);
-    object.add_component<engine::MeshFilter>(shape);
-    object.add_component<engine::MeshRenderer>(material);
+    engine::add_plain_mesh(object, shape, colour);
     return object;
 }
 

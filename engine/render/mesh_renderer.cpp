@@ -39,4 +39,11 @@ const Mesh* MeshRenderer::mesh() const {
     return filter ? filter->shared_mesh().get() : nullptr;
 }
 
+MeshRenderer& add_plain_mesh(SceneObject& object, MeshPtr mesh, Color colour) {
+    object.add_component<MeshFilter>(std::move(mesh));
+    auto material = std::make_shared<Material>();
+    material->set_color(colour);
+    return object.add_component<MeshRenderer>(std::move(material));
+}
+
 }  // namespace engine

@@ -57,4 +57,8 @@ private:
     bool m_owns_material = false;
 };
 
+// Gives the object the mesh and a renderer with a plain material of its own in the colour, the
+// filter first; returns the renderer.
+MeshRenderer& add_plain_mesh(SceneObject& object, MeshPtr mesh, Color colour);
+
 }  // namespace engine
