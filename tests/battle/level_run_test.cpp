@@ -32,13 +32,7 @@ std::string ints_of(const std::string& line) {
 // bring it down.
 TEST(LevelRun, TheFirstWaveSpawnsCountsDownAndReachesTheCharacter) {
     bulwark::testing::TempDir dir;
-    auto scenario = dir.write("level.txt",
-                              "at 0.1 post start_game s:\"level1,start\" s:1\n"
-                              "at 0.1 post play_director s:\"level1,start\"\n");
-    const auto run = bulwark::testing::run_game("--headless --seconds 40 --save-dir " +
-                                                    (dir.path() / "save").string() +
-                                                    " --scenario " + scenario.string(),
-                                                dir.path() / "trace.jsonl");
+    const auto run = bulwark::testing::play_level_script(dir, "level1", 40);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string trace = run.trace_text();
 

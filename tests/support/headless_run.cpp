@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace bulwark::testing {
 namespace {
 
@@ -75,6 +77,20 @@ GameRun run_game(const std::string& args, const std::filesystem::path& trace_fil
         run.trace = lines_of(trace_file);
     }
     return run;
+}
+
+GameRun play_level_script(const TempDir& folder, const std::string& level, int seconds,
+                          const std::filesystem::path& assets) {
+    const std::string script = level + ",start";
+    const std::filesystem::path scenario =
+        folder.write("level.txt", "at 0.1 post start_game s:\"" + script + "\" s:1\n" +
+                                      "at 0.1 post play_director s:\"" + script + "\"\n");
+    std::string args = "--headless --seconds " + std::to_string(seconds) + " --save-dir " +
+                       (folder.path() / "save").string() + " --scenario " + scenario.string();
+    if (!assets.empty()) {
+        args += " --assets " + assets.string();
+    }
+    return run_game(args, folder.path() / "trace.jsonl");
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& path) {

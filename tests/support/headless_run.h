@@ -7,6 +7,8 @@
 
 namespace bulwark::testing {
 
+class TempDir;
+
 // The source and build trees: ctest's environment when it is set, otherwise the folders this
 // test program was configured from, so that a test run by hand finds them too.
 std::filesystem::path source_dir();
@@ -29,6 +31,11 @@ struct GameRun {
 
 // Runs the game with the arguments; with a trace file, passes --trace and reads it back.
 GameRun run_game(const std::string& args, const std::filesystem::path& trace_file = {});
+
+// Starts the level script "<level>,start" as level 1 and plays it headless for the seconds,
+// saving below the folder and tracing into it; with an assets folder the game reads that one.
+GameRun play_level_script(const TempDir& folder, const std::string& level, int seconds,
+                          const std::filesystem::path& assets = {});
 
 std::vector<std::string> lines_of(const std::filesystem::path& path);
 std::string read_file(const std::filesystem::path& path);

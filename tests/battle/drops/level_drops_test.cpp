@@ -82,13 +82,7 @@ fs::path prepare_assets(const bulwark::testing::TempDir& dir) {
 TEST(LevelDrops, TheZombiesDropsArePaidIntoTheWallet) {
     bulwark::testing::TempDir dir;
     const fs::path assets = prepare_assets(dir);
-    const fs::path scenario = dir.write("level.txt",
-                                        "at 0.1 post start_game s:\"level1,start\" s:1\n"
-                                        "at 0.1 post play_director s:\"level1,start\"\n");
-    const auto run = bulwark::testing::run_game(
-        "--headless --seconds 40 --assets " + assets.string() + " --save-dir " +
-            (dir.path() / "save").string() + " --scenario " + scenario.string(),
-        dir.path() / "trace.jsonl");
+    const auto run = bulwark::testing::play_level_script(dir, "level1", 40, assets);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string trace = run.trace_text();
 

@@ -121,13 +121,8 @@ int count(const std::string& trace, const std::string& kind, const std::string& 
 TEST(DefendersRun, EveryKindKillsZombiesIsWornDownAndTheKillsPay) {
     bulwark::testing::TempDir dir;
     write_assets(dir.path() / "assets");
-    auto scenario = dir.write("level.txt",
-                              "at 0.1 post start_game s:\"defenders,start\" s:1\n"
-                              "at 0.1 post play_director s:\"defenders,start\"\n");
-    const auto run = bulwark::testing::run_game(
-        "--headless --seconds 120 --save-dir " + (dir.path() / "save").string() + " --assets " +
-            (dir.path() / "assets").string() + " --scenario " + scenario.string(),
-        dir.path() / "trace.jsonl");
+    const auto run =
+        bulwark::testing::play_level_script(dir, "defenders", 120, dir.path() / "assets");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string trace = run.trace_text();
 
