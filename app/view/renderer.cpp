@@ -26,6 +26,8 @@ namespace bulwark::view {
 namespace {
 
 constexpr int max_lights = 4;
+// How far a decal is drawn off the surface it lies on.
+constexpr float kDecalLift = 0.03f;
 constexpr const char* textured = "#define TEXTURED\n";
 constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
 constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
@@ -383,9 +385,11 @@ void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {
 
     m_gl.Enable(GL_BLEND);
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw_decals(camera, frame);
     m_gl.DepthMask(GL_FALSE);
     draw_meshes(camera, frame, true);
+    // Over the see-through meshes, so that a mark on the trodden lane shows through it.
+    draw_decals(camera, frame);
+    m_gl.DepthMask(GL_FALSE);
     m_gl.Disable(GL_CULL_FACE);
     draw_trails(camera, frame);
     draw_particles(camera, frame);
@@ -611,10 +615,12 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
         const GLuint texture = m_textures.get(decal.texture, frame.assets);
         engine::Color c = texture ? engine::Color::white() : blood;
         c.a = std::clamp(decal.alpha, 0.0f, 1.0f);
-        const engine::Vec3 r = decal.rotation * engine::Vec3::right() * (decal.size * 0.5f);
-        const engine::Vec3 u = decal.rotation * engine::Vec3::up() * (decal.size * 0.5f);
-        // Lifted off the surface so that it wins the depth test against it.
-        const engine::Vec3 at = decal.point + decal.normal.normalized() * 0.01f;
+        const engine::DecalPlacement place = painter->placement(decal);
+        const engine::Vec3 r = place.rotation * engine::Vec3::right() * (place.size * 0.5f);
+        const engine::Vec3 u = place.rotation * engine::Vec3::up() * (place.size * 0.5f);
+        // Lifted off the surface so that it wins the depth test against it and against what
+        // lies flat just over it (the trodden lane on the ground).
+        const engine::Vec3 at = place.centre + place.normal * kDecalLift;
         Quad quad = {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
                      flat_vertex(at + r + u, 1.0f, 1.0f, c),
                      flat_vertex(at + r - u, 1.0f, 0.0f, c)};
