@@ -385,11 +385,9 @@ void Renderer::draw_camera(const engine::Camera& camera, Frame& frame) {
 
     m_gl.Enable(GL_BLEND);
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_gl.DepthMask(GL_FALSE);
-    draw_meshes(camera, frame, true);
-    // Over the see-through meshes, so that a mark on the trodden lane shows through it.
     draw_decals(camera, frame);
     m_gl.DepthMask(GL_FALSE);
+    draw_meshes(camera, frame, true);
     m_gl.Disable(GL_CULL_FACE);
     draw_trails(camera, frame);
     draw_particles(camera, frame);
@@ -605,8 +603,10 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
     const engine::Mat4 view_projection = camera.projection() * camera.view();
     // Decals without an image of their own are blood: dark red.
     const engine::Color blood{0.45f, 0.02f, 0.02f, 1.0f};
+    // Decals write depth where they show (the shader drops clear pixels), so that what lies
+    // flat just under them, as the trodden lane over the ground, does not cover them, while
+    // see-through meshes in front of them still draw over them.
     m_gl.Disable(GL_CULL_FACE);
-    m_gl.DepthMask(GL_FALSE);
     for (const engine::Decal& decal : painter->decals()) {
         const engine::SceneObject* target = decal.target.get();
         if (!target || !target->active_in_hierarchy() || !camera.draws_layer(target->layer())) {
@@ -627,7 +627,6 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
         queue_flat(view_projection, {texture, texture ? 0 : 1, 0.0f, 0.0f}, quad);
     }
     flush_flat();
-    m_gl.DepthMask(GL_TRUE);
     m_gl.Enable(GL_CULL_FACE);
 }
 
