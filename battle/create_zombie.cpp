@@ -116,7 +116,8 @@ void create_zombie::PlayZombieWelk() {
     }
     for (const auto& unit : game->m_units) {
         if (unit && unit->name() != "player") {
-            const int pick = world().random().range(0, static_cast<int>(m_walk_musics.size()));
+            const int pick =
+                world().effects_random().range(0, static_cast<int>(m_walk_musics.size()));
             game->play_sound(m_walk_musics[static_cast<std::size_t>(pick)]);
             return;
         }

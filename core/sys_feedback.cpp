@@ -225,7 +225,7 @@ void sys::crater_blood(engine::Vec3 position) {
     if (!ground) {
         return;
     }
-    engine::Random& random = world().random();
+    engine::Random& random = world().effects_random();
     const engine::Quat rotation = decal_rotation(random);
     const engine::TexturePtr& texture = pick(random, m_crater_textures);
     painter->paint(texture, *ground, decal_point(position), rotation, kCraterSize, m_decal_alpha,
@@ -241,7 +241,7 @@ void sys::terrain_blood(engine::Vec3 position) {
     if (!ground) {
         return;
     }
-    engine::Random& random = world().random();
+    engine::Random& random = world().effects_random();
     const engine::Quat rotation = decal_rotation(random);
     const engine::TexturePtr& texture = pick(random, m_blood_textures);
     m_decal_alpha = random.range(0.5f, 1.0f);

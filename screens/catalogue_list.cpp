@@ -237,7 +237,7 @@ void CatalogueList::fill(OpenType kind) {
 // ---- details page -------------------------------------------------------------------------
 
 void CatalogueList::ShowDetailsPage(engine::SceneObject* cell) {
-    engine::DebugLog::write("ShowDetailsPage");
+    engine::DebugLog::info("ShowDetailsPage");
     const config::table* list = shown_list();
     const std::optional<int> id = cell ? parse_int(cell->name()) : std::nullopt;
     if (!list || !id) {

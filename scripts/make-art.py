@@ -682,7 +682,71 @@ def lane(c):
             c.px[y * c.w + x] = [colour[0], colour[1], colour[2], alpha]
 
 
-TEXTURES = [("ground", (128, 128), ground), ("lane", (64, 128), lane)]
+# ---- Marks left on the field: blood splashes and blast craters, on clear backgrounds. ----
+
+def blood(seed):
+    """A dark red pool with a ragged edge and drops flung around it."""
+    def draw(c):
+        import random
+        rnd = random.Random(seed)
+        size = c.w
+        edge = lattice_noise(size, 8, seed)
+        centre = size * 0.5
+        dark, wet = rgb("#4a0306"), rgb("#8c0a10")
+        for y in range(c.h):
+            for x in range(c.w):
+                dx, dy = (x + 0.5 - centre) / centre, (y + 0.5 - centre) / centre
+                reach = 0.45 + 0.3 * edge(x, y)
+                d = math.hypot(dx, dy)
+                if d >= reach:
+                    continue
+                colour = mix(wet, dark, d / reach)
+                alpha = min(1.0, (reach - d) * 12.0) * 0.95
+                c.px[y * c.w + x] = [colour[0], colour[1], colour[2], alpha]
+        for _ in range(14):
+            angle = rnd.uniform(0.0, 2.0 * math.pi)
+            distance = rnd.uniform(0.55, 0.9) * centre
+            r = rnd.uniform(0.8, 2.6)
+            c.circle(centre + math.cos(angle) * distance, centre + math.sin(angle) * distance, r,
+                     rgb("#6a060b", 0.9))
+    return draw
+
+
+def crater(seed):
+    """A scorched hollow: a black centre, a burnt ring and soot streaks fading into the ground."""
+    def draw(c):
+        import random
+        rnd = random.Random(seed)
+        size = c.w
+        rough = lattice_noise(size, 8, seed)
+        centre = size * 0.5
+        soot, burnt, rim = rgb("#0c0a08"), rgb("#2a1e14"), rgb("#5a4632")
+        for y in range(c.h):
+            for x in range(c.w):
+                dx, dy = (x + 0.5 - centre) / centre, (y + 0.5 - centre) / centre
+                d = math.hypot(dx, dy) / (0.8 + 0.2 * rough(x, y))
+                if d >= 1.0:
+                    continue
+                if d < 0.45:
+                    colour, alpha = mix(soot, burnt, d / 0.45), 0.95
+                elif d < 0.6:
+                    colour, alpha = mix(burnt, rim, (d - 0.45) / 0.15), 0.9
+                else:
+                    colour, alpha = mix(rim, burnt, (d - 0.6) / 0.4), 0.9 * (1.0 - d) / 0.4
+                c.px[y * c.w + x] = [colour[0], colour[1], colour[2], alpha]
+        for _ in range(10):
+            angle = rnd.uniform(0.0, 2.0 * math.pi)
+            inner, outer = centre * 0.45, centre * rnd.uniform(0.75, 0.95)
+            c.line(centre + math.cos(angle) * inner, centre + math.sin(angle) * inner,
+                   centre + math.cos(angle) * outer, centre + math.sin(angle) * outer,
+                   rnd.uniform(1.0, 2.0), rgb("#14100c", 0.6))
+    return draw
+
+
+TEXTURES = [("ground", (128, 128), ground), ("lane", (64, 128), lane),
+            ("blood_0", (64, 64), blood(11)), ("blood_1", (64, 64), blood(12)),
+            ("blood_2", (64, 64), blood(13)), ("crater_0", (64, 64), crater(21)),
+            ("crater_1", (64, 64), crater(22))]
 
 
 def main():

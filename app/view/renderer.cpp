@@ -26,6 +26,8 @@ namespace bulwark::view {
 namespace {
 
 constexpr int max_lights = 4;
+// How far a decal is drawn off the surface it lies on.
+constexpr float kDecalLift = 0.03f;
 constexpr const char* textured = "#define TEXTURED\n";
 constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
 constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
@@ -601,8 +603,10 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
     const engine::Mat4 view_projection = camera.projection() * camera.view();
     // Decals without an image of their own are blood: dark red.
     const engine::Color blood{0.45f, 0.02f, 0.02f, 1.0f};
+    // Decals write depth where they show (the shader drops clear pixels), so that what lies
+    // flat just under them, as the trodden lane over the ground, does not cover them, while
+    // see-through meshes in front of them still draw over them.
     m_gl.Disable(GL_CULL_FACE);
-    m_gl.DepthMask(GL_FALSE);
     for (const engine::Decal& decal : painter->decals()) {
         const engine::SceneObject* target = decal.target.get();
         if (!target || !target->active_in_hierarchy() || !camera.draws_layer(target->layer())) {
@@ -611,17 +615,18 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
         const GLuint texture = m_textures.get(decal.texture, frame.assets);
         engine::Color c = texture ? engine::Color::white() : blood;
         c.a = std::clamp(decal.alpha, 0.0f, 1.0f);
-        const engine::Vec3 r = decal.rotation * engine::Vec3::right() * (decal.size * 0.5f);
-        const engine::Vec3 u = decal.rotation * engine::Vec3::up() * (decal.size * 0.5f);
-        // Lifted off the surface so that it wins the depth test against it.
-        const engine::Vec3 at = decal.point + decal.normal.normalized() * 0.01f;
+        const engine::DecalPlacement place = painter->placement(decal);
+        const engine::Vec3 r = place.rotation * engine::Vec3::right() * (place.size * 0.5f);
+        const engine::Vec3 u = place.rotation * engine::Vec3::up() * (place.size * 0.5f);
+        // Lifted off the surface so that it wins the depth test against it and against what
+        // lies flat just over it (the trodden lane on the ground).
+        const engine::Vec3 at = place.centre + place.normal * kDecalLift;
         Quad quad = {flat_vertex(at - r - u, 0.0f, 0.0f, c), flat_vertex(at - r + u, 0.0f, 1.0f, c),
                      flat_vertex(at + r + u, 1.0f, 1.0f, c),
                      flat_vertex(at + r - u, 1.0f, 0.0f, c)};
         queue_flat(view_projection, {texture, texture ? 0 : 1, 0.0f, 0.0f}, quad);
     }
     flush_flat();
-    m_gl.DepthMask(GL_TRUE);
     m_gl.Enable(GL_CULL_FACE);
 }
 

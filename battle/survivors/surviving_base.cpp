@@ -62,7 +62,7 @@ void SurvivingBase::visit_refs(engine::RefVisitor& v) {
 // A value that does not parse ends the set-up there; what came before it stays set.
 // design_interval is kept, so the first shot of a new life may leave at once.
 void SurvivingBase::InitFortDate(int type) {
-    engine::DebugLog::write("SurvivingBase");
+    engine::DebugLog::info("SurvivingBase");
     start_life();
     fort_type = type;
     const config& c = tables();

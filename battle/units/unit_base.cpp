@@ -313,7 +313,8 @@ void unit_base::terrain_blood() {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
             continue;
         }
-        const int pick = world().random().range(0, static_cast<int>(m_blood_textures.size()));
+        const int pick =
+            world().effects_random().range(0, static_cast<int>(m_blood_textures.size()));
         painter->paint(m_blood_textures[static_cast<std::size_t>(pick)], *hit.object,
                        position + kBloodLift, rotation,
                        kBloodSizePerScale * transform().local_scale().x, 1.0f,

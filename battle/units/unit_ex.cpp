@@ -267,7 +267,8 @@ void unit_ex::walk(float dt) {
         if (m_step_time > kStepDistance) {
             m_step_time = 0.0f;
             if (!m_step_audios.empty()) {
-                const int pick = world().random().range(0, static_cast<int>(m_step_audios.size()));
+                const int pick =
+                    world().effects_random().range(0, static_cast<int>(m_step_audios.size()));
                 if (engine::AudioSource* source =
                         game().play_sound(m_step_audios[static_cast<std::size_t>(pick)])) {
                     source->set_volume(kStepVolume);

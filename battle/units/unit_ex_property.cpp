@@ -78,7 +78,7 @@ void unit_ex::log_purchase(player_property type, int price) const {
          << m_cur_hp << "/" << get_max_hp() << ", speed " << _speed << ", range " << m_fire_range
          << ", reload saving " << get_time_out() << ", gold factor " << get_addition_gold()
          << ", pick-up bonus " << m_receive_range << ", defence bonus " << get_fort_HP();
-    engine::DebugLog::write(line.str());
+    engine::DebugLog::info(line.str());
 }
 
 int unit_ex::GetPlayerProperty(player_property type) const {

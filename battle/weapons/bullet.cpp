@@ -156,7 +156,7 @@ bool bullet::hit_unit(const engine::RaycastHit& hit, engine::Vec3 forward) {
     m_units.emplace_back(&target);
     sys* game = sys::instance();
     if (game && !m_hit_sound.empty()) {
-        const int pick = world().random().range(0, static_cast<int>(m_hit_sound.size()));
+        const int pick = world().effects_random().range(0, static_cast<int>(m_hit_sound.size()));
         game->play_sound(m_hit_sound[static_cast<std::size_t>(pick)]);
     }
     unit_base* unit = target.get_component<unit_base>();
@@ -199,7 +199,7 @@ void bullet::body_blood(engine::SceneObject* obj) {
     if (!obj || m_blood_textures.empty() || !game || !game->m_blood || !painter) {
         return;
     }
-    engine::Random& random = world().random();
+    engine::Random& random = world().effects_random();
     const float alpha = random.range(0.2f, 1.0f);
     const int pick = random.range(0, static_cast<int>(m_blood_textures.size()));
     const float size = random.range(2.0f, 5.0f);
@@ -214,7 +214,7 @@ void bullet::terrain_blood(engine::Vec3 pos) {
     if (m_blood_textures.empty() || !game || !game->m_blood || !painter || !physics) {
         return;
     }
-    engine::Random& random = world().random();
+    engine::Random& random = world().effects_random();
     physics->raycast_all(transform().position(), m_dir, engine::PhysicsWorld::infinity,
                          engine::all_layers, engine::HitTriggers::yes, m_ground_hits);
     for (const engine::RaycastHit& hit : m_ground_hits) {

@@ -34,7 +34,7 @@ void landmine::on_trigger_enter(engine::Collider& other) {
             game->crater_blood(centre);
         }
     }
-    engine::DebugLog::write("landmine: " + body.name());
+    engine::DebugLog::info("landmine: " + body.name());
 }
 
 }  // namespace bulwark

@@ -1,5 +1,6 @@
 #include "content/battle/battle_content.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "content/battle/battle_feedback.h"
 #include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
 #include "content/battle/dressing_content.h"
@@ -35,6 +37,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/decal_painter.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
@@ -66,6 +69,9 @@ constexpr float kFieldNear = -26.0f;
 constexpr float kLaneWidth = 9.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
+// The battle sizes its marks in quarter units: a crater (12) is 3 units across, about the
+// reach of a grenade's blast, and a splash of blood (5 to 15) one to four.
+constexpr float kMarkScale = 0.25f;
 
 engine::AnimatorControllerPtr character_states() {
     return engine::AnimatorControllerBuilder("player")
@@ -117,16 +123,23 @@ engine::AnimatorControllerPtr zombie_states() {
 // into its template.
 engine::SceneObject& add_bullet_template(engine::SceneObject& gun, const std::string& target) {
     engine::SceneObject& shot = gun.create_child("bullet");
-    shot.add_component<bullet>().m_tag = target;
-    add_tracer(shot, Color(1.0f, 0.9f, 0.3f, 1.0f), Vec3(0.07f, 0.07f, 0.5f), 0.08f);
+    auto& flight = shot.add_component<bullet>();
+    flight.m_tag = target;
+    const Color colour(1.0f, 0.9f, 0.3f, 1.0f);
+    add_tracer(shot, colour, Vec3(0.07f, 0.07f, 0.5f), 0.08f);
+    flight.m_show_object = &add_streak(shot, colour);
+    flight.m_hit_sound = battle_sounds(gun.world(), {"hit_0", "hit_1", "hit_2"});
+    flight.m_blood_textures = blood_textures();
     shot.set_active(false);
     return shot;
 }
 
-// Fits a gun kind to its object: the unit that carries it, a muzzle at its front end and its
-// bullet template.
+// Fits a gun kind to its object: the unit that carries it, a muzzle at its front end, its
+// bullet template, its shells and its sounds (the minigun's shot is the wind-up and run-down
+// of its barrels).
 template <class Gun>
-Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::string& target) {
+Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::string& target,
+             const char* shot) {
     auto& kind = gun.add_component<Gun>();
     kind.m_unit = &unit;
     engine::SceneObject& muzzle = gun.create_child("muzzle");
@@ -136,13 +149,24 @@ Gun& add_gun(engine::SceneObject& gun, engine::SceneObject& unit, const std::str
     constexpr bool held = std::is_same_v<Gun, submachine_gun> || std::is_same_v<Gun, mini_gun>;
     kind.m_gun_fire_effect = &add_muzzle_flash(muzzle, !held);
     kind.m_bullet = &add_bullet_template(gun, target);
+    const engine::World& world = gun.world();
+    kind.m_reload_audio2 = battle_sound(world, "reload");
+    if constexpr (std::is_same_v<Gun, mini_gun>) {
+        kind.m_bullet_case = &add_shell_stream(gun, false);
+        kind.m_start_audio = battle_sound(world, "minigun_start");
+        kind.m_end_audio = battle_sound(world, "minigun_end");
+    } else {
+        kind.m_bullet_case = held ? &add_shell_stream(gun, true) : &add_shell_copy(gun);
+        kind.m_shoot_audio = battle_sound(world, shot);
+    }
     return kind;
 }
 
 // The character's states that the gun kinds play.
 template <class Gun>
-Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine::Vec2 spread) {
-    auto& kind = add_gun<Gun>(gun, unit, "enemy");
+Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine::Vec2 spread,
+                    const char* shot) {
+    auto& kind = add_gun<Gun>(gun, unit, "enemy", shot);
     kind.m_rand = spread;
     kind.m_idle_anim = "Idle";
     kind.m_shoot_anim = "Shoot";
@@ -154,12 +178,16 @@ Gun& add_player_gun(engine::SceneObject& gun, engine::SceneObject& unit, engine:
 
 // One row per gun the character carries, in the order of its gun list (the "index" of the
 // gun's configuration section): the section without "gun_", the maker that fits its kind to
-// the gun object, and the gun's look.
+// the gun object, the gun's look, whether a laser sight fits it (not the scattergun's) and
+// the weapon id (its section's "index") under which the character carries it on its back
+// (0: the pistol, which is never carried there).
 struct GunRow {
     const char* section;
     void (*make)(engine::SceneObject& gun, engine::SceneObject& unit);
     Color colour;
     Vec3 size;
+    bool laser;
+    int back;
 };
 
 const Color kGunColour(0.15f, 0.15f, 0.15f, 1.0f);
@@ -168,31 +196,31 @@ const Vec3 kGunSize(0.15f, 0.15f, 0.6f);
 const GunRow kGuns[] = {
     {"handgun",
      [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<hand_gun>(gun, unit, engine::Vec2());
+         add_player_gun<hand_gun>(gun, unit, engine::Vec2(), "shot_handgun");
      },
-     kGunColour, kGunSize},
+     kGunColour, kGunSize, true, 0},
     {"shotgun",
      [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f));
+         add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f), "shot_shotgun");
      },
-     kGunColour, kGunSize},
+     kGunColour, kGunSize, false, 4},
     {"sniper",
      [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<sniper_gun>(gun, unit, engine::Vec2())
+         add_player_gun<sniper_gun>(gun, unit, engine::Vec2(), "shot_sniper")
              .m_bullet->get_component<bullet>()
              ->m_penetration = true;
      },
-     kGunColour, kGunSize},
+     kGunColour, kGunSize, true, 5},
     {"smg",
      [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f));
+         add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f), "shot_smg");
      },
-     kGunColour, kGunSize},
+     kGunColour, kGunSize, true, 6},
     {"minigun",
      [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f));
+         add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f), nullptr);
      },
-     kGunColour, kGunSize},
+     kGunColour, kGunSize, true, 7},
 };
 
 // A grenade thrown by the character: it falls on a rigid body and hurts zombies.
@@ -205,6 +233,7 @@ void build_grenade(engine::SceneObject& root, engine::World& world) {
     blast.m_time = 2.0f;
     blast.m_tag = "enemy";
     blast.m_explosion = world.templates().get("effect/zombie_blast");
+    blast.m_crater_textures = crater_textures();
 }
 
 void build_landmine(engine::SceneObject& root, engine::World& world) {
@@ -252,13 +281,32 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     engine::SceneObject& guns = root.create_child("gun_base");
     guns.transform().set_local_position(Vec3(0.0f, 0.7f, 0.5f));
     unit.m_gun_base = &guns;
+    // The big guns not in hand hang across the back, each in the slot of its weapon id.
+    engine::SceneObject& back = root.create_child("back_guns");
+    back.transform().set_local_position(Vec3(0.0f, 1.3f, -0.25f));
+    back.transform().set_local_euler_angles(Vec3(0.0f, 0.0f, 40.0f));
     for (const GunRow& row : kGuns) {
         engine::SceneObject& gun = add_model(guns, row.section, engine::MeshFactory::cube(),
                                              row.colour, Vec3::zero(), row.size);
         row.make(gun, root);
+        auto& kind = *gun.get_component<gun_base>();
+        if (row.laser) {
+            kind.m_laser = &add_laser(*kind.m_gun_fire_root);
+        }
         gun.set_active(false);
         unit.m_guns.emplace_back(&gun);
+        if (row.back > 0) {
+            engine::SceneObject& carried =
+                add_model(back, row.section, engine::MeshFactory::cube(), row.colour, Vec3::zero(),
+                          Vec3(row.size.z, row.size.x, row.size.y));
+            carried.set_active(false);
+            unit.m_bak_guns.resize(
+                std::max(unit.m_bak_guns.size(), static_cast<std::size_t>(row.back) + 1));
+            unit.m_bak_guns[static_cast<std::size_t>(row.back)] = &carried;
+        }
     }
+    unit.m_step_audios = battle_sounds(world, {"step", "step_1", "step_2"});
+    unit.m_spot_light = &add_flash_light(root);
 }
 
 // How a zombie kind looks and fights: body colour and scale, the rate of its bite, whether it
@@ -338,6 +386,7 @@ void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::Wor
     root.add_component<engine::Animator>(zombie_states());
     auto& unit = root.add_component<zombie>();
     add_blob_shadow(root, 0.02f / look.size, 0.5f);
+    unit.m_blood_textures = blood_textures();
     unit.m_attack_rate = look.attack_rate;
     unit.m_gun = look.gun;
     if (look.bomber) {
@@ -349,7 +398,7 @@ void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::Wor
             add_model(root, "gun", engine::MeshFactory::cube(), Color(0.1f, 0.1f, 0.1f, 1.0f),
                       Vec3(0.0f, 1.1f, 0.5f), Vec3(0.15f, 0.15f, 0.7f));
         // The gun plays its shooting states on the zombie's animator, alternating 0 and 1.
-        add_gun<hand_gun>(gun, root, "player").m_shoot_anim = "Z_Shoot";
+        add_gun<hand_gun>(gun, root, "player", "shoot").m_shoot_anim = "Z_Shoot";
     }
     engine::SceneObject& sign =
         add_model(root, "SI", engine::MeshFactory::sphere(), Color(1.0f, 0.1f, 0.1f, 1.0f),
@@ -458,6 +507,7 @@ void build_spawning(engine::World& world) {
     res.add_component<EnemyInit>();
     engine::SceneObject& spawner = world.create_object("create_zombie");
     auto& spawn = spawner.add_component<create_zombie>();
+    spawn.m_walk_musics = battle_sounds(world, {"horde_0", "horde_1", "horde_2"});
     for (std::size_t i = 0; i < std::size(kSpawnPoints); ++i) {
         engine::SceneObject& point = world.create_object("spawn_" + std::to_string(i), &res);
         point.transform().set_position(kSpawnPoints[i]);
@@ -469,6 +519,9 @@ void build_spawning(engine::World& world) {
 // the editor would.
 void build_level(engine::World& world) {
     name_layers(world);
+    if (auto* painter = world.find_service<engine::DecalPainter>()) {
+        painter->set_size_scale(kMarkScale);
+    }
     build_field(world);
     build_spawning(world);
     build_defences(world);
@@ -488,6 +541,8 @@ void build_level(engine::World& world) {
         if (sys* game = sys::instance()) {
             game->m_player = &player;
             game->m_create_zombie = world.find_component<create_zombie>();
+            game->m_blood_textures = blood_textures();
+            game->m_crater_textures = crater_textures();
         }
     }
 }
@@ -519,6 +574,7 @@ void register_battle_content(engine::World& world) {
     world.templates().add("item/landmine",
                           [&world](engine::SceneObject& root) { build_landmine(root, world); });
     world.templates().add("effect/uplevel", build_uplevel_effect);
+    world.templates().add("effect/WarpGreen", build_heal_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const ZombieRow& row : kZombies) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/base/trace.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -18,6 +19,14 @@ AudioSource::AudioSource(const AudioSource& other)
 Mixer* AudioSource::mixer() const {
     AudioSystem* system = world().find_service<AudioSystem>();
     return system ? &system->mixer() : nullptr;
+}
+
+// One trace line per sound that starts, so that a run shows what a player hears.
+void AudioSource::trace_start(const AudioClip& clip) const {
+    if (Trace::active()) {
+        Trace::record("sound",
+                      JsonObject().field("name", clip.name()).field("object", object().name()));
+    }
 }
 
 float AudioSource::one_shot_volume(const OneShot& shot) const {
@@ -64,6 +73,7 @@ void AudioSource::play() {
     m_start_frame = world().clock().frame_count();
     m_voice =
         m ? m->play(m_clip, m_loop ? VoiceLoop::forever : VoiceLoop::once, m_volume) : MixerVoice{};
+    trace_start(*m_clip);
 }
 
 void AudioSource::stop() {
@@ -126,6 +136,7 @@ void AudioSource::play_one_shot(ClipPtr clip, float volume_scale) {
             m->pause(shot.voice);
         }
     }
+    trace_start(*shot.clip);
     m_one_shots.push_back(std::move(shot));
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 
 class AudioSystem;
 
-// Plays a clip on its object, once or looping, plus any number of one-shots over it.
+// Plays a clip on its object, once or looping, plus any number of one-shots over it. Every
+// start (play, a one-shot) writes a `sound` trace line naming the clip and the object.
 //
 // Playback advances with the frame's unscaled time, times the pitch, from the frame after
 // play: sound does not stop or slow down at time scale 0 (pause menus keep their music).
@@ -78,6 +79,7 @@ private:
     // Made by AudioSystem::play_clip_at_point: destroys its object once nothing plays.
     void set_remove_when_done() { m_remove_when_done = true; }
     Mixer* mixer() const;
+    void trace_start(const AudioClip& clip) const;
     float one_shot_volume(const OneShot& shot) const;
     void advance_clip(double seconds, int frame);
     void advance_one_shots(double seconds, int frame);

@@ -9,15 +9,16 @@ namespace engine {
 
 // The engine's debug log. Every line goes to each installed sink, such as the trace or a test's
 // capture, and to standard error (unless switched off): warnings and errors (write) always,
-// service chatter (info: start-up lines of the stand-in services, the audio back-end's own
-// messages) only when verbose. Main thread only, like the rest of the engine.
+// chatter (info: start-up lines of the stand-in services, the audio back-end's own messages,
+// the game's debug lines such as what stepped on a mine) only when verbose. Main thread only,
+// like the rest of the engine.
 class DebugLog {
 public:
     using Sink = std::function<void(std::string_view line)>;
 
     // A warning or an error: what a player or developer needs to see.
     static void write(std::string_view line);
-    // Service chatter: kept in the sinks, on standard error only when verbose.
+    // Chatter: kept in the sinks, on standard error only when verbose.
     static void info(std::string_view line);
     static void set_verbose(bool verbose);
     // Returns an id for remove_sink.

@@ -27,11 +27,24 @@ struct Decal {
     float alpha = 1.0f;
     bool double_sided = false;
     float created = 0.0f;  // game time
+    // The target's world pose when the decal was painted: the decal moves with its target.
+    Vec3 target_position;
+    Quat target_rotation;
+};
+
+// Where a decal shows now, in world space: the square of side `size` about `centre`, lying in
+// the plane of `normal`, turned by `rotation`.
+struct DecalPlacement {
+    Vec3 centre;
+    Quat rotation;
+    Vec3 normal;
+    float size = 1.0f;
 };
 
 // Keeps the decals painted on scene objects (blood, craters) for the player to draw. At most
 // max_decals live at once: painting one more drops the oldest. Decals whose target is gone are
-// dropped at the next paint.
+// dropped at the next paint. Each paint writes a `decal` trace line (texture name, target,
+// size).
 class DecalPainter {
 public:
     static constexpr int default_max_decals = 100;
@@ -45,12 +58,23 @@ public:
     void clear() { m_decals.clear(); }
     int max_decals() const { return m_max; }
     void set_max_decals(int max_decals);
+    // World units drawn per unit of a decal's size (1 by default); a scene sets it to the
+    // scale of its marks.
+    float size_scale() const { return m_size_scale; }
+    void set_size_scale(float scale);
+
+    // The decal's point dropped along its projection onto the plane through its target's
+    // origin (so a mark painted above the ground lies on it, and one painted on a body lies
+    // across it), then carried as the target has moved and turned since the paint.
+    DecalPlacement placement(const Decal& decal) const;
 
 private:
     void trim();
+    void reserve();
 
     const Clock& m_clock;
     int m_max;
+    float m_size_scale = 1.0f;
     std::vector<Decal> m_decals;
 };
 

@@ -70,7 +70,12 @@ thread_local std::size_t ActivationScope::s_depth = 0;
 
 }  // namespace
 
-World::World(std::uint32_t seed) : m_random(seed), m_scheduler(m_clock), m_templates(*this) {}
+// The effects' generator takes a seed of its own, so that its draws differ from the game's.
+World::World(std::uint32_t seed)
+    : m_random(seed),
+      m_effects_random(seed ^ 0x9e3779b9u),
+      m_scheduler(m_clock),
+      m_templates(*this) {}
 
 World::~World() {
     clear();

@@ -28,8 +28,8 @@ public:
     virtual void animate(float) {}
 };
 
-// The scene: every object, the clock, the scheduler, one random generator, the template and
-// scene registries, and the frame loop.
+// The scene: every object, the clock, the scheduler, two random generators (the game's and
+// one for what is only seen and heard), the template and scene registries, and the frame loop.
 //
 // Frame order: input (fed by the caller before step); fixed steps (fixed_update, then the
 // systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
@@ -45,6 +45,9 @@ public:
     Clock& clock() { return m_clock; }
     const Clock& clock() const { return m_clock; }
     Random& random() { return m_random; }
+    // Draws for marks and for which of several sounds plays: apart from random(), so that
+    // dressing a fight never changes how it goes.
+    Random& effects_random() { return m_effects_random; }
     Scheduler& scheduler() { return m_scheduler; }
     TemplateRegistry& templates() { return m_templates; }
     SceneRegistry& scenes() { return m_scenes; }
@@ -151,6 +154,7 @@ private:
 
     Clock m_clock;
     Random m_random;
+    Random m_effects_random;
     Scheduler m_scheduler;
     TemplateRegistry m_templates;
     SceneRegistry m_scenes;

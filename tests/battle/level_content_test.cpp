@@ -25,6 +25,8 @@
 #include "core/sys.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
@@ -32,8 +34,12 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace bulwark {
@@ -55,6 +61,7 @@ protected:
         world.provide<engine::PrefStore>(prefs.get());
         world.provide<engine::PhysicsWorld>(&physics);
         world.add_system(physics);
+        audio.attach(world);
         content::install_world_calls(world);
         content::register_battle_content(world);
         engine::SceneObject& bus = world.create_object("bus");
@@ -82,6 +89,7 @@ protected:
     }
 
     engine::Assets assets{content_assets()};
+    engine::AudioSystem audio{assets};
     engine::Device device;
     engine::Input input;
     std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
@@ -329,6 +337,82 @@ INSTANTIATE_TEST_SUITE_P(GunsAndKinds, AimTest,
                                            AimCase{1, 4}, AimCase{1, 5}, AimCase{1, 6},
                                            AimCase{4, 2}, AimCase{5, 2}, AimCase{6, 2},
                                            AimCase{7, 2}));
+
+// The big gun taken last hangs on the character's back while the pistol is in hand, and the
+// medkit's heal shows its green shimmer on the character.
+TEST_F(LevelContentTest, TheCharacterCarriesItsBigGunOnItsBackAndShimmersWhenHealed) {
+    load_level();
+    calls.InitPlayerData(*game);
+    auto* player = game->m_player->get_component<unit_ex>();
+    game->m_Paid_gun.push_back(4);
+    player->set_gun(4);
+    player->set_gun(1);
+    const engine::Transform* back = game->m_player->transform().find("back_guns/shotgun");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->object().active_self());
+    player->AddHp();
+    engine::Transform* shimmer = game->m_player->transform().find("WarpGreen(Clone)");
+    ASSERT_NE(shimmer, nullptr);
+    EXPECT_NE(shimmer->object().get_component<engine::ParticleSystem>(), nullptr);
+}
+
+// Each gun of the character, firing at a zombie, sounds its own shot (the minigun its wind-up
+// and, when the zombie falls, its run-down) and its reload, and its bullets sound their hits
+// and leave blood on the body and on the ground.
+struct FeedbackCase {
+    int gun;
+    std::vector<std::string> sounds;
+};
+
+void PrintTo(const FeedbackCase& c, std::ostream* out) {
+    *out << "gun " << c.gun;
+}
+
+class FeedbackTest : public LevelContentTest, public ::testing::WithParamInterface<FeedbackCase> {
+protected:
+    engine::RenderSystem render{world};
+};
+
+TEST_P(FeedbackTest, AGunFiringAtAZombieIsHeardAndLeavesBlood) {
+    const FeedbackCase& c = GetParam();
+    testing::TempDir dir;
+    const auto path = dir.path() / "trace.jsonl";
+    {
+        engine::Trace trace(path.string());
+        engine::Trace::set_active(&trace);
+        load_level();
+        calls.InitPlayerData(*game);
+        game->m_Paid_gun.push_back(c.gun);
+        game->m_player->get_component<unit_ex>()->set_gun(c.gun);
+        calls.InitLevelEnemyNum(*game, 2, 1);
+        calls.InstantiateZombie(*game, 2, 1, 0, 0, 0, 0);
+        zombie* target = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+        target->transform().set_position(engine::Vec3(2.5f, 0.0f, 8.0f));
+        target->set_enabled(false);
+        step(60 * 4);
+        engine::Trace::set_active(nullptr);
+    }
+    const std::vector<std::string> lines = testing::lines_of(path);
+    std::vector<std::string> wanted = c.sounds;
+    wanted.insert(wanted.end(), {"reload", "hit_"});
+    for (const std::string& sound : wanted) {
+        EXPECT_FALSE(testing::lines_with(lines, {R"("kind":"sound","name":")" + sound}).empty())
+            << sound;
+    }
+    for (const char* target : {"ground", "model"}) {
+        EXPECT_FALSE(testing::lines_with(lines, {R"("kind":"decal","texture":"texture/blood_)",
+                                                 std::string(R"("target":")") + target})
+                         .empty())
+            << target;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, FeedbackTest,
+                         ::testing::Values(FeedbackCase{1, {"shot_handgun"}},
+                                           FeedbackCase{4, {"shot_shotgun"}},
+                                           FeedbackCase{5, {"shot_sniper"}},
+                                           FeedbackCase{6, {"shot_smg"}},
+                                           FeedbackCase{7, {"minigun_start", "minigun_end"}}));
 
 }  // namespace
 }  // namespace bulwark

@@ -7,8 +7,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
@@ -320,6 +322,28 @@ TEST_F(AudioTest, CopyKeepsSettingsButDoesNotPlay) {
     EXPECT_FLOAT_EQ(copied->volume(), 0.4f);
     EXPECT_TRUE(copied->loop());
     EXPECT_FALSE(copied->is_playing());
+}
+
+TEST_F(AudioTest, EverySoundThatStartsWritesATraceLine) {
+    const auto path = m_dir.path() / "trace.jsonl";
+    {
+        Trace trace(path.string());
+        m_source.set_clip(m_half);
+        m_source.play();
+        Trace::set_active(&trace);
+        m_source.play();
+        m_source.play_one_shot(m_quarter);
+        m_source.play_one_shot(nullptr);
+        // A disabled source starts nothing, so it writes nothing.
+        m_source.set_enabled(false);
+        m_source.play();
+        m_source.play_one_shot(m_quarter);
+        Trace::set_active(nullptr);
+    }
+    const std::string stamp = R"({"frame":0,"time":0,"real":0,"kind":"sound",)";
+    EXPECT_EQ(bulwark::testing::lines_of(path),
+              (std::vector<std::string>{stamp + R"("name":"half","object":"speaker"})",
+                                        stamp + R"("name":"quarter","object":"speaker"})"}));
 }
 
 }  // namespace

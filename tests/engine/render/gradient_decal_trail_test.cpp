@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/trace.h"
 #include "engine/math/quat.h"
 #include "engine/render/gradient.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -81,6 +84,83 @@ TEST_F(RenderServicesTest, DecalsOfDestroyedTargetsGoAtTheNextPaint) {
     painter.paint(nullptr, ground, {}, {}, 2.0f, 1.0f, engine::DecalSides::both);
     ASSERT_EQ(2u, painter.decals().size());
     EXPECT_EQ(&ground, painter.decals()[0].target.get());
+}
+
+struct PlacementCase {
+    const char* name;
+    Vec3 target_at;
+    Vec3 point;
+    Vec3 euler;
+    // The target's move and turn (yaw degrees) after the paint.
+    Vec3 moved;
+    float turned;
+    float size_scale;
+    Vec3 centre;
+    Vec3 normal;
+    float size;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecalPlacement : public bulwark::testing::WorldTest,
+                       public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    engine::RenderSystem render{world};
+};
+
+TEST_P(DecalPlacement, LiesOnItsTargetAndMovesWithIt) {
+    const PlacementCase& c = GetParam();
+    engine::SceneObject& target = world.create_object("target");
+    target.transform().set_position(c.target_at);
+    engine::DecalPainter& painter = render.decals();
+    painter.set_size_scale(c.size_scale);
+    painter.paint(nullptr, target, c.point, engine::Quat::euler(c.euler), 12.0f, 1.0f,
+                  engine::DecalSides::front_only);
+    target.transform().set_position(c.target_at + c.moved);
+    target.transform().set_euler_angles(Vec3(0.0f, c.turned, 0.0f));
+    const engine::DecalPlacement place = painter.placement(painter.decals().back());
+    EXPECT_LT(Vec3::distance(place.centre, c.centre), 1e-4f)
+        << place.centre.x << ", " << place.centre.y << ", " << place.centre.z;
+    EXPECT_LT(Vec3::distance(place.normal, c.normal), 1e-4f)
+        << place.normal.x << ", " << place.normal.y << ", " << place.normal.z;
+    EXPECT_FLOAT_EQ(place.size, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decals, DecalPlacement,
+    ::testing::Values(
+        // A mark painted 1.5 above the ground, projected straight down, lies on it.
+        PlacementCase{"above_the_ground", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f, 1.5f, -1.0f),
+                      Vec3(90.0f, 30.0f, 0.0f), Vec3::zero(), 0.0f, 1.0f, Vec3(2.0f, 0.0f, -1.0f),
+                      Vec3::up(), 12.0f},
+        // A mark on a body, projected along z, lies across it and walks and turns with it.
+        PlacementCase{"on_a_walking_body", Vec3(1.0f, 0.0f, 4.0f), Vec3(1.5f, 1.2f, 3.0f),
+                      Vec3::zero(), Vec3(0.0f, 0.0f, -2.0f), 90.0f, 1.0f, Vec3(1.0f, 1.2f, 1.5f),
+                      Vec3(-1.0f, 0.0f, 0.0f), 12.0f},
+        // The scene's scale sizes the square drawn.
+        PlacementCase{"scaled", Vec3::zero(), Vec3(0.0f, 3.0f, 0.0f), Vec3(90.0f, 0.0f, 0.0f),
+                      Vec3::zero(), 0.0f, 0.25f, Vec3::zero(), Vec3::up(), 3.0f}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(RenderServicesTest, EveryPaintWritesADecalTraceLine) {
+    bulwark::testing::TempDir dir;
+    const auto path = dir.path() / "trace.jsonl";
+    auto crater = std::make_shared<engine::Texture>();
+    crater->name = "texture/crater_0";
+    {
+        engine::Trace trace(path.string());
+        engine::Trace::set_active(&trace);
+        render.decals().paint(crater, ground, {}, {}, 12.0f, 1.0f, engine::DecalSides::front_only);
+        render.decals().paint(nullptr, ground, {}, {}, 2.5f, 1.0f, engine::DecalSides::both);
+        engine::Trace::set_active(nullptr);
+    }
+    const std::string stamp = R"({"frame":0,"time":0,"real":0,"kind":"decal",)";
+    EXPECT_EQ(bulwark::testing::lines_of(path),
+              (std::vector<std::string>{
+                  stamp + R"("texture":"texture/crater_0","target":"ground","size":12})",
+                  stamp + R"("texture":"","target":"ground","size":2.5})"}));
 }
 
 TEST_F(RenderServicesTest, TrailRecordsMovesAndForgetsOldPoints) {

@@ -153,3 +153,21 @@ TEST_F(SceneTest, AnUnknownSceneReportsFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Marks and sound picks draw from their own generator: however many of them a fight makes,
+// the game's draws stay those of the seed.
+TEST(WorldRandom, EffectsDrawsLeaveTheGamesDrawsAlone) {
+    engine::World plain(7);
+    engine::World dressed(7);
+    for (int i = 0; i < 50; ++i) {
+        dressed.effects_random().range(-180.0f, 180.0f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(plain.random().range(0, 1000), dressed.random().range(0, 1000)) << i;
+    }
+    EXPECT_NE(engine::World(7).effects_random().value(), engine::World(7).random().value());
+}
+
+}  // namespace
