@@ -9,6 +9,7 @@
 #include "content/start_scene.h"
 #include "content/story/story_scenes.h"
 #include "engine/scene/world.h"
+#include "joint_chains/samples/sample_utilities.h"
 
 namespace bulwark::content {
 
@@ -33,6 +34,15 @@ std::string game_scene_list() {
     return list;
 }
 
+namespace {
+
+// Leaving a sample shown inside the game goes back to the game as it starts: its main menu.
+void back_to_the_game(engine::World& world) {
+    world.load_scene_async(kStartScene, engine::World::KeptObjects::go);
+}
+
+}  // namespace
+
 bool open_scene(engine::World& world, std::string_view name) {
     if (name == kStartScene) {
         return true;
@@ -41,6 +51,9 @@ bool open_scene(engine::World& world, std::string_view name) {
         return false;
     }
     remove_main_menu(world);
+    for (GameQuit* quit : world.find_components<GameQuit>()) {
+        quit->leave = back_to_the_game;
+    }
     return true;
 }
 

@@ -28,8 +28,8 @@ bool is_game_scene(std::string_view name);
 std::string game_scene_list();
 
 // Shows the scene after the start scene: the start scene itself is already up; any other is
-// loaded in its place, without the main menu that the start scene keeps across loads. False
-// when the scene cannot be built.
+// loaded in its place, without the main menu that the start scene keeps across loads; quitting
+// a sample there goes back to the game's main menu. False when the scene cannot be built.
 bool open_scene(engine::World& world, std::string_view name);
 
 }  // namespace bulwark::content

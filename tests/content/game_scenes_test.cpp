@@ -56,5 +56,41 @@ TEST_P(SceneLoad, LoadsAfterTheStartSceneAndRunsTwoSeconds) {
 INSTANTIATE_TEST_SUITE_P(Listed, SceneLoad, ::testing::ValuesIn(content::kGameScenes),
                          [](const auto& case_info) { return std::string(case_info.param); });
 
+class SampleBack : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleBack, EscapeGoesBackToTheGamesMainMenuAndTheGameStillStarts) {
+    app::GameHost host(game_config());
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(content::open_scene(host.world(), GetParam()));
+    const auto frames = [&](int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            host.input().begin_frame();
+            host.world().step(1.0f / 60.0f);
+        }
+    };
+    frames(30);
+    host.input().key_press("escape");
+    frames(10);
+    host.input().key_release("escape");
+    frames(30);
+    EXPECT_FALSE(host.device().quit_requested());
+    EXPECT_EQ(host.world().scene_name(), content::kStartScene);
+    EXPECT_EQ(host.world().find("GameQuit"), nullptr);
+    const engine::SceneObject* menu = host.world().find_path("UI Root (2D)/login");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->active_in_hierarchy());
+    // The game goes on from its menu as from a fresh start: a level begins.
+    host.post("start_game", {{}, {}, {"level1,start", "1"}, {}});
+    host.post("play_director", {{}, {}, {"level1,start"}, {}});
+    frames(120);
+    const engine::SceneObject* hud = host.world().find_path("UI Root (2D)/battle_ui");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->active_in_hierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(JointChainSamples, SampleBack,
+                         ::testing::Values("jc_swing", "jc_spheres", "jc_ik", "jc_lookat"),
+                         [](const auto& case_info) { return std::string(case_info.param); });
+
 }  // namespace
 }  // namespace bulwark
