@@ -134,8 +134,10 @@ std::vector<SceneObject*> hanging_joints(World& world, SceneObject& parent, cons
     return joints;
 }
 
+// The chain kind: Quiver, or its twin Quiver_j that sets itself up when it is made.
+template <class Chain = Quiver>
 Quiver& chain_on(SceneObject& holder, const std::vector<SceneObject*>& joints) {
-    Quiver& chain = holder.add_component<Quiver>();
+    Quiver& chain = holder.add_component<Chain>();
     for (SceneObject* j : joints) {
         chain.JointObj.push_back(j);
     }
@@ -508,9 +510,10 @@ void build_swing(World& world) {
 }
 
 // Spheres for the chains to meet, owned by the object, with a shape drawn for each.
+template <class Owner = QuiverColliderObj>
 QuiverColliderObj& spheres_on(World& world, SceneObject& owner, std::vector<float> radii,
                               std::vector<Vec3> centres) {
-    auto& spheres = owner.add_component<QuiverColliderObj>();
+    QuiverColliderObj& spheres = owner.add_component<Owner>();
     spheres.QVColliderNumber = static_cast<int>(radii.size());
     spheres.validate();
     spheres.QVCObject();
@@ -554,7 +557,8 @@ void build_spheres(World& world) {
     spheres_on(world, head, {0.3f, 0.2f}, {{0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 0.0f}});
     SceneObject& balloon = world.create_object("Balloon");
     balloon.transform().set_position({-0.42f, 1.1f, 0.0f});
-    auto& pushed = spheres_on(world, balloon, {0.2f}, {Vec3::zero()});
+    // The balloon's owner is the twin kind, which the chain's sphere search finds alike.
+    auto& pushed = spheres_on<QuiverColliderObj_j>(world, balloon, {0.2f}, {Vec3::zero()});
     pushed.CollisionAction = true;
     balloon.add_component<Tether>();
     joint_markers(world, joints, {0.85f, 0.75f, 0.3f}, 0.1f);
@@ -593,7 +597,10 @@ void build_ik(World& world) {
         auto& spheres = holder.add_component<QuiverColliderObj>();
         spheres.validate();
         spheres.QVCObject();
-        Quiver& chain = chain_on(base, joints);
+        // The right arm is made of the twin kinds, which behave alike (its chain sets itself up
+        // as it is made).
+        const bool twin = c == 1;
+        Quiver& chain = twin ? chain_on<Quiver_j>(base, joints) : chain_on(base, joints);
         chain.FixedTargetOn = true;
         chain.FixedTarget = {&target};
         chain.FixedJointNo = {4};
@@ -603,11 +610,13 @@ void build_ik(World& world) {
         chain.ColliderRootObj = {&holder};
         chain.ColliderAutoSetOn = true;
         chain.QVDataReset();
-        auto& catcher = base.add_component<QuiverCatch>();
+        QuiverCatch& catcher =
+            twin ? base.add_component<QuiverCatch_j>() : base.add_component<QuiverCatch>();
         catcher.QuiverObj = {&base};
         catcher.QVAutoSetOn = true;
         catcher.validate();
-        auto& move = base.add_component<MoveLPosSet>();
+        MoveLPosSet& move =
+            twin ? base.add_component<MoveLPosSet_j>() : base.add_component<MoveLPosSet>();
         move.JointObj.assign(joints.begin(), joints.end());
         move.QuiverObj = &chain;
         move.QVCatchObj = &catcher;
@@ -657,7 +666,8 @@ void build_lookat(World& world) {
     marker(world, facing, engine::MeshFactory::sphere(), {0.2f, 0.2f, 0.25f}, {0.12f, 0.12f, 0.12f},
            {0.0f, 0.0f, -0.75f});
     marker(world, target, engine::MeshFactory::sphere(), {1.0f, 0.85f, 0.2f}, {0.2f, 0.2f, 0.2f});
-    auto& look = body.add_component<TargetLookSet>();
+    // The twin kind of the look rig, which behaves alike.
+    TargetLookSet& look = body.add_component<TargetLookSet_j>();
     look.RootObj = &body;
     look.CenterObj = &head;
     look.CenterObjGol = &facing;
