@@ -2,11 +2,9 @@
 
 #include <fstream>
 
-#include "content/battle/battle_content.h"
 #include "content/battle/world_calls.h"
-#include "content/samples/sample_scenes.h"
+#include "content/scenes/scene_list.h"
 #include "content/start_scene.h"
-#include "content/story/story_scenes.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
 #include "engine/canvas/canvas.h"
@@ -90,10 +88,7 @@ GameHost::GameHost(const Config& config)
     m_render->screen().width = m_device.screen_width();
     m_render->screen().height = m_device.screen_height();
     content::install_world_calls(*m_world);
-    content::register_scenes(*m_world);
-    content::register_battle_content(*m_world);
-    content::register_story_scenes(*m_world);
-    content::register_sample_scenes(*m_world);
+    content::register_game_scenes(*m_world);
 }
 
 GameHost::~GameHost() {

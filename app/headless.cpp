@@ -6,7 +6,7 @@
 #include "app/game_host.h"
 #include "app/run_setup.h"
 #include "app/scenario_player.h"
-#include "content/start_scene.h"
+#include "content/scenes/scene_list.h"
 
 namespace bulwark::app {
 namespace {
@@ -28,11 +28,11 @@ int run_headless(const Options& options) {
         return 1;
     }
     if (options.scene) {
-        if (!host.world().load_scene(*options.scene)) {
-            std::fprintf(stderr, "bulwark: no scene is named %s\n", options.scene->c_str());
+        if (!content::open_scene(host.world(), *options.scene)) {
+            std::fprintf(stderr, "bulwark: the scene %s could not be built\n",
+                         options.scene->c_str());
             return 1;
         }
-        content::remove_main_menu(host.world());
     }
     ScenarioPlayer player(setup.take_actions(), host);
     // Without a limit the run lasts until a second after the scenario's last action.

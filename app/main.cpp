@@ -6,6 +6,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/view/player.h"
+#include "content/scenes/scene_list.h"
 #include "engine/base/log.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     }
     if (auto error = mode_error(options)) {
         std::fprintf(stderr, "bulwark: %s (bulwark --help lists the options)\n", error->c_str());
+        return 2;
+    }
+    if (options.scene && !bulwark::content::is_game_scene(*options.scene)) {
+        std::fprintf(stderr, "bulwark: no scene is named %s; the scenes are %s\n",
+                     options.scene->c_str(), bulwark::content::game_scene_list().c_str());
         return 2;
     }
     const std::filesystem::path assets =

@@ -35,11 +35,6 @@ void QuiverCatch::visit_refs(engine::RefVisitor& v) {
     Component::visit_refs(v);
     v(QuiverObj);
     v(QVList);
-    for (auto& row : m_home) {
-        for (Home& home : row) {
-            v(home.parent);
-        }
-    }
 }
 
 void QuiverCatch::update() {
@@ -96,7 +91,6 @@ void QuiverCatch::BasePosSet() {
     reset_rows(baseScale, chains);
     reset_rows(hitF, chains);
     reset_rows(oldPos, chains);
-    reset_rows(m_home, chains);
     if (AddRandom) {
         reset_rows(rndF, chains);
     }
@@ -112,7 +106,6 @@ void QuiverCatch::BasePosSet() {
         baseScale[c].assign(targets, Vec3::one());
         oldPos[c].assign(targets, Vec3::zero());
         hitF[c].assign(targets, false);
-        m_home[c].assign(targets, Home{});
         if (c < rndF.size()) {
             rndF[c].assign(targets, false);
         }
@@ -125,8 +118,6 @@ void QuiverCatch::BasePosSet() {
             baseRot[c][t] = tt.rotation();
             basePos[c][t] = tt.position();
             baseScale[c][t] = tt.local_scale();
-            SceneObject* parent = target->parent();
-            m_home[c][t] = Home{parent, tt.local_position(), tt.local_rotation(), tt.local_scale()};
         }
     }
 }
@@ -236,16 +227,17 @@ void QuiverCatch::BaseReturnSet(Quiver& chain, int c, int t) {
         return;
     }
     engine::Transform& target = chain.FixedTarget[t]->transform();
-    if (within(m_home, c, t)) {
-        // Back under the parent it had before the catch, at the local pose it had there.
-        const Home& home = m_home[c][t];
-        engine::Transform* parent = home.parent ? &home.parent->transform() : nullptr;
-        if (target.parent() != parent) {
-            target.set_parent(parent, engine::KeepWorldPose::no);
-        }
-        target.set_local_position(home.position);
-        target.set_local_rotation(home.rotation);
-        target.set_local_scale(home.scale);
+    if (within(baseRot, c, t)) {
+        target.set_rotation(baseRot[c][t]);
+    }
+    if (!WorldPos && target.parent()) {
+        target.set_parent(nullptr, engine::KeepWorldPose::yes);
+    }
+    if (within(basePos, c, t)) {
+        target.set_position(basePos[c][t]);
+    }
+    if (within(baseScale, c, t)) {
+        target.set_local_scale(baseScale[c][t]);
     }
     if (within(oldPos, c, t)) {
         oldPos[c][t] = Vec3::zero();

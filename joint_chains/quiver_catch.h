@@ -12,8 +12,8 @@ namespace bulwark {
 
 // Catching for IK chains: when a chain's IK joint touches a sphere, its target is moved to the
 // contact (riding on the sphere's parent unless WorldPos) and pulls unconditionally; once the
-// catch is cleared and the joint is free, the target goes back to its original parent and
-// pose. Per-chain arrays are indexed [chain][target].
+// catch is cleared and the joint is free, the target goes back to the world pose it had at
+// start, taken off any parent unless WorldPos. Per-chain arrays are indexed [chain][target].
 class QuiverCatch : public engine::Component {
     BULWARK_COMPONENT(QuiverCatch)
 public:
@@ -57,18 +57,8 @@ protected:
     void update() override;
 
 private:
-    // Where the target sat in the hierarchy before any catch, so that it goes back there.
-    struct Home {
-        engine::Ref<engine::SceneObject> parent;
-        engine::Vec3 position;
-        engine::Quat rotation;
-        engine::Vec3 scale;
-    };
-
     void catch_target(Quiver& chain, int c, int t, engine::Vec3 hp);
     engine::Vec3 random_catch_point(const QuiverColliderClass& S, engine::Vec3 hp);
-
-    Table<Home> m_home;
 };
 
 class QuiverCatch_j : public QuiverCatch {

@@ -13,10 +13,8 @@
 #include "app/view/canvas_ui.h"
 #include "app/view/input_feeder.h"
 #include "app/view/renderer.h"
-#include "app/view/view_test_scene.h"
 #include "app/view/window.h"
-#include "content/joint_chains/joint_chain_samples.h"
-#include "content/start_scene.h"
+#include "content/scenes/scene_list.h"
 #include "engine/audio/audio_system.h"
 
 namespace bulwark::view {
@@ -75,19 +73,15 @@ public:
           m_feeder(m_host.input()),
           m_player(setup.take_actions(), m_host) {}
 
-    // The game's scenes (the view's test scene and the samples besides the start scene),
-    // loaded; an error message when that fails.
+    // The start scene and the one asked for, loaded; an error message when that fails.
     std::optional<std::string> start() {
-        register_view_test_scene(m_host.world());
-        content::register_joint_chain_samples(m_host.world());
         if (!m_host.start()) {
             return "the start scene could not be loaded";
         }
         if (m_options.scene) {
-            if (!m_host.world().load_scene(*m_options.scene)) {
-                return "no scene is named " + *m_options.scene;
+            if (!content::open_scene(m_host.world(), *m_options.scene)) {
+                return "the scene " + *m_options.scene + " could not be built";
             }
-            content::remove_main_menu(m_host.world());
         }
         m_renderer = std::make_unique<Renderer>(m_gl, m_window.es(), font_for(m_host.device()));
         if (!m_renderer->ok()) {

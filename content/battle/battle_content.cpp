@@ -13,6 +13,7 @@
 #include "battle/units/zombie.h"
 #include "battle/weapons/bullet.h"
 #include "battle/weapons/grenade.h"
+#include "battle/weapons/grenade_show.h"
 #include "battle/weapons/hand_gun.h"
 #include "battle/weapons/handgun_shoot.h"
 #include "battle/weapons/landmine.h"
@@ -247,6 +248,20 @@ void build_landmine(engine::SceneObject& root, engine::World& world) {
     mine.m_explosion = world.templates().get("effect/zombie_blast");
 }
 
+// Three grenades on the character's belt, on its left hip.
+void add_grenade_belt(engine::SceneObject& root) {
+    engine::SceneObject& belt = root.create_child("grenade_show");
+    belt.transform().set_local_position(Vec3(-0.3f, 0.45f, 0.05f));
+    auto& show = belt.add_component<grenade_show>();
+    engine::Ref<engine::SceneObject>* items[] = {&show.m_item1, &show.m_item2, &show.m_item3};
+    for (int k = 0; k < 3; ++k) {
+        *items[k] = &add_model(belt, "grenade" + std::to_string(k + 1),
+                               engine::MeshFactory::sphere(), Color(0.3f, 0.38f, 0.22f, 1.0f),
+                               Vec3(0.0f, 0.0f, 0.12f * static_cast<float>(k - 1)),
+                               Vec3(0.1f, 0.12f, 0.1f));
+    }
+}
+
 // The character: object "player", tagged "player", on a character controller, with the gun
 // objects under "gun_base" named after their sections.
 void build_player(engine::SceneObject& root, engine::World& world) {
@@ -273,6 +288,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
         present_character(figure, static_cast<int>(k));
         unit.m_units.emplace_back(&figure);
     }
+    add_grenade_belt(root);
     unit.m_grenade = world.templates().get("item/grenade");
     unit.m_landmine = world.templates().get("item/landmine");
     unit.m_uplevel_effect = world.templates().get("effect/uplevel");
@@ -525,6 +541,7 @@ void build_level(engine::World& world) {
     build_field(world);
     build_spawning(world);
     build_defences(world);
+    build_item_spawner(world);
     // The battle HUD, kept across loads, carries the stick; without it the level has its own.
     joystick* hud_stick = world.find_component<joystick>(engine::IncludeInactive::yes);
     joystick& stick = hud_stick ? *hud_stick : build_stick(world);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "battle/drops/coin.h"
+#include "battle/drops/create_item.h"
 #include "battle/drops/drone.h"
+#include "battle/drops/parachute.h"
 #include "battle/drops/pickup_item.h"
 #include "content/battle/model_parts.h"
 #include "engine/audio/audio_system.h"
@@ -130,6 +132,18 @@ void build_pickup(engine::SceneObject& root, const PickupLook& look) {
         .set_trigger(true);
 }
 
+// A supply crate under its canopy, which folds when the crate touches down.
+void build_supply_crate(engine::SceneObject& root) {
+    add_model(root, "crate", engine::MeshFactory::cube(), {0.55f, 0.42f, 0.25f, 1.0f},
+              Vec3(0.0f, 0.4f, 0.0f), Vec3(0.8f, 0.8f, 0.8f));
+    root.add_component<parachute>().m_parachute =
+        &add_model(root, "canopy", engine::MeshFactory::sphere(), {0.9f, 0.9f, 0.85f, 1.0f},
+                   Vec3(0.0f, 2.2f, 0.0f), Vec3(2.0f, 0.8f, 2.0f));
+}
+
+// The most pickups the level's spawner keeps on the field at once.
+constexpr int kMostSpawnedItems = 3;
+
 }  // namespace
 
 void register_drop_content(engine::World& world) {
@@ -137,6 +151,18 @@ void register_drop_content(engine::World& world) {
         world.templates().add(look.name,
                               [&look](engine::SceneObject& root) { build_pickup(root, look); });
     }
+    world.templates().add(kSupplyCrate, build_supply_crate);
+}
+
+void build_item_spawner(engine::World& world) {
+    auto& spawner = world.create_object("create_item").add_component<create_item>();
+    spawner.m_max_num = kMostSpawnedItems;
+    // Entry 0 is never drawn; the crates come after the ground pickups.
+    spawner.m_res.emplace_back(nullptr);
+    for (const PickupLook& look : kPickups) {
+        spawner.m_res.emplace_back(world.templates().get(look.name));
+    }
+    spawner.m_res.emplace_back(world.templates().get(kSupplyCrate));
 }
 
 void build_drop_templates(engine::SceneObject& pools) {

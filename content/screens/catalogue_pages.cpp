@@ -14,6 +14,7 @@
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_toggle.h"
 #include "screens/dark_net.h"
+#include "screens/surviving_list_page.h"
 #include "screens/weapon_list.h"
 
 namespace bulwark::content {
@@ -203,6 +204,8 @@ engine::SceneObject& build_weapon_list_panel(engine::SceneObject& ui) {
     add_details_page(page, depth + 20);
     page.find_child("details_page")->set_active(false);
     page.add_component<weapon_list>();
+    // The same page lists the survivors.
+    page.add_component<SurvivingListPage>();
     return page;
 }
 

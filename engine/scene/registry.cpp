@@ -29,6 +29,14 @@ SceneObject* TemplateRegistry::get(std::string_view name) {
     return slot.prototype;
 }
 
+std::vector<std::string> TemplateRegistry::names() const {
+    std::vector<std::string> all;
+    for (const auto& [name, slot] : m_slots) {
+        all.push_back(name);
+    }
+    return all;
+}
+
 void SceneRegistry::add(std::string name, Builder builder) {
     m_builders[std::move(name)] = std::move(builder);
 }
@@ -40,6 +48,14 @@ bool SceneRegistry::contains(std::string_view name) const {
 const SceneRegistry::Builder* SceneRegistry::find(std::string_view name) const {
     auto it = m_builders.find(name);
     return it == m_builders.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SceneRegistry::names() const {
+    std::vector<std::string> all;
+    for (const auto& [name, builder] : m_builders) {
+        all.push_back(name);
+    }
+    return all;
 }
 
 }  // namespace engine

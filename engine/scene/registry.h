@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
     bool contains(std::string_view name) const;
     // The prototype, built on first request; null when no builder has the name.
     SceneObject* get(std::string_view name);
+    // Every name with a builder, in name order.
+    std::vector<std::string> names() const;
 
 private:
     struct Slot {
@@ -42,6 +45,8 @@ public:
     void add(std::string name, Builder builder);
     bool contains(std::string_view name) const;
     const Builder* find(std::string_view name) const;
+    // Every name with a builder, in name order.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Builder, std::less<>> m_builders;

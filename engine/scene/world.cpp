@@ -467,9 +467,9 @@ std::vector<SceneObject*> World::find_all_with_tag(std::string_view tag) const {
 
 // ---- scenes -----------------------------------------------------------------------------
 
-void World::build_scene(std::string_view name) {
+void World::build_scene(std::string_view name, KeptObjects kept) {
     for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
-        if (!root->m_keep_across_loads && !root->m_destroying) {
+        if ((kept == KeptObjects::go || !root->m_keep_across_loads) && !root->m_destroying) {
             destroy_immediate(*root);
         }
     }
@@ -491,7 +491,7 @@ bool World::load_scene(std::string_view name) {
     return true;
 }
 
-std::shared_ptr<const SceneLoad> World::load_scene_async(std::string_view name) {
+std::shared_ptr<const SceneLoad> World::load_scene_async(std::string_view name, KeptObjects kept) {
     auto load = std::make_shared<SceneLoad>();
     load->name = std::string(name);
     if (!m_scenes.contains(name)) {
@@ -501,7 +501,7 @@ std::shared_ptr<const SceneLoad> World::load_scene_async(std::string_view name) 
         return load;
     }
     trace_scene(name, "load");
-    m_pending_loads.push_back(PendingLoad{load, m_clock.frame_count() + 1});
+    m_pending_loads.push_back(PendingLoad{load, m_clock.frame_count() + 1, kept});
     return load;
 }
 
@@ -509,7 +509,7 @@ void World::run_pending_loads() {
     while (!m_pending_loads.empty() && m_pending_loads.front().frame <= m_clock.frame_count()) {
         PendingLoad pending = m_pending_loads.front();
         m_pending_loads.erase(m_pending_loads.begin());
-        build_scene(pending.load->name);
+        build_scene(pending.load->name, pending.kept);
         pending.load->done = true;
         trace_scene(pending.load->name, "loaded");
     }

@@ -91,8 +91,12 @@ public:
     // Destroys every object not kept across loads and builds the scene now; false when no
     // scene has the name.
     bool load_scene(std::string_view name);
+    // What a load does with the objects kept across loads: they stay, or they go with the rest
+    // (the program starts over on that scene, as when it was launched).
+    enum class KeptObjects { stay, go };
     // The load happens at the end of the next frame; the returned state reports it.
-    std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name);
+    std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name,
+                                                      KeptObjects kept = KeptObjects::stay);
     const std::string& scene_name() const { return m_scene_name; }
 
     // Runs one frame that took real_seconds of real time. draw runs in the drawing phase.
@@ -149,7 +153,7 @@ private:
     void release_object(SceneObject& object);
     void mark_destroying(SceneObject& object);
     void run_pending_loads();
-    void build_scene(std::string_view name);
+    void build_scene(std::string_view name, KeptObjects kept = KeptObjects::stay);
     void* service_ptr(std::type_index type) const;
 
     Clock m_clock;
@@ -185,6 +189,7 @@ private:
     struct PendingLoad {
         std::shared_ptr<SceneLoad> load;
         int frame;
+        KeptObjects kept;
     };
     std::vector<PendingLoad> m_pending_loads;
     std::string m_scene_name;

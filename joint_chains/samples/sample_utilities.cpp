@@ -40,6 +40,13 @@ void GameQuit::update() {
 }
 
 void GameQuit::GameQuitSet() {
+    if (leave) {
+        if (!m_left) {
+            m_left = true;
+            leave(world());
+        }
+        return;
+    }
     if (auto* device = world().find_service<engine::Device>()) {
         device->quit();
     }

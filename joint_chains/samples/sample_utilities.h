@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/canvas/canvas.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
@@ -15,6 +17,9 @@ class GameQuit : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> btnObj;
     engine::Ref<engine::CanvasRect> rectT;
+    // What quitting means where the sample is shown inside a bigger program (going back to
+    // it); without it the application quits. Called once.
+    std::function<void(engine::World&)> leave;
 
     void GameQuitSet();
 
@@ -23,6 +28,9 @@ public:
 protected:
     void on_create() override;
     void update() override;
+
+private:
+    bool m_left = false;
 };
 
 // Puts an object that fell below ReSetY back at its start pose, at rest.

@@ -94,6 +94,18 @@ TEST_F(Headless, AnOptionOfTheOtherModeIsAnError) {
     }
 }
 
+TEST_F(Headless, AnUnknownSceneNamesTheScenesThereAreAndExitsWithTwo) {
+    for (const char* mode : {"--headless", "--screenshot x.png"}) {
+        Outcome r = run(std::string(mode) + " --scene jc_nowhere");
+        EXPECT_EQ(r.status, 2) << mode;
+        EXPECT_NE(r.output.find("no scene is named jc_nowhere; the scenes are start, level,"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("jc_swing"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("view_test"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(Headless, AMissingOrForeignAssetsFolderStopsTheStartWithAClearMessage) {
     auto foreign = dir.write("foreign/readme.txt", "not the game's\n");
     struct Case {

@@ -245,24 +245,29 @@ TEST_F(CatchTest, ContactCatchesTheTargetOnTheSphereParent) {
 
 class CatchReturnTest : public CatchTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(CatchReturnTest, ClearedCatchOfAFreeJointReturnsTheTargetToItsParentAndPose) {
+TEST_P(CatchReturnTest, ClearedCatchOfAFreeJointReturnsTheTargetToItsStartPoseInTheWorld) {
     const bool world_pos = GetParam();
     catcher->WorldPos = world_pos;
     goal->transform().set_local_scale({2, 2, 2});
+    goal->transform().set_rotation(engine::Quat::euler(0.0f, 30.0f, 0.0f));
     catcher->BasePosSet();
     chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
     chain->HitGObject = sphere;
     catcher->confirmation();
     // Caught: on the sphere's parent without WorldPos, still under its start parent with it.
     EXPECT_EQ(goal->parent(), world_pos ? home : holder);
+    // The start parent moves on while the target is away.
+    home->transform().set_position({0, -3, 0});
     catcher->CatchAllClear();
     chain->HItFD[1] = Vec3::zero();
     catcher->confirmation();
-    // Back under the parent it had before the catch, at the local pose it had there, whatever
-    // WorldPos says (a released target that lost its parent would no longer follow it).
-    EXPECT_EQ(goal->parent(), home);
-    expect_near(goal->transform().local_position(), {0.0f, 0.0f, 0.5f});
+    // Back at its start world pose: off any parent without WorldPos, under whatever parent it
+    // has with it.
+    EXPECT_EQ(goal->parent(), world_pos ? home : nullptr);
     expect_near(goal->transform().position(), {0.0f, -1.0f, 0.5f});
+    EXPECT_LT(
+        engine::Quat::angle(goal->transform().rotation(), engine::Quat::euler(0.0f, 30.0f, 0.0f)),
+        0.01f);
     expect_near(goal->transform().local_scale(), {2, 2, 2});
     EXPECT_TRUE(chain->IKRangeOn[0]);
     EXPECT_FALSE(catcher->hitF[0][0]);

@@ -425,6 +425,18 @@ TEST_F(QuitTest, ButtonClickQuits) {
     EXPECT_TRUE(device.quit_requested());
 }
 
+TEST_F(QuitTest, InsideAProgramEscapeAndTheButtonLeaveOnceInsteadOfQuitting) {
+    int left = 0;
+    world.find("Quit")->get_component<GameQuit>()->leave = [&](engine::World&) { ++left; };
+    step();
+    input.key_press("escape");
+    step();
+    step();
+    button->get_component<engine::CanvasButton>()->click();
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(device.quit_requested());
+}
+
 struct FallCase {
     float y;
     bool reset;

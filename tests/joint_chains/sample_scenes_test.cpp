@@ -2,6 +2,7 @@
 // runs for a few seconds with its buttons pressed, and its chains move and stay finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -143,6 +144,61 @@ TEST_P(SampleSceneTest, LoadsRunsAndMovesItsChains) {
         EXPECT_EQ(line.find("exception"), std::string::npos) << line;
         EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
+}
+
+// The largest change of a local scale from one, over the joints of the scene's chains.
+float largest_squash(const engine::World& world) {
+    float largest = 0.0f;
+    for (const Quiver* chain : world.find_components<Quiver>()) {
+        for (const auto& joint : chain->JointObj) {
+            largest =
+                std::max(largest, Vec3::distance(joint->transform().local_scale(), Vec3::one()));
+        }
+    }
+    return largest;
+}
+
+TEST_F(SampleSceneTest, TheSpheresSquashTheBraidAndItPushesTheTetheredBalloonAway) {
+    ASSERT_TRUE(world.load_scene("jc_spheres"));
+    frames(1);
+    const Transform& balloon = world.find("Balloon")->transform();
+    const Vec3 home = balloon.position();
+    float pushed = 0.0f;
+    float squashed = 0.0f;
+    for (int frame = 0; frame < 360; ++frame) {
+        frames(1);
+        pushed = std::max(pushed, Vec3::distance(balloon.position(), home));
+        squashed = std::max(squashed, largest_squash(world));
+    }
+    EXPECT_GT(pushed, 0.02f);
+    EXPECT_GT(squashed, 0.01f);
+    // The tether draws it back between the hits.
+    EXPECT_LT(Vec3::distance(balloon.position(), home), pushed);
+}
+
+TEST_F(SampleSceneTest, TheDollsBraidsStretchAndSquashWithinTheirLimitsWhileItRuns) {
+    ASSERT_TRUE(world.load_scene("jc_swing"));
+    frames(1);
+    world.find("Run")->get_component<engine::CanvasButton>()->click();
+    float squashed = 0.0f;
+    float widest = 0.0f;
+    for (int frame = 0; frame < 240; ++frame) {
+        frames(1);
+        squashed = std::max(squashed, largest_squash(world));
+        for (const Quiver* chain : world.find_components<Quiver>()) {
+            for (std::size_t k = 0; k < chain->JointObj.size(); ++k) {
+                const engine::Quat turn = chain->JointObj[k]->transform().local_rotation();
+                // x and z held within 70 degrees of rest (which is no turn).
+                const Vec3 e = turn.euler_angles();
+                for (float a : {e.x, e.z}) {
+                    widest = std::max(widest, std::min(a, 360.0f - a));
+                }
+            }
+        }
+    }
+    EXPECT_GT(squashed, 0.001f);
+    EXPECT_GT(widest, 1.0f);
+    EXPECT_LE(widest, 70.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneTest,

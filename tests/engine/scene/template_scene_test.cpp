@@ -144,6 +144,18 @@ TEST_F(SceneTest, AsyncLoadFinishesOnALaterFrameAndKeepsMarkedObjects) {
     EXPECT_EQ(*first_hook, "menu:disable");
 }
 
+TEST_F(SceneTest, AnAsyncLoadThatStartsOverTakesTheKeptObjectsToo) {
+    world.load_scene("menu");
+    world.keep_across_loads(world.create_object("keeper"));
+    step();
+    auto load = world.load_scene_async("menu", engine::World::KeptObjects::go);
+    step();
+    EXPECT_TRUE(load->done);
+    EXPECT_EQ(world.find("keeper"), nullptr);
+    ASSERT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(world.roots()[0]->name(), "menu root");
+}
+
 TEST_F(SceneTest, AnUnknownSceneReportsFailure) {
     auto load = world.load_scene_async("nowhere");
     EXPECT_TRUE(load->failed);

@@ -6,7 +6,7 @@ namespace engine {
 class World;
 }
 
-namespace bulwark::view {
+namespace bulwark::content {
 
 // The scene "view_test": one of everything the player draws (each primitive, a vertex mesh
 // with vertex colours, a transparent box, a directional, a point and a spot light, particles,
@@ -28,4 +28,4 @@ protected:
     void update() override;
 };
 
-}  // namespace bulwark::view
+}  // namespace bulwark::content

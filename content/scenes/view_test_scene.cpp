@@ -1,4 +1,4 @@
-#include "app/view/view_test_scene.h"
+#include "content/scenes/view_test_scene.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "screens/widgets/ui_post_render.h"
 
-namespace bulwark::view {
+namespace bulwark::content {
 namespace {
 
 using engine::Color;
@@ -231,4 +231,4 @@ void register_view_test_scene(World& world) {
     world.scenes().add(view_test_scene, build_view_test);
 }
 
-}  // namespace bulwark::view
+}  // namespace bulwark::content
