@@ -290,6 +290,17 @@ SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneO
     return button;
 }
 
+// One of the speech's answers, wide enough for the longest answer the story gives (23
+// letters at the answer's font).
+SceneObject& answer_button(SceneObject& speech, int index, Vec2 at) {
+    constexpr Vec2 kAnswerSize{360.0f, 64.0f};
+    constexpr int kAnswerFont = 24;
+    SceneObject& button = pp::add_pressable(speech, std::to_string(index).c_str(), at, kAnswerSize,
+                                            kAnswer, 8, speech, "click");
+    pp::add_label(button.create_child("text"), kAnswerFont, kAnswerSize.x, 9);
+    return button;
+}
+
 // A cell template: a card with its label and picture; a click is the panel's select_game.
 SceneObject& cell_template(SceneObject& panel, SceneObject& cells) {
     SceneObject& cell = pp::add_pressable(cells, "template", {}, {360, 80},
@@ -408,10 +419,8 @@ void build_story_gate(World& world) {
     shaker.add_component<shake>();
     speak_gui_ex& speech = speech_panel(shaker, {0, -250});
     for (int i = 0; i < 3; ++i) {
-        SceneObject& answer = story_button(speech.object(), std::to_string(i).c_str(),
-                                           {440, 60.0f - 80.0f * static_cast<float>(i)},
-                                           speech.object(), "click", "", kAnswer);
-        answer.find_child("Label")->set_name("text");
+        SceneObject& answer =
+            answer_button(speech.object(), i, {420, 60.0f - 80.0f * static_cast<float>(i)});
         answer.set_active(false);
         speech.m_selects.emplace_back(&answer);
     }
