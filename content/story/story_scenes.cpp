@@ -281,6 +281,12 @@ void gate_yard(World& world) {
         m.set_active(false);
         (std::string(name) == "black" ? fade.m_mask_black : fade.m_mask_white) = &m;
     }
+    // The yard starts in the dark: the opening script's fade from black takes the mask away,
+    // and until its message arrives the mask holds at full strength.
+    fade.m_mask_black->set_active(true);
+    fade.m_mask_black->get_component<engine::MeshRenderer>()->material().set_color(mask::kTint,
+                                                                                   {1, 1, 1, 1});
+    fade.m_alpha = {1.0f, 1.0f};
 }
 
 SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneObject& target,
