@@ -42,6 +42,10 @@ namespace pp = panel_parts;
 constexpr float kUiLayoutWidth = 1280.0f;
 constexpr float kUiLayoutHeight = 720.0f;
 
+// A press within this many real seconds of a button's appearing was aimed at what stood there
+// before (the defeat panel's end page takes the revive page's place): it is ignored.
+constexpr double kPressGuardSeconds = 0.3;
+
 // Damage numbers place themselves in screen pixels times 640 / screen width, from the lower
 // left corner; the layout keeps 1280 units across the screen, so one number unit is two
 // layout units.
@@ -141,9 +145,11 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     auto& root = ui.add_component<engine::UiRoot>();
     root.set_layout_size({kUiLayoutWidth, kUiLayoutHeight});
     root.set_fit(engine::UiFit::width);
-    if (!ui.world().find_service<engine::UiEventSystem>()) {
-        ui.add_component<engine::UiEventSystem>();
+    auto* events = ui.world().find_service<engine::UiEventSystem>();
+    if (!events) {
+        events = &ui.add_component<engine::UiEventSystem>();
     }
+    events->set_appear_guard(kPressGuardSeconds);
     state.m_Orlo_root = &ui;
     state.m_ui_layout_width = kUiLayoutWidth;
     state.m_wait = &pp::hidden_child(ui, "wait");

@@ -97,6 +97,7 @@ void config::load_xml() {
                        &weapoom_fort_property, &active_props, &fort_props, &surviving_props}) {
         list->clear();
     }
+    property_order.clear();
     auto document = parse_asset(m_xml_data, kConfigPath);
     if (!document) {
         return;
@@ -146,7 +147,10 @@ void config::add_config_element(const engine::XmlElement& element, int index) {
                  id_entry->second + "\", not an integer; skipped");
         return;
     }
-    (this->*(table_type->list)).insert_or_assign(*id, std::move(values));
+    const bool added = (this->*(table_type->list)).insert_or_assign(*id, std::move(values)).second;
+    if (added && table_type->list == &config::property_list) {
+        property_order.push_back(*id);
+    }
 }
 
 void config::load_language() {

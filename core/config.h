@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -56,6 +57,9 @@ public:
     const table& get_fort_list() const { return fort_list; }
     const table& get_surviving_list() const { return surviving_list; }
     const table& get_weapoom_fort_property() const { return weapoom_fort_property; }
+    // The ids of the property table in the order their entries first stand in the file; a
+    // later entry with the same id replaces the values but keeps the place.
+    const std::vector<int>& get_property_order() const { return property_order; }
 
     // A text asset by resource path, read anew at every call; nullopt when there is none.
     std::optional<std::string> GetTextAsset(std::string_view path) const;
@@ -81,6 +85,7 @@ private:
     std::map<int, std::string> language_value;
     table weapin_list;
     table property_list;
+    std::vector<int> property_order;
     table fort_list;
     table surviving_list;
     table weapoom_fort_property;

@@ -76,9 +76,8 @@ void PlexaAdsHelper::Init() {
             "Ads.");
     }
     const bool test_mode = development && enableTestMode;
-    // The game id stays out of the log.
-    engine::DebugLog::info(std::string("Precheck done. Initializing Plexa Ads with test mode ") +
-                           (test_mode ? "enabled" : "disabled") + "...");
+    engine::DebugLog::info("Precheck done. Initializing Plexa Ads for game ID " + androidGameID +
+                           " with test mode " + (test_mode ? "enabled" : "disabled") + "...");
     ads->initialize(androidGameID, test_mode ? engine::AdTestMode::on : engine::AdTestMode::off);
     start_routine(LogWhenPlexaAdsIsInitialized());
 }

@@ -72,7 +72,8 @@ std::optional<property_row> property_price_row(const config& tables, int id) {
 
 std::vector<property_row> property_rows(const config& tables) {
     std::vector<property_row> rows;
-    for (const auto& [id, entry] : tables.get_property_list()) {
+    for (const int id : tables.get_property_order()) {
+        const config::entry& entry = tables.get_property_list().at(id);
         std::optional<property_row> row = price_row(entry, id);
         if (!row) {
             continue;

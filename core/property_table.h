@@ -28,8 +28,8 @@ struct property_row {
 // rather than failing the purchase that reads it.
 std::optional<property_row> property_price_row(const config& tables, int id);
 
-// The page's rows, in table order: the entries whose price, limit, icon and name all read.
-// Every entry left out is written to the debug log.
+// The page's rows, in the order the entries stand in the file: the entries whose price, limit, icon
+// and name all read. Every entry left out is written to the debug log.
 std::vector<property_row> property_rows(const config& tables);
 
 }  // namespace bulwark

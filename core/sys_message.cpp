@@ -57,11 +57,6 @@ void sys::message(const s_message& message) {
 }
 
 void sys::on_start_game(const s_message& message) {
-    // A level started over a running one leaves that one as a restart would, so that its
-    // defences, pools and effects under the kept roots do not pile up.
-    if (!m_now_level_director.empty()) {
-        restart_game();
-    }
     m_now_level_director = message.m_string.at(0);
     m_level_dia = 0;
     m_player_level_challenge = to_int(message.m_string.at(1));

@@ -117,11 +117,10 @@ timer::date_time timer::dtnow() {
     return as_date_time(local_ms_since_year_one() - dtime1_);
 }
 
-// Both corrections come out equal, so that now and dtnow keep telling the same time on the
-// same epoch after a correction.
 void timer::set_server_time(std::uint64_t server_ms) {
-    dtime1_ = local_ms_since_1970() - static_cast<std::int64_t>(server_ms) - kServerZoneMs;
-    dtime_ = dtime1_;
+    const auto server = static_cast<std::int64_t>(server_ms);
+    dtime_ = local_ms_since_year_one() - server;
+    dtime1_ = local_ms_since_1970() - server - kServerZoneMs;
 }
 
 timer::date_time timer::time2dt(std::int64_t ms_since_1970) {
@@ -144,8 +143,7 @@ timer::date_time timer::GetTime(std::string_view seconds_since_1970) {
 }
 
 int timer::last_time_today() {
-    const std::int64_t left = (kDayEndMs - dtnow().ms_of_day()) % kMsPerDay;
-    return static_cast<int>(left < 0 ? 0 : left);
+    return static_cast<int>((kDayEndMs - dtnow().ms_of_day()) % kMsPerDay);
 }
 
 // ---- calendar ----------------------------------------------------------------------------

@@ -58,15 +58,16 @@ public:
 
     static std::uint64_t now();
     static date_time dtnow();
-    // Server time in milliseconds since 1970 in the server's zone; afterwards now and dtnow
-    // follow the server.
+    // Server time in milliseconds since 1970. Afterwards now gives the server's count, and
+    // dtnow the server's time as a date-time in the server's zone. Nothing calls it.
     static void set_server_time(std::uint64_t server_ms);
     // 1970-01-01 00:00 plus the milliseconds plus 8 hours.
     static date_time time2dt(std::int64_t ms_since_1970);
     // The local time of 1970-01-01 00:00 UTC plus that many seconds; text that is not a
     // whole number throws std::invalid_argument.
     static date_time GetTime(std::string_view seconds_since_1970);
-    // Milliseconds from dtnow to 23:59:59 of the same day; 0 within the day's last second.
+    // Milliseconds from dtnow to 23:59:59 of the same day, negative within the day's last
+    // second.
     static int last_time_today();
     static bool is_small(const date_time& time, int hour, int minute);
     static bool is_same_day(const date_time& a, const date_time& b);

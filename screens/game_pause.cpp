@@ -12,6 +12,11 @@ const engine::MethodTable& game_pause::method_table() {
     return table;
 }
 
+void game_pause::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_root);
+}
+
 void game_pause::on_destroy() {
     cmessage_center::unregister_handler(this);
 }

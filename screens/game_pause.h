@@ -2,6 +2,8 @@
 
 #include "core/message.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
 
 namespace bulwark {
 
@@ -14,6 +16,10 @@ class game_pause : public engine::Component, public IMessage {
     BULWARK_METHODS()
 
 public:
+    // The UI the panel stands in, set by the scene; the panel itself never reads it.
+    engine::Ref<engine::SceneObject> m_root;
+
+    void visit_refs(engine::RefVisitor& v) override;
     void message(const s_message& message) override;
 
     // "continue", "main".

@@ -1,5 +1,7 @@
 #include "screens/select_character.h"
 
+#include <utility>
+
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/parse.h"
@@ -82,7 +84,14 @@ void select_character::click(engine::SceneObject* pressed) {
         if (store) {
             store->set_int(kCharacterKey, *index);
         }
+        report_choice(name);
     }
+}
+
+void select_character::report_choice(const std::string& head) {
+    message_ptr choice = make_message(msg::vistel_start_game);
+    choice->m_string.push_back(head);
+    cmessage_center::post(std::move(choice));
 }
 
 void select_character::back_to_menu() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/message.h"
@@ -13,8 +14,9 @@ class UiLabel;
 namespace bulwark {
 
 // The character dialog of the main menu: the player's name and a marker over the chosen
-// character's head. A head press stores the choice at once; "ok" also stores the name. Both
-// "ok" and "close" go back to the menu.
+// character's head. A head press stores the choice at once and posts "vistel_start_game" with
+// the head's name and no level; "ok" also stores the name. Both "ok" and "close" go back to
+// the menu.
 //
 // It hears the bus only through the game state's handler list.
 class select_character : public engine::Component, public IMessage {
@@ -46,6 +48,8 @@ protected:
 
 private:
     void back_to_menu();
+    // The statistics bridges hear the choice; it carries the head's name and no level.
+    static void report_choice(const std::string& head);
 };
 
 }  // namespace bulwark

@@ -11,7 +11,6 @@
 #include "core/sys.h"
 #include "engine/base/log.h"
 #include "screens/ad_time.h"
-#include "screens/rewarded_ad.h"
 #include "screens/single_box.h"
 
 namespace bulwark {
@@ -59,13 +58,20 @@ void shop::click(engine::SceneObject* pressed) {
 
 void shop::ad() {
     sys* game = sys::instance();
+    if (!game) {
+        return;
+    }
+    if (auto* lock = m_ad ? m_ad->get_component<ad_time>() : nullptr) {
+        lock->show_lock();
+    }
+    game->ShowAd(PlexaAdsCtrl::kPlacement, {}, {});
     const std::optional<int> gold = parse_int(ad_gold_text());
-    if (!game || !gold) {
+    if (!gold) {
         engine::DebugLog::write(std::string("shop: no gold value for the ad item (\"") +
                                 kAdSection + "\" \"" + kAdGoldKey + "\")");
         return;
     }
-    show_rewarded_ad(*this, [paid = *gold](shop& panel) { panel.ad_finished(paid); });
+    add_gold(*gold);
 }
 
 void shop::add_gold(int value) {
@@ -99,13 +105,6 @@ void shop::on_enable() {
 
 void shop::on_destroy() {
     cmessage_center::unregister_handler(this);
-}
-
-void shop::ad_finished(int gold) {
-    if (auto* lock = m_ad ? m_ad->get_component<ad_time>() : nullptr) {
-        lock->show_lock();
-    }
-    add_gold(gold);
 }
 
 std::string shop::ad_gold_text() const {

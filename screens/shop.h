@@ -11,9 +11,9 @@
 
 namespace bulwark {
 
-// The shop panel, opened by "shop": the player's gold and the watch-an-ad gold item. The ad
-// item pays its gold ("shop_ad" "gold") and locks itself for an hour only when the ad was
-// watched to its end; a skipped or failed ad shows prompt 29.
+// The shop panel, opened by "shop": the player's gold and the watch-an-ad gold item. A press
+// on the ad item locks it for an hour, shows a rewarded ad and pays its gold ("shop_ad"
+// "gold") at once, whatever becomes of the ad.
 //
 // It hears the bus only while its object stands in the game state's handler list, and leaves
 // the bus when destroyed.
@@ -46,8 +46,8 @@ public:
 
     // "close" closes the shop; any other button chooses the item it sits on.
     void click(engine::SceneObject* pressed);
-    // Shows a rewarded ad for the configured gold. A missing gold value is refused before
-    // anything is locked or shown.
+    // Locks the ad item, shows a rewarded ad without result callbacks and adds the configured
+    // gold. A missing gold value is logged after the lock and the ad, and pays nothing.
     void ad();
     void add_gold(int value);
     void show_gold();
@@ -58,7 +58,6 @@ protected:
     void on_destroy() override;
 
 private:
-    void ad_finished(int gold);
     std::string ad_gold_text() const;
 };
 

@@ -61,6 +61,7 @@ private:
         if (slider) {
             item.kind = CanvasItemKind::slider;
             item.value = slider->value();
+            item.knob = slider->interactable;
         } else if (button) {
             item.kind = CanvasItemKind::button;
         }
@@ -114,7 +115,7 @@ void CanvasPointer::update(const engine::Input& input, const engine::World& worl
         return;
     }
     if (auto* slider = pressed->get_component<engine::CanvasSlider>();
-        slider && touch.phase != engine::TouchPhase::cancelled) {
+        slider && slider->interactable && touch.phase != engine::TouchPhase::cancelled) {
         const auto* rect = pressed->get_component<engine::CanvasRect>();
         const PixelRect r = canvas_rect(*rect, screen_width, screen_height);
         if (r.width() > 0.0f) {

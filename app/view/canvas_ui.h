@@ -24,6 +24,7 @@ struct CanvasDrawItem {
     PixelRect rect;
     std::string text;
     float value = 0.0f;  // sliders
+    bool knob = false;   // sliders the player moves
 };
 
 // A canvas rectangle is anchored at the screen's centre; its position is in pixels from there.

@@ -20,6 +20,14 @@ PixelRect fill_from_left(const PixelRect& rect, float fill) {
     return out;
 }
 
+PixelRect slider_knob(const PixelRect& track, float value) {
+    const float width = std::min(track.height(), track.width());
+    const float height = track.height() * 1.5f;
+    const float x = track.x0 + width * 0.5f + (track.width() - width) * engine::ui_clamp01(value);
+    const float y = (track.y0 + track.y1) * 0.5f;
+    return {x - width * 0.5f, y - height * 0.5f, x + width * 0.5f, y + height * 0.5f};
+}
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     PixelRect out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
                   std::min(a.y1, b.y1)};

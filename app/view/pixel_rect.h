@@ -31,6 +31,11 @@ ClipRect to_clip(const PixelRect& rect, int screen_width, int screen_height);
 // The part of a sprite a fill amount shows: the left `fill` of its width (0..1, NaN as 0).
 PixelRect fill_from_left(const PixelRect& rect, float fill);
 
+// A slider's knob on its track at the value (0..1): as wide as the track is high, half again as
+// tall, centred on the track's height, its centre running from half a knob inside the left end
+// to half a knob inside the right, so that it never leaves the track.
+PixelRect slider_knob(const PixelRect& track, float value);
+
 // The overlap of two rectangles; an empty rectangle when they do not meet.
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 

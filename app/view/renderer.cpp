@@ -777,6 +777,7 @@ void Renderer::draw_label(const std::string& text_block, int font_size, const Pi
 void Renderer::draw_canvas(Frame& frame) {
     const engine::Color panel{0.1f, 0.1f, 0.12f, 0.75f};
     const engine::Color accent{0.95f, 0.7f, 0.2f, 1.0f};
+    const engine::Color knob{0.96f, 0.96f, 0.92f, 1.0f};
     const int size = 18;
     for (const CanvasDrawItem& item : canvas_draw_list(frame.world, frame.width, frame.height)) {
         switch (item.kind) {
@@ -791,6 +792,10 @@ void Renderer::draw_canvas(Frame& frame) {
                 screen_quad(item.rect, panel, {0, 2, 4.0f, 0.0f}, frame);
                 screen_quad(fill_from_left(item.rect, item.value), accent, {0, 2, 4.0f, 0.0f},
                             frame);
+                if (item.knob) {
+                    screen_quad(slider_knob(item.rect, item.value), knob, {0, 2, 6.0f, 0.0f},
+                                frame);
+                }
                 break;
             }
         }

@@ -154,6 +154,12 @@ void gun_base::on_destroy() {
     if (auto* bus = cmessage_center::instance(); bus && m_registered) {
         bus->remove_handle(bus_handler());
     }
+    // The bullets live under sys, which outlasts the level scene that holds the gun.
+    for (const engine::Ref<engine::SceneObject>& shot : m_bullet_res) {
+        if (shot) {
+            world().destroy(*shot);
+        }
+    }
 }
 
 unit_base* gun_base::unit() const {

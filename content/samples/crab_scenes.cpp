@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "content/samples/sample_scenes.h"
 #include "content/samples/sample_shapes.h"
@@ -176,12 +178,17 @@ protected:
     }
 };
 
+// A pad button as wide as its caption needs (a letter taken as 0.6 of the font size wide, with
+// a margin each side), at least 70.
 SceneObject& pad_button(World& world, SceneObject& ui, SceneObject& pad, const char* name,
                         engine::Vec2 at) {
+    constexpr int kFont = 22;
+    const float width =
+        std::max(70.0f, static_cast<float>(std::string_view(name).size()) * 0.6f * kFont + 16.0f);
     SceneObject& b = world.create_object(name, &ui);
     b.transform().set_local_position({at.x, at.y, 0.0f});
     auto& sprite = b.add_component<engine::UiSprite>();
-    sprite.set_size(70.0f, 50.0f);
+    sprite.set_size(width, 50.0f);
     sprite.set_color({0.2f, 0.25f, 0.35f, 0.85f});
     sprite.set_depth(10);
     b.add_component<engine::UiCollider>();
@@ -191,8 +198,8 @@ SceneObject& pad_button(World& world, SceneObject& ui, SceneObject& pad, const c
     SceneObject& caption = b.create_child("Label");
     auto& label = caption.add_component<engine::UiLabel>();
     label.set_text(name);
-    label.set_font_size(22);
-    label.set_size(70.0f, 30.0f);
+    label.set_font_size(kFont);
+    label.set_size(width, 30.0f);
     label.set_depth(11);
     return b;
 }

@@ -293,6 +293,7 @@ void hud(World& world, SceneObject& game_object) {
     ui.timeText = &text(world, &canvas, "Time", {480.0f, 295.0f}, "", {300.0f, 30.0f});
     ui.healthBar = &canvas_item(world, &canvas, "HealthBar", {0.0f, -320.0f}, {360.0f, 26.0f})
                         .add_component<engine::CanvasSlider>();
+    ui.healthBar->interactable = false;
     ui.healthText = &text(world, &canvas, "HealthText", {0.0f, -288.0f}, "", {160.0f, 30.0f});
 
     SceneObject& shop_object = world.create_object("Shop");

@@ -153,8 +153,9 @@ void add_details_page(engine::SceneObject& page, int depth) {
     label_at(container, "description", {0.0f, -15.0f}, kTextFontSize, 600.0f, depth + 2)
         .set_color(kGold);
     label_at(container, "details", {0.0f, -55.0f}, kSmallFont, 600.0f, depth + 2);
-    add_small_button(details, "close_details", {0.0f, -295.0f}, {200.0f, 44.0f}, kCloseButton,
-                     depth + 2, kCaptionClose, page, "CloseDetailsPage");
+    bind_back_key(add_small_button(details, "close_details", {0.0f, -295.0f}, {200.0f, 44.0f},
+                                   kCloseButton, depth + 2, kCaptionClose, page,
+                                   "CloseDetailsPage"));
 }
 
 // The frame "background" with its title "slogan/slogan", the close button and the list.
@@ -169,8 +170,8 @@ engine::SceneObject& add_background(engine::SceneObject& page, int depth, int ti
     } else {
         add_label(title, kTitleFontSize, 600.0f, depth + 2);
     }
-    add_small_button(background, "close", {450.0f, 260.0f}, {110.0f, 50.0f}, kCloseButton,
-                     depth + 2, kCaptionClose, page, "click");
+    bind_back_key(add_small_button(background, "close", {450.0f, 260.0f}, {110.0f, 50.0f},
+                                   kCloseButton, depth + 2, kCaptionClose, page, "click"));
     return background;
 }
 

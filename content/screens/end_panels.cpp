@@ -135,7 +135,7 @@ engine::SceneObject& build_game_pause_panel(engine::SceneObject& ui) {
                              panel, "click"));
     add_button(panel, "main", {0.0f, -100.0f}, kCloseButton, depth, kCaptionMainMenu, panel,
                "click");
-    panel.add_component<game_pause>();
+    panel.add_component<game_pause>().m_root = &ui;
     return panel;
 }
 

@@ -174,7 +174,7 @@ void build_menu_panels(sys& state, engine::SceneObject& ui) {
 
 engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
     engine::SceneObject& menu = ui.create_child("login");
-    sprite_at(menu, "background", {0.0f, 0.0f}, kLayout, kMenuBackground, kMenuDepth);
+    sprite_at(menu, "background", {0.0f, 0.0f}, kScreenCover, kMenuBackground, kMenuDepth);
     auto& title = label_at(menu, "title", {0.0f, 230.0f}, 72, 800.0f, kMenuDepth + 1);
     title.set_text("BULWARK");
     title.set_color(kGold);

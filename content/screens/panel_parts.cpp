@@ -144,7 +144,7 @@ engine::UiLabel& wrap_to_width(engine::UiLabel& label) {
 engine::SceneObject& add_backdrop(engine::SceneObject& panel, int depth,
                                   engine::SceneObject* target, const char* method) {
     engine::SceneObject& mask = panel.create_child("mask");
-    add_sprite(mask, kLayout, kDim, depth);
+    add_sprite(mask, kScreenCover, kDim, depth);
     mask.add_component<engine::UiCollider>();
     if (target && method) {
         mask.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, target,

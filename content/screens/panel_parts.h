@@ -15,6 +15,9 @@ namespace bulwark::content {
 namespace panel_parts {
 
 inline constexpr engine::Vec2 kLayout{1280.0f, 720.0f};
+// The most of the layout a screen shows: the root keeps the width whole, and a window taller
+// than 4:3 gets bars, so a screen is at most 960 units high. Backdrops cover this.
+inline constexpr engine::Vec2 kScreenCover{1280.0f, 960.0f};
 inline constexpr engine::Vec2 kButtonSize{220.0f, 64.0f};
 inline constexpr int kButtonFontSize = 26;
 inline constexpr int kTextFontSize = 28;

@@ -92,8 +92,8 @@ SceneObject& build_property_page_panel(SceneObject& ui) {
     sprite_at(gold, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, kGold, kDepth + 2);
     label_at(gold, "label", {20.0f, 0.0f}, kTextFontSize, 120.0f, kDepth + 2).set_color(kGold);
     add_rows_view(background, page);
-    add_button(background, "close", {0.0f, -235.0f}, kCloseButton, kDepth + 2, kCaptionClose, page,
-               "ClosePage");
+    bind_back_key(add_button(background, "close", {0.0f, -235.0f}, kCloseButton, kDepth + 2,
+                             kCaptionClose, page, "ClosePage"));
     page.add_component<PropertyListPage>();
     return page;
 }

@@ -281,12 +281,29 @@ void gate_yard(World& world) {
         m.set_active(false);
         (std::string(name) == "black" ? fade.m_mask_black : fade.m_mask_white) = &m;
     }
+    // The yard starts in the dark: the opening script's fade from black takes the mask away,
+    // and until its message arrives the mask holds at full strength.
+    fade.m_mask_black->set_active(true);
+    fade.m_mask_black->get_component<engine::MeshRenderer>()->material().set_color(mask::kTint,
+                                                                                   {1, 1, 1, 1});
+    fade.m_alpha = {1.0f, 1.0f};
 }
 
 SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneObject& target,
                           const char* method, const char* caption, Color colour = kAnswer) {
     SceneObject& button = pp::add_button(parent, name, at, colour, 8, 0, target, method, "Label");
     button.find_child("Label")->get_component<engine::UiLabel>()->set_text(caption);
+    return button;
+}
+
+// One of the speech's answers, wide enough for the longest answer the story gives (23
+// letters at the answer's font).
+SceneObject& answer_button(SceneObject& speech, int index, Vec2 at) {
+    constexpr Vec2 kAnswerSize{360.0f, 64.0f};
+    constexpr int kAnswerFont = 24;
+    SceneObject& button = pp::add_pressable(speech, std::to_string(index).c_str(), at, kAnswerSize,
+                                            kAnswer, 8, speech, "click");
+    pp::add_label(button.create_child("text"), kAnswerFont, kAnswerSize.x, 9);
     return button;
 }
 
@@ -408,10 +425,8 @@ void build_story_gate(World& world) {
     shaker.add_component<shake>();
     speak_gui_ex& speech = speech_panel(shaker, {0, -250});
     for (int i = 0; i < 3; ++i) {
-        SceneObject& answer = story_button(speech.object(), std::to_string(i).c_str(),
-                                           {440, 60.0f - 80.0f * static_cast<float>(i)},
-                                           speech.object(), "click", "", kAnswer);
-        answer.find_child("Label")->set_name("text");
+        SceneObject& answer =
+            answer_button(speech.object(), i, {420, 60.0f - 80.0f * static_cast<float>(i)});
         answer.set_active(false);
         speech.m_selects.emplace_back(&answer);
     }

@@ -36,6 +36,10 @@ public:
         std::string method;
     };
 
+    // A slider the player moves, drawn with a knob; off, it is a bar that only shows its value
+    // (a health bar) and the pointer leaves it alone.
+    bool interactable = true;
+
     float value() const { return m_value; }
     // Clamped to 0..1; listeners run only when the value changes.
     void set_value(float value);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scene/world.h"
 #include "engine/ui/ui_widget.h"
 
 namespace engine {
+
+void UiCollider::on_enable() {
+    m_shown_at = world().clock().real_time_precise();
+}
 
 UiRect UiCollider::local_box() const {
     if (m_size.x == 0.0f && m_size.y == 0.0f) {

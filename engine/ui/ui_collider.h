@@ -7,7 +7,9 @@
 namespace engine {
 
 // Makes its object hit by the pointer: a box in the object's local layout units. A zero size
-// takes the rectangle of the widget on the same object. Disabled, it is not hit.
+// takes the rectangle of the widget on the same object. Disabled, it is not hit. It notes the
+// real time at which it last started running (its object shown, or it enabled), so that the
+// event system can tell a button that has only just appeared.
 class UiCollider : public Component {
     BULWARK_COMPONENT(UiCollider)
 public:
@@ -23,7 +25,14 @@ public:
     // below it; 0 when there are none.
     int depth() const;
 
+    // Real seconds (the clock's precise real time) at which it last started running.
+    double shown_at() const { return m_shown_at; }
+
+protected:
+    void on_enable() override;
+
 private:
+    double m_shown_at = 0.0;
     Vec2 m_center;
     Vec2 m_size;
 };

@@ -136,7 +136,8 @@ void UiEventSystem::press(int id, Vec2 position) {
     pointer.id = id;
     pointer.position = position;
     pointer.press_position = position;
-    pointer.pressed = hit_test(position);
+    SceneObject* hit = hit_test(position);
+    pointer.pressed = hit && !just_appeared(*hit) ? hit : nullptr;
     pointer.seen = true;
     m_pointers.push_back(pointer);
     set_current(pointer);
@@ -247,6 +248,11 @@ UiEventSystem::Pointer* UiEventSystem::find(int id) {
         }
     }
     return nullptr;
+}
+
+bool UiEventSystem::just_appeared(const SceneObject& object) const {
+    const UiCollider* collider = object.get_component<UiCollider>();
+    return collider && world().clock().real_time_precise() - collider->shown_at() < m_appear_guard;
 }
 
 float UiEventSystem::units_per_pixel() const {

@@ -29,6 +29,13 @@ class UiCollider;
 // wherever the pointer is. Hover follows the mouse while no button is held; touches do not
 // hover. Objects inactive or being destroyed get nothing.
 //
+// With an appear guard set, a press on a UI collider that started running less than that many
+// seconds of real time before is ignored as a whole (no press, drag or click, and nothing
+// under it gets the press): a player's press meant for the page before lands on a page that
+// has only just appeared in its place. A press that began on the page before never clicks the
+// new one anyway, since a release clicks only the pressed object. Key bindings and click() are
+// not guarded. The guard is 0 (off) until set.
+//
 // Touches win: the mouse is read only in frames without touches, so a player feeding the
 // mouse as a touch as well is handled once. Keys that went down press the buttons bound to
 // them (UiKeyBinding), after the pointers.
@@ -40,6 +47,8 @@ public:
 
     float drag_threshold() const { return m_drag_threshold; }
     void set_drag_threshold(float units) { m_drag_threshold = units; }
+    double appear_guard() const { return m_appear_guard; }
+    void set_appear_guard(double seconds) { m_appear_guard = seconds; }
 
     // Touch while touches are down, mouse once the mouse moves or presses; the app sets
     // controller when a game controller is used.
@@ -89,10 +98,12 @@ private:
     void set_hovered(SceneObject* target);
     void set_current(const Pointer& pointer);
     Pointer* find(int id);
+    bool just_appeared(const SceneObject& object) const;
     float units_per_pixel() const;
     bool clipped(const SceneObject& object, Vec3 world_point) const;
 
     float m_drag_threshold = default_drag_threshold;
+    double m_appear_guard = 0.0;
     UiControlScheme m_scheme = UiControlScheme::mouse;
     UiTouchInfo m_current;
     std::vector<Pointer> m_pointers;

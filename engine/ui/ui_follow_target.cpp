@@ -10,7 +10,11 @@ void UiFollowTarget::follow() {
     const SceneObject* target = m_target.get();
     const Camera* camera = m_camera ? m_camera.get() : Camera::main(world());
     const UiRoot* root = this->root();
-    if (!target || !camera || !root) {
+    if (!target || !target->active_in_hierarchy() || target->is_destroying()) {
+        set_culled(true);
+        return;
+    }
+    if (!camera || !root) {
         return;
     }
     const Vec3 screen = camera->world_to_screen_point(target->transform().position() + m_offset);

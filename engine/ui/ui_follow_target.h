@@ -9,7 +9,8 @@ namespace engine {
 // Keeps its widget tree over a 3D object: in the late pass the target's position plus a
 // world offset goes through the camera (the given one, else the main camera) to the screen
 // and from there to the root's layout, and the object is placed there (its local z kept).
-// Behind the camera the panel is culled: hidden and not hit until the target is in front.
+// Behind the camera the panel is culled: hidden and not hit until the target is in front. It
+// is culled too while the target is hidden, being destroyed or gone.
 class UiFollowTarget : public UiPanel {
     BULWARK_COMPONENT(UiFollowTarget)
 public:

@@ -94,6 +94,52 @@ TEST_F(DesktopKeys, EscapeClosesTheOpenPageOfTheMenusAndOnlyTheTopOne) {
     EXPECT_TRUE(shown("UI Root (2D)/login"));
 }
 
+struct PageCase {
+    const char* name;
+    bool in_level;
+    // What opens the page, played from 2.1 s.
+    const char* open;
+    const char* page;
+    // Shown again once Escape has closed the page.
+    const char* under;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EscapeClosesAPage : public DesktopKeys, public ::testing::WithParamInterface<PageCase> {};
+
+// Each page shuts as its close button would, and a level stays unpaused under it.
+TEST_P(EscapeClosesAPage, AsItsCloseButtonWould) {
+    const PageCase& c = GetParam();
+    if (c.in_level) {
+        start_level();
+    }
+    play(c.open, 2.5);
+    ASSERT_TRUE(shown(c.page));
+    play("at 2.6 key escape\n", 3.0);
+    EXPECT_FALSE(shown(c.page));
+    EXPECT_TRUE(shown(c.under));
+    EXPECT_FALSE(shown("UI Root (2D)/game_pause"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EscapeClosesAPage,
+    ::testing::Values(PageCase{"arsenal", true, "at 2.1 post open_weapoom\n",
+                               "UI Root (2D)/weapon_list", "UI Root (2D)/battle_ui"},
+                      PageCase{"property", true, "at 2.1 post open_property\n",
+                               "UI Root (2D)/property", "UI Root (2D)/battle_ui"},
+                      PageCase{"diamonds", false, "at 2.1 click \"UI Root (2D)/login/shop\"\n",
+                               "UI Root (2D)/dark_net", "UI Root (2D)/login"},
+                      // The details page over the arsenal's list: only the details page goes.
+                      PageCase{
+                          "details", true,
+                          "at 2.1 post open_weapoom\n"
+                          "at 2.3 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1\"\n",
+                          "UI Root (2D)/weapon_list/details_page", "UI Root (2D)/weapon_list"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST_F(DesktopKeys, AHeldWWalksTheCharacterUpTheFieldAndItStopsWhenLetGo) {
     start_level();
     auto z = [] { return sys::instance()->m_player->transform().position().z; };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ class LevelPlays : public ::testing::Test {
 protected:
     LevelPlays() {
         GameHost::Config config;
-        config.assets_root = GameHost::default_assets_root();
+        const char* source = std::getenv("BULWARK_SOURCE_DIR");
+        config.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
         config.seed = 7;
         config.local_time_ms = 1767268800000;
         m_host = std::make_unique<GameHost>(config);
@@ -130,8 +133,13 @@ TEST_F(LevelPlays, ARestartFromTheDefeatPanel) {
     }));
 }
 
-TEST_F(LevelPlays, LevelsStartedBackToBack) {
-    expect_flat(play([] { return false; }));
+TEST_F(LevelPlays, AWinBackToTheMenu) {
+    expect_flat(play([&] {
+        post("game_win");
+        run(0.2f);
+        click("GameEndUI/winning/main");
+        return false;
+    }));
 }
 
 }  // namespace

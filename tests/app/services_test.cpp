@@ -1,5 +1,6 @@
 // The service bridges in the real executable: the statistics events of a headless run reach
-// the trace and the save folder's events.jsonl, and no identifier is ever written out.
+// the trace and the save folder's events.jsonl, and no identifier is written out but the game id
+// of the ads' start-up line.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,13 @@ TEST(HeadlessServices, StatisticsEventsGoToTheTraceAndTheJournalWithoutTheIds) {
               "{\"service\":\"statistics\",\"name\":\"gameOver\",\"params\":{\"level\":7}}\n"
               "{\"service\":\"analytics\",\"name\":\"game_over\",\"params\":{\"level\":7}}\n");
     EXPECT_NE(t.find("Plexa Ads was initialized"), std::string::npos);
-    // The values of content/assets/config/services.xml.
-    for (const char* id : {"5804796", "7C3E9B0D5A8F41E6B2D7C9A0E4F1B6D8"}) {
-        EXPECT_EQ(t.find(id), std::string::npos) << id;
-    }
+    // The values of content/assets/config/services.xml: the application key is never written
+    // out, the game id only by the ads' start-up line.
+    EXPECT_EQ(t.find("7C3E9B0D5A8F41E6B2D7C9A0E4F1B6D8"), std::string::npos);
+    const std::size_t game_id = t.find("5804796");
+    ASSERT_NE(game_id, std::string::npos);
+    EXPECT_NE(t.rfind("Initializing Plexa Ads for game ID ", game_id), std::string::npos);
+    EXPECT_EQ(t.find("5804796", game_id + 1), std::string::npos);
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(AdsTest, APlacementGoneUnreadyInTheWrapperFailsTheRequest) {
     EXPECT_TRUE(log.contains("The ad placement zone rewardedVideo is not ready."));
 }
 
-TEST_F(AdsTest, TheGameIdComesFromTheSettingsAndIsNeverLoggedOrTraced) {
+// Only the start-up line names the game id; the ads, events and messages of a play never do.
+TEST_F(AdsTest, TheGameIdComesFromTheSettingsAndOnlyTheStartUpLineNamesIt) {
     testing::TraceCapture trace;
     engine::StandInAdNetwork network(world.service<engine::Device>(), engine::AdOutcome::finish);
     network.attach(world);
@@ -187,13 +188,11 @@ TEST_F(AdsTest, TheGameIdComesFromTheSettingsAndIsNeverLoggedOrTraced) {
     EXPECT_TRUE(network.is_initialized());
     EXPECT_EQ(PlexaAdsHelper::instance()->androidGameID, "1234567");
     EXPECT_TRUE(log.contains("Plexa Ads was initialized in 0.0 seconds."));
-    EXPECT_TRUE(log.contains("Initializing Plexa Ads with test mode disabled..."));
+    EXPECT_TRUE(log.contains(
+        "Precheck done. Initializing Plexa Ads for game ID 1234567 with test mode disabled..."));
     request("ad");
     run_past_the_video();
-    for (const std::string& line : log.lines()) {
-        EXPECT_EQ(line.find("1234567"), std::string::npos) << line;
-    }
-    for (const char* kind : {"log", "ad", "event", "bus"}) {
+    for (const char* kind : {"ad", "event", "bus"}) {
         for (const auto& [frame, line] : trace.lines(kind)) {
             EXPECT_EQ(line.find("1234567"), std::string::npos) << line;
         }

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/parse.h"
+#include "core/property_table.h"
 #include "tests/support/core_fixture.h"
 
 namespace bulwark {
@@ -124,6 +125,30 @@ TEST_F(ConfigTest, TablesAreKeyedByTheIntegerOfTheirIdEntryAndALaterRowReplaces)
     EXPECT_EQ(c.get_property_list().at(7).at("gold"), "70");
     EXPECT_EQ(c.get_surviving_list().size(), 1u);
     EXPECT_EQ(c.get_weapoom_fort_property().size(), 1u);
+}
+
+// Upgrades 6, 2 and 4 in that order in the file; 2 comes again later with a new price.
+TEST_F(ConfigTest, ThePropertyRowsFollowTheFileAndARepeatedIdKeepsItsFirstPlace) {
+    config& c = load(R"(<configs>
+        <config type="property_data" v0="property_index,6" v1="property_gold,60"
+            v2="property_max,5" v3="property_icon,fort" v4="property_name,1406"/>
+        <config type="property_data" v0="property_index,2" v1="property_gold,20"
+            v2="property_max,5" v3="property_icon,speed" v4="property_name,1402"/>
+        <config type="property_data" v0="property_index,4" v1="property_gold,40"
+            v2="property_max,5" v3="property_icon,reload" v4="property_name,1404"/>
+        <config type="property_data" v0="property_index,2" v1="property_gold,25"
+            v2="property_max,5" v3="property_icon,speed" v4="property_name,1402"/>
+    </configs>)");
+    std::vector<int> ids;
+    std::vector<int> prices;
+    for (const property_row& row : property_rows(c)) {
+        ids.push_back(row.id);
+        prices.push_back(row.gold);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{6, 2, 4}));
+    EXPECT_EQ(prices, (std::vector<int>{60, 25, 40}));
+    c.load_xml();
+    EXPECT_EQ(c.get_property_order(), (std::vector<int>{6, 2, 4}));
 }
 
 TEST_F(ConfigTest, MalformedElementsAreLoggedAndTheRestLoads) {

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SysScreenTest,
                                     std::to_string(case_info.param.height);
                          });
 
+// A start over a recorded level only records the new one: the menu's "login" and
+// "restart_game" are what clear a level before the next.
 TEST_F(SysTest, StartGameRecordsTheLevelAndReadsItsSavedChallengeCount) {
     sys& game = make_state();
     prefs().set_int("player_level_challenge_DiaEnemy_num3", 7);
@@ -109,9 +111,14 @@ TEST_F(SysTest, StartGameRecordsTheLevelAndReadsItsSavedChallengeCount) {
     EXPECT_EQ(game.m_player_level_challenge_DiaEnemy_num, 7);
     EXPECT_EQ(game.m_local_player_level_challenge_DiaEnemy_num, 0);
     EXPECT_EQ(game.m_level_dia, 0);
+    const engine::Ref<engine::SceneObject> fort = &fort_root->create_child("fort");
+    game.m_Paid_gun = {2};
     post("start_game", {"level4,start", "4"});
     step();
+    EXPECT_EQ(game.m_now_level_director, "level4,start");
     EXPECT_EQ(game.m_player_level_challenge_DiaEnemy_num, 0);
+    EXPECT_TRUE(fort);
+    EXPECT_EQ(game.m_Paid_gun, std::vector<int>{2});
 }
 
 TEST_F(SysTest, LoginForgetsTheLevelAndDestroysTheScenesTheLoaderMade) {

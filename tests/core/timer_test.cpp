@@ -156,20 +156,29 @@ TEST_F(TimerTest, AMonthBeginsOnItsFirstDay) {
     EXPECT_FALSE(timer::trigger_month_time(stored(k2026 + 32 * kDay)));
 }
 
-TEST_F(TimerTest, TheTimeLeftInTheDayNeverComesOutNegative) {
+// Counted to 23:59:59, so the day's last second comes out below 0.
+TEST_F(TimerTest, TheTimeLeftInTheDayRunsTo235959) {
     set_now(k2026 + 12 * kHour);
     EXPECT_EQ(timer::last_time_today(), 11 * kHour + 59 * 60'000 + 59'000);
+    set_now(k2026);
+    EXPECT_EQ(timer::last_time_today(), kDay - 1'000);
     set_now(k2026 + kDay - 500);
-    EXPECT_EQ(timer::last_time_today(), 0);
+    EXPECT_EQ(timer::last_time_today(), -500);
 }
 
-TEST_F(TimerTest, AServerCorrectionKeepsNowAndDtnowOnOneEpoch) {
+// now then gives the server's count since 1970; dtnow the server's time in its zone, 8 hours
+// ahead of the count.
+TEST_F(TimerTest, AServerCorrectionGivesNowTheServersCountAndDtnowItsZonesTime) {
     set_now(k2026);
-    // The server says 2000-01-01 00:00 in its zone, that is 1999-12-31 16:00 UTC.
-    timer::set_server_time(static_cast<std::uint64_t>(k2000 - 8 * kHour));
-    EXPECT_EQ(timer::now(), static_cast<std::uint64_t>(stored(k2000)));
-    EXPECT_EQ(timer::dtnow().ms(), static_cast<std::int64_t>(timer::now()));
-    EXPECT_EQ(timer::dtnow().year(), 2000);
+    const std::int64_t server = k2000 + 5 * kHour;
+    timer::set_server_time(static_cast<std::uint64_t>(server));
+    EXPECT_EQ(timer::dtime_, stored(k2026) - server);
+    EXPECT_EQ(timer::dtime1_, k2026 - server - 8 * kHour);
+    EXPECT_EQ(timer::now(), static_cast<std::uint64_t>(server));
+    EXPECT_EQ(timer::dtnow().ms(), stored(server + 8 * kHour));
+    EXPECT_EQ(timer::dtnow().hour(), 13);
+    set_now(k2026 + 1'000);
+    EXPECT_EQ(timer::now(), static_cast<std::uint64_t>(server + 1'000));
 }
 
 TEST_F(TimerTest, SmallAndSameDayCompareTheCalendarFields) {

@@ -105,6 +105,22 @@ TEST_F(CanvasUiTest, ASliderFollowsTheTouchAcrossItsWidth) {
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
 }
 
+// A bar that only shows a value (a health bar) has no knob and does not follow the pointer.
+TEST_F(CanvasUiTest, OnlyASliderThePlayerMovesHasAKnobAndFollowsTheTouch) {
+    auto& volume = element("volume", {0.0f, 0.0f}).add_component<engine::CanvasSlider>();
+    auto& health = element("health", {0.0f, 200.0f}).add_component<engine::CanvasSlider>();
+    health.interactable = false;
+    health.set_value(0.5f);
+    const auto items = canvas_draw_list(world, 1280, 720);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].knob);
+    EXPECT_FALSE(items[1].knob);
+    touch(engine::TouchPhase::began, {615.0f, 560.0f});
+    touch(engine::TouchPhase::ended, {615.0f, 560.0f});
+    EXPECT_FLOAT_EQ(health.value(), 0.5f);
+    EXPECT_FLOAT_EQ(volume.value(), 0.0f);
+}
+
 TEST_F(CanvasUiTest, BoldAndItalicMarkupIsDrawnPlain) {
     element("hud", {0.0f, 0.0f}).add_component<engine::CanvasText>().text =
         "<b>Score:</b> <i>7</i> <u>x</u>";

@@ -49,6 +49,16 @@ TEST(FillFromLeft, KeepsTheLeftEdgeAndShortensTheRight) {
     }
 }
 
+// A 300 x 24 track: the knob is 24 wide and 36 tall, its centre from 112 to 388.
+TEST(SliderKnob, RunsAlongTheTrackWithoutLeavingIt) {
+    const PixelRect track{100.0f, 50.0f, 400.0f, 74.0f};
+    const std::pair<float, float> cases[] = {
+        {0.0f, 112.0f}, {0.5f, 250.0f}, {1.0f, 388.0f}, {2.0f, 388.0f}, {-1.0f, 112.0f}};
+    for (const auto& [value, centre] : cases) {
+        expect_rect(slider_knob(track, value), {centre - 12.0f, 44.0f, centre + 12.0f, 80.0f});
+    }
+}
+
 TEST(Intersect, GivesTheOverlapOrAnEmptyRectangle) {
     expect_rect(intersect({0.0f, 0.0f, 100.0f, 100.0f}, {50.0f, 20.0f, 150.0f, 80.0f}),
                 {50.0f, 20.0f, 100.0f, 80.0f});

@@ -142,6 +142,70 @@ TEST_F(EventTest, ReleaseAwayFromThePressedObjectGoesToItWithoutClick) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:press", "a:release"}));
 }
 
+struct GuardCase {
+    const char* name;
+    // Seconds from the swap of the pages to the press, negative for a press held across it.
+    float press_after;
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AppearGuardTable : public UiTest, public ::testing::WithParamInterface<GuardCase> {};
+
+// A page "after" takes the place of the page "before" over a backdrop, with a 0.3 s guard: a
+// tap on its button sooner than that does nothing, neither to the button nor to what lies
+// under it; a press begun on the page before clicks nothing.
+TEST_P(AppearGuardTable, APageThatHasJustAppearedIgnoresAPressMeantForThePageBefore) {
+    const GuardCase& c = GetParam();
+    events().set_appear_guard(0.3);
+    button("backdrop", {0.0f, 0.0f}, {600.0f, 600.0f}, 0).add_component<PointerRecorder>(&journal);
+    engine::SceneObject& before = world.create_object("before", &root_object);
+    engine::SceneObject& after = world.create_object("after", &root_object);
+    button("revive", {0.0f, 0.0f}, {100.0f, 100.0f}, 5, &before)
+        .add_component<PointerRecorder>(&journal);
+    button("double", {20.0f, 0.0f}, {100.0f, 100.0f}, 5, &after)
+        .add_component<PointerRecorder>(&journal);
+    after.set_active(false);
+    idle_frame(1.0f);
+    const Vec2 at = screen_of({10.0f, 0.0f});
+    if (c.press_after < 0.0f) {
+        frame([&](Input& in) { in.touch_press(0, at); });
+    }
+    before.set_active(false);
+    after.set_active(true);
+    idle_frame();
+    if (c.press_after > 0.0f) {
+        idle_frame(c.press_after - frame_time);
+        frame([&](Input& in) { in.touch_press(0, at); });
+    }
+    frame([&](Input& in) { in.touch_release(0, at); });
+    idle_frame();
+    EXPECT_EQ(journal, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, AppearGuardTable,
+    ::testing::Values(
+        GuardCase{"held_across_the_swap", -1.0f, {"revive:press"}},
+        GuardCase{"at_once", 1.0f / 60.0f, {}}, GuardCase{"after_0_2_s", 0.2f, {}},
+        GuardCase{"after_0_35_s", 0.35f, {"double:press", "double:release", "double:click"}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(EventTest, WithoutAGuardAButtonAnswersInTheFrameItAppears) {
+    engine::SceneObject& page = world.create_object("page", &root_object);
+    button("b", {0.0f, 0.0f}, {100.0f, 100.0f}, 0, &page).add_component<PointerRecorder>(&journal);
+    page.set_active(false);
+    idle_frame();
+    page.set_active(true);
+    const Vec2 at = screen_of({0.0f, 0.0f});
+    frame([&](Input& in) { in.touch_press(0, at); });
+    frame([&](Input& in) { in.touch_release(0, at); });
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:press", "b:release", "b:click"}));
+}
+
 TEST_F(EventTest, CurrentTouchGivesIdPositionAndMovementSincePress) {
     recorded_button("b", {0.0f, 0.0f});
     const Vec2 at = screen_of({0.0f, 0.0f});

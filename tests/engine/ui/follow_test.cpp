@@ -51,6 +51,25 @@ TEST_F(FollowTest, BehindTheCameraItIsCulledUntilInFrontAgain) {
     EXPECT_EQ(events().hit_test(screen_of({0.0f, 0.0f})), &bar);
 }
 
+// A card whose caption follows it: hidden (or gone), the card takes the caption with it.
+TEST_F(FollowTest, WhileItsTargetIsHiddenOrGoneItIsCulled) {
+    engine::SceneObject& caption = button("caption", {0.0f, 0.0f}, {100.0f, 100.0f}, 0, &hud);
+    unit.transform().set_position({0.0f, 0.0f, 10.0f});
+    step();
+    ASSERT_FALSE(follow.culled());
+    unit.set_active(false);
+    step();
+    EXPECT_TRUE(follow.culled());
+    EXPECT_FLOAT_EQ(caption.get_component<engine::UiWidget>()->effective_alpha(), 0.0f);
+    EXPECT_EQ(events().hit_test(screen_of({0.0f, 0.0f})), nullptr);
+    unit.set_active(true);
+    step();
+    EXPECT_FALSE(follow.culled());
+    world.destroy(unit);
+    step(2);
+    EXPECT_TRUE(follow.culled());
+}
+
 TEST_F(FollowTest, FloatingTextRisesFadesAndGoes) {
     auto& texts = hud.add_component<engine::UiFloatingText>();
     texts.set_rise_distance(40.0f);

@@ -299,6 +299,7 @@ class PauseTest : public EndPanelTest, public ::testing::WithParamInterface<Paus
 TEST_P(PauseTest, EveryButtonSetsGameplayGoingAgain) {
     const PauseCase& c = GetParam();
     start_level();
+    EXPECT_EQ(at("game_pause").get_component<game_pause>()->m_root.get(), ui);
     post("game_pause");
     step();
     delivered();

@@ -207,8 +207,8 @@ TEST_F(CharacterDialogTest, AStoredChoiceThatNamesNoHeadLeavesTheMarkerWhereItIs
     EXPECT_TRUE(log.contains("select_character: no head 7"));
 }
 
-// A choice is not a level start: nothing goes to the statistics.
-TEST_F(CharacterDialogTest, AHeadPressStoresTheChoiceAndKeepsTheDialogOpen) {
+// The choice goes out as a start with the head's name and no level (the bridges skip it).
+TEST_F(CharacterDialogTest, AHeadPressStoresTheChoiceReportsItAndKeepsTheDialogOpen) {
     start();
     open();
     delivered();
@@ -217,7 +217,11 @@ TEST_F(CharacterDialogTest, AHeadPressStoresTheChoiceAndKeepsTheDialogOpen) {
     EXPECT_EQ(marker(), head("1"));
     EXPECT_EQ(prefs().get_int("select_character", -1), 1);
     EXPECT_TRUE(shown("select_character"));
-    EXPECT_EQ(delivered(), Strings{});
+    EXPECT_EQ(delivered(), Strings{"vistel_start_game"});
+    const auto starts = heard("vistel_start_game");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].strings, Strings{"1"});
+    EXPECT_TRUE(starts[0].ints.empty());
 }
 
 TEST_F(CharacterDialogTest, OkStoresTheNameAndBothButtonsReturnToTheMenu) {

@@ -21,6 +21,7 @@ using testing::source_dir;
 struct TraceLine {
     int frame = 0;
     double time = 0.0;
+    double real = 0.0;
     std::string text;
 };
 
@@ -44,6 +45,7 @@ protected:
             TraceLine entry;
             entry.frame = std::stoi(line.substr(line.find("\"frame\":") + 8));
             entry.time = std::stod(line.substr(line.find("\"time\":") + 7));
+            entry.real = std::stod(line.substr(line.find("\"real\":") + 7));
             entry.text = line;
             m_lines.push_back(entry);
         }
@@ -148,6 +150,17 @@ TEST_F(MenuScenarioTest, ADefeatRevivedByAnAdThenASecondDefeatAndARestart) {
     EXPECT_EQ(find({kBus, "\"type\":\"vistel_gameOver_showAds\""}, defeat + 1), -1);
     // The life was spent and stored.
     EXPECT_GE(find({"\"kind\":\"pref\"", "\"key\":\"lives_count\"", "\"value\":4"}), 0);
+}
+
+// The end page appears at about 13 s; only the second tap's press (at 13.6 s) asks for the ad,
+// whose 2 s video then ends the level on the menu.
+TEST_F(MenuScenarioTest, ATapJustAfterTheEndPageAppearedIsIgnoredAndTheNextCounts) {
+    run("late_press.scenario", "long_guide.xml", 17.0);
+    const int ad = find({"\"kind\":\"ad\"", "\"result\":\"finished\""});
+    ASSERT_GE(ad, 0);
+    EXPECT_GT(line(ad).real, 15.6);
+    EXPECT_EQ(find({"\"kind\":\"ad\""}, ad), -1);
+    EXPECT_GE(find({kBus, "\"type\":\"login\""}, ad), 0);
 }
 
 // With the stand-in's 300 gold: the first upgrade (base price 100, 100 hit points a level on

@@ -20,8 +20,6 @@ using bulwark::testing::find_line;
 struct HeadlessCase {
     const char* ads;
     const char* result;
-    // Whether the item paid and locked itself, or showed prompt 29.
-    bool paid;
 };
 
 void PrintTo(const HeadlessCase& c, std::ostream* out) {
@@ -33,8 +31,9 @@ protected:
     bulwark::testing::TempDir dir;
 };
 
-// 5 s of game: the press at 1 s, a failure at once or a 2 s video, then the outcome.
-TEST_P(HeadlessShop, TheAdItemsOutcomeFollowsItsAdLineInTheTrace) {
+// 5 s of game: the press at 1 s locks the item and pays before the ad's result, a failure at
+// once or a 2 s video, and no prompt follows either.
+TEST_P(HeadlessShop, TheAdItemLocksAndPaysBeforeItsAdLineWhateverTheResult) {
     const HeadlessCase& c = GetParam();
     const auto scenario = dir.write("shop.scenario", kScenario);
     const auto trace = dir.path() / "trace.jsonl";
@@ -50,19 +49,19 @@ TEST_P(HeadlessShop, TheAdItemsOutcomeFollowsItsAdLineInTheTrace) {
     const int ad = find_line(lines, static_cast<std::size_t>(shop),
                              {R"("kind":"ad")", std::string("\"result\":\"") + c.result + "\""});
     ASSERT_GE(ad, 0) << output;
-    const auto after = static_cast<std::size_t>(ad);
-    const int prompt = find_line(lines, after, {R"("kind":"prompt")", R"("id":29)"});
-    const int lock = find_line(lines, after, {R"("kind":"pref")", R"("key":"shop_ad_time")"});
-    const int gold = find_line(lines, after, {R"("kind":"pref")", R"("key":"gold")"});
-    EXPECT_EQ(prompt >= 0, !c.paid);
-    EXPECT_EQ(lock >= 0, c.paid);
-    EXPECT_EQ(gold >= 0, c.paid);
-    EXPECT_EQ(find_line(lines, 0, {R"("kind":"prompt")"}), prompt);
+    const auto from = static_cast<std::size_t>(shop);
+    const int lock = find_line(lines, from, {R"("kind":"pref")", R"("key":"shop_ad_time")"});
+    const int gold = find_line(lines, from, {R"("kind":"pref")", R"("key":"gold")"});
+    EXPECT_GE(lock, 0) << output;
+    EXPECT_LT(lock, ad);
+    EXPECT_GE(gold, 0) << output;
+    EXPECT_LT(gold, ad);
+    EXPECT_LT(find_line(lines, 0, {R"("kind":"prompt")"}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, HeadlessShop,
-                         ::testing::Values(HeadlessCase{"fail", "failed", false},
-                                           HeadlessCase{"finish", "finished", true}),
+                         ::testing::Values(HeadlessCase{"fail", "failed"},
+                                           HeadlessCase{"finish", "finished"}),
                          [](const auto& case_info) { return std::string(case_info.param.ads); });
 
 }  // namespace

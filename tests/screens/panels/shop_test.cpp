@@ -105,9 +105,6 @@ TEST_F(ShopTest, AButtonChoosesTheItemItSitsOnAndOnlyTheAdItemAsksForAnAd) {
 struct AdCase {
     const char* name;
     engine::AdOutcome outcome;
-    int gold;
-    bool locked;
-    std::vector<int> prompts;
     Strings traced;
 };
 
@@ -117,47 +114,44 @@ void PrintTo(const AdCase& c, std::ostream* out) {
 
 class ShopAdTest : public ShopTest, public ::testing::WithParamInterface<AdCase> {};
 
-// Only an ad watched to its end pays the 500 gold and locks the item; every other outcome
-// shows prompt 29 and leaves both alone.
-TEST_P(ShopAdTest, TheAdItemPaysAndLocksOnlyWhenTheAdFinishes) {
+// The press locks the item and pays the 500 gold at once; whatever the ad then does, nothing
+// more is paid, the lock stays and no prompt is shown.
+TEST_P(ShopAdTest, TheAdItemLocksAndPaysAtThePressWhateverTheAdDoes) {
     const AdCase& c = GetParam();
     testing::TraceCapture trace;
     open(c.outcome);
     show_shop();
     store->click(buy);
-    // Nothing is paid or locked while the ad runs.
-    EXPECT_EQ(game->m_gold, 40);
-    EXPECT_FALSE(lock().locked());
+    EXPECT_EQ(game->m_gold, 540);
+    EXPECT_TRUE(lock().locked());
+    EXPECT_EQ(prefs().get_string(kLockKey), std::to_string(lock().m_time));
     run_past_the_video();
-    EXPECT_EQ(game->m_gold, c.gold);
-    EXPECT_EQ(gold_text(), std::to_string(c.gold));
-    EXPECT_EQ(lock().locked(), c.locked);
-    EXPECT_EQ(locked_shown(), c.locked);
-    EXPECT_EQ(prefs().has_key(kLockKey), c.locked);
-    EXPECT_EQ(prompt_ids(trace), c.prompts);
+    EXPECT_EQ(game->m_gold, 540);
+    EXPECT_EQ(gold_text(), "540");
+    EXPECT_TRUE(locked_shown());
+    EXPECT_TRUE(prompt_ids(trace).empty());
     EXPECT_EQ(ad_results(trace), c.traced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ShopAdTest,
-    ::testing::Values(AdCase{"finish", engine::AdOutcome::finish, 540, true, {}, {"finished"}},
-                      AdCase{"skip", engine::AdOutcome::skip, 40, false, {29}, {"skipped"}},
-                      AdCase{"fail", engine::AdOutcome::fail, 40, false, {29}, {"failed"}},
-                      AdCase{"unready", engine::AdOutcome::unready, 40, false, {29}, {}}),
+    ::testing::Values(AdCase{"finish", engine::AdOutcome::finish, {"finished"}},
+                      AdCase{"skip", engine::AdOutcome::skip, {"skipped"}},
+                      AdCase{"fail", engine::AdOutcome::fail, {"failed"}},
+                      AdCase{"unready", engine::AdOutcome::unready, {}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST_F(ShopTest, AMissingGoldValueIsCaughtBeforeAnythingIsLockedOrAsked) {
-    testing::TraceCapture trace;
+// The lock is set and the ad asked for before the gold value is read; without one the press
+// pays nothing and says why in the log.
+TEST_F(ShopTest, AMissingGoldValueLocksAndAsksButPaysNothing) {
     open(engine::AdOutcome::finish, testing::kConfigWithoutShop);
     show_shop();
     EXPECT_EQ(caption->text(), "+null");
     store->click(buy);
-    EXPECT_FALSE(PlexaAdsCtrl::instance()->pending());
+    EXPECT_TRUE(PlexaAdsCtrl::instance()->pending());
+    EXPECT_TRUE(lock().locked());
     run_past_the_video();
     EXPECT_EQ(game->m_gold, 40);
-    EXPECT_FALSE(lock().locked());
-    EXPECT_FALSE(prefs().has_key(kLockKey));
-    EXPECT_TRUE(ad_results(trace).empty());
     EXPECT_TRUE(log.contains("shop: no gold value for the ad item (\"shop_ad\" \"gold\")"));
 }
 

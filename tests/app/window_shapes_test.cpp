@@ -1,0 +1,126 @@
+// The game's panels in the window shapes it shows whole, from 16:9 to 4:3 (a 900x700 window
+// shows a 900x675 picture): a modal panel's backdrop and the main menu's background cover the
+// whole screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_host.h"
+#include "app/options.h"
+#include "app/scenario.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_widget.h"
+
+namespace bulwark::app {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Shape {
+    int width;
+    int height;
+};
+
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << s.width << "x" << s.height;
+}
+
+class WindowShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    WindowShapes() : host(config()) {
+        host.device().set_screen_size(GetParam().width, GetParam().height);
+        host.render().screen().width = GetParam().width;
+        host.render().screen().height = GetParam().height;
+    }
+
+    static GameHost::Config config() {
+        GameHost::Config c;
+        const char* source = std::getenv("BULWARK_SOURCE_DIR");
+        c.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
+        c.local_time_ms = parse_local_time("2026-01-01T12:00:00");
+        return c;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(host.start());
+        run(0.5f);
+    }
+    void run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kDt) {
+            host.input().begin_frame();
+            host.world().step(kDt);
+        }
+    }
+    void post(const std::string& type, std::vector<std::string> strings = {}) {
+        ScenarioPayload payload;
+        payload.strings = std::move(strings);
+        host.post(type, payload);
+    }
+    engine::SceneObject& at(const std::string& path) {
+        engine::SceneObject* object = host.world().find_path("UI Root (2D)/" + path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object;
+    }
+    const engine::UiRoot& root() {
+        return *host.world().find_path("UI Root (2D)")->get_component<engine::UiRoot>();
+    }
+    // The screen point of an object's origin.
+    engine::Vec2 on_screen(engine::SceneObject& object) {
+        const engine::Vec3 local =
+            root().transform().inverse_transform_point(object.transform().position());
+        return root().layout_to_screen({local.x, local.y});
+    }
+    static bool under(const engine::SceneObject* object, const engine::SceneObject& panel) {
+        for (; object; object = object->parent()) {
+            if (object == &panel) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    GameHost host;
+};
+
+// The HUD's page buttons and pause button sit at the screen's edges, beyond a 720-unit-high
+// backdrop at 4:3.
+TEST_P(WindowShapes, ThePausePanelTakesAPressOnTheHudButtonsUnderIt) {
+    post("start_game", {"level1,start", "1"});
+    post("play_director", {"level1,start"});
+    run(2.0f);
+    post("game_pause");
+    run(0.2f);
+    engine::SceneObject& pause = at("game_pause");
+    ASSERT_TRUE(pause.active_in_hierarchy());
+    const auto* events = host.world().find_service<engine::UiEventSystem>();
+    for (const char* button :
+         {"bottom_right/OpenFort", "bottom_right/OpenWeapoom", "top_right/pause"}) {
+        engine::SceneObject& hud_button = at(std::string("battle_ui/") + button);
+        ASSERT_TRUE(hud_button.active_in_hierarchy()) << button;
+        EXPECT_TRUE(under(events->hit_test(on_screen(hud_button)), pause)) << button;
+    }
+}
+
+TEST_P(WindowShapes, TheMainMenusBackgroundCoversTheScreen) {
+    const engine::UiWidget& background = *at("login/background").get_component<engine::UiWidget>();
+    const engine::Vec2 visible = root().visible_size();
+    EXPECT_GE(background.width(), visible.x);
+    EXPECT_GE(background.height(), visible.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,
+                         ::testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{900, 675}),
+                         [](const auto& case_info) {
+                             return std::to_string(case_info.param.width) + "x" +
+                                    std::to_string(case_info.param.height);
+                         });
+
+}  // namespace
+}  // namespace bulwark::app
