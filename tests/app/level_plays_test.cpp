@@ -103,9 +103,15 @@ std::string listed(const std::vector<std::size_t>& counts) {
     return text;
 }
 
+// From the second play on, every play holds what the second held. The first play is started
+// from the menu of a fresh run and can stand at another moment of its fight when it is counted
+// (a muzzle flash or a damage number more or less) and makes what is made on first use; a leak
+// grows the count play after play.
 void expect_flat(const std::vector<std::size_t>& counts) {
-    const std::vector<std::size_t> first_play(counts.size(), counts.front());
-    EXPECT_EQ(counts, first_play) << "objects at the same point of each play: " << listed(counts);
+    ASSERT_GE(counts.size(), 3u);
+    const std::vector<std::size_t> later(counts.begin() + 1, counts.end());
+    const std::vector<std::size_t> second_play(later.size(), later.front());
+    EXPECT_EQ(later, second_play) << "objects at the same point of each play: " << listed(counts);
 }
 
 TEST_F(LevelPlays, ThePausePanelsMainMenu) {
