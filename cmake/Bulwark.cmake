@@ -8,6 +8,11 @@ add_compile_options(-Wall -Wextra -Wdouble-promotion -Wshadow -Wconversion -ffp-
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     add_compile_options(-Wno-restrict)
 endif()
+# Clang's -Wconversion also reports every signed index into a container; GCC's does not, and the
+# project keeps the two compilers to one warning set (docs/engine.md counts those sites).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-Wno-sign-conversion)
+endif()
 if(BULWARK_WERROR)
     add_compile_options(-Werror)
 endif()
