@@ -138,6 +138,29 @@ TEST_F(LevelContentTest, TheGunAndZombieTablesMatchTheConfigurationsRowsAndSecti
     }
 }
 
+// A gun the character carries can be bought only through its arsenal row: every gun section's
+// index names a "weapoom_data" row of a gun (not a prop) with its prices, an icon that has a
+// picture, and a name and a description that the language table holds.
+TEST_F(LevelContentTest, EveryGunOfTheCharacterHasItsArsenalRowIconAndTexts) {
+    const config& c = *game->m_config;
+    for (const std::string& gun : content::gun_sections()) {
+        const int index = std::stoi(c.get_config_value("gun_" + gun, "index"));
+        ASSERT_TRUE(c.get_weapon_list().contains(index))
+            << gun << ": no weapoom_data row " << index;
+        EXPECT_EQ(c.get_weapin_list_value(index, "props"), "0") << gun;
+        for (const char* price : {"gold", "unlock"}) {
+            EXPECT_NE(c.get_weapin_list_value(index, price), "null") << gun << " " << price;
+        }
+        const std::string icon = c.get_weapin_list_value(index, "icon");
+        EXPECT_TRUE(std::filesystem::exists(content_assets() / "icon" / (icon + ".png")))
+            << gun << ": no picture for its icon " << icon;
+        for (const char* text : {"name", "description"}) {
+            EXPECT_NE(c.get_language(c.get_weapin_list_value(index, text)), "")
+                << gun << ": its " << text << " id has no text";
+        }
+    }
+}
+
 TEST_F(LevelContentTest, TheLevelSceneHandsItsCharacterAndSpawnerToTheGameState) {
     load_level();
     ASSERT_TRUE(game->m_player);
