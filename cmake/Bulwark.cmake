@@ -32,6 +32,40 @@ function(bulwark_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# bulwark_subfolders([target]): the one rule for a folder's subfolders. A subfolder with a
+# CMakeLists.txt builds its own library; any other subfolder's .cpp files (and its own
+# subfolders', by the same rule) build into the calling folder's library, target. A folder that
+# has no library of its own passes no target, and a subfolder of sources there without a
+# CMakeLists.txt stops the configure, so no new file is ever silently left out of the build.
+function(bulwark_subfolders)
+    set(target ${ARGV0})
+    bulwark_fold_subfolders(${CMAKE_CURRENT_SOURCE_DIR} "${target}")
+endfunction()
+
+function(bulwark_fold_subfolders folder target)
+    file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${folder}/*)
+    foreach(child ${children})
+        if(NOT IS_DIRECTORY ${child})
+            continue()
+        endif()
+        if(EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+            continue()
+        endif()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
+        if(NOT sources)
+            continue()
+        endif()
+        if(NOT target)
+            message(FATAL_ERROR "${child} has sources but no CMakeLists.txt, and "
+                                "${folder} has no library to build them into")
+        endif()
+        file(GLOB child_sources CONFIGURE_DEPENDS ${child}/*.cpp)
+        target_sources(${target} PRIVATE ${child_sources})
+        bulwark_fold_subfolders(${child} ${target})
+    endforeach()
+endfunction()
+
 include(GoogleTest)
 
 # bulwark_test(<name> DEPS libraries...)
