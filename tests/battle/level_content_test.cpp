@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -16,7 +14,6 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
-#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message.h"
@@ -25,38 +22,21 @@
 #include "core/sys.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
-#include "engine/input/input.h"
 #include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/res/assets.h"
-#include "engine/services/device.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {
 
-std::filesystem::path content_assets() {
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "assets";
-}
-
 // The level scene on the game's own configuration, with the game state (and the named pools
 // and the damage numbers' root it needs) kept across the load as the start scene keeps it.
-class LevelContentTest : public testing::WorldTest {
+class LevelContentTest : public testing::BattleWorldTest {
 protected:
-    LevelContentTest() {
-        world.provide<engine::Assets>(&assets);
-        world.provide<engine::Device>(&device);
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
+    LevelContentTest() : BattleWorldTest(testing::game_assets()) {
         engine::SceneObject& bus = world.create_object("bus");
         bus.add_component<cmessage_center>();
         world.keep_across_loads(bus);
@@ -71,21 +51,11 @@ protected:
         game->m_other_item = &drops.add_component<OtherItem>();
         world.keep_across_loads(object);
     }
-    ~LevelContentTest() override {
-        world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
-    }
     void load_level() {
         ASSERT_TRUE(world.load_scene(content::kLevelScene));
         step();
     }
 
-    engine::Assets assets{content_assets()};
-    engine::Device device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
     sys* game = nullptr;
     battle_unit_calls calls;
 };
@@ -152,7 +122,7 @@ TEST_F(LevelContentTest, EveryGunOfTheCharacterHasItsArsenalRowIconAndTexts) {
             EXPECT_NE(c.get_weapin_list_value(index, price), "null") << gun << " " << price;
         }
         const std::string icon = c.get_weapin_list_value(index, "icon");
-        EXPECT_TRUE(std::filesystem::exists(content_assets() / "icon" / (icon + ".png")))
+        EXPECT_TRUE(std::filesystem::exists(testing::game_assets() / "icon" / (icon + ".png")))
             << gun << ": no picture for its icon " << icon;
         for (const char* text : {"name", "description"}) {
             EXPECT_NE(c.get_language(c.get_weapin_list_value(index, text)), "")
