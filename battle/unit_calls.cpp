@@ -27,18 +27,23 @@ unit_ex* character(const sys& game) {
     return unit;
 }
 
-}  // namespace
-
-create_zombie* battle_unit_calls::find_spawner(sys& game) {
+// The spawner of the running level: the game state's, else the scene's (remembered).
+create_zombie* spawner_of(sys& game) {
     if (!game.m_create_zombie) {
         game.m_create_zombie = game.world().find_component<create_zombie>();
     }
     return game.m_create_zombie.get();
 }
 
+}  // namespace
+
+void battle_unit_calls::find_spawner(sys& game) {
+    spawner_of(game);
+}
+
 void battle_unit_calls::InstantiateZombie(sys& game, int index, int pos, int hp, int attack,
                                           int speed, int dia) {
-    if (create_zombie* spawner = find_spawner(game)) {
+    if (create_zombie* spawner = spawner_of(game)) {
         spawner->InstantiateZombie(index, pos, hp, attack, speed, dia);
     } else {
         engine::DebugLog::write("sys: no zombie spawner in the scene");
@@ -46,7 +51,7 @@ void battle_unit_calls::InstantiateZombie(sys& game, int index, int pos, int hp,
 }
 
 void battle_unit_calls::InitLevelEnemyNum(sys& game, int type, int count) {
-    if (EnemyInit* pools = find_pools(find_spawner(game), game.world())) {
+    if (EnemyInit* pools = find_pools(spawner_of(game), game.world())) {
         pools->InitLevelEnemyNum(type, count);
     } else {
         engine::DebugLog::write("sys: no enemy pools in the scene");
@@ -54,7 +59,7 @@ void battle_unit_calls::InitLevelEnemyNum(sys& game, int type, int count) {
 }
 
 void battle_unit_calls::RestartEnemyPools(sys& game) {
-    if (EnemyInit* pools = find_pools(find_spawner(game), game.world())) {
+    if (EnemyInit* pools = find_pools(spawner_of(game), game.world())) {
         pools->RestartGame();
     }
 }

@@ -13,8 +13,7 @@ namespace bulwark {
 // the battle library, so the battle library hands it this object at start-up.
 class battle_unit_calls : public unit_calls {
 public:
-    // The spawner of the running level: the game state's, else the scene's (remembered).
-    create_zombie* find_spawner(sys& game) override;
+    void find_spawner(sys& game) override;
     void InstantiateZombie(sys& game, int index, int pos, int hp, int attack, int speed,
                            int dia) override;
     void InitLevelEnemyNum(sys& game, int type, int count) override;

@@ -7,8 +7,6 @@ class SceneObject;
 namespace bulwark {
 
 class sys;
-class CreageFort;
-class AircraftBombing;
 
 // The battle side of the defence forwarders of sys. The game core is built below the battle
 // library, so the battle library provides its implementation as a world service at start-up;
@@ -16,10 +14,10 @@ class AircraftBombing;
 class fort_calls {
 public:
     virtual ~fort_calls() = default;
-    // The fort and survivor pools: the game state's, else the scene's (remembered).
-    virtual CreageFort* find_fort_pools(sys& game) = 0;
-    // The revive air strike: the game state's, else the scene's (remembered).
-    virtual AircraftBombing* find_air_strike(sys& game) = 0;
+    // Fills the game state's fort and survivor pools (m_CreageFort) from the scene when empty.
+    virtual void find_fort_pools(sys& game) = 0;
+    // Fills the game state's revive air strike (m_aircraftBombing) from the scene when empty.
+    virtual void find_air_strike(sys& game) = 0;
     // An object from the pool of the fort (or survivor) type; null without pools or template.
     virtual engine::SceneObject* take(sys& game, int type, bool is_fort) = 0;
     // Back to its fort (or survivor) pool; its type id, 0 when it carries no defence.

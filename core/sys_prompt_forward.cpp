@@ -15,7 +15,7 @@ void sys::ShowPromptGUI(int id) {
         engine::DebugLog::write("sys: no prompt toast for prompt " + std::to_string(id));
         return;
     }
-    calls->ShowPromptGUI(m_promptGUI, id);
+    calls->ShowPromptGUI(*this, id);
 }
 
 }  // namespace bulwark

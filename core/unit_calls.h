@@ -6,7 +6,6 @@ class SceneObject;
 
 namespace bulwark {
 
-class create_zombie;
 class sys;
 
 // The battle side of the unit forwarders of sys. The game
@@ -15,8 +14,9 @@ class sys;
 class unit_calls {
 public:
     virtual ~unit_calls() = default;
-    // The spawner of the running level: the game state's, else the scene's.
-    virtual create_zombie* find_spawner(sys& game) = 0;
+    // Fills the game state's spawner of the running level (m_create_zombie) from the scene when
+    // empty.
+    virtual void find_spawner(sys& game) = 0;
     virtual void InstantiateZombie(sys& game, int index, int pos, int hp, int attack, int speed,
                                    int dia) = 0;
     virtual void InitLevelEnemyNum(sys& game, int type, int count) = 0;

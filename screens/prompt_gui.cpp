@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/sys.h"
 #include "engine/base/trace.h"
 #include "engine/scene/world.h"
 #include "screens/double_box.h"
@@ -61,9 +62,9 @@ engine::UiLabel* PromptGUI::text_label() {
     return m_text.get();
 }
 
-void screen_prompt_calls::ShowPromptGUI(const engine::Ref<PromptGUI>& toast, int id) {
-    if (toast) {
-        toast->ShowPromptGUI(id);
+void screen_prompt_calls::ShowPromptGUI(sys& game, int id) {
+    if (game.m_promptGUI) {
+        game.m_promptGUI->ShowPromptGUI(id);
     }
 }
 

@@ -52,7 +52,7 @@ private:
 // What the game state asks of the toast and the two-button box.
 class screen_prompt_calls : public prompt_calls {
 public:
-    void ShowPromptGUI(const engine::Ref<PromptGUI>& toast, int id) override;
+    void ShowPromptGUI(sys& game, int id) override;
     bool SetDoubleBoxMessage(engine::SceneObject& box, message_ptr msg) override;
 };
 

@@ -10,11 +10,15 @@
 
 namespace bulwark {
 
-CreageFort* battle_fort_calls::find_fort_pools(sys& game) {
+namespace {
+
+// The fort and survivor pools: the game state's, else the scene's (remembered).
+CreageFort* fort_pools(sys& game) {
     return CreageFort::find(game.world(), &game);
 }
 
-AircraftBombing* battle_fort_calls::find_air_strike(sys& game) {
+// The revive air strike: the game state's, else the scene's (remembered).
+AircraftBombing* air_strike(sys& game) {
     if (!game.m_aircraftBombing) {
         game.m_aircraftBombing =
             game.world().find_component<AircraftBombing>(engine::IncludeInactive::yes);
@@ -22,8 +26,18 @@ AircraftBombing* battle_fort_calls::find_air_strike(sys& game) {
     return game.m_aircraftBombing.get();
 }
 
+}  // namespace
+
+void battle_fort_calls::find_fort_pools(sys& game) {
+    fort_pools(game);
+}
+
+void battle_fort_calls::find_air_strike(sys& game) {
+    air_strike(game);
+}
+
 engine::SceneObject* battle_fort_calls::take(sys& game, int type, bool is_fort) {
-    CreageFort* pools = find_fort_pools(game);
+    CreageFort* pools = fort_pools(game);
     if (!pools) {
         engine::DebugLog::write("sys: no fort pools in the scene");
         return nullptr;
@@ -36,7 +50,7 @@ int battle_fort_calls::push(sys& game, engine::SceneObject& fort, bool is_fort) 
     if (!base) {
         return 0;
     }
-    if (CreageFort* pools = find_fort_pools(game)) {
+    if (CreageFort* pools = fort_pools(game)) {
         if (is_fort) {
             pools->Pushfort(base->fort_type, &fort);
         } else {
@@ -47,11 +61,11 @@ int battle_fort_calls::push(sys& game, engine::SceneObject& fort, bool is_fort) 
 }
 
 void battle_fort_calls::restart_pools(sys& game) {
-    if (CreageFort* pools = find_fort_pools(game)) {
+    if (CreageFort* pools = fort_pools(game)) {
         pools->RestartGame();
     }
     // A strike still flying would bring the explosions of the last play into the next.
-    if (AircraftBombing* strike = find_air_strike(game)) {
+    if (AircraftBombing* strike = air_strike(game)) {
         strike->StopBombing();
     }
 }

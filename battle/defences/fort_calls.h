@@ -12,8 +12,8 @@ namespace bulwark {
 // pools, the defence base of placed objects, the defence line and the air strike.
 class battle_fort_calls : public fort_calls {
 public:
-    CreageFort* find_fort_pools(sys& game) override;
-    AircraftBombing* find_air_strike(sys& game) override;
+    void find_fort_pools(sys& game) override;
+    void find_air_strike(sys& game) override;
     engine::SceneObject* take(sys& game, int type, bool is_fort) override;
     int push(sys& game, engine::SceneObject& fort, bool is_fort) override;
     void restart_pools(sys& game) override;

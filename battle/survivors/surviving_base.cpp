@@ -124,11 +124,12 @@ void SurvivingBase::load_config() {
 }
 
 engine::Routine SurvivingBase::IEnumeratorUpdate(float time, void (SurvivingBase::*callback)()) {
-    co_await engine::wait_seconds(time);
-    if (callback) {
-        (this->*callback)();
+    for (;;) {
+        co_await engine::wait_seconds(time);
+        if (callback) {
+            (this->*callback)();
+        }
     }
-    start_routine(IEnumeratorUpdate(time, callback));
 }
 
 // Zombies whose solid collider reaches within the lure's range are offered the survivor; their

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "engine/scene/running_list.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -31,10 +30,8 @@ public:
 
 private:
     World& m_world;
-    // Removal leaves a null that the next frame drops, so that a list can change while it is
-    // being walked.
-    std::vector<Animator*> m_animators;
-    std::vector<LegacyAnimation*> m_legacy;
+    RunningList<Animator> m_animators;
+    RunningList<LegacyAnimation> m_legacy;
 };
 
 }  // namespace engine

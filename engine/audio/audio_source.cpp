@@ -158,7 +158,7 @@ void AudioSource::advance_clip(double seconds, int frame) {
         return;
     }
     m_position += seconds;
-    double length = m_clip->length();
+    double length = static_cast<double>(m_clip->length());
     if (m_position < length) {
         return;
     }

@@ -87,37 +87,44 @@ private:
     std::vector<std::uint8_t> m_state;
 };
 
-}  // namespace
+// Whether a point of the ground is taken: a non-trigger collider without a dynamic rigid body
+// lies within the agent's radius of it, the agent's own colliders aside. Without physics every
+// point is free.
+class Obstacles {
+public:
+    Obstacles(PhysicsWorld* physics, SceneObject& self, float radius)
+        : m_physics(physics), m_self(self), m_radius(radius) {}
 
-bool NavAgent::set_destination(Vec3 destination) {
-    m_corners.clear();
-    m_destination = destination;
-    if (!finite(destination)) {
-        m_status = NavPathStatus::invalid;
-        return false;
-    }
-    const Vec3 start = transform().position();
-    const Vec3 goal{destination.x, start.y, destination.z};
-    auto* physics = world().find_service<PhysicsWorld>();
-    SceneObject& self = object();
-    std::vector<Collider*> found;
-    auto blocked_at = [&](Vec3 p) {
-        if (!physics) {
+    bool operator()(Vec3 p) {
+        if (!m_physics) {
             return false;
         }
-        physics->overlap_sphere(p, radius, all_layers, found);
-        return std::any_of(found.begin(), found.end(), [&](Collider* c) {
+        m_physics->overlap_sphere(p, m_radius, all_layers, m_found);
+        return std::any_of(m_found.begin(), m_found.end(), [this](Collider* c) {
             const Rigidbody* body = c->attached_rigidbody();
             const bool moving = body && !body->is_kinematic();
-            return !c->is_trigger() && !moving && &c->object() != &self &&
-                   !c->transform().is_child_of(self.transform());
+            return !c->is_trigger() && !moving && &c->object() != &m_self &&
+                   !c->transform().is_child_of(m_self.transform());
         });
-    };
+    }
 
-    Grid grid(start, goal, cell_size, std::max(search_margin, 0.0f), start.y);
-    const int from = grid.cell_of(start);
-    const int to = grid.cell_of(goal);
-    grid.open_cell(from);
+private:
+    PhysicsWorld* m_physics;
+    SceneObject& m_self;
+    float m_radius;
+    std::vector<Collider*> m_found;
+};
+
+// The cells of the way found from one cell towards another, both ends included.
+struct CellPath {
+    std::vector<int> cells;
+    // False when the goal cannot be reached: the path ends at the reachable cell nearest to it.
+    bool reached = false;
+};
+
+// An A* search over the grid with eight neighbours. Diagonal steps need both side cells free,
+// so that paths do not cut corners.
+CellPath search_cells(Grid& grid, int from, int to, Obstacles& blocked_at) {
     const int n = grid.width() * grid.height();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> cost(static_cast<std::size_t>(n), inf);
@@ -151,7 +158,6 @@ bool NavAgent::set_destination(Vec3 destination) {
                     continue;
                 }
                 const int j = grid.index(nx, nz);
-                // Diagonal steps need both side cells free, so that paths do not cut corners.
                 if (grid.blocked(j, blocked_at) ||
                     (dx != 0 && dz != 0 &&
                      (grid.blocked(grid.index(x + dx, z), blocked_at) ||
@@ -168,48 +174,76 @@ bool NavAgent::set_destination(Vec3 destination) {
             }
         }
     }
-    const bool reached = best == to;
-    std::vector<int> cells;
+    CellPath path;
+    path.reached = best == to;
     for (int i = best; i != -1; i = came[static_cast<std::size_t>(i)]) {
-        cells.push_back(i);
+        path.cells.push_back(i);
     }
-    std::reverse(cells.begin(), cells.end());
+    std::reverse(path.cells.begin(), path.cells.end());
+    return path;
+}
 
-    // Pulls the cell chain straight: a corner is kept only where the way to the next is not clear.
-    auto clear = [&](Vec3 a, Vec3 b) {
-        const float length = Vec3::distance(a, b);
-        const int samples = static_cast<int>(length / (grid.cell() * 0.5f)) + 1;
-        for (int k = 1; k <= samples; ++k) {
-            const Vec3 p = Vec3::lerp(a, b, static_cast<float>(k) / static_cast<float>(samples));
-            if (grid.blocked(grid.cell_of(p), blocked_at)) {
-                return false;
-            }
+// Whether the straight way between two points crosses no blocked cell, sampled every half cell.
+bool clear_between(Grid& grid, Vec3 a, Vec3 b, Obstacles& blocked_at) {
+    const float length = Vec3::distance(a, b);
+    const int samples = static_cast<int>(length / (grid.cell() * 0.5f)) + 1;
+    for (int k = 1; k <= samples; ++k) {
+        const Vec3 p = Vec3::lerp(a, b, static_cast<float>(k) / static_cast<float>(samples));
+        if (grid.blocked(grid.cell_of(p), blocked_at)) {
+            return false;
         }
-        return true;
-    };
-    std::vector<Vec3> points;
-    for (std::size_t k = 1; k < cells.size(); ++k) {
-        points.push_back(grid.centre(cells[k]));
     }
-    if (reached) {
+    return true;
+}
+
+// Pulls the cell chain straight: from the start, a corner is kept only where the way to the
+// next is not clear. A reached path ends exactly at the goal.
+std::vector<Vec3> smooth(Grid& grid, Vec3 start, Vec3 goal, const CellPath& path,
+                         Obstacles& blocked_at) {
+    std::vector<Vec3> points;
+    for (std::size_t k = 1; k < path.cells.size(); ++k) {
+        points.push_back(grid.centre(path.cells[k]));
+    }
+    if (path.reached) {
         if (points.empty()) {
             points.push_back(goal);
         } else {
             points.back() = goal;
         }
     }
+    std::vector<Vec3> corners;
     Vec3 at = start;
     std::size_t k = 0;
     while (k < points.size()) {
         std::size_t far = k;
-        while (far + 1 < points.size() && clear(at, points[far + 1])) {
+        while (far + 1 < points.size() && clear_between(grid, at, points[far + 1], blocked_at)) {
             ++far;
         }
-        m_corners.push_back(points[far]);
+        corners.push_back(points[far]);
         at = points[far];
         k = far + 1;
     }
-    m_status = reached ? NavPathStatus::complete : NavPathStatus::partial;
+    return corners;
+}
+
+}  // namespace
+
+bool NavAgent::set_destination(Vec3 destination) {
+    m_corners.clear();
+    m_destination = destination;
+    if (!finite(destination)) {
+        m_status = NavPathStatus::invalid;
+        return false;
+    }
+    const Vec3 start = transform().position();
+    const Vec3 goal{destination.x, start.y, destination.z};
+    Obstacles blocked_at(world().find_service<PhysicsWorld>(), object(), radius);
+    Grid grid(start, goal, cell_size, std::max(search_margin, 0.0f), start.y);
+    const int from = grid.cell_of(start);
+    grid.open_cell(from);
+    const CellPath path = search_cells(grid, from, grid.cell_of(goal), blocked_at);
+    m_corners = smooth(grid, start, goal, path, blocked_at);
+    m_status = path.reached ? NavPathStatus::complete : NavPathStatus::partial;
     return true;
 }
 

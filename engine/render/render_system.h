@@ -6,6 +6,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/screen.h"
+#include "engine/scene/running_list.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -47,10 +48,8 @@ private:
     RenderSettings m_settings;
     DecalPainter m_decals;
     Graphics m_graphics;
-    // Removal leaves a null that the next frame drops, so that a list can change while it is
-    // being walked.
-    std::vector<ParticleSystem*> m_particles;
-    std::vector<TrailRenderer*> m_trails;
+    RunningList<ParticleSystem> m_particles;
+    RunningList<TrailRenderer> m_trails;
     std::vector<std::string> m_capture_requests;
 };
 

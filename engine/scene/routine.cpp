@@ -22,8 +22,8 @@ namespace engine {
 namespace {
 
 // Frames of up to 4 KiB, in classes of 128 bytes, kept for reuse once freed; routines run on
-// the main thread only. The lists hold at most as many frames as were ever alive at once and
-// stay reachable until the process ends. A kept frame is poisoned for the address sanitizer
+// the main thread only. The lists hold the frames ever made (in blocks, below) and stay
+// reachable until the process ends. A kept frame is poisoned for the address sanitizer
 // until it is handed out again, so a use after the end of a routine is still caught.
 constexpr std::size_t frame_class = 128;
 constexpr std::size_t frame_classes = 32;
@@ -45,6 +45,27 @@ std::size_t class_of(std::size_t size) {
     return (size + frame_class - 1) / frame_class - 1;
 }
 
+// An empty list is refilled with several frames in one block, so that the common shapes (a
+// routine that starts a fresh copy of itself and ends, holding two frames for a moment; a few
+// of one kind running side by side) reuse frames from their first use on instead of allocating
+// the first time they meet.
+constexpr std::size_t frames_per_refill = 8;
+
+void keep(FreeFrame*& head, FreeFrame* frame, std::size_t bytes) {
+    frame->next = head;
+    head = frame;
+    BULWARK_POISON(reinterpret_cast<unsigned char*>(frame) + sizeof(FreeFrame),
+                   bytes - sizeof(FreeFrame));
+}
+
+void refill(FreeFrame*& head, std::size_t c) {
+    const std::size_t bytes = (c + 1) * frame_class;
+    auto* block = static_cast<unsigned char*>(::operator new(bytes* frames_per_refill));
+    for (std::size_t i = frames_per_refill; i-- > 0;) {
+        keep(head, reinterpret_cast<FreeFrame*>(block + i * bytes), bytes);
+    }
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -54,7 +75,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     }
     FreeFrame*& head = frame_lists().heads[c];
     if (!head) {
-        return ::operator new((c + 1) * frame_class);
+        refill(head, c);
     }
     FreeFrame* frame = head;
     BULWARK_UNPOISON(frame, (c + 1) * frame_class);
@@ -68,12 +89,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    FreeFrame*& head = frame_lists().heads[c];
-    auto* kept = static_cast<FreeFrame*>(frame);
-    kept->next = head;
-    head = kept;
-    BULWARK_POISON(reinterpret_cast<unsigned char*>(kept) + sizeof(FreeFrame),
-                   (c + 1) * frame_class - sizeof(FreeFrame));
+    keep(frame_lists().heads[c], static_cast<FreeFrame*>(frame), (c + 1) * frame_class);
 }
 
 void Routine::promise_type::unhandled_exception() {

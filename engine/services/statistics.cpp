@@ -11,7 +11,8 @@ namespace {
 std::string params_json(const EventParams& params) {
     JsonObject object;
     for (const auto& [key, value] : params) {
-        std::visit([&object, &key](const auto& v) { object.field(key, v); }, value);
+        const std::string& name = key;
+        std::visit([&object, &name](const auto& v) { object.field(name, v); }, value);
     }
     return object.str();
 }

@@ -51,7 +51,7 @@ void Clock::begin_frame(float real_seconds) {
         std::min(std::min(real_seconds, maximum_delta_time) * m_time_scale, maximum_delta_time);
     m_time += static_cast<double>(m_delta_time);
     m_real_time += static_cast<double>(real_seconds);
-    m_local.advance(real_seconds);
+    m_local.advance(static_cast<double>(real_seconds));
 }
 
 }  // namespace engine

@@ -57,6 +57,21 @@ TEST_F(Headless, TheSameScenarioSeedAndFrameTimeGiveTheSameTraceByteForByte) {
     EXPECT_EQ(trace("first"), trace("second"));
 }
 
+// A minute of level 1 is a fight (zombies spawned and shot, coins dropped): played twice it
+// gives the same trace, so nothing in the battle reads the wall clock, an address or an
+// unordered container's order.
+TEST_F(Headless, ALevelPlayedTwiceGivesTheSameTraceByteForByte) {
+    bulwark::testing::TempDir first;
+    bulwark::testing::TempDir second;
+    const auto one = bulwark::testing::play_level_script(first, "level1", 60);
+    const auto two = bulwark::testing::play_level_script(second, "level1", 60);
+    ASSERT_EQ(one.status, 0) << one.output;
+    ASSERT_EQ(two.status, 0) << two.output;
+    EXPECT_FALSE(bulwark::testing::lines_with(one.trace, {"\"kind\":\"damage\""}).empty());
+    EXPECT_FALSE(bulwark::testing::lines_with(one.trace, {"\"type\":\"add_gold\""}).empty());
+    EXPECT_EQ(one.trace_text(), two.trace_text());
+}
+
 TEST_F(Headless, ABadScenarioLineStopsTheRunBeforeTheFirstFrame) {
     auto scenario = dir.write("bad.txt", "at 0 key a\nat x key b\n");
     Outcome r = run(common("bad") + " --frames 5 --scenario " + scenario.string());

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -16,7 +14,6 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
-#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message.h"
@@ -27,43 +24,26 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/trace.h"
-#include "engine/input/input.h"
 #include "engine/physics/cloth.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/res/assets.h"
-#include "engine/services/device.h"
+#include "tests/support/battle_fixture.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/world_fixture.h"
 
 namespace bulwark {
 namespace {
 
-std::filesystem::path content_assets() {
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "assets";
-}
-
 // The level scene on the game's own configuration, with the game state (and the named pools
 // and the damage numbers' root it needs) kept across the load as the start scene keeps it.
-class LevelContentTest : public testing::WorldTest {
+class LevelContentTest : public testing::BattleWorldTest {
 protected:
-    LevelContentTest() {
-        world.provide<engine::Assets>(&assets);
-        world.provide<engine::Device>(&device);
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
+    LevelContentTest() : BattleWorldTest(testing::game_assets()) {
         audio.attach(world);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
         engine::SceneObject& bus = world.create_object("bus");
         bus.add_component<cmessage_center>();
         world.keep_across_loads(bus);
@@ -78,22 +58,17 @@ protected:
         game->m_other_item = &drops.add_component<OtherItem>();
         world.keep_across_loads(object);
     }
+    // The world's objects go while the audio system they play on is still there.
     ~LevelContentTest() override {
         world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
+        world.provide<engine::AudioSystem>(nullptr);
     }
     void load_level() {
         ASSERT_TRUE(world.load_scene(content::kLevelScene));
         step();
     }
 
-    engine::Assets assets{content_assets()};
     engine::AudioSystem audio{assets};
-    engine::Device device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
     sys* game = nullptr;
     battle_unit_calls calls;
 };
@@ -143,6 +118,29 @@ TEST_F(LevelContentTest, TheGunAndZombieTablesMatchTheConfigurationsRowsAndSecti
     ASSERT_EQ(player->m_guns.size(), guns.size());
     for (std::size_t k = 0; k < guns.size(); ++k) {
         EXPECT_EQ(player->m_guns[k]->name(), guns[k]);
+    }
+}
+
+// A gun the character carries can be bought only through its arsenal row: every gun section's
+// index names a "weapoom_data" row of a gun (not a prop) with its prices, an icon that has a
+// picture, and a name and a description that the language table holds.
+TEST_F(LevelContentTest, EveryGunOfTheCharacterHasItsArsenalRowIconAndTexts) {
+    const config& c = *game->m_config;
+    for (const std::string& gun : content::gun_sections()) {
+        const int index = std::stoi(c.get_config_value("gun_" + gun, "index"));
+        ASSERT_TRUE(c.get_weapon_list().contains(index))
+            << gun << ": no weapoom_data row " << index;
+        EXPECT_EQ(c.get_weapin_list_value(index, "props"), "0") << gun;
+        for (const char* price : {"gold", "unlock"}) {
+            EXPECT_NE(c.get_weapin_list_value(index, price), "null") << gun << " " << price;
+        }
+        const std::string icon = c.get_weapin_list_value(index, "icon");
+        EXPECT_TRUE(std::filesystem::exists(testing::game_assets() / "icon" / (icon + ".png")))
+            << gun << ": no picture for its icon " << icon;
+        for (const char* text : {"name", "description"}) {
+            EXPECT_NE(c.get_language(c.get_weapin_list_value(index, text)), "")
+                << gun << ": its " << text << " id has no text";
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +21,51 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace bulwark::testing {
+
+// The language tests read their texts in, whatever the machine's: the English column. Set
+// before the device that reads it is made.
+struct EnglishTexts {
+    EnglishTexts() { setenv("LANGUAGE", "en_US", 1); }
+};
+
+// A world with what a battle needs from the engine: the assets of a folder, a device, input,
+// an in-memory preference store and physics; and from the game: its world calls and its battle
+// templates.
+class BattleWorldTest : public WorldTest {
+protected:
+    explicit BattleWorldTest(const std::filesystem::path& assets_root) : assets(assets_root) {
+        world.provide<engine::Assets>(&assets);
+        world.provide<engine::Device>(&device);
+        world.provide<engine::Input>(&input);
+        world.provide<engine::PrefStore>(prefs.get());
+        world.provide<engine::PhysicsWorld>(&physics);
+        world.add_system(physics);
+        content::install_world_calls(world);
+        content::register_battle_content(world);
+    }
+    ~BattleWorldTest() override {
+        world.clear();
+        world.remove_system(physics);
+        world.provide<engine::PhysicsWorld>(nullptr);
+    }
+
+    engine::Assets assets;
+    EnglishTexts english;
+    engine::Device device;
+    engine::Input input;
+    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
+    engine::PhysicsWorld physics;
+};
+
+// The folder of BattleTest's assets, made before the world that reads it.
+struct BattleAssets {
+    TempDir assets_dir;
+};
 
 // The configuration of the battle tests: round numbers, so that the expected values can be
 // worked out by hand.
@@ -47,22 +90,14 @@ inline constexpr const char* kBattleConfig = R"(<?xml version="1.0" encoding="ut
 </configs>
 )";
 
-// A world with physics, input, a device, an in-memory preference store, the bus, the game
-// state on the configuration above and the battle templates.
-class BattleTest : public WorldTest {
+// A battle world on the configuration above, with the layers the battle's queries name, the
+// bus and the game state.
+class BattleTest : protected BattleAssets, public BattleWorldTest {
 protected:
-    BattleTest() : m_assets(assets_dir.path()) {
+    BattleTest() : BattleWorldTest(assets_dir.path()) {
         assets_dir.write("config/config.xml", kBattleConfig);
         assets_dir.write("config/language.xml", "<root/>");
         device.set_development_build(false);
-        world.provide<engine::Assets>(&m_assets);
-        world.provide<engine::Device>(&device);
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
         physics.layers().set_name(8, "enemy");
         physics.layers().set_name(9, "player");
         physics.layers().set_name(10, "fort");
@@ -77,11 +112,6 @@ protected:
         drops.create_child("damage_text").set_active(false);
         game->m_damage_text_root = &world.create_object("damage_text_root");
         game->m_other_item = &drops.add_component<OtherItem>();
-    }
-    ~BattleTest() override {
-        world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
     }
 
     // The character of the content template, started and initialised for a level.
@@ -124,16 +154,8 @@ protected:
         return *world.templates().get("unit/" + kind)->get_component<zombie>();
     }
 
-    TempDir assets_dir;
-    engine::Device device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
     sys* game = nullptr;
     EnemyInit* pools = nullptr;
-
-private:
-    engine::Assets m_assets;
 };
 
 }  // namespace bulwark::testing

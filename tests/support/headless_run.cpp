@@ -36,6 +36,10 @@ std::filesystem::path binary_dir() {
     return env_or("BULWARK_BINARY_DIR", BULWARK_CONFIGURED_BINARY_DIR);
 }
 
+std::filesystem::path game_assets() {
+    return source_dir() / "content" / "assets";
+}
+
 std::filesystem::path game_binary() {
     return binary_dir() / "app" / "bulwark";
 }

@@ -15,6 +15,8 @@ std::filesystem::path source_dir();
 std::filesystem::path binary_dir();
 // The game program of the build tree.
 std::filesystem::path game_binary();
+// The game's own assets, content/assets of the source tree.
+std::filesystem::path game_assets();
 
 // What a run of the game left behind.
 struct GameRun {

@@ -27,7 +27,6 @@ using bulwark::testing::silent_wav;
 using engine::Vec3;
 
 constexpr float kTenth = 0.1f;
-constexpr float kHundredth = 0.01f;
 
 class EffectsTest : public BattleTest {
 protected:

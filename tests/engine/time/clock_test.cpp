@@ -51,7 +51,7 @@ TEST(Clock, AFrameNeverCountsForMoreGameTimeThanTheCapWhateverTheScale) {
         EXPECT_FLOAT_EQ(clock.unscaled_delta_time(), c.unscaled) << c.real;
         EXPECT_TRUE(std::isfinite(clock.real_time_precise()));
         EXPECT_EQ(clock.local_clock().now_ms(),
-                  static_cast<std::int64_t>(std::floor(double{c.unscaled} * 1000.0)));
+                  static_cast<std::int64_t>(std::floor(static_cast<double>(c.unscaled) * 1000.0)));
     }
 }
 

@@ -1,37 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/units/unit_ex.h"
 #include "content/battle/battle_content.h"
-#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/property_table.h"
 #include "core/sys.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/res/assets.h"
-#include "engine/services/device.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/property_list_page.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {
-
-std::filesystem::path content_assets() {
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "assets";
-}
 
 // Records the types the bus delivers.
 class TypeLog : public engine::Component, public IMessage {
@@ -48,19 +36,10 @@ protected:
 
 // The game's start and level scenes on its own assets, the character ready for a level, and
 // the upgrade page opened by its message. Expected prices come from the game's table.
-class PropertyPageTest : public testing::WorldTest {
+class PropertyPageTest : public testing::BattleWorldTest {
 protected:
-    PropertyPageTest() {
-        setenv("LANGUAGE", "en_US", 1);
-        world.provide<engine::Assets>(&assets);
-        world.provide<engine::Device>(&device);
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
+    PropertyPageTest() : BattleWorldTest(testing::game_assets()) {
         content::register_scenes(world);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
         world.load_scene(content::kStartScene);
         step();
         world.load_scene(content::kLevelScene);
@@ -70,11 +49,6 @@ protected:
         bus = &world.create_object("bus_log").add_component<TypeLog>();
         page = world.find_path("UI Root (2D)/property");
         rows = property_rows(*game->m_config);
-    }
-    ~PropertyPageTest() override {
-        world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
     }
 
     void open() {
@@ -104,11 +78,6 @@ protected:
             ->text();
     }
 
-    engine::Assets assets{content_assets()};
-    engine::Device device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
     sys* game = nullptr;
     TypeLog* bus = nullptr;
     engine::SceneObject* page = nullptr;

@@ -1,61 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "battle/joystick.h"
 #include "battle/units/unit_ex.h"
 #include "content/battle/battle_content.h"
-#include "content/battle/world_calls.h"
 #include "content/start_scene.h"
 #include "core/message_center.h"
 #include "core/sys.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/res/assets.h"
-#include "engine/services/device.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/battle_ui.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark {
 namespace {
 
-std::filesystem::path content_assets() {
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "assets";
-}
-
 // The game's own start scene and level scene on its own assets, as the executable runs them.
-class StartScenePanelTest : public testing::WorldTest {
+class StartScenePanelTest : public testing::BattleWorldTest {
 protected:
-    StartScenePanelTest() {
-        setenv("LANGUAGE", "en_US", 1);
-        device = std::make_unique<engine::Device>();
-        world.provide<engine::Assets>(&assets);
-        world.provide<engine::Device>(device.get());
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
+    StartScenePanelTest() : BattleWorldTest(testing::game_assets()) {
         content::register_scenes(world);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
     }
-    ~StartScenePanelTest() override {
-        world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
-    }
-
-    engine::Assets assets{content_assets()};
-    std::unique_ptr<engine::Device> device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
 };
 
 // The HUD passes its first frame shown, so it is on the bus, and is hidden from then on until a

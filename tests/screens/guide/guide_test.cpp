@@ -26,8 +26,8 @@ constexpr const char* kLanguage =
 // character, and whether a pickup still lies on the field.
 class FakeForts : public fort_calls {
 public:
-    CreageFort* find_fort_pools(sys&) override { return nullptr; }
-    AircraftBombing* find_air_strike(sys&) override { return nullptr; }
+    void find_fort_pools(sys&) override {}
+    void find_air_strike(sys&) override {}
     engine::SceneObject* take(sys&, int, bool) override { return nullptr; }
     int push(sys&, engine::SceneObject&, bool) override { return 0; }
     void restart_pools(sys&) override {}

@@ -51,7 +51,7 @@ public:
     std::vector<int> prompts;
     std::vector<std::string> box_messages;
 
-    void ShowPromptGUI(const engine::Ref<PromptGUI>&, int id) override { prompts.push_back(id); }
+    void ShowPromptGUI(sys&, int id) override { prompts.push_back(id); }
     bool SetDoubleBoxMessage(engine::SceneObject&, message_ptr msg) override {
         box_messages.push_back(msg->m_type);
         return true;
