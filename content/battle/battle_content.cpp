@@ -362,6 +362,8 @@ void build_blast(engine::SceneObject& root) {
     root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
     root.add_component<timed_expiry>(0.4f);
     add_explosion_light(root, 2.5f);
+    add_blast_flash(root, 1.2f, 0.15f);
+    add_blast_sound(root, 0.1f);
 }
 
 void name_layers(engine::World& world) {
@@ -513,6 +515,7 @@ std::vector<std::string> zombie_kinds() {
 void register_battle_content(engine::World& world) {
     register_drop_content(world);
     register_defence_content(world);
+    register_effect_content(world);
     world.templates().add("effect/zombie_blast", build_blast);
     world.templates().add("item/grenade",
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
