@@ -19,6 +19,7 @@
 #include "battle/survivors/surviving_shooters.h"
 #include "battle/survivors/surviving_unit.h"
 #include "battle/weapons/bullet.h"
+#include "content/battle/dressing_content.h"
 #include "content/battle/effect_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
@@ -566,7 +567,11 @@ FigureLook survivor_figure(const SurvivorLook& look) {
 SurvivingBase& dress_survivor(engine::SceneObject& root, SurvivingBase& survivor,
                               const SurvivorLook& look) {
     root.add_component<engine::Animator>(survivor_states());
-    survivor.fort_complete_mesh = &add_figure(root, "model", survivor_figure(look), 0.0f);
+    const FigureLook figure = survivor_figure(look);
+    survivor.fort_complete_mesh = &add_figure(root, "model", figure, 0.0f);
+    if (figure.headwear == FigureLook::Headwear::long_hair) {
+        add_cloth_braid(*survivor.fort_complete_mesh);
+    }
     add_part(root, "weapon", Shape::cube, look.weapon, {0.3f, 1.1f, 0.4f}, look.weapon_size);
     survivor.m_gun_fire_root = &add_muzzle(root, {0.3f, 1.1f, 0.4f + look.weapon_size.z * 0.5f});
     survivor.m_idle_anim = "Idle";

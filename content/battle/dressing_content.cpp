@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/dressing/expression.h"
+#include "battle/dressing/hair.h"
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
@@ -100,6 +101,40 @@ engine::MeshPtr grin_mesh() {
     return grin;
 }
 
+// The ponytail's three pieces, from the tie down: each hangs from the foot of the one above.
+constexpr Vec3 kPonytailTie{0.0f, 0.02f, -0.2f};
+constexpr Vec3 kPieceSizes[] = {{0.16f, 0.14f, 0.12f}, {0.13f, 0.14f, 0.1f}, {0.1f, 0.12f, 0.08f}};
+// A chain of jointed bones from the back of the head, each drawn by a piece of the tail's
+// colour that follows it. The bones carry no renderer of their own, so none gets a collider to
+// catch on the character's body or on the battle's rays.
+void add_ponytail(engine::SceneObject& head) {
+    engine::SceneObject* tail = head.find_child("tail");
+    if (!tail) {
+        return;
+    }
+    const auto* wear = tail->get_component<engine::MeshRenderer>();
+    const Color colour = wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
+    tail->set_active(false);
+    engine::SceneObject& chain = head.create_child("ponytail");
+    chain.transform().set_local_position(kPonytailTie);
+    auto& skin = chain.add_component<hair_skin>();
+    engine::SceneObject& pieces = head.create_child("ponytail_pieces");
+    engine::SceneObject* above = &chain;
+    float drop = 0.0f;
+    for (const Vec3& size : kPieceSizes) {
+        engine::SceneObject& bone = above->create_child("bone");
+        bone.transform().set_local_position(Vec3(0.0f, -drop, -0.02f));
+        engine::SceneObject& piece = pieces.create_child("piece");
+        add_model(piece, "lock", engine::MeshFactory::cube(), colour,
+                  Vec3(0.0f, -size.y * 0.5f, 0.0f), size);
+        skin.m_bones.emplace_back(&bone);
+        skin.m_pieces.emplace_back(&piece);
+        above = &bone;
+        drop = size.y;
+    }
+    chain.add_component<hair>();
+}
+
 void add_braid(engine::SceneObject& head) {
     engine::SceneObject* tail = head.find_child("tail");
     if (!tail) {
@@ -191,11 +226,33 @@ void present_character(engine::SceneObject& figure, int look) {
     morph.set_target(1);
     morph.m_lerp = kGrins[static_cast<std::size_t>(look) % std::size(kGrins)];
     if (look == 1) {
-        add_braid(*head);
+        add_ponytail(*head);
     }
     if (auto* pose = figure.get_component<figure_pose>()) {
         pose->m_materials.clear();
         collect_materials(figure, pose->m_materials);
+    }
+}
+
+void hair_skin::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_bones);
+    v(m_pieces);
+}
+
+void hair_skin::late_update() {
+    for (std::size_t i = 0; i < m_bones.size() && i < m_pieces.size(); ++i) {
+        if (m_bones[i] && m_pieces[i]) {
+            engine::Transform& piece = m_pieces[i]->transform();
+            piece.set_position(m_bones[i]->transform().position());
+            piece.set_rotation(m_bones[i]->transform().rotation());
+        }
+    }
+}
+
+void add_cloth_braid(engine::SceneObject& figure) {
+    if (engine::SceneObject* head = figure.find_child("body/head")) {
+        add_braid(*head);
     }
 }
 
