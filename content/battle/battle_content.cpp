@@ -226,6 +226,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
     add_blob_shadow(root, -0.48f, 0.55f);
+    add_water_rings(root);
     // One figure per head of the character dialog, in its order; init shows the chosen one.
     using Headwear = FigureLook::Headwear;
     const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
@@ -338,6 +339,7 @@ void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::Wor
     root.add_component<engine::Animator>(zombie_states());
     auto& unit = root.add_component<zombie>();
     add_blob_shadow(root, 0.02f / look.size, 0.5f);
+    add_water_rings(root);
     unit.m_attack_rate = look.attack_rate;
     unit.m_gun = look.gun;
     if (look.bomber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -43,7 +44,15 @@ void present_character(engine::SceneObject& figure, int look);
 void add_cloth_braid(engine::SceneObject& figure);
 
 // The level's sky (the sun's and the ambient light's day-to-night stages) and its terrain: the
-// trees along the field's sides and the grid line shown while defences are edited.
+// trees along the field's sides and the grid line shown while defences are edited. On the
+// levels of the game state's running script that have one, a stream crosses the field, its
+// ripples flickering, with the sprays that wading units leave on it.
 void dress_level(engine::World& world, float half_width, float near_z, float far_z);
+
+// Whether the field of the level that the script names ("level5,start") has a stream.
+bool level_has_stream(const std::string& script);
+
+// Rings on the water round the unit wherever it wades through a stream.
+void add_water_rings(engine::SceneObject& unit);
 
 }  // namespace bulwark::content
