@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/battle/menu_backdrop.h"
 #include "content/screens/panel_parts.h"
 #include "core/config.h"
 #include "core/sys.h"
@@ -32,7 +33,8 @@ constexpr int kMenuDepth = 10;
 constexpr int kGridDepth = 30;
 constexpr int kDialogDepth = 40;
 
-constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 1.0f};
+// A veil over the tilting field behind the menu.
+constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 0.45f};
 constexpr Color kCell{0.3f, 0.45f, 0.35f, 1.0f};
 constexpr Color kWonMark{1.0f, 0.7f, 0.1f, 1.0f};
 constexpr Color kCellText{0.1f, 0.11f, 0.13f, 1.0f};
@@ -198,7 +200,9 @@ void build_menu_panels(sys& state, engine::SceneObject& ui) {
 
 engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
     engine::SceneObject& menu = ui.create_child("login");
-    sprite_at(menu, "background", {0.0f, 0.0f}, kLayout, kMenuBackground, kMenuDepth);
+    // A tap on the menu's free space re-centres the tilting view behind it.
+    add_pressable(menu, "background", {0.0f, 0.0f}, kLayout, kMenuBackground, kMenuDepth,
+                  build_menu_backdrop(menu), "OnClick");
     auto& title = label_at(menu, "title", {0.0f, 230.0f}, 72, 800.0f, kMenuDepth + 1);
     title.set_text("BULWARK");
     title.set_color(kGold);
