@@ -138,16 +138,14 @@ void register_effect_content(engine::World& world) {
     world.templates().add("effect/WarpGreen", build_heal);
 }
 
-// The billboard turns its +z to the camera; the disc inside is turned round, since a quad shows
-// its face along -z.
+// The billboard turns its +z to the camera; the disc stands out in front of the blast's body
+// on that side, so that the fire behind does not cover it.
 void add_blast_flash(engine::SceneObject& blast, float size, float seconds) {
     engine::SceneObject& flash = blast.create_child("flash");
     flash.add_component<effect_billboard>();
     flash.add_component<hide_time>().m_time = seconds;
-    add_glow(flash, "disc", engine::MeshFactory::quad(), Color(1.0f, 0.95f, 0.8f, 0.9f),
-             Vec3::zero(), Vec3(size, size, 1.0f))
-        .transform()
-        .set_local_euler_angles(Vec3(0.0f, 180.0f, 0.0f));
+    add_glow(flash, "disc", engine::MeshFactory::sphere(), Color(1.0f, 0.97f, 0.85f, 0.95f),
+             Vec3(0.0f, 0.0f, 0.6f), Vec3(size, size, 0.05f));
 }
 
 void add_blast_sound(engine::SceneObject& blast, float delay) {
