@@ -14,7 +14,6 @@
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_toggle.h"
 #include "screens/dark_net.h"
-#include "screens/scroll_reset.h"
 #include "screens/weapon_list.h"
 
 namespace bulwark::content {
@@ -109,7 +108,6 @@ engine::UiScrollView& add_list(engine::SceneObject& background, int depth) {
     view.set_size(kViewSize.x, kViewSize.y);
     view.set_depth(depth);
     scroll.add_component<engine::UiCollider>();
-    scroll.add_component<scroll_reset>();
     const Vec2 first{-kCellSize.x * (kCellsPerRow - 1) * 0.5f,
                      kViewSize.y * 0.5f - kCellSize.y * 0.5f};
     engine::SceneObject& cells = child_at(scroll, "Grid", first);
