@@ -743,10 +743,29 @@ def crater(seed):
     return draw
 
 
+def water(phase):
+    """One frame of the stream's ripples: two wave trains that tile, moved on by the phase."""
+    import math
+
+    def draw(c):
+        deep, light = rgb("#1f4f7a", 0.8), rgb("#9fd4f0", 0.9)
+        turn = phase * math.pi / 2.0
+        for y in range(c.h):
+            for x in range(c.w):
+                u, v = x / c.w, y / c.h
+                a = math.sin(2.0 * math.pi * (2 * u + 3 * v) + turn)
+                b = math.sin(2.0 * math.pi * (5 * u - 1 * v) - 2 * turn)
+                crest = max(0.0, (a + b) * 0.5) ** 3
+                c.px[y * c.w + x] = list(mix(deep, light, crest))
+
+    return draw
+
+
 TEXTURES = [("ground", (128, 128), ground), ("lane", (64, 128), lane),
             ("blood_0", (64, 64), blood(11)), ("blood_1", (64, 64), blood(12)),
             ("blood_2", (64, 64), blood(13)), ("crater_0", (64, 64), crater(21)),
-            ("crater_1", (64, 64), crater(22))]
+            ("crater_1", (64, 64), crater(22))] + [
+    ("water_%d" % k, (64, 64), water(k)) for k in range(4)]
 
 
 def main():

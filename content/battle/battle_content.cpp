@@ -270,6 +270,7 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     root.add_component<engine::Animator>(character_states());
     auto& unit = root.add_component<unit_ex>();
     add_blob_shadow(root, -0.48f, 0.55f);
+    add_water_rings(root);
     // One figure per head of the character dialog, in its order; init shows the chosen one.
     using Headwear = FigureLook::Headwear;
     const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
@@ -403,6 +404,7 @@ void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::Wor
     auto& unit = root.add_component<zombie>();
     add_blob_shadow(root, 0.02f / look.size, 0.5f);
     unit.m_blood_textures = blood_textures();
+    add_water_rings(root);
     unit.m_attack_rate = look.attack_rate;
     unit.m_gun = look.gun;
     if (look.bomber) {
@@ -427,6 +429,8 @@ void build_blast(engine::SceneObject& root) {
     root.transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
     root.add_component<timed_expiry>(0.4f);
     add_explosion_light(root, 2.5f);
+    add_blast_flash(root, 1.2f, 0.15f);
+    add_blast_sound(root, 0.1f);
 }
 
 void name_layers(engine::World& world) {
@@ -585,13 +589,13 @@ std::vector<std::string> zombie_kinds() {
 void register_battle_content(engine::World& world) {
     register_drop_content(world);
     register_defence_content(world);
+    register_effect_content(world);
     world.templates().add("effect/zombie_blast", build_blast);
     world.templates().add("item/grenade",
                           [&world](engine::SceneObject& root) { build_grenade(root, world); });
     world.templates().add("item/landmine",
                           [&world](engine::SceneObject& root) { build_landmine(root, world); });
     world.templates().add("effect/uplevel", build_uplevel_effect);
-    world.templates().add("effect/WarpGreen", build_heal_effect);
     world.templates().add("unit/player",
                           [&world](engine::SceneObject& root) { build_player(root, world); });
     for (const ZombieRow& row : kZombies) {

@@ -151,25 +151,4 @@ engine::SceneObject& add_flash_light(engine::SceneObject& character) {
     return torch;
 }
 
-void build_heal_effect(engine::SceneObject& root) {
-    auto& sparks = root.add_component<engine::ParticleSystem>();
-    sparks.loop = false;
-    sparks.duration = 0.4f;
-    sparks.emission_rate = 90.0f;
-    sparks.start_lifetime = 0.6f;
-    sparks.start_speed = 2.0f;
-    sparks.start_size = 0.2f;
-    sparks.start_color = Color(0.3f, 1.0f, 0.4f, 1.0f);
-    sparks.shape_angle = 60.0f;
-    sparks.gravity_modifier = -0.3f;
-    // Emitting along its own z: turned to rise.
-    root.transform().set_local_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
-    engine::SceneObject& glow = root.create_child("light");
-    auto& light = glow.add_component<engine::Light>();
-    light.type = engine::LightType::point;
-    light.color = Color(0.3f, 1.0f, 0.4f, 1.0f);
-    light.intensity = 2.0f;
-    light.range = 4.0f;
-}
-
 }  // namespace bulwark::content

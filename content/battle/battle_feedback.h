@@ -45,7 +45,4 @@ engine::SceneObject& add_streak(engine::SceneObject& shot, engine::Color colour)
 // The character's flash light: a spot light at chest height shining forward and down, hidden.
 engine::SceneObject& add_flash_light(engine::SceneObject& character);
 
-// The green shimmer of the heal prop, rising around the character.
-void build_heal_effect(engine::SceneObject& root);
-
 }  // namespace bulwark::content

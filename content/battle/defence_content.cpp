@@ -19,6 +19,7 @@
 #include "battle/survivors/surviving_shooters.h"
 #include "battle/survivors/surviving_unit.h"
 #include "battle/weapons/bullet.h"
+#include "content/battle/dressing_content.h"
 #include "content/battle/effect_content.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
@@ -144,6 +145,7 @@ void build_fire_blast(engine::SceneObject& root) {
     fire.gravity_modifier = 0.4f;
     root.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
     add_explosion_light(root, 1.2f);
+    add_blast_flash(root, 3.0f, 0.15f);
 }
 
 // The tank's blast: a cloud of frost; the tank removes it.
@@ -231,6 +233,12 @@ FortBase& fit_mine(engine::SceneObject& root, engine::World& world) {
     auto& mine = root.add_component<FortTiaolei>();
     mine.m_explosion = world.templates().get("effect/zombie_blast");
     mine.m_tag = "enemy";
+    // The trip beam runs between the tops of the two posts.
+    engine::SceneObject& left = root.create_child("beam_left");
+    left.transform().set_local_position(Vec3(-0.85f, 0.32f, 0.0f));
+    engine::SceneObject& right = root.create_child("beam_right");
+    right.transform().set_local_position(Vec3(0.85f, 0.32f, 0.0f));
+    add_beam(root, left, right, Color(1.0f, 0.15f, 0.1f, 0.85f), 0.035f);
     return mine;
 }
 
@@ -421,8 +429,6 @@ void add_details(engine::SceneObject& model, std::string_view prefab, float shad
         for (const float x : {-0.85f, 0.85f}) {
             part("post", Shape::cube, iron, {x, 0.2f, 0.0f}, {0.08f, 0.4f, 0.08f});
         }
-        part("wire", Shape::cube, {1.0f, 0.25f, 0.2f, 1.0f}, {0.0f, 0.3f, 0.0f},
-             {1.7f, 0.02f, 0.02f});
     } else if (prefab == "FortYeDanGuan") {
         part("dome", Shape::sphere, {0.8f, 0.92f, 1.0f, 1.0f}, {0.0f, 1.4f, 0.0f},
              {0.8f, 0.5f, 0.8f});
@@ -561,7 +567,11 @@ FigureLook survivor_figure(const SurvivorLook& look) {
 SurvivingBase& dress_survivor(engine::SceneObject& root, SurvivingBase& survivor,
                               const SurvivorLook& look) {
     root.add_component<engine::Animator>(survivor_states());
-    survivor.fort_complete_mesh = &add_figure(root, "model", survivor_figure(look), 0.0f);
+    const FigureLook figure = survivor_figure(look);
+    survivor.fort_complete_mesh = &add_figure(root, "model", figure, 0.0f);
+    if (figure.headwear == FigureLook::Headwear::long_hair) {
+        add_cloth_braid(*survivor.fort_complete_mesh);
+    }
     add_part(root, "weapon", Shape::cube, look.weapon, {0.3f, 1.1f, 0.4f}, look.weapon_size);
     survivor.m_gun_fire_root = &add_muzzle(root, {0.3f, 1.1f, 0.4f + look.weapon_size.z * 0.5f});
     survivor.m_idle_anim = "Idle";

@@ -4,20 +4,28 @@
 #include <memory>
 
 #include "battle/dressing/expression.h"
+#include "battle/dressing/hair.h"
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/dressing/terrain_manager.h"
+#include "battle/dressing/water_waves.h"
 #include "content/battle/model_parts.h"
+#include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/physics/cloth.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "screens/widgets/texture_anim.h"
 
 namespace bulwark::content {
 
@@ -100,6 +108,40 @@ engine::MeshPtr grin_mesh() {
     return grin;
 }
 
+// The ponytail's three pieces, from the tie down: each hangs from the foot of the one above.
+constexpr Vec3 kPonytailTie{0.0f, 0.02f, -0.2f};
+constexpr Vec3 kPieceSizes[] = {{0.16f, 0.14f, 0.12f}, {0.13f, 0.14f, 0.1f}, {0.1f, 0.12f, 0.08f}};
+// A chain of jointed bones from the back of the head, each drawn by a piece of the tail's
+// colour that follows it. The bones carry no renderer of their own, so none gets a collider to
+// catch on the character's body or on the battle's rays.
+void add_ponytail(engine::SceneObject& head) {
+    engine::SceneObject* tail = head.find_child("tail");
+    if (!tail) {
+        return;
+    }
+    const auto* wear = tail->get_component<engine::MeshRenderer>();
+    const Color colour = wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
+    tail->set_active(false);
+    engine::SceneObject& chain = head.create_child("ponytail");
+    chain.transform().set_local_position(kPonytailTie);
+    auto& skin = chain.add_component<hair_skin>();
+    engine::SceneObject& pieces = head.create_child("ponytail_pieces");
+    engine::SceneObject* above = &chain;
+    float drop = 0.0f;
+    for (const Vec3& size : kPieceSizes) {
+        engine::SceneObject& bone = above->create_child("bone");
+        bone.transform().set_local_position(Vec3(0.0f, -drop, -0.02f));
+        engine::SceneObject& piece = pieces.create_child("piece");
+        add_model(piece, "lock", engine::MeshFactory::cube(), colour,
+                  Vec3(0.0f, -size.y * 0.5f, 0.0f), size);
+        skin.m_bones.emplace_back(&bone);
+        skin.m_pieces.emplace_back(&piece);
+        above = &bone;
+        drop = size.y;
+    }
+    chain.add_component<hair>();
+}
+
 void add_braid(engine::SceneObject& head) {
     engine::SceneObject* tail = head.find_child("tail");
     if (!tail) {
@@ -166,7 +208,69 @@ void add_terrain(engine::World& world, float half_width, float near_z, float far
     terrain.m_editor_line = &line;
 }
 
+// The stream crosses the field where the zombies are well on their way, in front of the
+// defences; its ripples move on a frame every 0.15 s.
+constexpr const char* kStreamLevels[] = {"level2", "level5", "level8", "level11"};
+constexpr float kStreamZ = 12.0f;
+constexpr float kStreamDepth = 3.0f;
+constexpr int kRippleFrames = 4;
+constexpr float kRippleSeconds = 0.15f;
+constexpr Color kSpray{0.85f, 0.95f, 1.0f, 0.55f};
+
+void add_stream(engine::World& world, float half_width) {
+    engine::SceneObject& stream =
+        add_model(*world.find("terrain"), "stream", engine::MeshFactory::plane(),
+                  Color(1.0f, 1.0f, 1.0f, 0.85f), Vec3(0.0f, 0.04f, kStreamZ),
+                  Vec3(half_width * 0.2f, 1.0f, kStreamDepth * 0.1f));
+    engine::Material& surface = stream.get_component<engine::MeshRenderer>()->material();
+    surface.set_render_queue(3001);
+    surface.set_main_texture_scale(engine::Vec2(half_width * 0.5f, kStreamDepth * 0.5f));
+    auto& ripples = stream.add_component<texture_anim>();
+    ripples.m_dur = kRippleSeconds;
+    for (int k = 0; k < kRippleFrames; ++k) {
+        auto frame = std::make_shared<engine::Texture>();
+        frame->name = "texture/water_" + std::to_string(k);
+        ripples.m_textures.push_back(std::move(frame));
+    }
+    surface.set_main_texture(ripples.m_textures[0]);
+    // Wading units find it by its layer; they walk through it.
+    if (auto* physics = world.find_service<engine::PhysicsWorld>()) {
+        stream.set_layer(physics->layers().name_to_layer("Water"));
+    }
+    stream.add_component<engine::BoxCollider>(Vec3(10.0f, 0.1f, 10.0f)).set_trigger(true);
+}
+
+// A spray: the wide ring a step leaves and the small splash inside it, both placed by the
+// wading units' rings and fading as they grow old.
+void add_spray(engine::World& world, const char* name, float size) {
+    engine::SceneObject& spray = world.create_object(name);
+    for (const float part : {1.0f, 0.45f}) {
+        auto& rings = spray.create_child("rings").add_component<engine::ParticleSystem>();
+        rings.loop = false;
+        rings.play_on_awake = false;
+        rings.duration = 0.1f;
+        rings.emission_rate = 0.0f;
+        rings.start_speed = 0.0f;
+        rings.start_lifetime = 0.8f;
+        rings.start_size = size * part;
+        rings.start_color = kSpray;
+        rings.simulation_space = engine::SimulationSpace::world;
+    }
+}
+
 }  // namespace
+
+bool level_has_stream(const std::string& script) {
+    const std::string level = script.substr(0, script.find(','));
+    return std::find(std::begin(kStreamLevels), std::end(kStreamLevels), level) !=
+           std::end(kStreamLevels);
+}
+
+void add_water_rings(engine::SceneObject& unit) {
+    auto& rings = unit.add_component<WaterWaveSystem>();
+    rings.RayStart = &unit;
+    rings.yUp = 0.05f;
+}
 
 void add_blob_shadow(engine::SceneObject& root, float height, float radius) {
     engine::SceneObject& blob =
@@ -191,7 +295,7 @@ void present_character(engine::SceneObject& figure, int look) {
     morph.set_target(1);
     morph.m_lerp = kGrins[static_cast<std::size_t>(look) % std::size(kGrins)];
     if (look == 1) {
-        add_braid(*head);
+        add_ponytail(*head);
     }
     if (auto* pose = figure.get_component<figure_pose>()) {
         pose->m_materials.clear();
@@ -199,9 +303,37 @@ void present_character(engine::SceneObject& figure, int look) {
     }
 }
 
+void hair_skin::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_bones);
+    v(m_pieces);
+}
+
+void hair_skin::late_update() {
+    for (std::size_t i = 0; i < m_bones.size() && i < m_pieces.size(); ++i) {
+        if (m_bones[i] && m_pieces[i]) {
+            engine::Transform& piece = m_pieces[i]->transform();
+            piece.set_position(m_bones[i]->transform().position());
+            piece.set_rotation(m_bones[i]->transform().rotation());
+        }
+    }
+}
+
+void add_cloth_braid(engine::SceneObject& figure) {
+    if (engine::SceneObject* head = figure.find_child("body/head")) {
+        add_braid(*head);
+    }
+}
+
 void dress_level(engine::World& world, float half_width, float near_z, float far_z) {
     add_sky(world);
     add_terrain(world, half_width, near_z, far_z);
+    const sys* game = sys::instance();
+    if (game && level_has_stream(game->m_now_level_director)) {
+        add_stream(world, half_width);
+        add_spray(world, "scene_StandSpray", 0.9f);
+        add_spray(world, "scene_MoveSpray", 1.3f);
+    }
 }
 
 }  // namespace bulwark::content

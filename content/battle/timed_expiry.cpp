@@ -26,6 +26,7 @@ void build_explosion(engine::SceneObject& item) {
     item.transform().set_euler_angles(engine::Vec3(-90.0f, 0.0f, 0.0f));
     item.add_component<FX_LifeTime>().LifeTime = 1.0f;
     add_explosion_light(item, 1.0f);
+    add_blast_sound(item, 0.1f);
 }
 
 }  // namespace bulwark::content

@@ -7,8 +7,10 @@
 #include "battle/joystick.h"
 #include "content/screens/background_pause.h"
 #include "content/screens/panel_parts.h"
+#include "content/screens/widget_feeds.h"
 #include "core/message_center.h"
 #include "core/sys.h"
+#include "engine/anim/animator.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_collider.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
 #include "screens/battle_ui.h"
+#include "screens/widgets/value_anims.h"
 
 namespace bulwark::content {
 
@@ -41,6 +44,11 @@ constexpr int kDepthButton = 5;
 constexpr int kDepthWarning = 8;
 constexpr int kDepthIntermission = 20;
 
+// A counter runs from 0 to its sum in this time, and through a change in its share of it.
+constexpr float kCountSeconds = 1.5f;
+// The line's trail follows its bar down at half the bar's length a second.
+constexpr double kTrailSpeed = 0.5;
+
 // The HUD's labels sit close in their bars and counters.
 constexpr pp::LineHeight kHudLine = pp::LineHeight::snug;
 
@@ -49,6 +57,7 @@ constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kDiamond{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Color kEnemyFill{0.95f, 0.4f, 0.2f, 1.0f};
 constexpr Color kLineFill{0.25f, 0.6f, 1.0f, 1.0f};
+constexpr Color kTrailFill{1.0f, 0.95f, 0.85f, 0.85f};
 constexpr Color kReloadFill{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr Color kAmmo{0.8f, 0.55f, 0.3f, 1.0f};
 constexpr Color kWarning{0.95f, 0.1f, 0.1f, 0.8f};
@@ -128,6 +137,21 @@ SceneObject& add_anchored(SceneObject& parent, SceneObject& ui, const char* name
     return group;
 }
 
+// A pale fill behind the bar's own that eases after it, so that a hit shows what it took.
+void add_trail(engine::UiProgressBar& bar, Vec2 size) {
+    engine::UiSprite& trail =
+        pp::sprite_at(bar.object(), "trail", {}, size, kTrailFill, kDepthFill);
+    bar.foreground()->set_depth(kDepthFill + 1);
+    auto& ease = bar.object().add_component<ui_bar_anim>();
+    ease.m_bar = &trail.object();
+    ease.m_speed = kTrailSpeed;
+    ease.m_cur_val = bar.value();
+    ease.m_target_val = bar.value();
+    auto& feed = bar.object().add_component<ui_bar_feed>();
+    feed.m_source = &bar;
+    feed.m_trail = &ease;
+}
+
 // Remaining enemies with the level's progress counts, the defence line with its caption and
 // hit points, the magazine, and the warning stripes at the screen's top and bottom edges.
 void build_schedule(SceneObject& panel, SceneObject& ui) {
@@ -145,6 +169,7 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
 
     engine::UiProgressBar& line = pp::add_bar(schedule, "bottom_line", {280.0f, -78.0f},
                                               {280.0f, 20.0f}, kLineFill, kDepthBack);
+    add_trail(line, {280.0f, 20.0f});
     pp::label_at(line.object(), "Label", {-205.0f, 0.0f}, 18, 110.0f, kDepthText, kHudLine);
     pp::label_at(line.object(), "enemy_num", {}, 16, 280.0f, kDepthText, kHudLine);
 
@@ -182,6 +207,23 @@ SceneObject& add_captioned_button(SceneObject& parent, SceneObject& panel, const
     return button;
 }
 
+// The counter's number: the HUD writes the sum into the hidden "value", and "Label" counts to
+// it, pulsing when it gets there.
+void add_counting_label(SceneObject& counter, Color colour) {
+    engine::UiLabel& value = pp::label_at(counter, "value", {}, 22, 100.0f, kDepthText, kHudLine);
+    value.object().set_active(false);
+    engine::UiLabel& shown =
+        pp::label_at(counter, "Label", {66.0f, 0.0f}, 22, 100.0f, kDepthText, kHudLine);
+    shown.set_color(colour);
+    shown.object().add_component<engine::Animator>(counter_pulse_states());
+    auto& count = counter.add_component<ui_num_anim>();
+    count.m_label = &shown.object();
+    count.m_speed = kCountSeconds;
+    auto& feed = counter.add_component<ui_num_feed>();
+    feed.m_source = &value;
+    feed.m_counter = &count;
+}
+
 // Gold and level diamonds, and the pause button, along the top right.
 void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     SceneObject& corner = add_anchored(panel, ui, "top_right", {360.0f, 56.0f}, {1.0f, 1.0f});
@@ -192,12 +234,11 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
         SceneObject& counter = pp::child_at(corner, name, {x, -28.0f});
         pp::sprite_at(counter, "Background", {50.0f, 0.0f}, {140.0f, 40.0f}, kBackdrop, kDepthBack);
         pp::sprite_at(counter, "icon", {}, {28.0f, 28.0f}, colour, kDepthText, icon);
-        pp::label_at(counter, "Label", {66.0f, 0.0f}, 22, 100.0f, kDepthText, kHudLine)
-            .set_color(colour);
+        add_counting_label(counter, colour);
         x += 150.0f;
     }
-    hud.m_gold = corner.find_child("gold");
-    hud.m_dia = corner.find_child("dia");
+    hud.m_gold = corner.find_child("gold/value");
+    hud.m_dia = corner.find_child("dia/value");
     pp::bind_back_key(add_captioned_button(
         corner, panel, {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
         {56.0f, 48.0f}));

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "content/battle/menu_backdrop.h"
 #include "content/screens/panel_parts.h"
 #include "core/config.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
@@ -16,6 +18,7 @@
 #include "screens/level_select_ui.h"
 #include "screens/login.h"
 #include "screens/select_character.h"
+#include "screens/widgets/ui_radar_button.h"
 
 namespace bulwark::content {
 
@@ -30,10 +33,14 @@ constexpr int kMenuDepth = 10;
 constexpr int kGridDepth = 30;
 constexpr int kDialogDepth = 40;
 
-constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 1.0f};
+// A veil over the tilting field behind the menu.
+constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 0.45f};
 constexpr Color kCell{0.3f, 0.45f, 0.35f, 1.0f};
 constexpr Color kWonMark{1.0f, 0.7f, 0.1f, 1.0f};
 constexpr Color kCellText{0.1f, 0.11f, 0.13f, 1.0f};
+constexpr Color kRadar{1.0f, 0.8f, 0.2f, 1.0f};
+constexpr Color kRadarDark{0.35f, 0.2f, 0.05f, 1.0f};
+constexpr Color kRadarGlow{1.0f, 0.9f, 0.4f, 0.7f};
 
 // Language ids of the captions.
 constexpr int kCaptionStart = 3201;
@@ -130,6 +137,25 @@ void add_collect_panel(engine::SceneObject& menu) {
     plane.set_active(false);
 }
 
+// The badge on the start button that flags the levels waiting to be played: its ring, bar and
+// mark fly in whenever the menu shows, its glow pulses and its sweep turns; pressing the button
+// sends them back out.
+void add_radar_badge(engine::SceneObject& button) {
+    const int depth = kMenuDepth + 4;
+    engine::SceneObject& badge =
+        child_at(button, "radar", {kButtonSize.x * 0.5f - 8.0f, kButtonSize.y * 0.5f - 4.0f});
+    auto& radar = badge.add_component<ui_radar_button>();
+    radar.m_light = &sprite_at(badge, "light", {}, {46.0f, 46.0f}, kRadarGlow, depth).object();
+    radar.m_part_1 = &sprite_at(badge, "ring", {}, {30.0f, 30.0f}, kRadar, depth + 1).object();
+    radar.m_part_2 = &sprite_at(badge, "bar", {}, {30.0f, 4.0f}, kRadarDark, depth + 2).object();
+    engine::UiLabel& mark = label_at(badge, "mark", {}, kButtonFontSize, 30.0f, depth + 3);
+    mark.set_text("!");
+    mark.set_color(kRadarDark);
+    radar.m_part_3 = &mark.object();
+    radar.m_cur = &sprite_at(badge, "sweep", {}, {3.0f, 26.0f}, kRadarDark, depth + 2).object();
+    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &badge, "hide");
+}
+
 // A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite".
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& panel) {
     const int depth = kGridDepth + 3;
@@ -174,14 +200,16 @@ void build_menu_panels(sys& state, engine::SceneObject& ui) {
 
 engine::SceneObject& build_login_panel(engine::SceneObject& ui) {
     engine::SceneObject& menu = ui.create_child("login");
-    sprite_at(menu, "background", {0.0f, 0.0f}, kScreenCover, kMenuBackground, kMenuDepth);
+    // A tap on the menu's free space re-centres the tilting view behind it.
+    add_pressable(menu, "background", {0.0f, 0.0f}, kScreenCover, kMenuBackground, kMenuDepth,
+                  build_menu_backdrop(menu), "OnClick");
     auto& title = label_at(menu, "title", {0.0f, 230.0f}, 72, 800.0f, kMenuDepth + 1);
     title.set_text("BULWARK");
     title.set_color(kGold);
     add_diamonds(menu);
     add_idle_area(menu);
-    add_click_button(menu, "start", {260.0f, 40.0f}, kButton, kMenuDepth + 2, kCaptionStart, menu,
-                     "click");
+    add_radar_badge(add_click_button(menu, "start", {260.0f, 40.0f}, kButton, kMenuDepth + 2,
+                                     kCaptionStart, menu, "click"));
     add_click_button(menu, "select", {260.0f, -60.0f}, kButton, kMenuDepth + 2, kCaptionCharacters,
                      menu, "click");
     add_click_button(menu, "shop", {260.0f, -160.0f}, kAdButton, kMenuDepth + 2, kCaptionShop, menu,

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/property_list_page.h"
+#include "screens/scroll_reset.h"
 
 namespace bulwark::content {
 
@@ -66,6 +67,7 @@ void add_rows_view(SceneObject& background, SceneObject& page) {
     view.set_size(kViewSize.x, kViewSize.y);
     view.set_depth(kDepth + 2);
     scroll.add_component<engine::UiCollider>();
+    scroll.add_component<scroll_reset>();
     const float left = -kCellSize.x * (kCellsPerLine - 1) * 0.5f;
     const float top = kViewSize.y * 0.5f - kCellSize.y * 0.5f;
     SceneObject& rows = child_at(scroll, "Grid", {left, top});

@@ -10,13 +10,16 @@
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/ad_time.h"
+#include "screens/button_lock.h"
 #include "screens/double_box.h"
 #include "screens/player_life.h"
 #include "screens/prompt_gui.h"
 #include "screens/shop.h"
 #include "screens/single_box.h"
+#include "screens/widgets/ui_show_hide_effect.h"
 
 namespace bulwark::content {
 
@@ -35,7 +38,6 @@ constexpr int kBoxDepth = 200;
 constexpr int kToastDepth = 300;
 
 constexpr Color kCell{0.2f, 0.22f, 0.27f, 1.0f};
-constexpr Color kLocked{0.35f, 0.35f, 0.38f, 1.0f};
 constexpr Color kLife{0.9f, 0.25f, 0.3f, 1.0f};
 constexpr Color kToast{0.04f, 0.04f, 0.05f, 0.95f};
 constexpr Color kToastEdge{0.75f, 0.75f, 0.8f, 1.0f};
@@ -87,8 +89,12 @@ engine::SceneObject& add_ad_item(engine::SceneObject& items, engine::SceneObject
     label_at(gold, "label", {0.0f, -30.0f}, kTitleFontSize, 240.0f, depth + 1).set_color(kGold);
     engine::SceneObject& buy = add_button(item, "buy", {0.0f, -80.0f}, kButton, depth + 1,
                                           kCaptionWatchAd, panel, "click");
+    // While the item cools down it shows the same button greyed out, its collider off, with
+    // the time left on it.
     engine::SceneObject& lock = child_at(item, "lock", {0.0f, -80.0f});
-    add_sprite(lock, kButtonSize, kLocked, depth + 1);
+    add_sprite(lock, kButtonSize, kButton, depth + 1);
+    lock.add_component<engine::UiCollider>().set_enabled(false);
+    lock.add_component<button_lock>();
     engine::UiLabel& countdown =
         add_label(lock.create_child("time"), kButtonFontSize, kButtonSize.x, depth + 2);
     lock.set_active(false);
@@ -140,8 +146,11 @@ engine::SceneObject& build_shop_panel(engine::SceneObject& ui) {
     engine::SceneObject& panel = hidden_child(ui, "shop");
     auto& store = panel.add_component<shop>();
     add_backdrop(panel, kPanelDepth);
+    // The frame slides down into place and fades in each time the shop opens.
     engine::SceneObject& frame = panel.create_child("frame");
-    add_sprite(frame, {800.0f, 520.0f}, kFrame, kPanelDepth + 1);
+    frame.add_component<engine::UiPanel>();
+    frame.add_component<ui_show_hide_effect>();
+    sprite_at(frame, "Background", {}, {800.0f, 520.0f}, kFrame, kPanelDepth + 1);
     add_title(frame, 215.0f, kCaptionShop, kPanelDepth + 2);
     store.m_ui_gold =
         &add_counter(frame, "gold", {260.0f, 215.0f}, kGold, kTextFontSize, kPanelDepth + 2);

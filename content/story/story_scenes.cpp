@@ -1,5 +1,6 @@
 #include "content/story/story_scenes.h"
 
+#include <memory>
 #include <string>
 
 #include "content/screens/panel_parts.h"
@@ -11,8 +12,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
@@ -35,6 +38,7 @@
 #include "screens/story/shake.h"
 #include "screens/story/speak_gui_ex.h"
 #include "screens/story/wait_gui.h"
+#include "screens/widgets/ui_post_render.h"
 
 namespace bulwark::content {
 
@@ -289,6 +293,42 @@ void gate_yard(World& world) {
     fade.m_alpha = {1.0f, 1.0f};
 }
 
+// The guard's monitor on the crates: the tower's camera watches the yard, and the monitor's
+// own camera takes that picture through the screen's green glass each frame. The tower's lens
+// follows the monitor's field of view.
+void watch_monitor(World& world) {
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 144;
+    SceneObject& tower = world.create_object("watch_eye");
+    tower.transform().set_position({2.3f, 4.8f, 2.4f});
+    tower.transform().look_at(Vec3(-0.5f, 0.5f, -2.5f));
+    auto& watch = tower.add_component<engine::Camera>();
+    watch.depth = -2.0f;
+    watch.clear_color = {0.5f, 0.55f, 0.6f, 1};
+    watch.target_texture = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
+
+    SceneObject& glass = world.create_object("watch_screen");
+    auto& screen = glass.add_component<engine::Camera>();
+    screen.depth = -1.0f;
+    screen.field_of_view = 45.0f;
+    screen.culling_mask = 0;
+    screen.target_texture = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
+    auto& feed = glass.add_component<ui_post_render>();
+    feed.m_textrue = watch.target_texture;
+    feed.m_mat = std::make_shared<engine::Material>();
+    feed.m_mat->set_color({0.55f, 1.0f, 0.6f, 1});
+    feed.m_ui_cam = &watch;
+
+    const auto cube = engine::MeshFactory::cube();
+    mesh(world, "monitor_case", cube, {0.12f, 0.12f, 0.14f, 1}, {-1.5f, 1.15f, -0.05f},
+         {0.72f, 0.46f, 0.3f});
+    SceneObject& panel = mesh(world, "monitor", engine::MeshFactory::quad(), Color::white(),
+                              {-1.5f, 1.15f, -0.21f}, {0.64f, 0.36f, 1});
+    auto& material = panel.get_component<engine::MeshRenderer>()->material();
+    material.set_shader("unlit");
+    material.set_main_texture(screen.target_texture);
+}
+
 SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneObject& target,
                           const char* method, const char* caption, Color colour = kAnswer) {
     SceneObject& button = pp::add_button(parent, name, at, colour, 8, 0, target, method, "Label");
@@ -420,6 +460,7 @@ void build_story_gate(World& world) {
         return;
     }
     gate_yard(world);
+    watch_monitor(world);
     SceneObject& ui = ui_root(world, "story_ui");
     SceneObject& shaker = ui.create_child("shaker");
     shaker.add_component<shake>();

@@ -41,6 +41,11 @@ void Animator::reset() {
     m_current = {};
     m_next = {};
     m_exits_due.clear();
+    // A change of state leaves at most the playing and the incoming state: room for both from
+    // the start, so that an animator's first change (a counter's first pulse well into a
+    // level) allocates nothing.
+    m_exits_due.reserve(2);
+    m_exits_running.reserve(2);
     m_fade_duration = 0.0f;
     m_fade_elapsed = 0.0f;
     if (!m_controller) {

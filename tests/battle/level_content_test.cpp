@@ -6,6 +6,7 @@
 
 #include "battle/create_zombie.h"
 #include "battle/dressing/expression.h"
+#include "battle/dressing/hair.h"
 #include "battle/dressing/presentation.h"
 #include "battle/dressing/sky.h"
 #include "battle/enemy_init.h"
@@ -14,6 +15,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "content/battle/battle_content.h"
+#include "content/battle/dressing_content.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/message.h"
@@ -25,6 +27,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/trace.h"
 #include "engine/physics/cloth.h"
+#include "engine/physics/configurable_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
@@ -201,8 +204,9 @@ TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermi
 }
 
 // Every head of the character grins by its own amount and keeps its size through its poses;
-// the long-haired one wears a braid of cloth that hangs from the back of its head.
-TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBraid) {
+// the long-haired one wears a ponytail of jointed bones, drawn by pieces that follow them, that
+// stays tied to the back of its head as the character moves.
+TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAJointedPonytail) {
     engine::AnimationSystem animation{world};
     load_level();
     auto* player = game->m_player->get_component<unit_ex>();
@@ -220,14 +224,35 @@ TEST_F(LevelContentTest, TheCharactersHeadsGrinHoldTheirScaleAndOneWearsAClothBr
         EXPECT_TRUE(face->ready()) << k;
         const auto& morphed = head->find_child("face")->get_component<engine::MeshFilter>()->mesh();
         EXPECT_NE(morphed.vertices(), face->m_Meshes[0]->vertices()) << k;
-        EXPECT_EQ(head->find_child("braid") != nullptr, k == 1) << k;
+        EXPECT_EQ(head->find_child("ponytail") != nullptr, k == 1) << k;
     }
-    engine::SceneObject* braid = player->m_units[1]->find_child("body/head/braid");
-    ASSERT_NE(braid, nullptr);
-    auto* cloth = braid->get_component<engine::Cloth>();
-    ASSERT_TRUE(cloth->simulating());
-    const auto nodes = cloth->node_positions();
-    EXPECT_LT(nodes.back().y, braid->transform().position().y - 0.3f);
+    engine::SceneObject* tie = player->m_units[1]->find_child("body/head/ponytail");
+    ASSERT_NE(tie, nullptr);
+    auto* locks = tie->get_component<hair>();
+    ASSERT_TRUE(locks->m_hair_root);
+    ASSERT_EQ(locks->m_joint.size(), 3u);
+    const auto* skin = tie->get_component<content::hair_skin>();
+    for (const auto& bone : locks->m_joint) {
+        EXPECT_TRUE(bone->get_component<engine::ConfigurableJoint>());
+        EXPECT_EQ(bone->transform().parent(), &locks->m_hair_root->transform());
+    }
+    for (engine::Vec3 move : {engine::Vec3(0.0f, 0.0f, 0.0f), engine::Vec3(3.0f, 0.0f, -2.0f)}) {
+        game->m_player->transform().set_position(game->m_player->transform().position() + move);
+        step(20);
+        // The top bone hangs from the tie and each piece sits on its bone.
+        EXPECT_LT(
+            (skin->m_bones[0]->transform().position() - tie->transform().position()).magnitude(),
+            0.05f);
+        for (std::size_t i = 0; i < skin->m_bones.size(); ++i) {
+            EXPECT_LT((skin->m_pieces[i]->transform().position() -
+                       skin->m_bones[i]->transform().position())
+                          .magnitude(),
+                      1e-4f)
+                << i;
+        }
+        EXPECT_LT(skin->m_bones[2]->transform().position().y,
+                  tie->transform().position().y - 0.15f);
+    }
     EXPECT_FALSE(log.contains("mesh morpher"));
 
     // Asked for a smile by its state's name, every face eases into the full grin.

@@ -99,6 +99,10 @@ void write_assets(const std::filesystem::path& root) {
     // The iron fence stands in the lane the turret holds, so fewer bites reach it.
     text =
         std::regex_replace(text, std::regex("(prefab,FortTieZhaLan\" v2=\")hp,[0-9]+"), "$1hp,300");
+    // The stone wall takes the bites of the middle lane's stragglers only: half its hit points
+    // keep it worn down whatever the small turns of the fight.
+    text =
+        std::regex_replace(text, std::regex("(prefab,FortShiQiang\" v2=\")hp,[0-9]+"), "$1hp,600");
     std::ofstream(config) << text;
     std::ofstream(root / "config" / "defenders.xml") << level();
 }

@@ -143,8 +143,8 @@ TEST_F(HudTest, TheCountersShowTheWalletAndTheGunInHand) {
     gun->m_bullet_num = 3;
     step();
     EXPECT_EQ(text("top_left/schedule/reload/Label"), "3/" + std::to_string(gun->m_bullet_max));
-    EXPECT_EQ(text("top_right/gold/Label"), "75");
-    EXPECT_EQ(text("top_right/dia/Label"), "4");
+    EXPECT_EQ(text("top_right/gold/value"), "75");
+    EXPECT_EQ(text("top_right/dia/value"), "4");
 }
 
 // Held slots show their prop's icon; pressing one uses the prop and empties it; a slot that

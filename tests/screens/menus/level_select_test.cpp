@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,38 @@ TEST_F(CharacterDialogTest, OkStoresTheNameAndBothButtonsReturnToTheMenu) {
     EXPECT_EQ(prefs().get_string("player_name"), "Bo");
     EXPECT_EQ(delivered(), Strings{"login"});
     EXPECT_FALSE(shown("select_character"));
+}
+
+// The start button's badge flies in when the menu shows, pulses its glow and turns its sweep
+// while it stays; pressing start sends its pieces back out.
+TEST_F(LevelSelectTest, TheStartBadgeFliesInPulsesAndFliesOutWhenStartIsPressed) {
+    start();
+    while (!shown("login")) {
+        step();
+    }
+    const engine::Vec3 ring_from = at("login/start/radar/ring").transform().local_position();
+    EXPECT_GT(ring_from.y, 30.0f);
+    const float glow = at("login/start/radar/light").get_component<engine::UiSprite>()->alpha();
+    const float sweep = at("login/start/radar/sweep").transform().local_euler_angles().z;
+    step(36);
+    for (const char* part : {"ring", "bar", "mark"}) {
+        const engine::Vec3 rest =
+            at(std::string("login/start/radar/") + part).transform().local_position();
+        EXPECT_LT(rest.magnitude(), 1e-3f) << part;
+    }
+    EXPECT_LT(at("login/start/radar/light").get_component<engine::UiSprite>()->alpha(),
+              glow - 0.3f);
+    // 180 degrees a second, clockwise.
+    const float turned = std::fmod(
+        sweep - at("login/start/radar/sweep").transform().local_euler_angles().z + 360.0f, 360.0f);
+    EXPECT_NEAR(turned, 180.0f * 36.0f / 60.0f, 0.5f);
+
+    press("login/start");
+    EXPECT_TRUE(shown("login/Level_Select"));
+    step(40);
+    EXPECT_NEAR(at("login/start/radar/ring").transform().local_position().y, 59.0f, 1e-3f);
+    EXPECT_NEAR(at("login/start/radar/bar").transform().local_position().x, 61.0f, 1e-3f);
+    EXPECT_NEAR(at("login/start/radar/mark").transform().local_position().x, 150.0f, 1e-3f);
 }
 
 }  // namespace

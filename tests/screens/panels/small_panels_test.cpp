@@ -15,8 +15,14 @@
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
 #include "engine/services/lives.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_sprite.h"
+#include "screens/ad_time.h"
+#include "screens/button_lock.h"
 #include "screens/prompt_gui.h"
 #include "screens/shop.h"
 #include "tests/support/world_fixture.h"
@@ -98,6 +104,62 @@ TEST_F(SmallPanelsTest, TheLivesPanelFollowsTheLivesManager) {
     press("player_life/frame/add");
     step(2);
     EXPECT_EQ(label("player_life/frame/life/Label"), "5");
+}
+
+// Each time the shop opens, its frame slides down 100 units into place and fades in over
+// 0.6 s, to the same resting place every time.
+TEST_F(SmallPanelsTest, TheShopsFrameSlidesDownAndFadesInEachTimeItOpens) {
+    engine::SceneObject& frame = at("shop/frame");
+    const float rest = frame.transform().local_position().y;
+    for (int opening = 0; opening < 2; ++opening) {
+        cmessage_center::post(make_message("shop"));
+        step(2);
+        ASSERT_TRUE(at("shop").active_self()) << opening;
+        const auto* panel = frame.get_component<engine::UiPanel>();
+        EXPECT_GT(frame.transform().local_position().y, rest + 90.0f) << opening;
+        EXPECT_LT(panel->alpha(), 0.1f) << opening;
+        step(18);
+        EXPECT_GT(frame.transform().local_position().y, rest + 10.0f) << opening;
+        EXPECT_LT(frame.transform().local_position().y, rest + 90.0f) << opening;
+        step(24);
+        EXPECT_NEAR(frame.transform().local_position().y, rest, 1e-3f) << opening;
+        EXPECT_NEAR(panel->alpha(), 1.0f, 1e-3f) << opening;
+        press("shop/frame/close");
+        step();
+    }
+}
+
+// While the ad item cools down it shows its button greyed out, and the greyed button cannot
+// be pressed.
+TEST_F(SmallPanelsTest, TheCoolingAdItemShowsItsButtonGreyedOutAndUnpressable) {
+    cmessage_center::post(make_message("shop"));
+    step(2);
+    at("shop/frame/items/ad").get_component<ad_time>()->show_lock();
+    step();
+    engine::SceneObject& lock = at("shop/frame/items/ad/lock");
+    ASSERT_TRUE(lock.active_self());
+    EXPECT_FALSE(at("shop/frame/items/ad/buy").active_self());
+    EXPECT_FLOAT_EQ(
+        lock.get_component<engine::UiSprite>()->material_float(button_lock::kGreyParameter, -1.0f),
+        1.0f);
+    EXPECT_FALSE(lock.get_component<engine::UiCollider>()->enabled());
+    EXPECT_EQ(label("shop/frame/items/ad/lock/time"), "59:59");
+}
+
+// A list scrolled down is back at its top the next time its page opens.
+TEST_F(SmallPanelsTest, TheUpgradeListIsBackAtItsTopWhenThePageOpensAgain) {
+    cmessage_center::post(make_message("open_property"));
+    step(2);
+    ASSERT_TRUE(at("property").active_self());
+    auto* view = at("property/background/scroll").get_component<engine::UiScrollView>();
+    ASSERT_GT(view->range(), 0.0f);
+    view->set_scroll_value(1.0f);
+    ASSERT_GT(view->offset(), 0.0f);
+    cmessage_center::post(make_message("hide_property"));
+    step(2);
+    cmessage_center::post(make_message("open_property"));
+    step(2);
+    EXPECT_FLOAT_EQ(view->offset(), 0.0f);
 }
 
 }  // namespace
