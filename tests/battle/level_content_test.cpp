@@ -376,7 +376,7 @@ TEST_F(LevelContentTest, TheCharacterCarriesItsBigGunOnItsBackAndShimmersWhenHea
     player->AddHp();
     engine::Transform* shimmer = game->m_player->transform().find("WarpGreen(Clone)");
     ASSERT_NE(shimmer, nullptr);
-    EXPECT_NE(shimmer->object().get_component<engine::ParticleSystem>(), nullptr);
+    EXPECT_NE(shimmer->object().get_component_in_children<engine::ParticleSystem>(), nullptr);
 }
 
 // Each gun of the character, firing at a zombie, sounds its own shot (the minigun its wind-up

@@ -111,8 +111,8 @@ void run(app::GameHost& host, int frames, std::set<std::string>& carried) {
 }
 
 // What each shipped scene (with the start scene's panels, kept under it) and each template
-// registered by then carries, as it loads and over its first seconds, and what a level of the
-// game carries while it is played.
+// registered by then carries, as it loads and over its first seconds, and what the levels of the
+// game carry while they are played (the first with a fence placed, the second with its stream).
 std::set<std::string> carried_kinds() {
     std::set<std::string> carried;
     for (const char* scene : content::kGameScenes) {
@@ -127,21 +127,34 @@ std::set<std::string> carried_kinds() {
             }
         }
     }
-    // The first level with a fence bought and placed, played on for a minute.
-    app::GameHost host(game_config());
-    EXPECT_TRUE(host.start());
-    app::ScenarioParse placing =
-        app::load_scenario((source_dir() / "tests/app/view/placement.scenario").string());
-    EXPECT_FALSE(placing.error);
-    app::ScenarioPlayer player(std::move(placing.actions), host);
-    for (int frame = 1; frame <= 60 * 70; ++frame) {
-        host.input().begin_frame();
-        player.before_frame(static_cast<double>(frame) / 60.0);
-        host.world().step(1.0f / 60.0f);
-        if (frame % 60 == 0) {
-            collect(host.world(), carried);
+    // The first level with a fence bought and placed, played on for a minute; one game runs at
+    // a time.
+    {
+        app::GameHost host(game_config());
+        EXPECT_TRUE(host.start());
+        app::ScenarioParse placing =
+            app::load_scenario((source_dir() / "tests/app/view/placement.scenario").string());
+        EXPECT_FALSE(placing.error);
+        app::ScenarioPlayer player(std::move(placing.actions), host);
+        for (int frame = 1; frame <= 60 * 70; ++frame) {
+            host.input().begin_frame();
+            player.before_frame(static_cast<double>(frame) / 60.0);
+            host.world().step(1.0f / 60.0f);
+            if (frame % 60 == 0) {
+                collect(host.world(), carried);
+            }
         }
     }
+    // A level whose field a stream crosses, for its first seconds.
+    app::GameHost wet(game_config());
+    EXPECT_TRUE(wet.start());
+    run(wet, 60, carried);
+    app::ScenarioPayload level;
+    level.strings = {"level2,start", "2"};
+    wet.post("start_game", level);
+    level.strings = {"level2,start"};
+    wet.post("play_director", level);
+    run(wet, 300, carried);
     return carried;
 }
 
@@ -162,28 +175,6 @@ const std::map<std::string, std::string> kExempt = {
      "through their own colliders"},
 };
 
-// Kinds that work under way elsewhere wires into the shipped content; the list empties as it
-// is merged.
-const std::set<std::string> awaiting_wiring = {
-    "effect_billboard",
-    "effect_cast",
-    "effect_link",
-    "effect_particle_set",
-    "effect_sound",
-    "hide_time",
-    "WaterWaveSystem",
-    "ParticleSystemController",
-    "hair",
-    "Androjyro",
-    "texture_anim",
-    "ui_bar_anim",
-    "ui_num_anim",
-    "ui_radar_button",
-    "ui_show_hide_effect",
-    "button_lock",
-    "scroll_reset",
-};
-
 TEST(ComponentCoverage, EveryKindTheGameDefinesIsCarriedByShippedContent) {
     engine::LogCapture quiet;
     const Declarations found = declarations();
@@ -191,26 +182,16 @@ TEST(ComponentCoverage, EveryKindTheGameDefinesIsCarriedByShippedContent) {
     ASSERT_GT(kinds.size(), 100u) << "the sources were not found under " << source_dir();
     const std::set<std::string> carried = with_bases(carried_kinds(), found.bases);
     std::string missing;
-    std::string awaiting;
     for (const auto& [kind, file] : kinds) {
-        if (carried.count(kind) || kExempt.count(kind)) {
-            continue;
+        if (!carried.count(kind) && !kExempt.count(kind)) {
+            missing += "\n  " + kind + " (" + file + ")";
         }
-        std::string& list = awaiting_wiring.count(kind) ? awaiting : missing;
-        list += "\n  " + kind + " (" + file + ")";
     }
     EXPECT_TRUE(missing.empty()) << "carried by no shipped scene, panel or template:" << missing;
-    if (!awaiting.empty()) {
-        std::cout << "awaiting wiring:" << awaiting << "\n";
-    }
     // The exceptions name kinds that exist, and none that content carries after all.
     for (const auto& [kind, reason] : kExempt) {
         EXPECT_TRUE(kinds.count(kind)) << kind;
         EXPECT_FALSE(carried.count(kind)) << kind << " is carried now: " << reason;
-    }
-    for (const std::string& kind : awaiting_wiring) {
-        EXPECT_TRUE(kinds.count(kind)) << kind;
-        EXPECT_FALSE(carried.count(kind)) << kind << " is wired now: take it off the list";
     }
 }
 
