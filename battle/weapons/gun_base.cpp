@@ -150,9 +150,16 @@ void gun_base::on_enable() {
     cancel_invoke();
 }
 
+// The bullets live under sys, which outlives the gun: they go with the gun that made them,
+// or every play would leave its last ones behind.
 void gun_base::on_destroy() {
     if (auto* bus = cmessage_center::instance(); bus && m_registered) {
         bus->remove_handle(bus_handler());
+    }
+    for (const auto& shot : m_bullet_res) {
+        if (shot) {
+            world().destroy(*shot);
+        }
     }
 }
 

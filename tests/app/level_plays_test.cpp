@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game_host.h"
+#include "engine/base/log.h"
+#include "tests/support/headless_run.h"
 
 namespace bulwark::app {
 namespace {
@@ -27,7 +30,7 @@ class LevelPlays : public ::testing::Test {
 protected:
     LevelPlays() {
         GameHost::Config config;
-        config.assets_root = GameHost::default_assets_root();
+        config.assets_root = testing::source_dir() / "content" / "assets";
         config.seed = 7;
         config.local_time_ms = 1767268800000;
         m_host = std::make_unique<GameHost>(config);
@@ -82,6 +85,7 @@ protected:
                 start_level();
             }
             run(8.0f);
+            EXPECT_EQ(m_host->world().scene_name(), "level") << "play " << i;
             counts.push_back(objects());
             started = leave();
             run(1.0f);
@@ -89,7 +93,16 @@ protected:
         return counts;
     }
 
+    // A missing asset or a script error means the plays did not go as a player's would.
+    engine::LogCapture m_log;
     std::unique_ptr<GameHost> m_host;
+
+    void TearDown() override {
+        for (const std::string& line : m_log.lines()) {
+            EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+            EXPECT_EQ(line.find("错误"), std::string::npos) << line;
+        }
+    }
 };
 
 std::string listed(const std::vector<std::size_t>& counts) {
@@ -101,6 +114,7 @@ std::string listed(const std::vector<std::size_t>& counts) {
 }
 
 void expect_flat(const std::vector<std::size_t>& counts) {
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(kPlays));
     const std::vector<std::size_t> first_play(counts.size(), counts.front());
     EXPECT_EQ(counts, first_play) << "objects at the same point of each play: " << listed(counts);
 }
@@ -130,8 +144,15 @@ TEST_F(LevelPlays, ARestartFromTheDefeatPanel) {
     }));
 }
 
+// A level started over a running one finds the pools that play filled (a bonus drone taken
+// out of its pool stays there), so the count may differ from play to play, but never grows
+// beyond what the first plays held.
 TEST_F(LevelPlays, LevelsStartedBackToBack) {
-    expect_flat(play([] { return false; }));
+    const std::vector<std::size_t> counts = play([] { return false; });
+    const std::size_t bound = *std::max_element(counts.begin(), counts.begin() + 3);
+    for (std::size_t n : counts) {
+        EXPECT_LE(n, bound) << "objects at the same point of each play: " << listed(counts);
+    }
 }
 
 }  // namespace
