@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "app/scenario.h"
+#include "app/scenario_player.h"
 #include "engine/base/log.h"
 #include "tests/support/headless_run.h"
 
@@ -56,6 +58,32 @@ protected:
     void start_level() {
         post("start_game", {"level1,start", "1"});
         post("play_director", {"level1,start"});
+    }
+    // Level 1 won as its scenario of the level tests wins it, and back to the main menu. The
+    // scenario starts the level unless it has been restarted already.
+    void win_level1(bool started) {
+        ScenarioParse parsed =
+            load_scenario(testing::source_dir() / "tests" / "levels" / "level1_won.scenario");
+        ASSERT_FALSE(parsed.error);
+        if (started) {
+            std::erase_if(parsed.actions, [](const ScenarioAction& a) {
+                return a.kind == ScenarioAction::Kind::post;
+            });
+        }
+        ScenarioPlayer player(std::move(parsed.actions), *m_host);
+        bool won = false;
+        for (int frame = 1; frame < 200 * 60 && !won; ++frame) {
+            m_host->input().begin_frame();
+            player.before_frame(frame / 60.0);
+            m_host->world().step(1.0f / 60.0f);
+            const engine::SceneObject* page =
+                m_host->world().find_path("UI Root (2D)/GameEndUI/winning");
+            won = page && page->active_in_hierarchy();
+        }
+        ASSERT_TRUE(won);
+        run(0.5f);
+        click("GameEndUI/winning/main");
+        run(1.0f);
     }
     // A defeat revived by an ad, then a second defeat that shows the end page.
     void defeat_twice() {
@@ -142,6 +170,26 @@ TEST_F(LevelPlays, ARestartFromTheDefeatPanel) {
         click("game_over/fail/Restart");
         return true;
     }));
+}
+
+// Restarts of a level and then a win must leave the next level as one win alone leaves it.
+TEST_F(LevelPlays, RestartsThenAWinLeaveTheNextLevelWhole) {
+    auto next_level = [&] {
+        post("start_game", {"level2,start", "2"});
+        post("play_director", {"level2,start"});
+        run(8.0f);
+        return objects();
+    };
+    win_level1(false);
+    const std::size_t after_a_win = next_level();
+    start_level();
+    for (int i = 0; i < 8; ++i) {
+        run(8.0f);
+        defeat_twice();
+        click("game_over/fail/Restart");
+    }
+    win_level1(true);
+    EXPECT_EQ(next_level(), after_a_win);
 }
 
 // A level started over a running one finds the pools that play filled (a bonus drone taken
