@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +110,7 @@ std::filesystem::path move_aside(const std::filesystem::path& file) {
 constexpr std::size_t kWalHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
 constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::uint32_t kWalVersion = 3007000;
 
 std::uint32_t big_endian(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -128,54 +131,165 @@ void wal_checksum(const unsigned char* data, std::size_t size, bool big, std::ui
     }
 }
 
-// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
-// rest. Read before opening, the log tells whether committed writes lie beyond such a frame:
-// then the debug log says so. Frames of an older generation (other salts) are not ours, and
-// neither is a frame cut short at the end of the file.
-void report_damaged_wal(const std::filesystem::path& file) {
-    std::ifstream in(sibling(file, "-wal"), std::ios::binary);
-    const std::string wal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+bool valid_page_size(std::size_t page) {
+    return page >= 512 && page <= 65536 && (page & (page - 1)) == 0;
+}
+
+// The bytes of a file; empty when it is no file or cannot be read.
+std::string read_whole(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
+}
+
+// The page size a database file's header gives, 0 when it gives none.
+std::size_t database_page_size(const std::string& database) {
+    if (database.size() < 100) {
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(database.data());
+    const std::size_t page = (std::size_t{bytes[16]} << 8) | bytes[17];
+    return page == 1 ? 65536 : page;
+}
+
+// What a write-ahead log holds, read the way SQLite replays it: from the header through
+// every frame whose salts match the header's and whose checksum chain holds, up to the last
+// commit among them; everything after the first frame that fails is dropped.
+//
+// To say how much that drops, the log is read further than SQLite does. A frame is one of
+// this log's when its salts match the header's or its own checksum holds, seeded by the
+// stored checksum before it (each of the two survives damage to the other), or when a later
+// frame carries the header's salts. Frames of an older generation left behind a reset match
+// neither and end the log.
+struct WalReading {
+    std::size_t page = 0;
+    // Offsets of the frames SQLite replays, in order, and the database's size in pages after
+    // their last commit.
+    std::vector<std::size_t> replayed;
+    std::uint32_t pages_after = 0;
+    // Commits of this log that SQLite drops, and the first frame it refuses (0: the header).
+    int lost_commits = 0;
+    int damaged_frame = -1;
+};
+
+WalReading read_wal(const std::string& wal, std::size_t database_page) {
+    WalReading reading;
     const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
-    if (wal.size() < kWalHeader || (big_endian(bytes) & ~1u) != kWalMagic) {
-        return;
+    if (wal.size() < kWalHeader) {
+        return reading;
     }
-    const bool big = (big_endian(bytes) & 1u) != 0;
-    const std::size_t page = big_endian(bytes + 8);
-    if (page < 512 || page > 65536) {
-        return;
-    }
+    const std::uint32_t magic = big_endian(bytes);
+    const bool magic_ok = (magic & ~1u) == kWalMagic;
+    const bool big = magic_ok && (magic & 1u) != 0;
     std::uint32_t sum[2] = {0, 0};
     wal_checksum(bytes, 24, big, sum);
-    bool damaged = sum[0] != big_endian(bytes + 24) || sum[1] != big_endian(bytes + 28);
-    int damaged_frame = damaged ? 1 : 0;
-    int lost_commits = 0;
+    const bool header_ok = magic_ok && big_endian(bytes + 4) == kWalVersion &&
+                           valid_page_size(big_endian(bytes + 8)) &&
+                           sum[0] == big_endian(bytes + 24) && sum[1] == big_endian(bytes + 28);
+    reading.page = header_ok ? big_endian(bytes + 8) : database_page;
+    if (!valid_page_size(reading.page)) {
+        reading.page = valid_page_size(big_endian(bytes + 8)) ? big_endian(bytes + 8) : 4096;
+    }
+    const std::size_t frame_size = kFrameHeader + reading.page;
+    const auto salts_match = [&](std::size_t at) {
+        return std::memcmp(bytes + at + 8, bytes + 16, 8) == 0;
+    };
+    std::size_t last_with_salts = 0;
+    for (std::size_t at = kWalHeader; at + frame_size <= wal.size(); at += frame_size) {
+        if (salts_match(at)) {
+            last_with_salts = at;
+        }
+    }
+    std::uint32_t stored[2] = {big_endian(bytes + 24), big_endian(bytes + 28)};
+    bool replaying = header_ok;
+    std::size_t pending = 0;
     int frame = 1;
-    for (std::size_t at = kWalHeader; at + kFrameHeader + page <= wal.size();
-         at += kFrameHeader + page, ++frame) {
+    for (std::size_t at = kWalHeader; at + frame_size <= wal.size(); at += frame_size, ++frame) {
         const unsigned char* header = bytes + at;
-        if (big_endian(header + 8) != big_endian(bytes + 16) ||
-            big_endian(header + 12) != big_endian(bytes + 20)) {
+        std::uint32_t local[2] = {stored[0], stored[1]};
+        wal_checksum(header, 8, big, local);
+        wal_checksum(header + kFrameHeader, reading.page, big, local);
+        stored[0] = big_endian(header + 16);
+        stored[1] = big_endian(header + 20);
+        const bool chain_ok = local[0] == stored[0] && local[1] == stored[1];
+        if (!salts_match(at) && !chain_ok && at > last_with_salts) {
             break;
         }
         const bool commit = big_endian(header + 4) != 0;
-        if (damaged) {
-            lost_commits += commit ? 1 : 0;
+        replaying = replaying && salts_match(at) && chain_ok;
+        if (replaying) {
+            if (commit) {
+                pending = at;
+                reading.pages_after = big_endian(header + 4);
+            }
+            reading.replayed.push_back(at);
             continue;
         }
-        wal_checksum(header, 8, big, sum);
-        wal_checksum(header + kFrameHeader, page, big, sum);
-        // The damaged frame itself may be a write torn by a crash, never acknowledged: only
-        // commits after it count.
-        if (sum[0] != big_endian(header + 16) || sum[1] != big_endian(header + 20)) {
-            damaged = true;
-            damaged_frame = frame;
+        if (reading.damaged_frame < 0) {
+            reading.damaged_frame = header_ok ? frame : 0;
         }
+        reading.lost_commits += commit ? 1 : 0;
     }
-    if (lost_commits > 0) {
-        DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged at frame " +
-                        std::to_string(damaged_frame) + "; the " + std::to_string(lost_commits) +
-                        " writes from there on are lost");
+    // Frames after the last commit belong to a write that never finished.
+    std::erase_if(reading.replayed, [pending](std::size_t at) { return at > pending; });
+    if (reading.pages_after == 0) {
+        reading.replayed.clear();
     }
+    // A damaged last frame with nothing after it may be a write torn by a crash, never
+    // acknowledged.
+    if (reading.damaged_frame == frame - 1 && reading.damaged_frame > 0) {
+        reading.lost_commits = 0;
+    }
+    return reading;
+}
+
+// The database file with what its write-ahead log commits folded in, as SQLite would read it,
+// marked as a file without a log (so that it can be opened from memory).
+std::string replayed_image(const std::string& database, const std::string& wal,
+                           const WalReading& reading) {
+    std::string image = database;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
+    for (std::size_t at : reading.replayed) {
+        const std::size_t page_number = big_endian(bytes + at);
+        if (page_number == 0) {
+            continue;
+        }
+        const std::size_t offset = (page_number - 1) * reading.page;
+        if (image.size() < offset + reading.page) {
+            image.resize(offset + reading.page, '\0');
+        }
+        image.replace(offset, reading.page, wal, at + kFrameHeader, reading.page);
+    }
+    if (reading.pages_after > 0) {
+        image.resize(std::size_t{reading.pages_after} * reading.page, '\0');
+    }
+    if (image.size() >= 100) {
+        image[18] = 1;
+        image[19] = 1;
+    }
+    return image;
+}
+
+// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
+// rest: the debug log says so, with the number of writes dropped. Returns that number.
+int report_damaged_wal(const std::filesystem::path& file) {
+    const std::string wal = read_whole(sibling(file, "-wal"));
+    const WalReading reading = read_wal(wal, database_page_size(read_whole(file)));
+    if (reading.lost_commits == 0) {
+        return 0;
+    }
+    const std::string where = reading.damaged_frame == 0
+                                  ? std::string("in its header")
+                                  : "at frame " + std::to_string(reading.damaged_frame);
+    DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged " + where +
+                    "; the " + std::to_string(reading.lost_commits) +
+                    " writes from there on are lost");
+    return reading.lost_commits;
 }
 
 }  // namespace
@@ -192,6 +306,8 @@ public:
     // A store in memory holding what source holds; an empty one when source is null or
     // cannot be read (the reason is in the debug log).
     static std::unique_ptr<Database> memory_copy(sqlite3* source);
+    // The same from the bytes of a database file; an empty one when they do not serve.
+    static std::unique_ptr<Database> memory_image(const std::string& image);
     ~Database() {
         m_statements.clear();
         sqlite3_close(m_db);
@@ -250,7 +366,10 @@ public:
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
 
+    static std::unique_ptr<Database> empty_memory();
     std::optional<OpenFailure> set_up(Storage storage);
+    // set_up for a store in memory, dropping what does not serve as a store.
+    void set_up_in_memory();
     std::optional<OpenFailure> check_schema();
     sqlite3_stmt* prepare(const char* sql);
     // The connection's last error, corrupt when SQLite found the file damaged or foreign.
@@ -299,34 +418,65 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string
 }
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_copy(sqlite3* source) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-        // Only running out of memory gets here; nothing sensible can go on without a store.
-        DebugLog::write("prefs: cannot create an in-memory store");
-        std::abort();
-    }
-    std::unique_ptr<Database> database(new Database(db));
+    std::unique_ptr<Database> database = empty_memory();
     if (source) {
-        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+        sqlite3_backup* backup = sqlite3_backup_init(database->m_db, "main", source, "main");
         const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
             const char* why = backup ? sqlite3_errstr(rc) : sqlite3_errmsg(source);
             DebugLog::write(std::string("prefs: cannot read the saved preferences (") + why +
                             "); starting from none");
-            sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+            sqlite3_exec(database->m_db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
         }
     }
-    if (auto failure = database->set_up(Storage::memory)) {
+    database->set_up_in_memory();
+    return database;
+}
+
+std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_image(const std::string& image) {
+    std::unique_ptr<Database> database = empty_memory();
+    if (!image.empty()) {
+        const auto size = static_cast<sqlite3_int64>(image.size());
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+        if (!copy) {
+            DebugLog::write("prefs: cannot create an in-memory store");
+            std::abort();
+        }
+        std::memcpy(copy, image.data(), image.size());
+        const int rc =
+            sqlite3_deserialize(database->m_db, "main", copy, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        if (rc != SQLITE_OK) {
+            DebugLog::write(std::string("prefs: cannot read the saved preferences (") +
+                            sqlite3_errstr(rc) + "); starting from none");
+        }
+    }
+    database->set_up_in_memory();
+    return database;
+}
+
+std::unique_ptr<PrefStore::Database> PrefStore::Database::empty_memory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        // Only running out of memory gets here; nothing sensible can go on without a store.
+        DebugLog::write("prefs: cannot create an in-memory store");
+        std::abort();
+    }
+    return std::unique_ptr<Database>(new Database(db));
+}
+
+void PrefStore::Database::set_up_in_memory() {
+    if (auto failure = set_up(Storage::memory)) {
         DebugLog::write("prefs: the saved preferences cannot be used (" + failure->why +
                         "); starting from none");
-        sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
-        if (auto again = database->set_up(Storage::memory)) {
+        m_statements.clear();
+        sqlite3_exec(m_db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+        if (auto again = set_up(Storage::memory)) {
             DebugLog::write("prefs: cannot create an in-memory store (" + again->why + ")");
             std::abort();
         }
     }
-    return database;
 }
 
 PrefStore::OpenFailure PrefStore::Database::last_failure() const {
@@ -453,10 +603,13 @@ std::unique_ptr<PrefStore> PrefStore::keep_in_memory(const std::filesystem::path
                                                      MemoryStart start, const std::string& why) {
     std::unique_ptr<Database> db;
     if (start == MemoryStart::copy_of_file) {
-        sqlite3* source = nullptr;
-        sqlite3_open_v2(file.string().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-        db = Database::memory_copy(source);
-        sqlite3_close(source);
+        // Read by hand rather than through SQLite, which cannot open a file with a
+        // write-ahead log where it may not make the log's shared-memory file beside it (a
+        // read-only folder or mount, a full disk).
+        const std::string database = read_whole(file);
+        const std::string wal = read_whole(sibling(file, "-wal"));
+        db = Database::memory_image(
+            replayed_image(database, wal, read_wal(wal, database_page_size(database))));
     } else {
         // Whatever the failed first start made is empty or half made.
         remove_store_files(file);

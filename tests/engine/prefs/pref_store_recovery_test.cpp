@@ -12,11 +12,13 @@
 #include "engine/base/trace.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/engine/prefs/faulty_disk.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
+using bulwark::testing::SmallDisk;
 using bulwark::testing::TempDir;
 
 std::string read_file(const std::filesystem::path& file) {
@@ -362,6 +364,56 @@ TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysSo) {
     EXPECT_TRUE(log.contains("writes from there on are lost"));
     EXPECT_EQ(store->get_int("first", -1), 1);
     EXPECT_FALSE(store->has_key("k" + std::to_string(kWrites - 1)));
+}
+
+// A save whose last writes sit in its write-ahead log, with no shared-memory file beside it (the
+// game was killed, or the folder copied), on a disk where none can be made: every value is
+// read all the same and the run goes on in memory.
+TEST_F(PrefStoreWal, AnUnwritableSaveWithItsLogStillGivesEveryValue) {
+    enum class Disk { injected_read_only, read_only_mount, full_mount };
+    struct Case {
+        const char* name;
+        Disk disk;
+    };
+    const Case cases[] = {
+        {"read-only, injected", Disk::injected_read_only},
+        {"read-only mount", Disk::read_only_mount},
+        {"full disk", Disk::full_mount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = copy_with_log(c.name);
+        ASSERT_FALSE(std::filesystem::exists(copy.string() + "-shm"));
+        testing::FaultyDisk injected;
+        SmallDisk disk;
+        std::filesystem::path file = copy;
+        if (c.disk == Disk::injected_read_only) {
+            injected.set_read_only(true);
+        } else {
+            if (auto why = disk.mount(512)) {
+                GTEST_SKIP() << *why;
+            }
+            file = disk.path() / kPrefsFileName;
+            std::filesystem::copy_file(copy, file);
+            std::filesystem::copy_file(copy.string() + "-wal", file.string() + "-wal");
+            if (c.disk == Disk::full_mount) {
+                disk.fill();
+            } else if (auto why = disk.make_read_only()) {
+                GTEST_SKIP() << *why;
+            }
+        }
+        LogCapture log;
+        auto store = PrefStore::open(file);
+        EXPECT_FALSE(store->failure().empty());
+        EXPECT_TRUE(log.contains("progress is not saved"));
+        EXPECT_FALSE(log.contains("starting from none")) << log.lines().front();
+        EXPECT_EQ(store->get_int("first", -1), 1);
+        for (int i = 0; i < kWrites; ++i) {
+            EXPECT_EQ(store->get_int("k" + std::to_string(i), -1), i);
+        }
+        store->set_int("k0", 100);
+        EXPECT_EQ(store->get_int("k0"), 100);
+    }
 }
 
 // Sets or unsets an environment variable for the test's lifetime.
