@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -165,7 +167,8 @@ std::size_t database_page_size(const std::string& database) {
 // this log's when its salts match the header's or its own checksum holds, seeded by the
 // stored checksum before it (each of the two survives damage to the other), or when a later
 // frame carries the header's salts. Frames of an older generation left behind a reset match
-// neither and end the log.
+// neither and end the log. Commits already copied into the database file (a checkpoint that
+// could not empty the log) are not lost, whatever happened to the log.
 struct WalReading {
     std::size_t page = 0;
     // Offsets of the frames SQLite replays, in order, and the database's size in pages after
@@ -177,75 +180,141 @@ struct WalReading {
     int damaged_frame = -1;
 };
 
-WalReading read_wal(const std::string& wal, std::size_t database_page) {
-    WalReading reading;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
-    if (wal.size() < kWalHeader) {
-        return reading;
-    }
-    const std::uint32_t magic = big_endian(bytes);
-    const bool magic_ok = (magic & ~1u) == kWalMagic;
-    const bool big = magic_ok && (magic & 1u) != 0;
-    std::uint32_t sum[2] = {0, 0};
-    wal_checksum(bytes, 24, big, sum);
-    const bool header_ok = magic_ok && big_endian(bytes + 4) == kWalVersion &&
-                           valid_page_size(big_endian(bytes + 8)) &&
-                           sum[0] == big_endian(bytes + 24) && sum[1] == big_endian(bytes + 28);
-    reading.page = header_ok ? big_endian(bytes + 8) : database_page;
-    if (!valid_page_size(reading.page)) {
-        reading.page = valid_page_size(big_endian(bytes + 8)) ? big_endian(bytes + 8) : 4096;
-    }
-    const std::size_t frame_size = kFrameHeader + reading.page;
-    const auto salts_match = [&](std::size_t at) {
-        return std::memcmp(bytes + at + 8, bytes + 16, 8) == 0;
-    };
-    std::size_t last_with_salts = 0;
-    for (std::size_t at = kWalHeader; at + frame_size <= wal.size(); at += frame_size) {
-        if (salts_match(at)) {
-            last_with_salts = at;
+struct WalFrame {
+    std::size_t at;
+    bool commit;
+    bool replayed;
+};
+
+class WalReader {
+public:
+    WalReader(const std::string& wal, const std::string& database)
+        : m_wal(wal),
+          m_database(database),
+          m_bytes(reinterpret_cast<const unsigned char*>(wal.data())) {}
+
+    WalReading read() {
+        if (m_wal.size() < kWalHeader) {
+            return m_reading;
         }
-    }
-    std::uint32_t stored[2] = {big_endian(bytes + 24), big_endian(bytes + 28)};
-    bool replaying = header_ok;
-    std::size_t pending = 0;
-    int frame = 1;
-    for (std::size_t at = kWalHeader; at + frame_size <= wal.size(); at += frame_size, ++frame) {
-        const unsigned char* header = bytes + at;
-        std::uint32_t local[2] = {stored[0], stored[1]};
-        wal_checksum(header, 8, big, local);
-        wal_checksum(header + kFrameHeader, reading.page, big, local);
-        stored[0] = big_endian(header + 16);
-        stored[1] = big_endian(header + 20);
-        const bool chain_ok = local[0] == stored[0] && local[1] == stored[1];
-        if (!salts_match(at) && !chain_ok && at > last_with_salts) {
-            break;
-        }
-        const bool commit = big_endian(header + 4) != 0;
-        replaying = replaying && salts_match(at) && chain_ok;
-        if (replaying) {
-            if (commit) {
-                pending = at;
-                reading.pages_after = big_endian(header + 4);
+        read_header();
+        const std::vector<WalFrame> frames = read_frames();
+        const std::size_t kept = std::max(replayed_commits(frames), checkpointed_commits(frames));
+        for (std::size_t i = kept; i < frames.size(); ++i) {
+            if (!frames[i].replayed && m_reading.damaged_frame < 0) {
+                m_reading.damaged_frame = m_header_ok ? static_cast<int>(i) + 1 : 0;
             }
-            reading.replayed.push_back(at);
-            continue;
+            m_reading.lost_commits += frames[i].commit ? 1 : 0;
         }
-        if (reading.damaged_frame < 0) {
-            reading.damaged_frame = header_ok ? frame : 0;
+        // A damaged last frame with nothing after it may be a write torn by a crash, never
+        // acknowledged.
+        if (m_header_ok && m_reading.damaged_frame == static_cast<int>(frames.size())) {
+            m_reading.lost_commits = 0;
         }
-        reading.lost_commits += commit ? 1 : 0;
+        return m_reading;
     }
-    // Frames after the last commit belong to a write that never finished.
-    std::erase_if(reading.replayed, [pending](std::size_t at) { return at > pending; });
-    if (reading.pages_after == 0) {
-        reading.replayed.clear();
+
+private:
+    void read_header() {
+        const std::uint32_t magic = big_endian(m_bytes);
+        const bool magic_ok = (magic & ~1u) == kWalMagic;
+        m_big = magic_ok && (magic & 1u) != 0;
+        std::uint32_t sum[2] = {0, 0};
+        wal_checksum(m_bytes, 24, m_big, sum);
+        const std::size_t header_page = big_endian(m_bytes + 8);
+        m_header_ok = magic_ok && big_endian(m_bytes + 4) == kWalVersion &&
+                      valid_page_size(header_page) && sum[0] == big_endian(m_bytes + 24) &&
+                      sum[1] == big_endian(m_bytes + 28);
+        // A damaged header may give a wrong page size; the database file gives the same one.
+        m_reading.page = m_header_ok ? header_page : database_page_size(m_database);
+        if (!valid_page_size(m_reading.page)) {
+            m_reading.page = valid_page_size(header_page) ? header_page : 4096;
+        }
     }
-    // A damaged last frame with nothing after it may be a write torn by a crash, never
-    // acknowledged.
-    if (reading.damaged_frame == frame - 1 && reading.damaged_frame > 0) {
-        reading.lost_commits = 0;
+
+    bool salts_match(std::size_t at) const {
+        return std::memcmp(m_bytes + at + 8, m_bytes + 16, 8) == 0;
     }
-    return reading;
+
+    std::vector<WalFrame> read_frames() const {
+        const std::size_t frame_size = kFrameHeader + m_reading.page;
+        std::size_t last_with_salts = 0;
+        for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
+            if (salts_match(at)) {
+                last_with_salts = at;
+            }
+        }
+        std::vector<WalFrame> frames;
+        std::uint32_t stored[2] = {big_endian(m_bytes + 24), big_endian(m_bytes + 28)};
+        bool replaying = m_header_ok;
+        for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
+            const unsigned char* header = m_bytes + at;
+            std::uint32_t local[2] = {stored[0], stored[1]};
+            wal_checksum(header, 8, m_big, local);
+            wal_checksum(header + kFrameHeader, m_reading.page, m_big, local);
+            stored[0] = big_endian(header + 16);
+            stored[1] = big_endian(header + 20);
+            const bool chain_ok = local[0] == stored[0] && local[1] == stored[1];
+            if (!salts_match(at) && !chain_ok && at > last_with_salts) {
+                break;
+            }
+            replaying = replaying && salts_match(at) && chain_ok;
+            frames.push_back({at, big_endian(header + 4) != 0, replaying});
+        }
+        return frames;
+    }
+
+    // How many frames SQLite replays: those up to its last commit.
+    std::size_t replayed_commits(const std::vector<WalFrame>& frames) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < frames.size() && frames[i].replayed; ++i) {
+            if (frames[i].commit) {
+                end = i + 1;
+                m_reading.pages_after = big_endian(m_bytes + frames[i].at + 4);
+            }
+        }
+        for (std::size_t i = 0; i < end; ++i) {
+            m_reading.replayed.push_back(frames[i].at);
+        }
+        return end;
+    }
+
+    // How many frames the database file already holds: up to the last commit after which
+    // every page the log wrote so far reads in the file as the log last wrote it.
+    std::size_t checkpointed_commits(const std::vector<WalFrame>& frames) const {
+        std::map<std::size_t, std::size_t> latest;
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            latest[big_endian(m_bytes + frames[i].at)] = frames[i].at;
+            if (frames[i].commit && in_database(latest)) {
+                end = i + 1;
+            }
+        }
+        return end;
+    }
+
+    bool in_database(const std::map<std::size_t, std::size_t>& latest) const {
+        for (const auto& [page_number, at] : latest) {
+            const std::size_t offset = (page_number - 1) * m_reading.page;
+            if (page_number == 0 || offset + m_reading.page > m_database.size() ||
+                m_database.compare(offset, m_reading.page, m_wal, at + kFrameHeader,
+                                   m_reading.page) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::string& m_wal;
+    const std::string& m_database;
+    const unsigned char* m_bytes;
+    bool m_big = false;
+    bool m_header_ok = false;
+    WalReading m_reading;
+};
+
+WalReading read_wal(const std::string& wal, const std::string& database) {
+    return WalReader(wal, database).read();
 }
 
 // The database file with what its write-ahead log commits folded in, as SQLite would read it,
@@ -279,7 +348,7 @@ std::string replayed_image(const std::string& database, const std::string& wal,
 // rest: the debug log says so, with the number of writes dropped. Returns that number.
 int report_damaged_wal(const std::filesystem::path& file) {
     const std::string wal = read_whole(sibling(file, "-wal"));
-    const WalReading reading = read_wal(wal, database_page_size(read_whole(file)));
+    const WalReading reading = read_wal(wal, read_whole(file));
     if (reading.lost_commits == 0) {
         return 0;
     }
@@ -608,8 +677,7 @@ std::unique_ptr<PrefStore> PrefStore::keep_in_memory(const std::filesystem::path
         // read-only folder or mount, a full disk).
         const std::string database = read_whole(file);
         const std::string wal = read_whole(sibling(file, "-wal"));
-        db = Database::memory_image(
-            replayed_image(database, wal, read_wal(wal, database_page_size(database))));
+        db = Database::memory_image(replayed_image(database, wal, read_wal(wal, database)));
     } else {
         // Whatever the failed first start made is empty or half made.
         remove_store_files(file);

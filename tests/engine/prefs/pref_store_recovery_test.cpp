@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/base/log.h"
@@ -301,7 +302,7 @@ TEST_F(PrefStoreFaultyDisk, FullDiskOnAFirstStartLeavesNoFileBehind) {
 }
 
 // A copy of a store and its write-ahead log taken while a second connection holds a read
-// open: frame n + 1 of the log holds write n.
+// open: frame 1 of the log holds the write of "first", frame n + 2 write n.
 class PrefStoreWal : public PrefStoreCorrupt {
 protected:
     static constexpr int kWrites = 40;
@@ -310,6 +311,8 @@ protected:
         std::filesystem::path source = m_dir.path() / (name + "-source") / kPrefsFileName;
         std::filesystem::create_directories(source.parent_path());
         sqlite3* holder = nullptr;
+        // Made in an earlier run: the log starts after the table's creation.
+        PrefStore::open(source);
         {
             auto store = PrefStore::open(source);
             store->set_int("first", 1);
@@ -331,39 +334,75 @@ protected:
     }
 };
 
-TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysSo) {
-    std::filesystem::path healthy = copy_with_log("healthy");
-    std::filesystem::path damaged = copy_with_log("damaged");
-    {
-        // One byte inside the page of a frame in the middle of the log.
-        std::fstream wal(damaged.string() + "-wal",
-                         std::ios::in | std::ios::out | std::ios::binary);
-        wal.seekg(8);
-        unsigned char size[4];
-        wal.read(reinterpret_cast<char*>(size), 4);
-        const long page =
-            (long{size[0]} << 24) | (long{size[1]} << 16) | (long{size[2]} << 8) | long{size[3]};
-        const long at = 32 + 10 * (24 + page) + 24 + 100;
-        wal.seekg(at);
-        char byte = 0;
-        wal.read(&byte, 1);
-        wal.seekp(at);
-        byte = static_cast<char>(byte ^ 0x5a);
-        wal.write(&byte, 1);
+// Flips bits of the byte at an offset of a file.
+void damage_byte(const std::filesystem::path& file, long at) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekg(at);
+    char byte = 0;
+    out.read(&byte, 1);
+    out.seekp(at);
+    byte = static_cast<char>(byte ^ 0x5a);
+    out.write(&byte, 1);
+}
+
+long wal_page_size(const std::filesystem::path& wal) {
+    const std::string bytes = read_file(wal);
+    long page = 0;
+    for (int i = 8; i < 12; ++i) {
+        page = (page << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     }
-    {
+    return page;
+}
+
+// However the log is damaged, the log line gives the number of writes that did not come back.
+TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysHowMany) {
+    const auto frame = [](long page, int n) { return 32 + (n - 1) * (24 + page); };
+    struct Case {
+        const char* name;
+        // Damages the log of the given page size and frame count.
+        std::function<void(const std::filesystem::path&, long, int)> damage;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"a byte in the page of frame 11",
+         [&](const auto& wal, long page, int) { damage_byte(wal, frame(page, 11) + 24 + 100); },
+         "at frame 11"},
+        {"the header's first salt", [](const auto& wal, long, int) { damage_byte(wal, 16); },
+         "in its header"},
+        {"the header's page size", [](const auto& wal, long, int) { damage_byte(wal, 10); },
+         "in its header"},
+        {"the salts of every frame",
+         [&](const auto& wal, long page, int frames) {
+             for (int n = 1; n <= frames; ++n) {
+                 damage_byte(wal, frame(page, n) + 8);
+             }
+         },
+         "at frame 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = copy_with_log(c.name);
+        const std::filesystem::path wal = copy.string() + "-wal";
+        const long page = wal_page_size(wal);
+        const int frames = static_cast<int>((std::filesystem::file_size(wal) - 32) /
+                                            static_cast<unsigned long>(24 + page));
+        c.damage(wal, page, frames);
         LogCapture log;
-        auto store = PrefStore::open(healthy);
-        EXPECT_TRUE(log.lines().empty());
-        EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+        auto store = PrefStore::open(copy);
+        int missing = store->has_key("first") ? 0 : 1;
+        for (int i = 0; i < kWrites; ++i) {
+            missing += store->has_key("k" + std::to_string(i)) ? 0 : 1;
+        }
+        ASSERT_GT(missing, 0);
+        EXPECT_TRUE(log.contains("write-ahead log of " + copy.string() + " is damaged " + c.where +
+                                 "; the " + std::to_string(missing) +
+                                 " writes from there on are lost"))
+            << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
     }
     LogCapture log;
-    auto store = PrefStore::open(damaged);
-    EXPECT_TRUE(log.contains("write-ahead log of " + damaged.string() + " is damaged at frame 11"))
-        << (log.lines().empty() ? "" : log.lines()[0]);
-    EXPECT_TRUE(log.contains("writes from there on are lost"));
-    EXPECT_EQ(store->get_int("first", -1), 1);
-    EXPECT_FALSE(store->has_key("k" + std::to_string(kWrites - 1)));
+    auto store = PrefStore::open(copy_with_log("healthy"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
 }
 
 // A save whose last writes sit in its write-ahead log, with no shared-memory file beside it (the
