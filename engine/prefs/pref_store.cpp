@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -361,6 +362,67 @@ int report_damaged_wal(const std::filesystem::path& file) {
     return reading.lost_commits;
 }
 
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(text ? text : "",
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// The store only ever writes each value in its own type; a value in another form (a file
+// edited by hand, or by another program) is read when it is whole and in range, and otherwise
+// reported with what is used instead.
+template <typename Used>
+void report_unreadable(std::string_view key, std::string_view held, const Used& used) {
+    std::ostringstream text;
+    text << "prefs: key '" << key << "' holds " << held << "; it is read as " << used;
+    DebugLog::write(text.str());
+}
+
+int read_int(std::string_view key, sqlite3_stmt* statement, int column, int fallback) {
+    std::int64_t value = 0;
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(statement, column);
+    } else {
+        const std::string text = column_text(statement, column);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (sqlite3_column_type(statement, column) != SQLITE_TEXT || error != std::errc() ||
+            end != text.data() + text.size()) {
+            report_unreadable(key, "'" + text + "', which is not a whole number", fallback);
+            return fallback;
+        }
+    }
+    const std::int64_t low = std::numeric_limits<int>::min();
+    const std::int64_t high = std::numeric_limits<int>::max();
+    if (value < low || value > high) {
+        const int nearest = static_cast<int>(std::clamp(value, low, high));
+        report_unreadable(key, std::to_string(value) + ", beyond a 32-bit integer", nearest);
+        return nearest;
+    }
+    return static_cast<int>(value);
+}
+
+float read_float(std::string_view key, sqlite3_stmt* statement, int column, float fallback) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL:
+            // SQLite stores a NaN as NULL.
+            return std::numeric_limits<float>::quiet_NaN();
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return static_cast<float>(sqlite3_column_double(statement, column));
+        default:
+            break;
+    }
+    const std::string text = column_text(statement, column);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (sqlite3_column_type(statement, column) != SQLITE_TEXT || error != std::errc() ||
+        end != text.data() + text.size()) {
+        report_unreadable(key, "'" + text + "', which is not a number", fallback);
+        return fallback;
+    }
+    return static_cast<float>(value);
+}
+
 }  // namespace
 
 // The open SQLite connection with its kept statements.
@@ -439,7 +501,7 @@ private:
     std::optional<OpenFailure> set_up(Storage storage);
     // set_up for a store in memory, dropping what does not serve as a store.
     void set_up_in_memory();
-    std::optional<OpenFailure> check_schema();
+    std::optional<OpenFailure> check_schema(bool& empty);
     sqlite3_stmt* prepare(const char* sql);
     // The connection's last error, corrupt when SQLite found the file damaged or foreign.
     OpenFailure last_failure() const;
@@ -559,6 +621,19 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     }
     // A second copy of the game holding the file waits a little rather than failing at once.
     sqlite3_busy_timeout(m_db, 1000);
+    // Checked before anything is written, so that a file that is not ours is left untouched.
+    auto check = query_texts(m_db, "PRAGMA quick_check");
+    if (!check) {
+        return last_failure();
+    }
+    if (check->empty() || check->front() != "ok") {
+        return OpenFailure{
+            "integrity check failed: " + (check->empty() ? std::string() : check->front()), true};
+    }
+    bool empty = false;
+    if (auto failure = check_schema(empty)) {
+        return failure;
+    }
     auto mode = query_texts(m_db, "PRAGMA journal_mode=WAL");
     if (!mode || mode->empty()) {
         return last_failure();
@@ -569,16 +644,8 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     if (!query_texts(m_db, "PRAGMA synchronous=NORMAL")) {
         return last_failure();
     }
-    auto check = query_texts(m_db, "PRAGMA quick_check");
-    if (!check) {
+    if (empty && sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return last_failure();
-    }
-    if (check->empty() || check->front() != "ok") {
-        return OpenFailure{
-            "integrity check failed: " + (check->empty() ? std::string() : check->front()), true};
-    }
-    if (auto failure = check_schema()) {
-        return failure;
     }
     m_put = prepare(
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -593,22 +660,16 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     return std::nullopt;
 }
 
-// An empty file gets the table; a file that holds anything else than our table is not ours.
-std::optional<PrefStore::OpenFailure> PrefStore::Database::check_schema() {
-    auto columns = query_texts(m_db, "SELECT name FROM pragma_table_info('prefs')");
-    auto objects = query_texts(m_db, "SELECT name FROM sqlite_schema");
-    if (!columns || !objects) {
+// A file that holds anything else than our one table, made as we make it, is not ours (a
+// database of something else may hold a table of that name); an empty one is to get it.
+std::optional<PrefStore::OpenFailure> PrefStore::Database::check_schema(bool& empty) {
+    auto objects = query_texts(m_db, "SELECT sql FROM sqlite_schema");
+    if (!objects) {
         return last_failure();
     }
-    if (objects->empty()) {
-        if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return last_failure();
-        }
-        return std::nullopt;
-    }
-    const std::vector<std::string> expected = {"key", "type", "value"};
-    if (*columns != expected) {
-        return OpenFailure{"the file holds no preference table", true};
+    empty = objects->empty();
+    if (!empty && *objects != std::vector<std::string>{kCreateTable}) {
+        return OpenFailure{"the file holds something else than the preference table", true};
     }
     return std::nullopt;
 }
@@ -741,24 +802,24 @@ void PrefStore::set_string(std::string_view key, std::string_view value) {
 }
 
 int PrefStore::get_int(std::string_view key, int fallback) const {
-    return m_db->get(key, ValueType::integer, fallback,
-                     [](sqlite3_stmt* s, int column) { return sqlite3_column_int(s, column); });
+    return m_db->get(key, ValueType::integer, fallback, [&](sqlite3_stmt* s, int column) {
+        return read_int(key, s, column, fallback);
+    });
 }
 
 float PrefStore::get_float(std::string_view key, float fallback) const {
-    return m_db->get(key, ValueType::real, fallback, [](sqlite3_stmt* s, int column) {
-        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
-            return std::numeric_limits<float>::quiet_NaN();
-        }
-        return static_cast<float>(sqlite3_column_double(s, column));
+    return m_db->get(key, ValueType::real, fallback, [&](sqlite3_stmt* s, int column) {
+        return read_float(key, s, column, fallback);
     });
 }
 
 std::string PrefStore::get_string(std::string_view key, std::string_view fallback) const {
-    return m_db->get(key, ValueType::text, std::string(fallback), [](sqlite3_stmt* s, int column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return std::string(text ? text : "",
-                           static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+    return m_db->get(key, ValueType::text, std::string(fallback), [&](sqlite3_stmt* s, int column) {
+        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+            report_unreadable(key, "no value", fallback);
+            return std::string(fallback);
+        }
+        return column_text(s, column);
     });
 }
 

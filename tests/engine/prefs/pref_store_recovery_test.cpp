@@ -120,6 +120,21 @@ std::string truncated_store(const TempDir& dir) {
     return whole.substr(0, whole.size() / 2);
 }
 
+// A database of some other program that holds a table like ours among its own.
+std::string foreign_database(const TempDir& dir) {
+    std::filesystem::path file = dir.path() / "foreign.db";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key, type, value);"
+                           "CREATE TABLE scores(name, points);"
+                           "INSERT INTO prefs VALUES('dia', 0, 5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return read_file(file);
+}
+
 class PrefStoreCorrupt : public ::testing::Test {
 protected:
     TempDir m_dir;
@@ -143,6 +158,7 @@ TEST_F(PrefStoreCorrupt, BadFileIsMovedAsideUnderADatedNameAndAFreshStoreIsUsed)
         {"store header then garbage",
          std::string("SQLite format 3\0", 16) + std::string(4000, '\x01')},
         {"truncated store", truncated_store(m_dir)},
+        {"another program's database", foreign_database(m_dir)},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
