@@ -1,6 +1,7 @@
 #include "engine/prefs/pref_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -691,6 +692,14 @@ PrefStore::~PrefStore() = default;
 
 namespace {
 
+std::optional<PrefStore::FileId> file_id(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return PrefStore::FileId{status.st_dev, status.st_ino};
+}
+
 void remove_store_files(const std::filesystem::path& file) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -703,14 +712,19 @@ void remove_store_files(const std::filesystem::path& file) {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
-    report_damaged_wal(file);
+    std::string notice;
+    if (const int lost = report_damaged_wal(file); lost > 0) {
+        notice = std::to_string(lost) + " writes were lost from the damaged write-ahead log";
+    }
     OpenFailure failure;
     if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
-        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+        return on_disk(std::move(db), file, notice);
     }
     if (!failure.corrupt) {
-        return keep_in_memory(file, existed ? MemoryStart::copy_of_file : MemoryStart::empty,
-                              failure.why);
+        auto store = keep_in_memory(file, existed ? MemoryStart::copy_of_file : MemoryStart::empty,
+                                    failure.why);
+        store->m_notice = notice;
+        return store;
     }
     std::filesystem::path aside = move_aside(file);
     if (aside.empty()) {
@@ -720,11 +734,24 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     }
     DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
                     "); moved aside to " + aside.string() + ", starting a fresh store");
+    notice = "the save was damaged and is kept aside as " + aside.string();
     if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
-        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+        return on_disk(std::move(db), file, notice);
     }
     DebugLog::write("prefs: cannot create " + file.string() + " (" + failure.why + ")");
-    return keep_in_memory(file, MemoryStart::empty, failure.why);
+    auto store = keep_in_memory(file, MemoryStart::empty, failure.why);
+    store->m_notice = notice;
+    return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::on_disk(std::unique_ptr<Database> db,
+                                              const std::filesystem::path& file,
+                                              const std::string& notice) {
+    std::unique_ptr<PrefStore> store(new PrefStore(std::move(db), ""));
+    store->m_file = file;
+    store->m_file_id = file_id(file);
+    store->m_notice = notice;
+    return store;
 }
 
 // The file may be sound and only out of reach for now (read-only, a full disk, a folder that
@@ -756,18 +783,77 @@ std::unique_ptr<PrefStore> PrefStore::in_memory() {
 
 // The file keeps its last committed state; the values, with the one that failed, live on in
 // memory.
-void PrefStore::stop_saving() {
-    m_failure = m_db->last_error();
+void PrefStore::stop_saving(const std::string& why) {
+    m_failure = why;
+    m_file_id.reset();
     m_db = Database::memory_copy(m_db->handle());
     DebugLog::write(
         "prefs: the save file stays at its last good state and preferences are "
         "kept in memory for this run, so progress is not saved");
 }
 
+// Writes would go on reaching a file that is no longer the save: one deleted (alone or with
+// its folder) lives on, unlinked, only as long as the run; one replaced is somebody else's.
+void PrefStore::check_file() {
+    const std::optional<FileId> now = file_id(m_file);
+    if (now == m_file_id) {
+        return;
+    }
+    // The log left at the path would be replayed into whatever file comes to stand there: its
+    // writes go into the file it belongs to, wherever that went, and it is emptied.
+    sqlite3_wal_checkpoint_v2(m_db->handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (now) {
+        DebugLog::write("prefs: " + m_file.string() +
+                        " was replaced by another file while the game ran; that file is left as "
+                        "it is");
+        stop_saving("the save file was replaced by another one");
+        return;
+    }
+    DebugLog::write("prefs: " + m_file.string() +
+                    " was deleted while the game ran; every value is written to it anew");
+    if (auto why = write_anew()) {
+        DebugLog::write("prefs: cannot write " + m_file.string() + " anew (" + *why + ")");
+        stop_saving("the save file was deleted and cannot be written anew");
+    }
+}
+
+// The values move to memory (closing the deleted file, whose leftover files must not be
+// taken for the new one's), are copied into a new file at the save's path, and the store
+// goes on with that file. The reason when that fails; the values stay in memory then.
+std::optional<std::string> PrefStore::write_anew() {
+    m_db = Database::memory_copy(m_db->handle());
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(sibling(m_file, suffix), ec);
+    }
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(m_db->handle(), "VACUUM INTO ?1", -1, &raw, nullptr);
+    Statement copy(raw);
+    const std::string name = m_file.string();
+    sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (!raw || sqlite3_step(raw) != SQLITE_DONE) {
+        const std::string why = sqlite3_errmsg(m_db->handle());
+        remove_store_files(m_file);
+        return why;
+    }
+    OpenFailure failure;
+    auto db = Database::open(name, Database::Storage::disk, failure);
+    if (!db) {
+        return failure.why;
+    }
+    m_db = std::move(db);
+    m_file_id = file_id(m_file);
+    return std::nullopt;
+}
+
 template <typename Change>
 void PrefStore::change(JsonObject trace, const Change& apply) {
+    if (m_file_id) {
+        check_file();
+    }
     if (!apply() && m_failure.empty()) {
-        stop_saving();
+        stop_saving(m_db->last_error());
         apply();
     }
     if (!m_failure.empty()) {

@@ -317,6 +317,69 @@ TEST_F(PrefStoreFaultyDisk, FullDiskOnAFirstStartLeavesNoFileBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
 }
 
+// The save taken away while the game runs: a deleted save is written anew with every value,
+// a replaced one is left to whoever replaced it and the values go on in memory.
+TEST_F(PrefStoreCorrupt, ASaveDeletedOrReplacedWhileRunningIsNoticed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& save)> take_away;
+        bool saving_after;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the save folder deleted",
+         [](const auto& save) { std::filesystem::remove_all(save.parent_path()); }, true,
+         "was deleted while the game ran"},
+        {"the save file deleted", [](const auto& save) { std::filesystem::remove(save); }, true,
+         "was deleted while the game ran"},
+        {"the save file replaced",
+         [](const auto& save) {
+             const std::filesystem::path other = save.parent_path() / "other.db";
+             PrefStore::open(other)->set_int("dia", 1);
+             std::filesystem::rename(other, save);
+         },
+         false, "was replaced by another file"},
+        {"the folder deleted and a file put in its place",
+         [](const auto& save) {
+             std::filesystem::remove_all(save.parent_path());
+             std::ofstream(save.parent_path()) << "in the way";
+         },
+         false, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path save = m_dir.path() / c.name / kPrefsFileName;
+        std::filesystem::create_directories(save.parent_path());
+        const std::filesystem::path trace_file = m_dir.path() / (std::string(c.name) + ".jsonl");
+        {
+            Trace trace(trace_file.string());
+            Trace::set_active(&trace);
+            auto store = PrefStore::open(save);
+            store->set_int("gold", 500);
+            store->set_int("dia", 7);
+            c.take_away(save);
+            LogCapture log;
+            store->set_int("dia", 8);
+            store->set_int("dia", 9);
+            EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines()[0]);
+            EXPECT_EQ(store->failure().empty(), c.saving_after) << store->failure();
+            EXPECT_EQ(store->get_int("gold"), 500);
+            EXPECT_EQ(store->get_int("dia"), 9);
+            Trace::set_active(nullptr);
+        }
+        const std::string trace = read_file(trace_file);
+        EXPECT_EQ(trace.find(R"("value":9,"saved":false)") == std::string::npos, c.saving_after)
+            << trace;
+        if (c.saving_after) {
+            auto reopened = PrefStore::open(save);
+            EXPECT_EQ(reopened->get_int("gold"), 500);
+            EXPECT_EQ(reopened->get_int("dia"), 9);
+        } else if (std::filesystem::is_regular_file(save)) {
+            EXPECT_EQ(PrefStore::open(save)->get_int("dia"), 1);
+        }
+    }
+}
+
 // A copy of a store and its write-ahead log taken while a second connection holds a read
 // open: frame 1 of the log holds the write of "first", frame n + 2 write n.
 class PrefStoreWal : public PrefStoreCorrupt {
