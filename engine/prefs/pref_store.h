@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -70,8 +71,9 @@ public:
     // store made in memory on purpose.
     const std::string& failure() const { return m_failure; }
     // What was lost when the store opened (a damaged save moved aside, writes dropped from a
-    // damaged write-ahead log), for the player to be told; empty when nothing was.
-    const std::string& notice() const { return m_notice; }
+    // damaged write-ahead log), for the player to be told once: the first call returns it,
+    // later ones the empty text, as does a store that lost nothing.
+    std::string take_notice() { return std::exchange(m_notice, {}); }
 
     // Which file the path names, to notice it deleted or replaced.
     struct FileId {

@@ -146,6 +146,22 @@ TEST_F(Headless, ASaveFolderThatCannotBeWrittenIsToldOnTheMenuAndInTheLog) {
     EXPECT_NE(t.find(prompt), std::string::npos) << t;
 }
 
+// A save found damaged and moved aside is told once, on the first showing of the menu.
+TEST_F(Headless, ADamagedSaveIsToldOnTheMenuOnce) {
+    const std::string prompt = R"("kind":"prompt","id":2014)";
+    dir.write("damaged-save/prefs.db", std::string(5000, 'Z'));
+    Outcome r = run(common("damaged") + " --frames 10");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string t = trace("damaged");
+    EXPECT_NE(t.find("moved aside"), std::string::npos) << t;
+    const std::size_t first = t.find(prompt);
+    ASSERT_NE(first, std::string::npos) << t;
+    EXPECT_EQ(t.find(prompt, first + 1), std::string::npos);
+    EXPECT_EQ(t.find(R"("kind":"prompt","id":2013)"), std::string::npos);
+    ASSERT_EQ(run(common("damaged") + " --frames 10").status, 0);
+    EXPECT_EQ(trace("damaged").find(prompt), std::string::npos);
+}
+
 TEST_F(Headless, ATraceThatCannotBeWrittenStopsTheRunAtStart) {
     auto blocker = dir.write("blocker", "not a folder");
     Outcome r = run("--headless --frames 5 --trace " + (blocker / "t.jsonl").string());

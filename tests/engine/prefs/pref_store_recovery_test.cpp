@@ -168,6 +168,7 @@ TEST_F(PrefStoreCorrupt, BadFileIsMovedAsideUnderADatedNameAndAFreshStoreIsUsed)
             LogCapture log;
             auto store = PrefStore::open(m_file);
             EXPECT_TRUE(log.contains("moved aside"));
+            EXPECT_NE(store->take_notice().find("kept aside"), std::string::npos);
             EXPECT_TRUE(log.contains(m_file.string()));
             EXPECT_FALSE(store->has_key("k0"));
             store->set_int("fresh", 1);
@@ -473,6 +474,10 @@ TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysHowMany) {
             missing += store->has_key("k" + std::to_string(i)) ? 0 : 1;
         }
         ASSERT_GT(missing, 0);
+        const std::string notice = store->take_notice();
+        EXPECT_NE(notice.find(std::to_string(missing) + " writes were lost"), std::string::npos)
+            << notice;
+        EXPECT_EQ(store->take_notice(), "");
         EXPECT_TRUE(log.contains("write-ahead log of " + copy.string() + " is damaged " + c.where +
                                  "; the " + std::to_string(missing) +
                                  " writes from there on are lost"))
@@ -481,6 +486,7 @@ TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysHowMany) {
     LogCapture log;
     auto store = PrefStore::open(copy_with_log("healthy"));
     EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store->take_notice(), "");
     EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
 }
 
