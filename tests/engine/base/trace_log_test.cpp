@@ -44,12 +44,12 @@ TEST(Trace, StampsEveryLineAndTakesTheDebugLogWhileActive) {
 }
 
 TEST(Trace, ALineThatCannotBeWrittenIsKeptAsTheFailureAndNothingMoreIsWritten) {
-    Trace trace("/dev/full");
+    engine::Trace trace("/dev/full");
     EXPECT_TRUE(trace.ok());
-    trace.write("bus", JsonObject().field("type", "a"));
+    trace.write("bus", engine::JsonObject().field("type", "a"));
     EXPECT_FALSE(trace.ok());
     EXPECT_EQ(trace.failure(), "No space left on device");
-    trace.write("bus", JsonObject().field("type", "b"));
+    trace.write("bus", engine::JsonObject().field("type", "b"));
     EXPECT_EQ(trace.failure(), "No space left on device");
 }
 
