@@ -45,6 +45,7 @@ inline constexpr const char* kBattleConfig = R"(<?xml version="1.0" encoding="ut
     <config type="gun_sniper" v0="index,3"/>
     <config type="gun_smg" v0="index,4"/>
     <config type="gun_minigun" v0="index,5"/>
+    <config type="gun_faulty" v0="attack,nan" v1="bullet,6" v2="clip,0" v3="reload,1.5" v4="design_interval,0"/>
 </configs>
 )";
 
