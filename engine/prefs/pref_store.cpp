@@ -827,19 +827,22 @@ std::optional<std::string> PrefStore::write_anew() {
         std::filesystem::remove(sibling(m_file, suffix), ec);
     }
     std::filesystem::create_directories(m_file.parent_path(), ec);
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(m_db->handle(), "VACUUM INTO ?1", -1, &raw, nullptr);
-    Statement copy(raw);
     const std::string name = m_file.string();
-    sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
-    if (!raw || sqlite3_step(raw) != SQLITE_DONE) {
-        const std::string why = sqlite3_errmsg(m_db->handle());
-        remove_store_files(m_file);
-        return why;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db->handle(), "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK) {
+        return sqlite3_errmsg(m_db->handle());
     }
+    Statement copy(raw);
+    sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
     OpenFailure failure;
-    auto db = Database::open(name, Database::Storage::disk, failure);
+    std::unique_ptr<Database> db;
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        failure.why = sqlite3_errmsg(m_db->handle());
+    } else {
+        db = Database::open(name, Database::Storage::disk, failure);
+    }
     if (!db) {
+        remove_store_files(m_file);
         return failure.why;
     }
     m_db = std::move(db);
