@@ -40,12 +40,23 @@ int run_headless(const Options& options) {
     long frames = options.frames
                       ? *options.frames
                       : std::lround(std::ceil(seconds / static_cast<double>(options.dt) - 1e-9));
+    // A trace that stops taking lines stops the run, whenever that happens.
+    auto trace_broken = [&setup] {
+        const std::optional<std::string> failure = setup.trace_failure();
+        if (failure) {
+            std::fprintf(stderr, "bulwark: %s\n", failure->c_str());
+        }
+        return failure.has_value();
+    };
     for (long frame = 1; frame <= frames && !host.device().quit_requested(); ++frame) {
+        if (trace_broken()) {
+            return 1;
+        }
         host.input().begin_frame();
         player.before_frame(static_cast<double>(frame) * static_cast<double>(options.dt));
         host.world().step(options.dt);
     }
-    return 0;
+    return trace_broken() ? 1 : 0;
 }
 
 }  // namespace bulwark::app

@@ -13,6 +13,7 @@ RunSetup::RunSetup(const Options& options, const std::string& default_local_time
     }
     if (options.trace) {
         m_trace = std::make_unique<engine::Trace>(*options.trace);
+        m_trace_path = *options.trace;
         if (!m_trace->ok()) {
             m_error = "cannot write the trace " + *options.trace;
             return;
@@ -29,6 +30,14 @@ RunSetup::RunSetup(const Options& options, const std::string& default_local_time
     if (local != "now") {
         m_config.local_time_ms = parse_local_time(local);
     }
+}
+
+std::optional<std::string> RunSetup::trace_failure() const {
+    if (!m_trace || m_trace->failure().empty()) {
+        return std::nullopt;
+    }
+    return "cannot write the trace " + m_trace_path + " (" + m_trace->failure() +
+           "); the run stops";
 }
 
 RunSetup::~RunSetup() {

@@ -28,12 +28,16 @@ public:
     // written); none when it can.
     const std::optional<std::string>& error() const { return m_error; }
     std::vector<ScenarioAction> take_actions() { return std::move(m_actions); }
+    // Why the trace can no longer be written (a full disk, a device that takes nothing), for
+    // the run to stop with; none while it can, or without a trace.
+    std::optional<std::string> trace_failure() const;
     const GameHost::Config& config() const { return m_config; }
 
 private:
     std::optional<std::string> m_error;
     std::vector<ScenarioAction> m_actions;
     std::unique_ptr<engine::Trace> m_trace;
+    std::string m_trace_path;
     GameHost::Config m_config;
 };
 

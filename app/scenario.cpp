@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -283,15 +284,32 @@ ScenarioParse parse_scenario(std::string_view text, const std::string& file_name
 }
 
 ScenarioParse load_scenario(const std::string& path) {
+    auto failed = [&](const std::string& why) {
+        ScenarioParse result;
+        result.error = ScenarioError{path, 0, why};
+        return result;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return failed("is a folder, not a scenario file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ScenarioParse result;
-        result.error = ScenarioError{path, 0, "cannot read the file"};
-        return result;
+        return failed("cannot read the file");
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse_scenario(buffer.str(), path);
+    // Read up to one byte past the bound, so that a longer file (or an endless one, such as a
+    // device) is refused without being read whole.
+    std::string text(kScenarioMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        return failed("cannot read the file");
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kScenarioMaxBytes) {
+        return failed("is longer than " + std::to_string(kScenarioMaxBytes / (1024 * 1024)) +
+                      " MiB");
+    }
+    return parse_scenario(text, path);
 }
 
 }  // namespace bulwark::app

@@ -1,7 +1,10 @@
 #include "core/config.h"
 
 #include <array>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "core/parse.h"
 #include "engine/base/log.h"
@@ -15,6 +18,8 @@ namespace bulwark {
 namespace {
 
 constexpr std::string_view kConfigPath = "config/config";
+// The configuration's file, as messages name it.
+constexpr std::string_view kConfigFile = "config/config.xml";
 constexpr std::string_view kLanguagePath = "config/language";
 
 void log_line(std::string_view text) {
@@ -93,6 +98,7 @@ std::optional<std::string> config::GetTextAsset(std::string_view path) const {
 
 void config::load_xml() {
     m_configs.clear();
+    m_elements.clear();
     for (auto* list : {&weapin_list, &property_list, &fort_list, &surviving_list,
                        &weapoom_fort_property, &active_props, &fort_props, &surviving_props}) {
         list->clear();
@@ -110,11 +116,11 @@ void config::load_xml() {
     }
     int index = 0;
     for (const engine::XmlElement& element : root.children("config")) {
-        add_config_element(element, index++);
+        add_config_element(element, index++, document->line_of(element));
     }
 }
 
-void config::add_config_element(const engine::XmlElement& element, int index) {
+void config::add_config_element(const engine::XmlElement& element, int index, int line) {
     auto where = [&] { return std::string(kConfigPath) + ": config #" + std::to_string(index); };
     std::optional<std::string> type = element.attribute("type");
     if (!type) {
@@ -130,8 +136,11 @@ void config::add_config_element(const engine::XmlElement& element, int index) {
             values.insert_or_assign(text.substr(0, comma), text.substr(comma + 1));
         }
     });
+    const std::string element_text = std::string(kConfigFile) + " line " + std::to_string(line) +
+                                     " <config type=\"" + *type + "\">";
     const TableType* table_type = find_table_type(*type);
     if (!table_type) {
+        m_elements.insert_or_assign(*type, element_text);
         m_configs.insert_or_assign(*type, std::move(values));
         return;
     }
@@ -147,6 +156,7 @@ void config::add_config_element(const engine::XmlElement& element, int index) {
                  id_entry->second + "\", not an integer; skipped");
         return;
     }
+    m_elements.insert_or_assign(*type + " " + std::to_string(*id), element_text);
     const bool added = (this->*(table_type->list)).insert_or_assign(*id, std::move(values)).second;
     if (added && table_type->list == &config::property_list) {
         property_order.push_back(*id);
@@ -196,44 +206,109 @@ void config::load_language() {
     }
 }
 
-std::string config::value_of(const table& list, int id, std::string_view key) {
+const std::string* config::element_of(const std::string& name) const {
+    auto found = m_elements.find(name);
+    return found == m_elements.end() ? nullptr : &found->second;
+}
+
+ConfigText config::value_of(const table& list, std::string_view type, int id,
+                            std::string_view key) const {
+    const std::string* element = element_of(std::string(type) + " " + std::to_string(id));
     auto row = list.find(id);
     if (row == list.end()) {
-        return std::string(kMissing);
+        return {std::string(kMissing), element, key};
     }
     auto value = row->second.find(key);
-    return value == row->second.end() ? std::string(kMissing) : value->second;
+    return {value == row->second.end() ? std::string(kMissing) : value->second, element, key};
 }
 
-std::string config::get_config_value(std::string_view section, std::string_view key) const {
+ConfigText config::get_config_value(std::string_view section, std::string_view key) const {
+    const std::string* element = element_of(std::string(section));
     auto found = m_configs.find(section);
     if (found == m_configs.end()) {
-        return std::string(kMissing);
+        return {std::string(kMissing), element, key};
     }
     auto value = found->second.find(key);
-    return value == found->second.end() ? std::string(kMissing) : value->second;
+    return {value == found->second.end() ? std::string(kMissing) : value->second, element, key};
 }
 
-std::string config::get_weapin_list_value(int id, std::string_view key) const {
-    return value_of(weapin_list, id, key);
+ConfigText config::get_weapin_list_value(int id, std::string_view key) const {
+    return value_of(weapin_list, "weapoom_data", id, key);
 }
-std::string config::get_fort_list_value(int id, std::string_view key) const {
-    return value_of(fort_list, id, key);
+ConfigText config::get_fort_list_value(int id, std::string_view key) const {
+    return value_of(fort_list, "fort_data", id, key);
 }
-std::string config::get_surviving_list_value(int id, std::string_view key) const {
-    return value_of(surviving_list, id, key);
+ConfigText config::get_surviving_list_value(int id, std::string_view key) const {
+    return value_of(surviving_list, "surviving_data", id, key);
 }
-std::string config::get_weapoom_fort_property_value(int id, std::string_view key) const {
-    return value_of(weapoom_fort_property, id, key);
+ConfigText config::get_weapoom_fort_property_value(int id, std::string_view key) const {
+    return value_of(weapoom_fort_property, "weapoom_fort_property", id, key);
 }
-std::string config::get_active_props_value(int id, std::string_view key) const {
-    return value_of(active_props, id, key);
+ConfigText config::get_active_props_value(int id, std::string_view key) const {
+    return value_of(active_props, "active_props", id, key);
 }
-std::string config::get_fort_props_value(int id, std::string_view key) const {
-    return value_of(fort_props, id, key);
+ConfigText config::get_fort_props_value(int id, std::string_view key) const {
+    return value_of(fort_props, "fort_props", id, key);
 }
-std::string config::get_surviving_props_value(int id, std::string_view key) const {
-    return value_of(surviving_props, id, key);
+ConfigText config::get_surviving_props_value(int id, std::string_view key) const {
+    return value_of(surviving_props, "surviving_props", id, key);
+}
+
+namespace {
+
+template <typename Number>
+void read_number(const ConfigText& text, Number& field, Number least, bool above,
+                 std::optional<Number> parsed) {
+    std::string fault;
+    if (text == config::kMissing) {
+        fault = "is missing";
+    } else if (!parsed) {
+        fault =
+            "\"" + text + "\" is not " + (std::is_integral_v<Number> ? "an integer" : "a number");
+    } else if (*parsed < least || (above && *parsed <= least)) {
+        std::ostringstream bound;
+        bound << least;
+        fault = "\"" + text + "\" is " + (above ? "not above " : "below ") + bound.str();
+    } else {
+        field = *parsed;
+        return;
+    }
+    std::ostringstream kept;
+    kept << field;
+    log_line(std::string(config::kMissingAssetLog) + " " + text.where() + ": " + fault +
+             "; keeping " + kept.str());
+}
+
+}  // namespace
+
+void config::read(std::string_view section, std::string_view key, int& field, int least) const {
+    const ConfigText text = get_config_value(section, key);
+    read_number(text, field, least, false, parse_int(text));
+}
+
+void config::read(std::string_view section, std::string_view key, float& field, float least,
+                  bool above) const {
+    const ConfigText text = get_config_value(section, key);
+    read_number(text, field, least, above, parse_float(text));
+}
+
+std::string ConfigText::where() const {
+    return (m_element ? *m_element : std::string(kConfigFile) + " (no such element)") + ", key " +
+           m_key;
+}
+
+int to_int(const ConfigText& text) {
+    if (auto value = parse_int(text)) {
+        return *value;
+    }
+    throw std::invalid_argument(text.where() + ": not an integer: \"" + text + "\"");
+}
+
+float to_float(const ConfigText& text) {
+    if (auto value = parse_float(text)) {
+        return *value;
+    }
+    throw std::invalid_argument(text.where() + ": not a number: \"" + text + "\"");
 }
 
 std::string config::get_language(int id) const {

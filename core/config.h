@@ -20,6 +20,27 @@ struct s_t_config {
     std::map<std::string, std::string> m_values;
 };
 
+// A value text of the configuration that knows where it was read (the file, the line of its
+// element, its key), so that a reader's parse failure can name them.
+class ConfigText : public std::string {
+public:
+    // element: the configuration's text naming the value's element; null when there is none.
+    ConfigText(std::string text, const std::string* element, std::string_view key)
+        : std::string(std::move(text)), m_element(element), m_key(key) {}
+
+    // "config/config.xml line 57 <config type="gun_pistol">, key attack".
+    std::string where() const;
+
+private:
+    const std::string* m_element;
+    std::string m_key;
+};
+
+// The reader's parse of a configuration value; a text that is not such a number throws
+// std::invalid_argument naming the file, the line and the key.
+int to_int(const ConfigText& text);
+float to_float(const ConfigText& text);
+
 // The configuration ("config/config") and the language table ("config/language"), loaded
 // once when the component is created; afterwards it only answers lookups. Every value stays
 // text: a missing value reads "null" (language texts: the empty text) and the reader parses
@@ -39,14 +60,22 @@ public:
     std::optional<std::string> m_xml_data;
     std::optional<std::string> m_xml_language;
 
-    std::string get_config_value(std::string_view section, std::string_view key) const;
-    std::string get_weapin_list_value(int id, std::string_view key) const;
-    std::string get_fort_list_value(int id, std::string_view key) const;
-    std::string get_surviving_list_value(int id, std::string_view key) const;
-    std::string get_weapoom_fort_property_value(int id, std::string_view key) const;
-    std::string get_active_props_value(int id, std::string_view key) const;
-    std::string get_fort_props_value(int id, std::string_view key) const;
-    std::string get_surviving_props_value(int id, std::string_view key) const;
+    ConfigText get_config_value(std::string_view section, std::string_view key) const;
+    ConfigText get_weapin_list_value(int id, std::string_view key) const;
+    ConfigText get_fort_list_value(int id, std::string_view key) const;
+    ConfigText get_surviving_list_value(int id, std::string_view key) const;
+    ConfigText get_weapoom_fort_property_value(int id, std::string_view key) const;
+    ConfigText get_active_props_value(int id, std::string_view key) const;
+    ConfigText get_fort_props_value(int id, std::string_view key) const;
+    ConfigText get_surviving_props_value(int id, std::string_view key) const;
+
+    // A number of a section read into a reader's field: a value that is missing, is not a
+    // number of the field's kind or is below least (at or below it, with above) is reported
+    // in the debug log with its file, line and key, and the field keeps what it held (the
+    // template's own value); the other keys are read all the same.
+    void read(std::string_view section, std::string_view key, int& field, int least) const;
+    void read(std::string_view section, std::string_view key, float& field, float least,
+              bool above = false) const;
     // The empty text for an id that has no text in the chosen column.
     std::string get_language(int id) const;
     // The id as decimal text; anything else throws std::invalid_argument.
@@ -78,10 +107,14 @@ private:
         table config::*list;
     };
     static const TableType* find_table_type(std::string_view type);
-    void add_config_element(const engine::XmlElement& element, int index);
-    static std::string value_of(const table& list, int id, std::string_view key);
+    void add_config_element(const engine::XmlElement& element, int index, int line);
+    ConfigText value_of(const table& list, std::string_view type, int id,
+                        std::string_view key) const;
+    // Where an element was read, by section name or by table type and id.
+    const std::string* element_of(const std::string& name) const;
 
     std::map<std::string, entry, std::less<>> m_configs;
+    std::map<std::string, std::string, std::less<>> m_elements;
     std::map<int, std::string> language_value;
     table weapin_list;
     table property_list;

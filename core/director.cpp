@@ -107,7 +107,7 @@ bool director::msg(s_message& part) {
                  std::to_string(part.m_string.size()) + "; skipped");
         return true;
     }
-    engine::guarded([&] { return "director part \"" + part.m_type + "\""; },
+    engine::guarded([&] { return "director part \"" + part.m_type + "\" of " + part.m_where; },
                     [&] { (this->*(command->run))(part); });
     return true;
 }
@@ -138,10 +138,17 @@ void director::cmd_play_director(const s_message& part) {
 
 void director::cmd_ins_unit(const s_message& part) {
     const auto& s = part.m_string;
-    auto or_zero = [](const std::string& text) { return parse_int(text).value_or(0); };
+    // The level's extras count as 0 when they are no integer, as the scripts have it.
+    auto or_zero = [&](std::size_t i) {
+        if (std::optional<int> value = parse_int(s[i])) {
+            return *value;
+        }
+        log_line(std::string(kMissingFileLog) + " " + part.m_where + ": ins_unit v" +
+                 std::to_string(i) + " \"" + s[i] + "\" is not an integer; 0 is used");
+        return 0;
+    };
     sys& g = game();
-    g.InstantiateZombie(to_int(s[0]), to_int(s[1]), or_zero(s[2]), or_zero(s[3]), or_zero(s[4]),
-                        or_zero(s[5]));
+    g.InstantiateZombie(to_int(s[0]), to_int(s[1]), or_zero(2), or_zero(3), or_zero(4), or_zero(5));
     g.ChangeRemainingEnemy();
 }
 
@@ -159,7 +166,13 @@ void director::cmd_intermission(const s_message& part) {
 }
 
 void director::cmd_init_level_glod(const s_message& part) {
-    game().set_gold(to_int(part.m_string[0]));
+    int gold = to_int(part.m_string[0]);
+    if (gold < 0) {
+        log_line(std::string(kMissingFileLog) + " " + part.m_where + ": InitLevelGlod v0 \"" +
+                 part.m_string[0] + "\" is below 0; 0 is used");
+        gold = 0;
+    }
+    game().set_gold(gold);
 }
 
 void director::cmd_end_game(const s_message&) {
@@ -356,10 +369,11 @@ void director::play_director(const std::string& file, const std::string& name, b
     if (clear) {
         *script = s_director{};
     }
-    const std::string where = file + "," + name;
     int index = 0;
     for (const engine::XmlElement& element : script_element.children("part")) {
-        const std::string part_where = where + " part #" + std::to_string(index++);
+        const std::string part_where = "config/" + file + ".xml line " +
+                                       std::to_string(m_xml->line_of(element)) + " (" + name +
+                                       " part #" + std::to_string(index++) + ")";
         bool timed = false;
         message_ptr part = load_part(element, part_where, script->time_lists.size(), timed);
         if (!part) {
@@ -368,6 +382,7 @@ void director::play_director(const std::string& file, const std::string& name, b
         script->is_time_pos = timed;
         (timed ? script->time_lists : script->lists).push_back(std::move(part));
     }
+    report_unknown_types(*script);
     if (script->is_time_pos) {
         std::stable_sort(script->time_lists.begin(), script->time_lists.end(),
                          [](const message_ptr& a, const message_ptr& b) {
@@ -375,6 +390,30 @@ void director::play_director(const std::string& file, const std::string& name, b
                          });
     }
     m_director = std::move(script);
+}
+
+// A part whose type is no command does nothing; in a level script that is a misspelling to
+// report. A script none of whose parts is a command is told by another reader of the same
+// message (the story panels' scripts), so its parts are not reported.
+void director::report_unknown_types(const s_director& script) {
+    std::vector<const s_message*> unknown;
+    bool any_known = false;
+    for (const auto* list : {&script.lists, &script.time_lists}) {
+        for (const message_ptr& part : *list) {
+            if (find_command(part->m_type)) {
+                any_known = true;
+            } else {
+                unknown.push_back(part.get());
+            }
+        }
+    }
+    if (!any_known) {
+        return;
+    }
+    for (const s_message* part : unknown) {
+        log_line(std::string(kMissingFileLog) + " " + part->m_where + ": unknown type \"" +
+                 part->m_type + "\"; the part does nothing");
+    }
 }
 
 // A part of the script, or null (logged) when it cannot be loaded; timed tells whether it
@@ -387,6 +426,7 @@ message_ptr director::load_part(const engine::XmlElement& element, const std::st
         return nullptr;
     }
     message_ptr part = make_message(*type);
+    part->m_where = where;
     if (std::optional<std::string> delay = element.attribute("time_delayed")) {
         std::optional<float> seconds = parse_float(*delay);
         if (!seconds) {

@@ -83,6 +83,7 @@ private:
     void clear_timed_parts();
     // Plays str[0] as a reference, or str[0] and str[1] as file and script name.
     void play_from(const s_message& message);
+    static void report_unknown_types(const s_director& script);
     message_ptr load_part(const engine::XmlElement& element, const std::string& where,
                           std::size_t timed_count, bool& timed);
     static void trace_part(const s_message& part);

@@ -31,6 +31,8 @@ struct s_message : std::enable_shared_from_this<s_message> {
     std::int64_t m_guid = 0;
     // Level-script parts only: set once the part has run.
     bool m_remove = false;
+    // Level-script parts only: the file and line the part was read from, for messages.
+    std::string m_where;
     std::string m_type;
     // Seconds before delivery, counted down by the bus in scaled time; for a script part, its
     // delay after the script was loaded.

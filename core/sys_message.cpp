@@ -132,6 +132,12 @@ void sys::restart_game() {
         m_other_item->RestartGame();
     }
     stop_all_routines();
+    // The survivors' bullets hang under sys; forgetting them would keep them for good.
+    for (const auto& shot : m_bullet_res) {
+        if (shot) {
+            world().destroy(*shot);
+        }
+    }
     m_bullet_res.clear();
     remove_child(m_damage_text_root.get());
     remove_child(m_glod_root.get());

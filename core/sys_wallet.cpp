@@ -71,7 +71,7 @@ void post(std::string_view type) {
     cmessage_center::post(make_message(type));
 }
 
-using ItemLookup = std::string (config::*)(int, std::string_view) const;
+using ItemLookup = ConfigText (config::*)(int, std::string_view) const;
 
 struct UnlockKind {
     ItemLookup lookup;

@@ -27,6 +27,7 @@ constexpr std::string_view kPanel = "login";
 
 constexpr int kPromptRewardReceived = 17;
 constexpr int kPromptNotSaving = 2013;
+constexpr int kPromptSaveDamaged = 2014;
 constexpr int kTextCollectSlogan = 24;
 constexpr int kTextCollectCaption = 25;
 
@@ -98,11 +99,17 @@ void login::on_enable() {
     warn_if_not_saving();
 }
 
-// The store has already logged why; the player learns it each time the menu shows, since
-// nothing won from here on is kept.
+// The store has already logged why. A save found damaged is told once, the first time the
+// menu shows; that progress is not being saved, each time it shows, since nothing won from
+// here on is kept.
 void login::warn_if_not_saving() {
     engine::PrefStore* store = prefs();
-    if (store && !store->failure().empty()) {
+    if (!store) {
+        return;
+    }
+    if (!store->take_notice().empty()) {
+        screen_game(kPanel).ShowPromptGUI(kPromptSaveDamaged);
+    } else if (!store->failure().empty()) {
         screen_game(kPanel).ShowPromptGUI(kPromptNotSaving);
     }
 }

@@ -67,6 +67,7 @@ class Session {
 public:
     Session(const app::Options& options, app::RunSetup& setup, Window& window, Gl& gl)
         : m_options(options),
+          m_setup(setup),
           m_window(window),
           m_gl(gl),
           m_host(setup.config()),
@@ -102,6 +103,9 @@ public:
         for (long frame = 1;
              !m_host.device().quit_requested() && within_limits(frame, last, started, frequency);
              ++frame) {
+            if (trace_broken()) {
+                return 1;
+            }
             const Uint64 frame_start = SDL_GetPerformanceCounter();
             m_host.input().begin_frame();
             if (!pump_events()) {
@@ -120,7 +124,7 @@ public:
             follow_requested_resolution();
             pace(frame_start, frequency);
         }
-        return 0;
+        return trace_broken() ? 1 : 0;
     }
 
     int screenshot() {
@@ -135,6 +139,9 @@ public:
         }
         const int frames = std::max(m_options.frames.value_or(1), 1);
         for (int frame = 1; frame <= frames && !m_host.device().quit_requested(); ++frame) {
+            if (trace_broken()) {
+                return 1;
+            }
             m_host.input().begin_frame();
             SDL_PumpEvents();
             m_player.before_frame(static_cast<double>(frame) * static_cast<double>(m_options.dt));
@@ -145,10 +152,19 @@ public:
                 save_captures(target.framebuffer());
             });
         }
-        return target.save_png(*m_options.screenshot) ? 0 : 1;
+        return target.save_png(*m_options.screenshot) && !trace_broken() ? 0 : 1;
     }
 
 private:
+    // A trace that stops taking lines stops the run, whenever that happens.
+    bool trace_broken() const {
+        const std::optional<std::string> failure = m_setup.trace_failure();
+        if (failure) {
+            std::fprintf(stderr, "bulwark: %s\n", failure->c_str());
+        }
+        return failure.has_value();
+    }
+
     // The pictures game code asked for, of the frame just drawn: the game's area, without the
     // bars beside it.
     void save_captures(unsigned framebuffer) {
@@ -283,6 +299,7 @@ private:
     }
 
     const app::Options& m_options;
+    const app::RunSetup& m_setup;
     Window& m_window;
     Gl& m_gl;
     app::GameHost m_host;

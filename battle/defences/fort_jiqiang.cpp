@@ -51,9 +51,15 @@ void FortJiQiang::on_enable() {
     cancel_invoke();
 }
 
+// Its bullets live under sys, which outlives the turret.
 void FortJiQiang::on_destroy() {
     if (cmessage_center* bus = cmessage_center::instance(); bus && m_registered) {
         bus->remove_handle(this);
+    }
+    for (const auto& shot : m_bullet_res) {
+        if (shot) {
+            world().destroy(*shot);
+        }
     }
 }
 

@@ -115,10 +115,10 @@ void SurvivingBase::InitFortDate(int type) {
 void SurvivingBase::load_config() {
     const config& c = tables();
     const std::string section = without_clone(object().name());
-    m_damage = to_int(c.get_config_value(section, "attack"));
-    static_design_interval = to_float(c.get_config_value(section, "design_interval"));
-    m_bullet_max = to_int(c.get_config_value(section, "bullet"));
-    static_reload_time = to_float(c.get_config_value(section, "reload"));
+    c.read(section, "attack", m_damage, 0);
+    c.read(section, "design_interval", static_design_interval, 0.0f, true);
+    c.read(section, "bullet", m_bullet_max, 1);
+    c.read(section, "reload", static_reload_time, 0.0f);
     m_start_fire = true;
     m_bullet_num = m_bullet_max;
 }

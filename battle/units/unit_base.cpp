@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "battle/hud/hud_base.h"
 #include "core/config.h"
@@ -111,9 +112,9 @@ bool unit_base::is_player() const {
 void unit_base::load_config() {
     const config& c = tables();
     const std::string name = section();
-    m_max_hp = to_int(c.get_config_value(name, "hp"));
-    m_speed = to_float(c.get_config_value(name, "speed"));
-    m_range = to_float(c.get_config_value(name, "range"));
+    c.read(name, "hp", m_max_hp, 1);
+    c.read(name, "speed", m_speed, 0.0f);
+    c.read(name, "range", m_range, 0.0f);
     m_retard = 1.0f;
     if (is_player()) {
         m_receive_range = 0.0f;
@@ -124,12 +125,15 @@ void unit_base::load_config() {
         m_addition_gold = 0.0f;
         unit_property_level = {};
     } else {
-        m_gold = to_int(c.get_config_value(name, "gold"));
-        m_index = to_int(c.get_config_value(name, "index"));
-        m_damage = to_int(c.get_config_value(name, "attack"));
-        m_bomb_range = static_cast<float>(to_int(c.get_config_value(name, "bomb_range")));
-        m_bomb_attack = to_int(c.get_config_value(name, "bomb_attack"));
-        m_track_range = to_float(c.get_config_value(name, "track_range"));
+        c.read(name, "gold", m_gold, 0);
+        c.read(name, "index", m_index, std::numeric_limits<int>::min());
+        c.read(name, "attack", m_damage, 0);
+        // Written as an integer.
+        int bomb_range = static_cast<int>(m_bomb_range);
+        c.read(name, "bomb_range", bomb_range, 0);
+        m_bomb_range = static_cast<float>(bomb_range);
+        c.read(name, "bomb_attack", m_bomb_attack, 0);
+        c.read(name, "track_range", m_track_range, 0.0f);
     }
     m_isLoadXml = true;
 }

@@ -38,16 +38,13 @@ void gun_base::load_config() {
     }
     const config& c = *game->m_config;
     const std::string section = "gun_" + object().name();
-    const int attack = to_int(c.get_config_value(section, "attack"));
-    if (m_bullet) {
-        if (auto* shot = m_bullet->get_component<bullet>()) {
-            shot->m_damage = attack;
-        }
+    if (auto* shot = m_bullet ? m_bullet->get_component<bullet>() : nullptr) {
+        c.read(section, "attack", shot->m_damage, 0);
     }
-    m_bullet_max = to_int(c.get_config_value(section, "bullet"));
-    m_clip_max = to_int(c.get_config_value(section, "clip"));
-    static_reload_time = to_float(c.get_config_value(section, "reload"));
-    static_design_interval = to_float(c.get_config_value(section, "design_interval"));
+    c.read(section, "bullet", m_bullet_max, 1);
+    c.read(section, "clip", m_clip_max, 1);
+    c.read(section, "reload", static_reload_time, 0.0f);
+    c.read(section, "design_interval", static_design_interval, 0.0f, true);
     m_bullet_num = m_bullet_max;
     m_clip_num = m_clip_max;
 }
@@ -150,6 +147,8 @@ void gun_base::on_enable() {
     cancel_invoke();
 }
 
+// The bullets live under sys, which outlives the gun: they go with the gun that made them,
+// or every play would leave its last ones behind.
 void gun_base::on_destroy() {
     if (auto* bus = cmessage_center::instance(); bus && m_registered) {
         bus->remove_handle(bus_handler());

@@ -1,5 +1,8 @@
 #include "engine/base/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/base/log.h"
 
 namespace engine {
@@ -32,7 +35,7 @@ void Trace::stamp(int frame, double time, double real) {
 }
 
 void Trace::write(std::string_view kind, const JsonObject& fields) {
-    if (!m_file) {
+    if (!ok()) {
         return;
     }
     std::string body = fields.str();
@@ -44,8 +47,10 @@ void Trace::write(std::string_view kind, const JsonObject& fields) {
         line.append(body, 1, body.size() - 2);
     }
     line += "}\n";
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    std::fflush(m_file);
+    if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() ||
+        std::fflush(m_file) != 0) {
+        m_failure = std::strerror(errno);
+    }
 }
 
 Trace* Trace::active() {

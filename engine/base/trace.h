@@ -20,7 +20,11 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    bool ok() const { return m_file != nullptr; }
+    // False when the file could not be opened, or a line could not be written since.
+    bool ok() const { return m_file != nullptr && m_failure.empty(); }
+    // Why a line could not be written (a full disk, say); empty while every line was. From
+    // the first failure on, nothing more is written.
+    const std::string& failure() const { return m_failure; }
 
     // The frame stamp for the lines that follow.
     void stamp(int frame, double time, double real);
@@ -34,6 +38,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    std::string m_failure;
     int m_frame = 0;
     double m_time = 0.0;
     double m_real = 0.0;

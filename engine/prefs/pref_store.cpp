@@ -1,13 +1,19 @@
 #include "engine/prefs/pref_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +114,7 @@ std::filesystem::path move_aside(const std::filesystem::path& file) {
 constexpr std::size_t kWalHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
 constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::uint32_t kWalVersion = 3007000;
 
 std::uint32_t big_endian(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -128,54 +135,293 @@ void wal_checksum(const unsigned char* data, std::size_t size, bool big, std::ui
     }
 }
 
-// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
-// rest. Read before opening, the log tells whether committed writes lie beyond such a frame:
-// then the debug log says so. Frames of an older generation (other salts) are not ours, and
-// neither is a frame cut short at the end of the file.
-void report_damaged_wal(const std::filesystem::path& file) {
-    std::ifstream in(sibling(file, "-wal"), std::ios::binary);
-    const std::string wal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
-    if (wal.size() < kWalHeader || (big_endian(bytes) & ~1u) != kWalMagic) {
-        return;
+bool valid_page_size(std::size_t page) {
+    return page >= 512 && page <= 65536 && (page & (page - 1)) == 0;
+}
+
+// The bytes of a file; empty when it is no file or cannot be read.
+std::string read_whole(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return {};
     }
-    const bool big = (big_endian(bytes) & 1u) != 0;
-    const std::size_t page = big_endian(bytes + 8);
-    if (page < 512 || page > 65536) {
-        return;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in ? bytes.str() : std::string();
+}
+
+// The page size a database file's header gives, 0 when it gives none.
+std::size_t database_page_size(const std::string& database) {
+    if (database.size() < 100) {
+        return 0;
     }
-    std::uint32_t sum[2] = {0, 0};
-    wal_checksum(bytes, 24, big, sum);
-    bool damaged = sum[0] != big_endian(bytes + 24) || sum[1] != big_endian(bytes + 28);
-    int damaged_frame = damaged ? 1 : 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(database.data());
+    const std::size_t page = (std::size_t{bytes[16]} << 8) | bytes[17];
+    return page == 1 ? 65536 : page;
+}
+
+// What a write-ahead log holds, read the way SQLite replays it: from the header through
+// every frame whose salts match the header's and whose checksum chain holds, up to the last
+// commit among them; everything after the first frame that fails is dropped.
+//
+// To say how much that drops, the log is read further than SQLite does. A frame is one of
+// this log's when its salts match the header's or its own checksum holds, seeded by the
+// stored checksum before it (each of the two survives damage to the other), or when a later
+// frame carries the header's salts. Frames of an older generation left behind a reset match
+// neither and end the log. Commits already copied into the database file (a checkpoint that
+// could not empty the log) are not lost, whatever happened to the log.
+struct WalReading {
+    std::size_t page = 0;
+    // Offsets of the frames SQLite replays, in order, and the database's size in pages after
+    // their last commit.
+    std::vector<std::size_t> replayed;
+    std::uint32_t pages_after = 0;
+    // Commits of this log that SQLite drops, and the first frame it refuses (0: the header).
     int lost_commits = 0;
-    int frame = 1;
-    for (std::size_t at = kWalHeader; at + kFrameHeader + page <= wal.size();
-         at += kFrameHeader + page, ++frame) {
-        const unsigned char* header = bytes + at;
-        if (big_endian(header + 8) != big_endian(bytes + 16) ||
-            big_endian(header + 12) != big_endian(bytes + 20)) {
-            break;
+    int damaged_frame = -1;
+};
+
+struct WalFrame {
+    std::size_t at;
+    bool commit;
+    bool replayed;
+};
+
+class WalReader {
+public:
+    WalReader(const std::string& wal, const std::string& database)
+        : m_wal(wal),
+          m_database(database),
+          m_bytes(reinterpret_cast<const unsigned char*>(wal.data())) {}
+
+    WalReading read() {
+        if (m_wal.size() < kWalHeader) {
+            return m_reading;
         }
-        const bool commit = big_endian(header + 4) != 0;
-        if (damaged) {
-            lost_commits += commit ? 1 : 0;
+        read_header();
+        const std::vector<WalFrame> frames = read_frames();
+        const std::size_t kept = std::max(replayed_commits(frames), checkpointed_commits(frames));
+        for (std::size_t i = kept; i < frames.size(); ++i) {
+            if (!frames[i].replayed && m_reading.damaged_frame < 0) {
+                m_reading.damaged_frame = m_header_ok ? static_cast<int>(i) + 1 : 0;
+            }
+            m_reading.lost_commits += frames[i].commit ? 1 : 0;
+        }
+        // A damaged last frame with nothing after it may be a write torn by a crash, never
+        // acknowledged.
+        if (m_header_ok && m_reading.damaged_frame == static_cast<int>(frames.size())) {
+            m_reading.lost_commits = 0;
+        }
+        return m_reading;
+    }
+
+private:
+    void read_header() {
+        const std::uint32_t magic = big_endian(m_bytes);
+        const bool magic_ok = (magic & ~1u) == kWalMagic;
+        m_big = magic_ok && (magic & 1u) != 0;
+        std::uint32_t sum[2] = {0, 0};
+        wal_checksum(m_bytes, 24, m_big, sum);
+        const std::size_t header_page = big_endian(m_bytes + 8);
+        m_header_ok = magic_ok && big_endian(m_bytes + 4) == kWalVersion &&
+                      valid_page_size(header_page) && sum[0] == big_endian(m_bytes + 24) &&
+                      sum[1] == big_endian(m_bytes + 28);
+        // A damaged header may give a wrong page size; the database file gives the same one.
+        m_reading.page = m_header_ok ? header_page : database_page_size(m_database);
+        if (!valid_page_size(m_reading.page)) {
+            m_reading.page = valid_page_size(header_page) ? header_page : 4096;
+        }
+    }
+
+    bool salts_match(std::size_t at) const {
+        return std::memcmp(m_bytes + at + 8, m_bytes + 16, 8) == 0;
+    }
+
+    std::vector<WalFrame> read_frames() const {
+        const std::size_t frame_size = kFrameHeader + m_reading.page;
+        std::size_t last_with_salts = 0;
+        for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
+            if (salts_match(at)) {
+                last_with_salts = at;
+            }
+        }
+        std::vector<WalFrame> frames;
+        std::uint32_t stored[2] = {big_endian(m_bytes + 24), big_endian(m_bytes + 28)};
+        bool replaying = m_header_ok;
+        for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
+            const unsigned char* header = m_bytes + at;
+            std::uint32_t local[2] = {stored[0], stored[1]};
+            wal_checksum(header, 8, m_big, local);
+            wal_checksum(header + kFrameHeader, m_reading.page, m_big, local);
+            stored[0] = big_endian(header + 16);
+            stored[1] = big_endian(header + 20);
+            const bool chain_ok = local[0] == stored[0] && local[1] == stored[1];
+            if (!salts_match(at) && !chain_ok && at > last_with_salts) {
+                break;
+            }
+            replaying = replaying && salts_match(at) && chain_ok;
+            frames.push_back({at, big_endian(header + 4) != 0, replaying});
+        }
+        return frames;
+    }
+
+    // How many frames SQLite replays: those up to its last commit.
+    std::size_t replayed_commits(const std::vector<WalFrame>& frames) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < frames.size() && frames[i].replayed; ++i) {
+            if (frames[i].commit) {
+                end = i + 1;
+                m_reading.pages_after = big_endian(m_bytes + frames[i].at + 4);
+            }
+        }
+        for (std::size_t i = 0; i < end; ++i) {
+            m_reading.replayed.push_back(frames[i].at);
+        }
+        return end;
+    }
+
+    // How many frames the database file already holds: up to the last commit after which
+    // every page the log wrote so far reads in the file as the log last wrote it.
+    std::size_t checkpointed_commits(const std::vector<WalFrame>& frames) const {
+        std::map<std::size_t, std::size_t> latest;
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            latest[big_endian(m_bytes + frames[i].at)] = frames[i].at;
+            if (frames[i].commit && in_database(latest)) {
+                end = i + 1;
+            }
+        }
+        return end;
+    }
+
+    bool in_database(const std::map<std::size_t, std::size_t>& latest) const {
+        for (const auto& [page_number, at] : latest) {
+            const std::size_t offset = (page_number - 1) * m_reading.page;
+            if (page_number == 0 || offset + m_reading.page > m_database.size() ||
+                m_database.compare(offset, m_reading.page, m_wal, at + kFrameHeader,
+                                   m_reading.page) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::string& m_wal;
+    const std::string& m_database;
+    const unsigned char* m_bytes;
+    bool m_big = false;
+    bool m_header_ok = false;
+    WalReading m_reading;
+};
+
+WalReading read_wal(const std::string& wal, const std::string& database) {
+    return WalReader(wal, database).read();
+}
+
+// The database file with what its write-ahead log commits folded in, as SQLite would read it,
+// marked as a file without a log (so that it can be opened from memory).
+std::string replayed_image(const std::string& database, const std::string& wal,
+                           const WalReading& reading) {
+    std::string image = database;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
+    for (std::size_t at : reading.replayed) {
+        const std::size_t page_number = big_endian(bytes + at);
+        if (page_number == 0) {
             continue;
         }
-        wal_checksum(header, 8, big, sum);
-        wal_checksum(header + kFrameHeader, page, big, sum);
-        // The damaged frame itself may be a write torn by a crash, never acknowledged: only
-        // commits after it count.
-        if (sum[0] != big_endian(header + 16) || sum[1] != big_endian(header + 20)) {
-            damaged = true;
-            damaged_frame = frame;
+        const std::size_t offset = (page_number - 1) * reading.page;
+        if (image.size() < offset + reading.page) {
+            image.resize(offset + reading.page, '\0');
+        }
+        image.replace(offset, reading.page, wal, at + kFrameHeader, reading.page);
+    }
+    if (reading.pages_after > 0) {
+        image.resize(std::size_t{reading.pages_after} * reading.page, '\0');
+    }
+    if (image.size() >= 100) {
+        image[18] = 1;
+        image[19] = 1;
+    }
+    return image;
+}
+
+// SQLite replays a write-ahead log up to its first damaged frame and silently drops the
+// rest: the debug log says so, with the number of writes dropped. Returns that number.
+int report_damaged_wal(const std::filesystem::path& file) {
+    const std::string wal = read_whole(sibling(file, "-wal"));
+    const WalReading reading = read_wal(wal, read_whole(file));
+    if (reading.lost_commits == 0) {
+        return 0;
+    }
+    const std::string where = reading.damaged_frame == 0
+                                  ? std::string("in its header")
+                                  : "at frame " + std::to_string(reading.damaged_frame);
+    DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged " + where +
+                    "; the " + std::to_string(reading.lost_commits) +
+                    " writes from there on are lost");
+    return reading.lost_commits;
+}
+
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(text ? text : "",
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// The store only ever writes each value in its own type; a value in another form (a file
+// edited by hand, or by another program) is read when it is whole and in range, and otherwise
+// reported with what is used instead.
+template <typename Used>
+void report_unreadable(std::string_view key, std::string_view held, const Used& used) {
+    std::ostringstream text;
+    text << "prefs: key '" << key << "' holds " << held << "; it is read as " << used;
+    DebugLog::write(text.str());
+}
+
+int read_int(std::string_view key, sqlite3_stmt* statement, int column, int fallback) {
+    std::int64_t value = 0;
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(statement, column);
+    } else {
+        const std::string text = column_text(statement, column);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (sqlite3_column_type(statement, column) != SQLITE_TEXT || error != std::errc() ||
+            end != text.data() + text.size()) {
+            report_unreadable(key, "'" + text + "', which is not a whole number", fallback);
+            return fallback;
         }
     }
-    if (lost_commits > 0) {
-        DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged at frame " +
-                        std::to_string(damaged_frame) + "; the " + std::to_string(lost_commits) +
-                        " writes from there on are lost");
+    const std::int64_t low = std::numeric_limits<int>::min();
+    const std::int64_t high = std::numeric_limits<int>::max();
+    if (value < low || value > high) {
+        const int nearest = static_cast<int>(std::clamp(value, low, high));
+        report_unreadable(key, std::to_string(value) + ", beyond a 32-bit integer", nearest);
+        return nearest;
     }
+    return static_cast<int>(value);
+}
+
+float read_float(std::string_view key, sqlite3_stmt* statement, int column, float fallback) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL:
+            // SQLite stores a NaN as NULL.
+            return std::numeric_limits<float>::quiet_NaN();
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return static_cast<float>(sqlite3_column_double(statement, column));
+        default:
+            break;
+    }
+    const std::string text = column_text(statement, column);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (sqlite3_column_type(statement, column) != SQLITE_TEXT || error != std::errc() ||
+        end != text.data() + text.size()) {
+        report_unreadable(key, "'" + text + "', which is not a number", fallback);
+        return fallback;
+    }
+    return static_cast<float>(value);
 }
 
 }  // namespace
@@ -192,6 +438,8 @@ public:
     // A store in memory holding what source holds; an empty one when source is null or
     // cannot be read (the reason is in the debug log).
     static std::unique_ptr<Database> memory_copy(sqlite3* source);
+    // The same from the bytes of a database file; an empty one when they do not serve.
+    static std::unique_ptr<Database> memory_image(const std::string& image);
     ~Database() {
         m_statements.clear();
         sqlite3_close(m_db);
@@ -250,8 +498,11 @@ public:
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
 
+    static std::unique_ptr<Database> empty_memory();
     std::optional<OpenFailure> set_up(Storage storage);
-    std::optional<OpenFailure> check_schema();
+    // set_up for a store in memory, dropping what does not serve as a store.
+    void set_up_in_memory();
+    std::optional<OpenFailure> check_schema(bool& empty);
     sqlite3_stmt* prepare(const char* sql);
     // The connection's last error, corrupt when SQLite found the file damaged or foreign.
     OpenFailure last_failure() const;
@@ -299,34 +550,65 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::open(const std::string
 }
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_copy(sqlite3* source) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-        // Only running out of memory gets here; nothing sensible can go on without a store.
-        DebugLog::write("prefs: cannot create an in-memory store");
-        std::abort();
-    }
-    std::unique_ptr<Database> database(new Database(db));
+    std::unique_ptr<Database> database = empty_memory();
     if (source) {
-        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+        sqlite3_backup* backup = sqlite3_backup_init(database->m_db, "main", source, "main");
         const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
             const char* why = backup ? sqlite3_errstr(rc) : sqlite3_errmsg(source);
             DebugLog::write(std::string("prefs: cannot read the saved preferences (") + why +
                             "); starting from none");
-            sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+            sqlite3_exec(database->m_db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
         }
     }
-    if (auto failure = database->set_up(Storage::memory)) {
+    database->set_up_in_memory();
+    return database;
+}
+
+std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_image(const std::string& image) {
+    std::unique_ptr<Database> database = empty_memory();
+    if (!image.empty()) {
+        const auto size = static_cast<sqlite3_int64>(image.size());
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+        if (!copy) {
+            DebugLog::write("prefs: cannot create an in-memory store");
+            std::abort();
+        }
+        std::memcpy(copy, image.data(), image.size());
+        const int rc =
+            sqlite3_deserialize(database->m_db, "main", copy, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        if (rc != SQLITE_OK) {
+            DebugLog::write(std::string("prefs: cannot read the saved preferences (") +
+                            sqlite3_errstr(rc) + "); starting from none");
+        }
+    }
+    database->set_up_in_memory();
+    return database;
+}
+
+std::unique_ptr<PrefStore::Database> PrefStore::Database::empty_memory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        // Only running out of memory gets here; nothing sensible can go on without a store.
+        DebugLog::write("prefs: cannot create an in-memory store");
+        std::abort();
+    }
+    return std::unique_ptr<Database>(new Database(db));
+}
+
+void PrefStore::Database::set_up_in_memory() {
+    if (auto failure = set_up(Storage::memory)) {
         DebugLog::write("prefs: the saved preferences cannot be used (" + failure->why +
                         "); starting from none");
-        sqlite3_exec(db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
-        if (auto again = database->set_up(Storage::memory)) {
+        m_statements.clear();
+        sqlite3_exec(m_db, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+        if (auto again = set_up(Storage::memory)) {
             DebugLog::write("prefs: cannot create an in-memory store (" + again->why + ")");
             std::abort();
         }
     }
-    return database;
 }
 
 PrefStore::OpenFailure PrefStore::Database::last_failure() const {
@@ -340,6 +622,19 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     }
     // A second copy of the game holding the file waits a little rather than failing at once.
     sqlite3_busy_timeout(m_db, 1000);
+    // Checked before anything is written, so that a file that is not ours is left untouched.
+    auto check = query_texts(m_db, "PRAGMA quick_check");
+    if (!check) {
+        return last_failure();
+    }
+    if (check->empty() || check->front() != "ok") {
+        return OpenFailure{
+            "integrity check failed: " + (check->empty() ? std::string() : check->front()), true};
+    }
+    bool empty = false;
+    if (auto failure = check_schema(empty)) {
+        return failure;
+    }
     auto mode = query_texts(m_db, "PRAGMA journal_mode=WAL");
     if (!mode || mode->empty()) {
         return last_failure();
@@ -350,16 +645,8 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     if (!query_texts(m_db, "PRAGMA synchronous=NORMAL")) {
         return last_failure();
     }
-    auto check = query_texts(m_db, "PRAGMA quick_check");
-    if (!check) {
+    if (empty && sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return last_failure();
-    }
-    if (check->empty() || check->front() != "ok") {
-        return OpenFailure{
-            "integrity check failed: " + (check->empty() ? std::string() : check->front()), true};
-    }
-    if (auto failure = check_schema()) {
-        return failure;
     }
     m_put = prepare(
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -374,22 +661,16 @@ std::optional<PrefStore::OpenFailure> PrefStore::Database::set_up(Storage storag
     return std::nullopt;
 }
 
-// An empty file gets the table; a file that holds anything else than our table is not ours.
-std::optional<PrefStore::OpenFailure> PrefStore::Database::check_schema() {
-    auto columns = query_texts(m_db, "SELECT name FROM pragma_table_info('prefs')");
-    auto objects = query_texts(m_db, "SELECT name FROM sqlite_schema");
-    if (!columns || !objects) {
+// A file that holds anything else than our one table, made as we make it, is not ours (a
+// database of something else may hold a table of that name); an empty one is to get it.
+std::optional<PrefStore::OpenFailure> PrefStore::Database::check_schema(bool& empty) {
+    auto objects = query_texts(m_db, "SELECT sql FROM sqlite_schema");
+    if (!objects) {
         return last_failure();
     }
-    if (objects->empty()) {
-        if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return last_failure();
-        }
-        return std::nullopt;
-    }
-    const std::vector<std::string> expected = {"key", "type", "value"};
-    if (*columns != expected) {
-        return OpenFailure{"the file holds no preference table", true};
+    empty = objects->empty();
+    if (!empty && *objects != std::vector<std::string>{kCreateTable}) {
+        return OpenFailure{"the file holds something else than the preference table", true};
     }
     return std::nullopt;
 }
@@ -411,6 +692,14 @@ PrefStore::~PrefStore() = default;
 
 namespace {
 
+std::optional<PrefStore::FileId> file_id(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return PrefStore::FileId{status.st_dev, status.st_ino};
+}
+
 void remove_store_files(const std::filesystem::path& file) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -423,14 +712,19 @@ void remove_store_files(const std::filesystem::path& file) {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
-    report_damaged_wal(file);
+    std::string notice;
+    if (const int lost = report_damaged_wal(file); lost > 0) {
+        notice = std::to_string(lost) + " writes were lost from the damaged write-ahead log";
+    }
     OpenFailure failure;
     if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
-        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+        return on_disk(std::move(db), file, notice);
     }
     if (!failure.corrupt) {
-        return keep_in_memory(file, existed ? MemoryStart::copy_of_file : MemoryStart::empty,
-                              failure.why);
+        auto store = keep_in_memory(file, existed ? MemoryStart::copy_of_file : MemoryStart::empty,
+                                    failure.why);
+        store->m_notice = notice;
+        return store;
     }
     std::filesystem::path aside = move_aside(file);
     if (aside.empty()) {
@@ -440,11 +734,24 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     }
     DebugLog::write("prefs: " + file.string() + " is unusable (" + failure.why +
                     "); moved aside to " + aside.string() + ", starting a fresh store");
+    notice = "the save was damaged and is kept aside as " + aside.string();
     if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
-        return std::unique_ptr<PrefStore>(new PrefStore(std::move(db), ""));
+        return on_disk(std::move(db), file, notice);
     }
     DebugLog::write("prefs: cannot create " + file.string() + " (" + failure.why + ")");
-    return keep_in_memory(file, MemoryStart::empty, failure.why);
+    auto store = keep_in_memory(file, MemoryStart::empty, failure.why);
+    store->m_notice = notice;
+    return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::on_disk(std::unique_ptr<Database> db,
+                                              const std::filesystem::path& file,
+                                              const std::string& notice) {
+    std::unique_ptr<PrefStore> store(new PrefStore(std::move(db), ""));
+    store->m_file = file;
+    store->m_file_id = file_id(file);
+    store->m_notice = notice;
+    return store;
 }
 
 // The file may be sound and only out of reach for now (read-only, a full disk, a folder that
@@ -453,10 +760,12 @@ std::unique_ptr<PrefStore> PrefStore::keep_in_memory(const std::filesystem::path
                                                      MemoryStart start, const std::string& why) {
     std::unique_ptr<Database> db;
     if (start == MemoryStart::copy_of_file) {
-        sqlite3* source = nullptr;
-        sqlite3_open_v2(file.string().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-        db = Database::memory_copy(source);
-        sqlite3_close(source);
+        // Read by hand rather than through SQLite, which cannot open a file with a
+        // write-ahead log where it may not make the log's shared-memory file beside it (a
+        // read-only folder or mount, a full disk).
+        const std::string database = read_whole(file);
+        const std::string wal = read_whole(sibling(file, "-wal"));
+        db = Database::memory_image(replayed_image(database, wal, read_wal(wal, database)));
     } else {
         // Whatever the failed first start made is empty or half made.
         remove_store_files(file);
@@ -474,18 +783,80 @@ std::unique_ptr<PrefStore> PrefStore::in_memory() {
 
 // The file keeps its last committed state; the values, with the one that failed, live on in
 // memory.
-void PrefStore::stop_saving() {
-    m_failure = m_db->last_error();
+void PrefStore::stop_saving(const std::string& why) {
+    m_failure = why;
+    m_file_id.reset();
     m_db = Database::memory_copy(m_db->handle());
     DebugLog::write(
         "prefs: the save file stays at its last good state and preferences are "
         "kept in memory for this run, so progress is not saved");
 }
 
+// Writes would go on reaching a file that is no longer the save: one deleted (alone or with
+// its folder) lives on, unlinked, only as long as the run; one replaced is somebody else's.
+void PrefStore::check_file() {
+    const std::optional<FileId> now = file_id(m_file);
+    if (now == m_file_id) {
+        return;
+    }
+    // The log left at the path would be replayed into whatever file comes to stand there: its
+    // writes go into the file it belongs to, wherever that went, and it is emptied.
+    sqlite3_wal_checkpoint_v2(m_db->handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (now) {
+        DebugLog::write("prefs: " + m_file.string() +
+                        " was replaced by another file while the game ran; that file is left as "
+                        "it is");
+        stop_saving("the save file was replaced by another one");
+        return;
+    }
+    DebugLog::write("prefs: " + m_file.string() +
+                    " was deleted while the game ran; every value is written to it anew");
+    if (auto why = write_anew()) {
+        DebugLog::write("prefs: cannot write " + m_file.string() + " anew (" + *why + ")");
+        stop_saving("the save file was deleted and cannot be written anew");
+    }
+}
+
+// The values move to memory (closing the deleted file, whose leftover files must not be
+// taken for the new one's), are copied into a new file at the save's path, and the store
+// goes on with that file. The reason when that fails; the values stay in memory then.
+std::optional<std::string> PrefStore::write_anew() {
+    m_db = Database::memory_copy(m_db->handle());
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(sibling(m_file, suffix), ec);
+    }
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    const std::string name = m_file.string();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db->handle(), "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK) {
+        return sqlite3_errmsg(m_db->handle());
+    }
+    Statement copy(raw);
+    sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+    OpenFailure failure;
+    std::unique_ptr<Database> db;
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        failure.why = sqlite3_errmsg(m_db->handle());
+    } else {
+        db = Database::open(name, Database::Storage::disk, failure);
+    }
+    if (!db) {
+        remove_store_files(m_file);
+        return failure.why;
+    }
+    m_db = std::move(db);
+    m_file_id = file_id(m_file);
+    return std::nullopt;
+}
+
 template <typename Change>
 void PrefStore::change(JsonObject trace, const Change& apply) {
+    if (m_file_id) {
+        check_file();
+    }
     if (!apply() && m_failure.empty()) {
-        stop_saving();
+        stop_saving(m_db->last_error());
         apply();
     }
     if (!m_failure.empty()) {
@@ -520,24 +891,24 @@ void PrefStore::set_string(std::string_view key, std::string_view value) {
 }
 
 int PrefStore::get_int(std::string_view key, int fallback) const {
-    return m_db->get(key, ValueType::integer, fallback,
-                     [](sqlite3_stmt* s, int column) { return sqlite3_column_int(s, column); });
+    return m_db->get(key, ValueType::integer, fallback, [&](sqlite3_stmt* s, int column) {
+        return read_int(key, s, column, fallback);
+    });
 }
 
 float PrefStore::get_float(std::string_view key, float fallback) const {
-    return m_db->get(key, ValueType::real, fallback, [](sqlite3_stmt* s, int column) {
-        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
-            return std::numeric_limits<float>::quiet_NaN();
-        }
-        return static_cast<float>(sqlite3_column_double(s, column));
+    return m_db->get(key, ValueType::real, fallback, [&](sqlite3_stmt* s, int column) {
+        return read_float(key, s, column, fallback);
     });
 }
 
 std::string PrefStore::get_string(std::string_view key, std::string_view fallback) const {
-    return m_db->get(key, ValueType::text, std::string(fallback), [](sqlite3_stmt* s, int column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return std::string(text ? text : "",
-                           static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+    return m_db->get(key, ValueType::text, std::string(fallback), [&](sqlite3_stmt* s, int column) {
+        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+            report_unreadable(key, "no value", fallback);
+            return std::string(fallback);
+        }
+        return column_text(s, column);
     });
 }
 

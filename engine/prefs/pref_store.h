@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -38,7 +39,9 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // file as it is: the run goes on with its values in memory and the log says why. A first start
 // that fails that way leaves no empty or half-made file behind. A write that fails later does
 // the same: the file keeps its last committed state and the values, the failed one with them,
-// live on in memory for the run.
+// live on in memory for the run. Before each write the store makes sure the file is still
+// the one it opened: deleted, it is written anew with every value; replaced by another file,
+// that file is left alone and the values are kept in memory.
 //
 // Main thread only.
 class PrefStore {
@@ -67,6 +70,17 @@ public:
     // Why progress is not being saved: empty while every write reaches the file, and for a
     // store made in memory on purpose.
     const std::string& failure() const { return m_failure; }
+    // What was lost when the store opened (a damaged save moved aside, writes dropped from a
+    // damaged write-ahead log), for the player to be told once: the first call returns it,
+    // later ones the empty text, as does a store that lost nothing.
+    std::string take_notice() { return std::exchange(m_notice, {}); }
+
+    // Which file the path names, to notice it deleted or replaced.
+    struct FileId {
+        unsigned long device;
+        unsigned long inode;
+        bool operator==(const FileId&) const = default;
+    };
 
 private:
     class Database;
@@ -82,7 +96,12 @@ private:
     PrefStore(std::unique_ptr<Database> database, std::string failure);
     static std::unique_ptr<PrefStore> keep_in_memory(const std::filesystem::path& file,
                                                      MemoryStart start, const std::string& why);
-    void stop_saving();
+    static std::unique_ptr<PrefStore> on_disk(std::unique_ptr<Database> db,
+                                              const std::filesystem::path& file,
+                                              const std::string& notice);
+    void stop_saving(const std::string& why);
+    void check_file();
+    std::optional<std::string> write_anew();
     // Runs the write apply (false when it failed), falls back to memory on a first failure
     // and traces the change.
     template <typename Change>
@@ -90,6 +109,10 @@ private:
 
     std::unique_ptr<Database> m_db;
     std::string m_failure;
+    std::string m_notice;
+    // The save file and which file it was when last checked; none while not saving to it.
+    std::filesystem::path m_file;
+    std::optional<FileId> m_file_id;
 };
 
 // The save folder: the --save-dir option when given, else $XDG_DATA_HOME/bulwark when that is

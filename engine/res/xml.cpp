@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -72,6 +74,8 @@ std::string XmlElement::text() const {
 class XmlDocument::Tree {
 public:
     pugi::xml_document document;
+    // Where each line after the first starts, to turn a node's offset into its line.
+    std::vector<std::size_t> line_starts;
 };
 
 XmlDocument::XmlDocument(std::unique_ptr<Tree> tree) : m_tree(std::move(tree)) {}
@@ -89,7 +93,22 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
         }
         return std::nullopt;
     }
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1)) {
+        tree->line_starts.push_back(at + 1);
+    }
     return XmlDocument(std::move(tree));
+}
+
+int XmlDocument::line_of(const XmlElement& element) const {
+    const std::ptrdiff_t offset = node_of(element.m_node).offset_debug();
+    if (!m_tree || offset < 0) {
+        return 0;
+    }
+    const auto& starts = m_tree->line_starts;
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(offset));
+    return static_cast<int>(after - starts.begin()) + 1;
 }
 
 XmlElement XmlDocument::root() const {

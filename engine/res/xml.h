@@ -49,6 +49,9 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
     XmlElement root() const;
+    // The line (from 1) an element of this document starts on, for messages about it; 0 when
+    // it cannot be told.
+    int line_of(const XmlElement& element) const;
 
 private:
     class Tree;

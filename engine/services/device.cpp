@@ -65,20 +65,24 @@ std::optional<std::string> read_device_id(const std::filesystem::path& file) {
 void write_device_id(const std::filesystem::path& file, const std::string& id) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
+    std::error_code ec;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << id << '\n';
-        if (!out.flush()) {
+        out.close();
+        if (!out) {
+            // A full disk leaves the file made and empty.
+            std::filesystem::remove(temporary, ec);
             DebugLog::write("device: cannot write " + temporary.string() +
                             "; the device id lasts this run only");
             return;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temporary, file, ec);
     if (ec) {
         DebugLog::write("device: cannot write " + file.string() + " (" + ec.message() +
                         "); the device id lasts this run only");
+        std::filesystem::remove(temporary, ec);
     }
 }
 

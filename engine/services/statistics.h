@@ -20,6 +20,8 @@ using EventParams = std::map<std::string, EventValue>;
 
 // File name of the stand-in services' event journal inside the save folder.
 inline constexpr const char* kEventsFileName = "events.jsonl";
+// The journal's bound: past it, a run starts by keeping only the newest half.
+inline constexpr std::size_t kEventsMaxBytes = 1 << 20;
 
 // The usage-statistics SDK: started with an application key and a channel, told the account,
 // sent named events, and ended.
@@ -49,7 +51,9 @@ public:
 
 // Where the stand-ins put their events: one JSON line each,
 // {"service":..,"name":..,"params":{..}}, appended to events.jsonl in the save folder (when
-// there is one) and recorded in the trace as an "event" line with the same fields.
+// there is one) and recorded in the trace as an "event" line with the same fields. The file
+// is kept within kEventsMaxBytes from one run to the next; a write that fails (a full disk)
+// leaves the file as it was and the rest of the run's events go to the trace only.
 class EventJournal {
 public:
     explicit EventJournal(const std::optional<std::filesystem::path>& save_dir);

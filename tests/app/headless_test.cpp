@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -171,6 +172,50 @@ TEST_F(Headless, ASaveFolderThatCannotBeWrittenIsToldOnTheMenuAndInTheLog) {
     std::string t = trace("blocked");
     EXPECT_NE(t.find("progress is not saved"), std::string::npos) << t;
     EXPECT_NE(t.find(prompt), std::string::npos) << t;
+}
+
+// A save found damaged and moved aside is told once, on the first showing of the menu.
+TEST_F(Headless, ADamagedSaveIsToldOnTheMenuOnce) {
+    const std::string prompt = R"("kind":"prompt","id":2014)";
+    dir.write("damaged-save/prefs.db", std::string(5000, 'Z'));
+    Outcome r = run(common("damaged") + " --frames 10");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string t = trace("damaged");
+    EXPECT_NE(t.find("moved aside"), std::string::npos) << t;
+    const std::size_t first = t.find(prompt);
+    ASSERT_NE(first, std::string::npos) << t;
+    EXPECT_EQ(t.find(prompt, first + 1), std::string::npos);
+    EXPECT_EQ(t.find(R"("kind":"prompt","id":2013)"), std::string::npos);
+    ASSERT_EQ(run(common("damaged") + " --frames 10").status, 0);
+    EXPECT_EQ(trace("damaged").find(prompt), std::string::npos);
+}
+
+// A trace that stops taking lines, at the first one or on a disk that fills up during the run,
+// stops the run with a message.
+TEST_F(Headless, ATraceThatFailsToTakeALineStopsTheRun) {
+    const std::string play = " --headless --frames 3000 --save-dir " +
+                             (dir.path() / "save").string() + " --scenario " +
+                             dir.write("level.txt",
+                                       "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+                                       "at 0.1 post play_director s:\"level1,start\"\n")
+                                 .string();
+    Outcome full_device = run("--trace /dev/full" + play);
+    EXPECT_EQ(full_device.status, 1);
+    EXPECT_NE(full_device.output.find("cannot write the trace /dev/full (No space left on device)"),
+              std::string::npos)
+        << full_device.output;
+
+    bulwark::testing::SmallDisk disk;
+    if (auto why = disk.mount(16)) {
+        GTEST_SKIP() << *why;
+    }
+    const std::filesystem::path trace_file = disk.path() / "trace.jsonl";
+    Outcome filled = run("--trace " + trace_file.string() + play);
+    EXPECT_EQ(filled.status, 1);
+    EXPECT_NE(filled.output.find("cannot write the trace " + trace_file.string()),
+              std::string::npos)
+        << filled.output;
+    EXPECT_GT(std::filesystem::file_size(trace_file), 8u * 1024u);
 }
 
 TEST_F(Headless, ATraceThatCannotBeWrittenStopsTheRunAtStart) {

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game_host.h"
+#include "app/scenario.h"
+#include "app/scenario_player.h"
+#include "engine/base/log.h"
+#include "tests/support/headless_run.h"
 
 namespace bulwark::app {
 namespace {
@@ -29,8 +31,7 @@ class LevelPlays : public ::testing::Test {
 protected:
     LevelPlays() {
         GameHost::Config config;
-        const char* source = std::getenv("BULWARK_SOURCE_DIR");
-        config.assets_root = std::filesystem::path(source ? source : ".") / "content/assets";
+        config.assets_root = testing::source_dir() / "content" / "assets";
         config.seed = 7;
         config.local_time_ms = 1767268800000;
         m_host = std::make_unique<GameHost>(config);
@@ -56,6 +57,32 @@ protected:
     void start_level() {
         post("start_game", {"level1,start", "1"});
         post("play_director", {"level1,start"});
+    }
+    // Level 1 won as its scenario of the level tests wins it, and back to the main menu. The
+    // scenario starts the level unless it has been restarted already.
+    void win_level1(bool started) {
+        ScenarioParse parsed =
+            load_scenario(testing::source_dir() / "tests" / "levels" / "level1_won.scenario");
+        ASSERT_FALSE(parsed.error);
+        if (started) {
+            std::erase_if(parsed.actions, [](const ScenarioAction& a) {
+                return a.kind == ScenarioAction::Kind::post;
+            });
+        }
+        ScenarioPlayer player(std::move(parsed.actions), *m_host);
+        bool won = false;
+        for (int frame = 1; frame < 200 * 60 && !won; ++frame) {
+            m_host->input().begin_frame();
+            player.before_frame(frame / 60.0);
+            m_host->world().step(1.0f / 60.0f);
+            const engine::SceneObject* page =
+                m_host->world().find_path("UI Root (2D)/GameEndUI/winning");
+            won = page && page->active_in_hierarchy();
+        }
+        ASSERT_TRUE(won);
+        run(0.5f);
+        click("GameEndUI/winning/main");
+        run(1.0f);
     }
     // A defeat revived by an ad, then a second defeat that shows the end page.
     void defeat_twice() {
@@ -85,6 +112,7 @@ protected:
                 start_level();
             }
             run(8.0f);
+            EXPECT_EQ(m_host->world().scene_name(), "level") << "play " << i;
             counts.push_back(objects());
             started = leave();
             run(1.0f);
@@ -92,7 +120,16 @@ protected:
         return counts;
     }
 
+    // A missing asset or a script error means the plays did not go as a player's would.
+    engine::LogCapture m_log;
     std::unique_ptr<GameHost> m_host;
+
+    void TearDown() override {
+        for (const std::string& line : m_log.lines()) {
+            EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+            EXPECT_EQ(line.find("错误"), std::string::npos) << line;
+        }
+    }
 };
 
 std::string listed(const std::vector<std::size_t>& counts) {
@@ -108,7 +145,7 @@ std::string listed(const std::vector<std::size_t>& counts) {
 // (a muzzle flash or a damage number more or less) and makes what is made on first use; a leak
 // grows the count play after play.
 void expect_flat(const std::vector<std::size_t>& counts) {
-    ASSERT_GE(counts.size(), 3u);
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(kPlays));
     const std::vector<std::size_t> later(counts.begin() + 1, counts.end());
     const std::vector<std::size_t> second_play(later.size(), later.front());
     EXPECT_EQ(later, second_play) << "objects at the same point of each play: " << listed(counts);
@@ -146,6 +183,26 @@ TEST_F(LevelPlays, AWinBackToTheMenu) {
         click("GameEndUI/winning/main");
         return false;
     }));
+}
+
+// Restarts of a level and then a win must leave the next level as one win alone leaves it.
+TEST_F(LevelPlays, RestartsThenAWinLeaveTheNextLevelWhole) {
+    auto next_level = [&] {
+        post("start_game", {"level2,start", "2"});
+        post("play_director", {"level2,start"});
+        run(8.0f);
+        return objects();
+    };
+    win_level1(false);
+    const std::size_t after_a_win = next_level();
+    start_level();
+    for (int i = 0; i < 8; ++i) {
+        run(8.0f);
+        defeat_twice();
+        click("game_over/fail/Restart");
+    }
+    win_level1(true);
+    EXPECT_EQ(next_level(), after_a_win);
 }
 
 }  // namespace

@@ -135,4 +135,25 @@ TEST(Scenario, AKeyMayBeHeldForATimeAndTheFocusGoesOutAndIn) {
     EXPECT_FLOAT_EQ(parsed.actions[3].over, 0.0f);
 }
 
+// What is not a scenario file is refused before anything is read whole: a folder, an endless
+// device, a file that cannot be opened.
+TEST(Scenario, AFileThatIsNoScenarioIsRefusedWithoutReadingItWhole) {
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/tmp", "/tmp:0: is a folder, not a scenario file"},
+        {"/dev/zero", "/dev/zero:0: is longer than 16 MiB"},
+        {"/nonexistent/s.txt", "/nonexistent/s.txt:0: cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto parsed = bulwark::app::load_scenario(c.path);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->str(), c.error);
+        EXPECT_TRUE(parsed.actions.empty());
+    }
+}
+
 }  // namespace

@@ -35,15 +35,46 @@ TEST_F(UnitCoreTest, TheSectionIsTheObjectNameWithoutEveryCloneSuffix) {
     EXPECT_FLOAT_EQ(unit.m_retard, 1.0f);
 }
 
-TEST_F(UnitCoreTest, AMissingKeyStopsTheReadAtThatKey) {
-    // "zombie_broken" has hp and speed but no range.
-    engine::SceneObject& object = world.create_object("zombie_broken");
-    auto& unit = object.add_component<unit_base>();
-    EXPECT_THROW(unit.load_config(), std::invalid_argument);
-    EXPECT_EQ(unit.m_max_hp, 55);
-    EXPECT_FLOAT_EQ(unit.m_speed, 2.0f);
-    EXPECT_FLOAT_EQ(unit.m_retard, 0.0f);
-    EXPECT_FALSE(unit.m_isLoadXml);
+// A key that is missing, is no number or is out of range keeps the template's own value and
+// is reported with the file, the line and the key; the other keys are read.
+TEST_F(UnitCoreTest, AKeyThatDoesNotServeKeepsTheTemplatesOwnValue) {
+    struct Case {
+        const char* section;
+        int line;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"zombie_broken",
+         13,
+         {"range: is missing", "attack: is missing", "gold: is missing",
+          "track_range: is missing"}},
+        {"zombie_bad",
+         14,
+         {"hp: \"-5\" is below 1; keeping 33", "speed: \"abc\" is not a number; keeping 0.25",
+          "gold: \"-2147483648\" is below 0; keeping 4",
+          "track_range: \"nan\" is not a number; keeping 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        log.clear();
+        engine::SceneObject& object = world.create_object(c.section);
+        auto& unit = object.add_component<unit_base>();
+        // The template's own values.
+        unit.m_max_hp = 33;
+        unit.m_speed = 0.25f;
+        unit.m_gold = 4;
+        unit.load_config();
+        EXPECT_TRUE(unit.m_isLoadXml);
+        EXPECT_EQ(unit.m_max_hp, c.line == 13 ? 55 : 33);
+        EXPECT_FLOAT_EQ(unit.m_speed, c.line == 13 ? 2.0f : 0.25f);
+        EXPECT_EQ(unit.m_gold, 4);
+        for (const std::string& fault : c.logged) {
+            EXPECT_TRUE(log.contains("脚本错误 config/config.xml line " + std::to_string(c.line) +
+                                     " <config type=\"" + c.section + "\">, key " + fault))
+                << fault << "\n"
+                << (log.lines().empty() ? "" : log.lines()[0]);
+        }
+    }
 }
 
 TEST_F(UnitCoreTest, DamageBelowZeroIsKeptUntilReadAndADeadUnitTakesNoMore) {

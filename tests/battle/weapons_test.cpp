@@ -141,6 +141,33 @@ struct ReloadCase {
 
 // The upgrade is held in percent: 2 s less 20 % is 1.6 s, two levels of 20 % leave 60 %, 1.2 s;
 // a negative upgrade saves nothing, and only the character's reload is shortened.
+// A gun's section with values it cannot use: each keeps the template's own and is reported
+// with the file, the line and the key; the good ones are read.
+TEST_F(WeaponsTest, AGunKeepsItsOwnValuesWhereItsSectionHasNoUsableOne) {
+    engine::SceneObject& owner = world.create_object("shooter");
+    owner.add_component<unit_base>();
+    engine::SceneObject& object = world.create_object("faulty", &owner);
+    auto& gun = object.add_component<hand_gun>();
+    gun.m_unit = &owner;
+    engine::SceneObject& shot = world.create_object("bullet", &object);
+    shot.add_component<bullet>().m_damage = 9;
+    shot.set_active(false);
+    gun.m_bullet = &shot;
+    gun.m_clip_max = 3;
+    gun.static_design_interval = 0.25f;
+    step_by(kEighth);
+    EXPECT_EQ(shot.get_component<bullet>()->m_damage, 9);
+    EXPECT_EQ(gun.m_bullet_max, 6);
+    EXPECT_EQ(gun.m_clip_max, 3);
+    EXPECT_FLOAT_EQ(gun.static_reload_time, 1.5f);
+    EXPECT_FLOAT_EQ(gun.static_design_interval, 0.25f);
+    const std::string element = "脚本错误 config/config.xml line 20 <config type=\"gun_faulty\">, ";
+    EXPECT_TRUE(log.contains(element + "key attack: \"nan\" is not an integer; keeping 9"));
+    EXPECT_TRUE(log.contains(element + "key clip: \"0\" is below 1; keeping 3"));
+    EXPECT_TRUE(log.contains(element + "key design_interval: \"0\" is not above 0; keeping 0.25"))
+        << ::testing::PrintToString(log.lines());
+}
+
 TEST_F(WeaponsTest, ReloadUpgradeShortensOnlyTheCharactersReload) {
     const ReloadCase cases[] = {{"player", 20.0f, 1.6f},
                                 {"player", 40.0f, 1.2f},

@@ -94,7 +94,7 @@ TEST_F(ConfigTest, SectionValuesSplitAtTheFirstCommaAndReadUpToTheFirstMissingIn
 }
 
 struct TableLookup {
-    std::string (config::*get)(int, std::string_view) const;
+    ConfigText (config::*get)(int, std::string_view) const;
     int id;
     const char* key;
     const char* value;
@@ -246,6 +246,95 @@ TEST_F(ConfigTest, GetTextAssetReadsTheFileAnewAtEveryCall) {
     EXPECT_EQ(c.GetTextAsset("config/level9"), "first");
     assets_dir.write("config/level9.xml", "second");
     EXPECT_EQ(c.GetTextAsset("config/level9"), "second");
+}
+
+// A number a reader takes from a section: what is missing, is no number or is out of range is
+// reported with the file, the line and the key, and the field keeps its own value.
+TEST_F(ConfigTest, NumbersThatDoNotServeAreReportedWithWhereTheyAreAndTheFieldIsKept) {
+    const char* xml = R"(<configs>
+    <config type="level_data" v0="level_num,20"/>
+    <config type="gun_test" v0="clip,0" v1="bullet,-5" v2="attack,nan" v3="speed,abc"
+            v4="reload,0" v5="design_interval,0" v6="gold,-2147483648" v7="hp,12"
+            v8="range,2.5"/>
+</configs>)";
+    config& c = load(xml);
+    struct IntCase {
+        const char* key;
+        int least;
+        int read;  // the field starts at 7
+        const char* logged;
+    };
+    const IntCase ints[] = {
+        {"clip", 1, 7, "key clip: \"0\" is below 1; keeping 7"},
+        {"bullet", 1, 7, "key bullet: \"-5\" is below 1; keeping 7"},
+        {"attack", 0, 7, "key attack: \"nan\" is not an integer; keeping 7"},
+        {"gold", 0, 7, "key gold: \"-2147483648\" is below 0; keeping 7"},
+        {"missing", 0, 7, "key missing: is missing; keeping 7"},
+        {"hp", 1, 12, ""},
+    };
+    for (const IntCase& t : ints) {
+        SCOPED_TRACE(t.key);
+        log.clear();
+        int field = 7;
+        c.read("gun_test", t.key, field, t.least);
+        EXPECT_EQ(field, t.read);
+        if (*t.logged) {
+            EXPECT_TRUE(log.contains(std::string("脚本错误 config/config.xml line 3 "
+                                                 "<config type=\"gun_test\">, ") +
+                                     t.logged))
+                << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+    }
+    struct FloatCase {
+        const char* key;
+        bool above;
+        float read;  // the field starts at 0.5
+        const char* logged;
+    };
+    const FloatCase floats[] = {
+        {"speed", false, 0.5f, "key speed: \"abc\" is not a number; keeping 0.5"},
+        {"design_interval", true, 0.5f, "key design_interval: \"0\" is not above 0; keeping 0.5"},
+        {"reload", false, 0.0f, ""},
+        {"range", false, 2.5f, ""},
+    };
+    for (const FloatCase& t : floats) {
+        SCOPED_TRACE(t.key);
+        log.clear();
+        float field = 0.5f;
+        c.read("gun_test", t.key, field, 0.0f, t.above);
+        EXPECT_EQ(field, t.read);
+        EXPECT_EQ(log.lines().empty(), !*t.logged);
+        if (*t.logged) {
+            EXPECT_TRUE(log.contains(t.logged)) << log.lines()[0];
+        }
+    }
+    log.clear();
+    int field = 3;
+    c.read("no_section", "hp", field, 1);
+    EXPECT_EQ(field, 3);
+    EXPECT_TRUE(log.contains("config/config.xml (no such element), key hp: is missing"));
+}
+
+TEST_F(ConfigTest, AParseFailureNamesTheFileTheLineAndTheKey) {
+    config& c = load();
+    try {
+        to_int(c.get_fort_list_value(2, "gold_missing"));
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "config/config.xml line 9 <config type=\"fort_data\">, key gold_missing: not an "
+                  "integer: \"null\"");
+    }
+    try {
+        to_float(c.get_config_value("split", "list"));
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "config/config.xml line 3 <config type=\"split\">, key list: not a number: "
+                  "\"a,b,c\"");
+    }
 }
 
 }  // namespace

@@ -245,10 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadPartCase{R"(<part type="ins_unit" v0="1" v1="0" v2="1" v3="1" v4="1"/>)",
                     "part \"ins_unit\" needs 6 arguments, has 5"},
         BadPartCase{R"(<part type="ins_unit" v0="x" v1="0" v2="1" v3="1" v4="1" v5="1"/>)",
-                    "not an integer: \"x\""},
+                    "\"ins_unit\" of config/bad.xml line 1 (s part #0): not an integer: \"x\""},
         // The last four of ins_unit count as 0 when they are not integers.
-        BadPartCase{R"(<part type="ins_unit" v0="1" v1="0" v2="a" v3="" v4="null" v5="1.5"/>)", ""},
+        BadPartCase{R"(<part type="ins_unit" v0="1" v1="0" v2="a" v3="" v4="null" v5="1.5"/>)",
+                    "导演脚本错误 config/bad.xml line 1 (s part #0): ins_unit v2 \"a\" is not an "
+                    "integer; 0 is used"},
+        BadPartCase{R"(<part type="ins_unit" v0="1" v1="0" v2="1" v3="1" v4="1" v5="nan"/>)",
+                    "ins_unit v5 \"nan\" is not an integer; 0 is used"},
         BadPartCase{R"(<part type="InitLevelGlod" v0="null"/>)", "not an integer: \"null\""},
+        BadPartCase{R"(<part type="InitLevelGlod" v0="-2147483648"/>)",
+                    "InitLevelGlod v0 \"-2147483648\" is below 0; 0 is used"},
         BadPartCase{R"(<part type="InitLevelGlod"/>)", "needs 1 arguments, has 0"},
         BadPartCase{R"(<part type="SetPlayerRect" v0="1" v1="2" v2="x" v3="4"/>)",
                     "not a number: \"x\""},
@@ -258,6 +264,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadPartCase{R"(<part type="play_director" v0="nocomma"/>)",
                     "script reference \"nocomma\" has no comma"},
         BadPartCase{R"(<part type="UnknownCommand" v0="1"/>)", ""}));
+
+// A misspelt type in a level script is reported; a script of nothing but other readers' parts
+// (the story panels') is not the director's to judge.
+TEST_F(DirectorTest, AnUnknownTypeAmongCommandsIsReportedWithItsFileAndLine) {
+    assets_dir.write("config/typo.xml",
+                     "<root><s>\n<part type=\"AllEnemyNum\" v0=\"3\"/>\n"
+                     "<part type=\"ins_unti\" v0=\"1\"/></s>\n"
+                     "<story><part type=\"show_speak_text\" v0=\"say\"/></story></root>");
+    levels.play_director("typo,s");
+    EXPECT_TRUE(
+        log.contains("导演脚本错误 config/typo.xml line 3 (s part #1): unknown type "
+                     "\"ins_unti\"; the part does nothing"))
+        << ::testing::PrintToString(log.lines());
+    log.clear();
+    levels.play_director("typo,story");
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
 
 TEST_F(DirectorTest, APartWithoutTheGameStateIsLoggedAndConsumed) {
     world.destroy(game.object());
@@ -273,13 +296,14 @@ TEST_F(DirectorTest, ArgumentsAreTheIndexedAttributesThenTheValueChildren) {
     ASSERT_TRUE(levels.current());
     ASSERT_EQ(levels.current()->lists.size(), 1u);
     EXPECT_EQ(levels.current()->lists[0]->m_string, (Strings{"a", "b", "x", "y"}));
-    EXPECT_TRUE(log.contains("lvl,args part #0 (X) has a value without v"));
+    EXPECT_TRUE(log.contains("config/lvl.xml line 39 (args part #0) (X) has a value without v"));
 }
 
 TEST_F(DirectorTest, MalformedPartsAreLoggedAndTheRestOfTheScriptLoads) {
     EXPECT_EQ(run("lvl,malformed", 4), (Strings{"M1@1", "M2@2"}));
-    EXPECT_TRUE(log.contains("lvl,malformed part #0 has no type; skipped"));
-    EXPECT_TRUE(log.contains("lvl,malformed part #1 (BadDelay) has time_delayed \"soon\""));
+    EXPECT_TRUE(log.contains("config/lvl.xml line 46 (malformed part #0) has no type; skipped"));
+    EXPECT_TRUE(log.contains(
+        "config/lvl.xml line 47 (malformed part #1) (BadDelay) has time_delayed \"soon\""));
 }
 
 struct LoadFailureCase {

@@ -82,11 +82,13 @@ inline constexpr const char* kBattleConfig = R"(<?xml version="1.0" encoding="ut
     <config type="zombie_gunner" v0="hp,120" v1="speed,1" v2="range,1.5" v3="attack,6" v4="gold,8" v5="index,4" v6="bomb_range,0" v7="bomb_attack,0" v8="track_range,6"/>
     <config type="zombie_bomber" v0="hp,80" v1="speed,1" v2="range,1.5" v3="attack,0" v4="gold,6" v5="index,5" v6="bomb_range,4" v7="bomb_attack,60" v8="track_range,6"/>
     <config type="zombie_broken" v0="hp,55" v1="speed,2"/>
+    <config type="zombie_bad" v0="hp,-5" v1="speed,abc" v2="range,1.5" v3="attack,10" v4="gold,-2147483648" v5="index,1" v6="bomb_range,0" v7="bomb_attack,0" v8="track_range,nan"/>
     <config type="gun_handgun" v0="index,1"/>
     <config type="gun_shotgun" v0="index,2"/>
     <config type="gun_sniper" v0="index,3"/>
     <config type="gun_smg" v0="index,4"/>
     <config type="gun_minigun" v0="index,5"/>
+    <config type="gun_faulty" v0="attack,nan" v1="bullet,6" v2="clip,0" v3="reload,1.5" v4="design_interval,0"/>
 </configs>
 )";
 

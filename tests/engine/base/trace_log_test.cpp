@@ -43,6 +43,16 @@ TEST(Trace, StampsEveryLineAndTakesTheDebugLogWhileActive) {
               "\"ints\":[1,-2],\"floats\":[0.1,2],\"strings\":[\"a,b\"],\"bools\":[true]}\n");
 }
 
+TEST(Trace, ALineThatCannotBeWrittenIsKeptAsTheFailureAndNothingMoreIsWritten) {
+    engine::Trace trace("/dev/full");
+    EXPECT_TRUE(trace.ok());
+    trace.write("bus", engine::JsonObject().field("type", "a"));
+    EXPECT_FALSE(trace.ok());
+    EXPECT_EQ(trace.failure(), "No space left on device");
+    trace.write("bus", engine::JsonObject().field("type", "b"));
+    EXPECT_EQ(trace.failure(), "No space left on device");
+}
+
 TEST(JsonObject, WritesShortestFloatsAndNullForNonFinite) {
     engine::JsonObject o;
     o.field("a", 0.1f).field("b", 1.0f / 3.0f).field("c", std::numeric_limits<float>::infinity());

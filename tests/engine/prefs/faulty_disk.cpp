@@ -59,10 +59,6 @@ int characteristics(sqlite3_file* file) {
     sqlite3_file* real = faulty(file)->real();
     return real->pMethods->xDeviceCharacteristics(real);
 }
-int shm_map(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
-    sqlite3_file* real = faulty(file)->real();
-    return real->pMethods->xShmMap(real, page, size, extend, out);
-}
 int shm_lock(sqlite3_file* file, int offset, int n, int flags) {
     sqlite3_file* real = faulty(file)->real();
     return real->pMethods->xShmLock(real, offset, n, flags);
@@ -109,7 +105,7 @@ int FaultyDisk::open(sqlite3_vfs*, const char* name, sqlite3_file* file, int fla
                      int* out_flags) {
     auto* ours = faulty(file);
     ours->base.pMethods = nullptr;
-    if (s_read_only && (flags & SQLITE_OPEN_MAIN_DB)) {
+    if (s_read_only && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL))) {
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     int rc = real_vfs->xOpen(real_vfs, name, ours->real(), flags, out_flags);
@@ -130,7 +126,7 @@ int FaultyDisk::open(sqlite3_vfs*, const char* name, sqlite3_file* file, int fla
                      control,
                      sector_size,
                      characteristics,
-                     shm_map,
+                     &FaultyDisk::shm_map,
                      shm_lock,
                      shm_barrier,
                      shm_unmap,
@@ -146,6 +142,14 @@ int FaultyDisk::write(sqlite3_file* file, const void* data, int amount, sqlite3_
     }
     sqlite3_file* real = faulty(file)->real();
     return real->pMethods->xWrite(real, data, amount, offset);
+}
+
+int FaultyDisk::shm_map(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
+    if (s_read_only) {
+        return SQLITE_CANTOPEN;
+    }
+    sqlite3_file* real = faulty(file)->real();
+    return real->pMethods->xShmMap(real, page, size, extend, out);
 }
 
 int FaultyDisk::truncate(sqlite3_file* file, sqlite3_int64 size) {

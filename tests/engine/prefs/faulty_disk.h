@@ -7,8 +7,9 @@ namespace engine::testing {
 // Stands in for a disk that goes wrong under the preference store: made the default SQLite
 // file system while it lives, it passes everything to the real one except what it is told to
 // fail. A read-only file opens read-only, as the operating system does for a file without
-// write permission (which root, running the tests here, would not see); a full disk fails
-// every write with SQLITE_FULL after creating the file, as a disk without a free block does.
+// write permission (which root, running the tests here, would not see), and its write-ahead
+// log's shared memory cannot be made, as in a read-only folder; a full disk fails every write
+// with SQLITE_FULL after creating the file, as a disk without a free block does.
 class FaultyDisk {
 public:
     FaultyDisk();
@@ -24,6 +25,7 @@ private:
                     int* out_flags);
     static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
     static int truncate(sqlite3_file* file, sqlite3_int64 size);
+    static int shm_map(sqlite3_file* file, int page, int size, int extend, void volatile** out);
 
     static inline bool s_read_only = false;
     static inline bool s_full = false;

@@ -6,17 +6,20 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/engine/prefs/faulty_disk.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
+using bulwark::testing::SmallDisk;
 using bulwark::testing::TempDir;
 
 std::string read_file(const std::filesystem::path& file) {
@@ -117,6 +120,21 @@ std::string truncated_store(const TempDir& dir) {
     return whole.substr(0, whole.size() / 2);
 }
 
+// A database of some other program that holds a table like ours among its own.
+std::string foreign_database(const TempDir& dir) {
+    std::filesystem::path file = dir.path() / "foreign.db";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key, type, value);"
+                           "CREATE TABLE scores(name, points);"
+                           "INSERT INTO prefs VALUES('dia', 0, 5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return read_file(file);
+}
+
 class PrefStoreCorrupt : public ::testing::Test {
 protected:
     TempDir m_dir;
@@ -140,6 +158,7 @@ TEST_F(PrefStoreCorrupt, BadFileIsMovedAsideUnderADatedNameAndAFreshStoreIsUsed)
         {"store header then garbage",
          std::string("SQLite format 3\0", 16) + std::string(4000, '\x01')},
         {"truncated store", truncated_store(m_dir)},
+        {"another program's database", foreign_database(m_dir)},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +168,7 @@ TEST_F(PrefStoreCorrupt, BadFileIsMovedAsideUnderADatedNameAndAFreshStoreIsUsed)
             LogCapture log;
             auto store = PrefStore::open(m_file);
             EXPECT_TRUE(log.contains("moved aside"));
+            EXPECT_NE(store->take_notice().find("kept aside"), std::string::npos);
             EXPECT_TRUE(log.contains(m_file.string()));
             EXPECT_FALSE(store->has_key("k0"));
             store->set_int("fresh", 1);
@@ -298,8 +318,71 @@ TEST_F(PrefStoreFaultyDisk, FullDiskOnAFirstStartLeavesNoFileBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
 }
 
+// The save taken away while the game runs: a deleted save is written anew with every value,
+// a replaced one is left to whoever replaced it and the values go on in memory.
+TEST_F(PrefStoreCorrupt, ASaveDeletedOrReplacedWhileRunningIsNoticed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& save)> take_away;
+        bool saving_after;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the save folder deleted",
+         [](const auto& save) { std::filesystem::remove_all(save.parent_path()); }, true,
+         "was deleted while the game ran"},
+        {"the save file deleted", [](const auto& save) { std::filesystem::remove(save); }, true,
+         "was deleted while the game ran"},
+        {"the save file replaced",
+         [](const auto& save) {
+             const std::filesystem::path other = save.parent_path() / "other.db";
+             PrefStore::open(other)->set_int("dia", 1);
+             std::filesystem::rename(other, save);
+         },
+         false, "was replaced by another file"},
+        {"the folder deleted and a file put in its place",
+         [](const auto& save) {
+             std::filesystem::remove_all(save.parent_path());
+             std::ofstream(save.parent_path()) << "in the way";
+         },
+         false, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path save = m_dir.path() / c.name / kPrefsFileName;
+        std::filesystem::create_directories(save.parent_path());
+        const std::filesystem::path trace_file = m_dir.path() / (std::string(c.name) + ".jsonl");
+        {
+            Trace trace(trace_file.string());
+            Trace::set_active(&trace);
+            auto store = PrefStore::open(save);
+            store->set_int("gold", 500);
+            store->set_int("dia", 7);
+            c.take_away(save);
+            LogCapture log;
+            store->set_int("dia", 8);
+            store->set_int("dia", 9);
+            EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines()[0]);
+            EXPECT_EQ(store->failure().empty(), c.saving_after) << store->failure();
+            EXPECT_EQ(store->get_int("gold"), 500);
+            EXPECT_EQ(store->get_int("dia"), 9);
+            Trace::set_active(nullptr);
+        }
+        const std::string trace = read_file(trace_file);
+        EXPECT_EQ(trace.find(R"("value":9,"saved":false)") == std::string::npos, c.saving_after)
+            << trace;
+        if (c.saving_after) {
+            auto reopened = PrefStore::open(save);
+            EXPECT_EQ(reopened->get_int("gold"), 500);
+            EXPECT_EQ(reopened->get_int("dia"), 9);
+        } else if (std::filesystem::is_regular_file(save)) {
+            EXPECT_EQ(PrefStore::open(save)->get_int("dia"), 1);
+        }
+    }
+}
+
 // A copy of a store and its write-ahead log taken while a second connection holds a read
-// open: frame n + 1 of the log holds write n.
+// open: frame 1 of the log holds the write of "first", frame n + 2 write n.
 class PrefStoreWal : public PrefStoreCorrupt {
 protected:
     static constexpr int kWrites = 40;
@@ -308,6 +391,8 @@ protected:
         std::filesystem::path source = m_dir.path() / (name + "-source") / kPrefsFileName;
         std::filesystem::create_directories(source.parent_path());
         sqlite3* holder = nullptr;
+        // Made in an earlier run: the log starts after the table's creation.
+        PrefStore::open(source);
         {
             auto store = PrefStore::open(source);
             store->set_int("first", 1);
@@ -329,39 +414,130 @@ protected:
     }
 };
 
-TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysSo) {
-    std::filesystem::path healthy = copy_with_log("healthy");
-    std::filesystem::path damaged = copy_with_log("damaged");
-    {
-        // One byte inside the page of a frame in the middle of the log.
-        std::fstream wal(damaged.string() + "-wal",
-                         std::ios::in | std::ios::out | std::ios::binary);
-        wal.seekg(8);
-        unsigned char size[4];
-        wal.read(reinterpret_cast<char*>(size), 4);
-        const long page =
-            (long{size[0]} << 24) | (long{size[1]} << 16) | (long{size[2]} << 8) | long{size[3]};
-        const long at = 32 + 10 * (24 + page) + 24 + 100;
-        wal.seekg(at);
-        char byte = 0;
-        wal.read(&byte, 1);
-        wal.seekp(at);
-        byte = static_cast<char>(byte ^ 0x5a);
-        wal.write(&byte, 1);
+// Flips bits of the byte at an offset of a file.
+void damage_byte(const std::filesystem::path& file, long at) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekg(at);
+    char byte = 0;
+    out.read(&byte, 1);
+    out.seekp(at);
+    byte = static_cast<char>(byte ^ 0x5a);
+    out.write(&byte, 1);
+}
+
+long wal_page_size(const std::filesystem::path& wal) {
+    const std::string bytes = read_file(wal);
+    long page = 0;
+    for (int i = 8; i < 12; ++i) {
+        page = (page << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     }
-    {
+    return page;
+}
+
+// However the log is damaged, the log line gives the number of writes that did not come back.
+TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysHowMany) {
+    const auto frame = [](long page, int n) { return 32 + (n - 1) * (24 + page); };
+    struct Case {
+        const char* name;
+        // Damages the log of the given page size and frame count.
+        std::function<void(const std::filesystem::path&, long, int)> damage;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"a byte in the page of frame 11",
+         [&](const auto& wal, long page, int) { damage_byte(wal, frame(page, 11) + 24 + 100); },
+         "at frame 11"},
+        {"the header's first salt", [](const auto& wal, long, int) { damage_byte(wal, 16); },
+         "in its header"},
+        {"the header's page size", [](const auto& wal, long, int) { damage_byte(wal, 10); },
+         "in its header"},
+        {"the salts of every frame",
+         [&](const auto& wal, long page, int frames) {
+             for (int n = 1; n <= frames; ++n) {
+                 damage_byte(wal, frame(page, n) + 8);
+             }
+         },
+         "at frame 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = copy_with_log(c.name);
+        const std::filesystem::path wal = copy.string() + "-wal";
+        const long page = wal_page_size(wal);
+        const int frames = static_cast<int>((std::filesystem::file_size(wal) - 32) /
+                                            static_cast<unsigned long>(24 + page));
+        c.damage(wal, page, frames);
         LogCapture log;
-        auto store = PrefStore::open(healthy);
-        EXPECT_TRUE(log.lines().empty());
-        EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+        auto store = PrefStore::open(copy);
+        int missing = store->has_key("first") ? 0 : 1;
+        for (int i = 0; i < kWrites; ++i) {
+            missing += store->has_key("k" + std::to_string(i)) ? 0 : 1;
+        }
+        ASSERT_GT(missing, 0);
+        const std::string notice = store->take_notice();
+        EXPECT_NE(notice.find(std::to_string(missing) + " writes were lost"), std::string::npos)
+            << notice;
+        EXPECT_EQ(store->take_notice(), "");
+        EXPECT_TRUE(log.contains("write-ahead log of " + copy.string() + " is damaged " + c.where +
+                                 "; the " + std::to_string(missing) +
+                                 " writes from there on are lost"))
+            << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
     }
     LogCapture log;
-    auto store = PrefStore::open(damaged);
-    EXPECT_TRUE(log.contains("write-ahead log of " + damaged.string() + " is damaged at frame 11"))
-        << (log.lines().empty() ? "" : log.lines()[0]);
-    EXPECT_TRUE(log.contains("writes from there on are lost"));
-    EXPECT_EQ(store->get_int("first", -1), 1);
-    EXPECT_FALSE(store->has_key("k" + std::to_string(kWrites - 1)));
+    auto store = PrefStore::open(copy_with_log("healthy"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store->take_notice(), "");
+    EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+}
+
+// A save whose last writes sit in its write-ahead log, with no shared-memory file beside it (the
+// game was killed, or the folder copied), on a disk where none can be made: every value is
+// read all the same and the run goes on in memory.
+TEST_F(PrefStoreWal, AnUnwritableSaveWithItsLogStillGivesEveryValue) {
+    enum class Disk { injected_read_only, read_only_mount, full_mount };
+    struct Case {
+        const char* name;
+        Disk disk;
+    };
+    const Case cases[] = {
+        {"read-only, injected", Disk::injected_read_only},
+        {"read-only mount", Disk::read_only_mount},
+        {"full disk", Disk::full_mount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = copy_with_log(c.name);
+        ASSERT_FALSE(std::filesystem::exists(copy.string() + "-shm"));
+        testing::FaultyDisk injected;
+        SmallDisk disk;
+        std::filesystem::path file = copy;
+        if (c.disk == Disk::injected_read_only) {
+            injected.set_read_only(true);
+        } else {
+            if (auto why = disk.mount(512)) {
+                GTEST_SKIP() << *why;
+            }
+            file = disk.path() / kPrefsFileName;
+            std::filesystem::copy_file(copy, file);
+            std::filesystem::copy_file(copy.string() + "-wal", file.string() + "-wal");
+            if (c.disk == Disk::full_mount) {
+                disk.fill();
+            } else if (auto why = disk.make_read_only()) {
+                GTEST_SKIP() << *why;
+            }
+        }
+        LogCapture log;
+        auto store = PrefStore::open(file);
+        EXPECT_FALSE(store->failure().empty());
+        EXPECT_TRUE(log.contains("progress is not saved"));
+        EXPECT_FALSE(log.contains("starting from none")) << log.lines().front();
+        EXPECT_EQ(store->get_int("first", -1), 1);
+        for (int i = 0; i < kWrites; ++i) {
+            EXPECT_EQ(store->get_int("k" + std::to_string(i), -1), i);
+        }
+        store->set_int("k0", 100);
+        EXPECT_EQ(store->get_int("k0"), 100);
+    }
 }
 
 // Sets or unsets an environment variable for the test's lifetime.

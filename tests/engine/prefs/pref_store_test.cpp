@@ -1,6 +1,7 @@
 #include "engine/prefs/pref_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <fstream>
@@ -103,6 +104,48 @@ TEST(PrefStoreTyped, RewritingWithAnotherTypeReplacesTheType) {
     store->set_float("k", 5.5f);
     EXPECT_EQ(store->get_string("k", "none"), "none");
     EXPECT_EQ(store->get_float("k"), 5.5f);
+}
+
+// A save edited by hand, or by another program, may hold a value in another form than the one
+// the store writes: read whole when it can be, else reported with what is read instead.
+TEST(PrefStoreTyped, ValuesInAnotherFormAreReadWholeOrReported) {
+    struct Case {
+        const char* name;
+        const char* row;  // type, value
+        int as_int;
+        float as_float;
+        const char* logged;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"64-bit integer", "0, 99999999999999", INT_MAX, -1.0f, "99999999999999, beyond a 32-bit"},
+        {"negative 64-bit", "0, -99999999999999", INT_MIN, -1.0f, "beyond a 32-bit"},
+        {"integer as text", "0, '3247'", 3247, -1.0f, ""},
+        {"integer as other text", "0, '32x'", -1, -1.0f, "'32x', which is not a whole number"},
+        {"integer as a fraction", "0, 2.5", -1, -1.0f, "'2.5', which is not a whole number"},
+        {"float as text", "1, '0.75'", -1, 0.75f, ""},
+        {"float as other text", "1, 'loud'", -1, -1.0f, "'loud', which is not a number"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir.path() / (std::string(c.name) + ".db");
+        PrefStore::open(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string insert = std::string("INSERT INTO prefs VALUES('k', ") + c.row + ")";
+        EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        auto store = PrefStore::open(file);
+        LogCapture log;
+        EXPECT_EQ(store->get_int("k", -1), c.as_int);
+        EXPECT_EQ(store->get_float("k", -1.0f), c.as_float);
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines()[0]);
+            EXPECT_TRUE(log.contains("key 'k'"));
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        }
+    }
 }
 
 TEST(PrefStoreDelete, DeleteKeyRemovesOnlyThatKey) {

@@ -116,5 +116,16 @@ TEST(XmlDocument, TextThatDoesNotParseIsMissingWithAReason) {
     }
 }
 
+TEST(XmlDocument, ElementsTellTheLineTheyStartOn) {
+    auto document = XmlDocument::parse(
+        "<?xml version=\"1.0\"?>\n<root>\n  <a/><b/>\n\n  <c\n x=\"1\"/>\n</root>");
+    ASSERT_TRUE(document.has_value());
+    const XmlElement root = document->root();
+    EXPECT_EQ(document->line_of(root), 2);
+    EXPECT_EQ(document->line_of(root.child("a")), 3);
+    EXPECT_EQ(document->line_of(root.child("b")), 3);
+    EXPECT_EQ(document->line_of(root.child("c")), 5);
+}
+
 }  // namespace
 }  // namespace engine

@@ -119,6 +119,16 @@ TEST_F(DeviceId, MadeOnceAndKeptPerSaveFolder) {
     EXPECT_NE(Device(other.path()).device_id(), first);
 }
 
+// The id's file cannot be written (a full disk stands in as /dev/full behind the temporary
+// name): the id lasts the run and nothing is left behind.
+TEST_F(DeviceId, AnIdThatCannotBeWrittenLeavesNoFileBehind) {
+    std::filesystem::create_symlink("/dev/full", m_dir.path() / "device_id.tmp");
+    LogCapture log;
+    EXPECT_EQ(Device(m_dir.path()).device_id().size(), 32u);
+    EXPECT_TRUE(log.contains("the device id lasts this run only"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
 TEST_F(DeviceId, MalformedFileIsReplacedAndLogged) {
     const char* malformed[] = {"", "short", "0123456789ABCDEF0123456789ABCDEF",
                                "0123456789abcdef0123456789abcdef0",

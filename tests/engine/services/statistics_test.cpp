@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/services/device.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
@@ -129,6 +130,58 @@ TEST_F(StatisticsTest, JournalAppendsAcrossRuns) {
     StandInAnalytics next_run{m_save.path()};
     next_run.record_custom_event("b", {});
     EXPECT_EQ(lines_of(journal()).size(), 2u);
+}
+
+TEST_F(StatisticsTest, AJournalPastItsBoundKeepsItsNewestWholeLines) {
+    const std::string old_line = R"({"service":"analytics","name":"old","params":{"n":"12345"}})";
+    std::string old;
+    for (std::size_t n = 0; old.size() <= kEventsMaxBytes; ++n) {
+        old += old_line.substr(0, old_line.size() - 8) + std::to_string(n % 100000) + "\"}}\n";
+    }
+    m_save.write(kEventsFileName, old);
+    StandInAnalytics next_run{m_save.path()};
+    next_run.record_custom_event("new", {});
+    const std::string kept = journal();
+    EXPECT_LE(kept.size(), kEventsMaxBytes);
+    EXPECT_GE(kept.size(), kEventsMaxBytes / 2 - old_line.size());
+    const std::vector<std::string> lines = lines_of(kept);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), R"({"service":"analytics","name":"new","params":{}})");
+    // The newest old lines, each whole.
+    EXPECT_NE(old.find(lines.front() + "\n"), std::string::npos);
+    EXPECT_EQ(lines.front().front(), '{');
+    EXPECT_TRUE(old.ends_with(lines[lines.size() - 2] + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(m_save.path() / "events.jsonl.tmp"));
+}
+
+// A first start on a full disk: nothing is left behind, not even empty files; a journal of
+// earlier runs keeps its bytes.
+TEST(ServicesOnAFullDisk, LeaveNoFileBehindAndNoTornLine) {
+    bulwark::testing::SmallDisk disk;
+    if (auto why = disk.mount(64)) {
+        GTEST_SKIP() << *why;
+    }
+    const std::filesystem::path first = disk.path() / "first";
+    const std::filesystem::path later = disk.path() / "later";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(later);
+    // One whole page of the tmpfs, so that any more needs a page the disk no longer has.
+    const std::string head = R"({"service":"analytics","name":"a","params":{"pad":")";
+    const std::string tail = "\"}}\n";
+    const std::string earlier = head + std::string(4096 - head.size() - tail.size(), 'x') + tail;
+    std::ofstream(later / kEventsFileName) << earlier;
+    disk.fill();
+    LogCapture log;
+    Device device{first};
+    EXPECT_EQ(device.device_id().size(), 32u);
+    StandInAnalytics analytics{first};
+    analytics.record_custom_event("start_game", {{"level", "2"}});
+    StandInAnalytics later_analytics{later};
+    later_analytics.record_custom_event("start_game", {{"level", "2"}});
+    EXPECT_TRUE(log.contains("the device id lasts this run only"));
+    EXPECT_TRUE(log.contains("events go to the trace only"));
+    EXPECT_TRUE(std::filesystem::is_empty(first));
+    EXPECT_EQ(read_file(later / kEventsFileName), earlier);
 }
 
 }  // namespace
