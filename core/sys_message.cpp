@@ -157,9 +157,10 @@ void sys::return_edit_fort() {
     if (!fort) {
         return;
     }
-    const int type = PushEditFort(*fort);
-    add_gold(to_int(required(m_config, "configuration").get_fort_list_value(type, "gold")));
+    PushEditFort(*fort);
+    add_gold(m_now_edit_fort_paid);
     m_now_edit_fort = nullptr;
+    m_now_edit_fort_paid = 0;
     EndEditCamera();
 }
 
@@ -169,9 +170,10 @@ void sys::return_edit_surviving() {
         return;
     }
     HideUnitHUD(*surviving);
-    const int type = PushEditSurviving(*surviving);
-    add_gold(to_int(required(m_config, "configuration").get_surviving_list_value(type, "gold")));
+    PushEditSurviving(*surviving);
+    add_gold(m_now_edit_surviving_paid);
     m_now_edit_surviving = nullptr;
+    m_now_edit_surviving_paid = 0;
     EndEditCamera();
 }
 

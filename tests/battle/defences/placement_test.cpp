@@ -95,12 +95,14 @@ TEST_F(PlacementTest, AnActiveScriptFortIsLeftInPlacement) {
     EXPECT_EQ(fort->get_component<engine::BoxCollider>()->centre(), engine::Vec3::zero());
 }
 
-// Cancelling refunds the "gold" of the fort's "fort_data" entry and reopens the list; with
-// nothing being placed it only resets the placed objects.
+// Cancelling a bought fort refunds the "gold" of its "fort_data" entry and reopens the list;
+// with nothing being placed it only resets the placed objects.
 TEST_F(PlacementTest, TheCancelButtonRefundsThePriceAndReturnsTheFort) {
     game->InitfortObject(3, 1, 1, true);
     FortBase& fixed = *placed(0);
-    game->InitActivefortObject(2, 2, 2, true);
+    game->set_gold(100);
+    ASSERT_TRUE(game->PuyFort(2));
+    game->InitfortObject(2, true, engine::Vec3(-3.0f, 0.0f, -17.0f));
     FortBase& fort = *placed(1);
     fixed.get_component<engine::BoxCollider>()->set_centre(engine::Vec3::zero());
     const int gold = game->get_gold();

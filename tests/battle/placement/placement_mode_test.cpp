@@ -132,6 +132,33 @@ TEST_F(PlacementModeTest, ASecondPlacingOfTheSameKindCancelsTheFirstWithItsRefun
     EXPECT_EQ(game->m_now_edit_fort.get(), second);
 }
 
+// A placing a level script handed out for free gives nothing back when it is cancelled,
+// whether by the cancel button, by a second placing of the same kind or by the next wave.
+TEST_F(PlacementModeTest, AFreeScriptPlacingRefundsNothingWhenCancelled) {
+    const struct {
+        const char* how;
+        bool is_fort;
+        void (*cancel)(sys&);
+    } cases[] = {
+        {"cancel button", true, [](sys& g) { g.CancelFort(); }},
+        {"cancel button", false, [](sys& g) { g.CancelSurviving(); }},
+        {"second placing", true, [](sys& g) { g.InitfortObject(2, true); }},
+        {"second placing", false, [](sys& g) { g.InitfortObject(1, false); }},
+        {"next wave", true, [](sys&) { cmessage_center::post(make_message("continue_game")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.is_fort ? ", fort" : ", survivor"));
+        game->set_gold(1000);
+        game->InitActivefortObject(c.is_fort ? 2 : 1, 3, 5, c.is_fort);
+        c.cancel(*game);
+        step(2);
+        EXPECT_EQ(game->get_gold(), 1000);
+        game->DefineFort(nullptr);
+        game->m_now_edit_fort = nullptr;
+        game->m_now_edit_surviving = nullptr;
+    }
+}
+
 // Cancelling gives the full price back and reopens the list; demolishing gives nothing and
 // leaves edit mode as it was.
 TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
