@@ -359,6 +359,35 @@ TEST_F(ListDragTest, AnUpwardDragBuysAndDropsTheItemUnderTheFinger) {
     EXPECT_TRUE(scrolling->enabled());
 }
 
+// A drag that starts where the finger is over nothing (a cell that does not lie over the
+// field) buys once the finger reaches the field, there; one that never does buys nothing.
+TEST_F(ListDragTest, ADragFromOffTheFieldBuysWhereTheFingerReachesIt) {
+    const engine::Vec2 off_field = pixel(Vec3(45, 0, 0));
+    const struct {
+        Vec3 reached;
+        bool placed;
+    } cases[] = {{Vec3(45, 0, 10), false}, {Vec3(5, 0, 3), true}};
+    for (const auto& c : cases) {
+        input.begin_frame();
+        input.touch_press(0, off_field);
+        step();
+        input.begin_frame();
+        input.touch_move(0, off_field + engine::Vec2(0.0f, 20.0f));
+        step();
+        EXPECT_FALSE(game->m_now_edit_fort);
+        EXPECT_FALSE(scrolling->enabled());
+        input.begin_frame();
+        input.touch_move(0, pixel(c.reached));
+        step();
+        ASSERT_EQ(static_cast<bool>(game->m_now_edit_fort), c.placed);
+        finger_up();
+        EXPECT_TRUE(scrolling->enabled());
+    }
+    EXPECT_EQ(game->get_gold(), 1000 - 60);
+    EXPECT_EQ(game->m_now_edit_fort->transform().position(), Vec3(5, 0, 3));
+    EXPECT_EQ(received("hide_fort").size(), 1u);
+}
+
 // A locked item is refused without a word, too little gold with prompt 2006; nothing is paid.
 // An item whose object cannot be had (fort 4 has no template) gives its price back.
 TEST_F(ListDragTest, ALockedItemTooLittleGoldOrNoObjectPlacesNothingAndKeepsTheGold) {
