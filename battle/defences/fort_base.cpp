@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_collider.h"
 
 namespace bulwark {
 
@@ -245,11 +246,18 @@ void FortBase::set_edit_buttons_enabled(bool enabled) {
         return;
     }
     m_hud->set_active(true);
+    // A button in the field is pressed through its box, one on the screen through its UI
+    // collider.
     for (const char* path : {"edit/cancel", "edit/define"}) {
         engine::SceneObject* button = m_hud->find_child(path);
-        auto* box = button ? button->get_component<engine::BoxCollider>() : nullptr;
-        if (box) {
+        if (!button) {
+            continue;
+        }
+        if (auto* box = button->get_component<engine::BoxCollider>()) {
             box->set_enabled(enabled);
+        }
+        if (auto* touch = button->get_component<engine::UiCollider>()) {
+            touch->set_enabled(enabled);
         }
     }
 }

@@ -124,11 +124,20 @@ void ModelDrage::update() {
 
 // A press on an edit HUD button (confirm, cancel, demolish) neither picks nor drags: the
 // button must stay under the finger for its click, and the offer it answers must stay open.
+// The buttons call their defence, in the field or on the screen.
 bool ModelDrage::pressing_edit_button() const {
     const auto* events = world().find_service<engine::UiEventSystem>();
     const engine::SceneObject* pressed = events ? events->current_touch().pressed : nullptr;
-    return pressed && pressed->get_component<engine::UiEventBinding>() &&
-           pressed->get_component_in_parent<FortBase>();
+    const auto* binding = pressed ? pressed->get_component<engine::UiEventBinding>() : nullptr;
+    if (!binding) {
+        return false;
+    }
+    for (const engine::UiEventBinding::Entry& entry : binding->entries()) {
+        if (entry.target && entry.target->get_component<FortBase>()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ModelDrage::pick(engine::Vec2 pointer) {

@@ -6,6 +6,7 @@
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_collider.h"
 #include "tests/battle/defences/defence_fixture.h"
 
 namespace bulwark {
@@ -61,8 +62,8 @@ TEST_F(DefenceTest, TheSetUpReadsTheRowOfItsTypeAndShowsTheEditState) {
         EXPECT_FALSE(fort.fort_IsStatic);
         EXPECT_FALSE(fort.fort_IsDestroy);
         EXPECT_TRUE(shown(fort.m_hud.get()));
-        EXPECT_TRUE(shown(fort.object().find_child("fort_hud/edit")));
-        EXPECT_FALSE(shown(fort.object().find_child("fort_hud/destroy")));
+        EXPECT_TRUE(shown(fort.m_hud->find_child("edit")));
+        EXPECT_FALSE(shown(fort.m_hud->find_child("destroy")));
         EXPECT_TRUE(shown(fort.object().find_child("Plane")));
         EXPECT_TRUE(shown(fort.fort_complete_mesh.get()));
         EXPECT_FALSE(shown(fort.fort_incomplete_mesh.get()));
@@ -166,7 +167,7 @@ TEST_F(DefenceTest, TheEditHudStatesShowAndHideItsParts) {
     engine::SceneObject& hud = *fort.m_hud;
     engine::SceneObject& edit = *hud.find_child("edit");
     engine::SceneObject& demolish = *hud.find_child("destroy");
-    auto* define = hud.find_child("edit/define")->get_component<engine::BoxCollider>();
+    auto* define = hud.find_child("edit/define")->get_component<engine::UiCollider>();
 
     fort.OpenDestroyHUD();
     EXPECT_TRUE(hud.active_self());
@@ -190,7 +191,7 @@ TEST_F(DefenceTest, TheConfirmButtonFixesTheFortAndReopensTheFortList) {
     FortBase& other = place(2, engine::Vec3(3.0f, 0.0f, 0.0f));
     FortBase& fort = place(1);
     game->m_now_edit_fort = &fort.object();
-    fort.call("DefineFort", fort.object().find_child("fort_hud/edit/define"));
+    fort.call("DefineFort", fort.m_hud->find_child("edit/define"));
     step(2);
     EXPECT_EQ(received("open_fort").size(), 1u);
     EXPECT_FALSE(game->m_now_edit_fort);

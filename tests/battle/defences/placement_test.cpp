@@ -90,7 +90,7 @@ TEST_F(PlacementTest, AnActiveScriptFortIsLeftInPlacement) {
     ASSERT_NE(fort, nullptr);
     EXPECT_EQ(game->m_now_edit_fort.get(), &fort->object());
     EXPECT_FALSE(fort->fort_IsStatic);
-    EXPECT_TRUE(fort->object().find_child("fort_hud/edit")->active_self());
+    EXPECT_TRUE(fort->m_hud->find_child("edit")->active_self());
     EXPECT_TRUE(fort->object().find_child("Plane")->active_self());
     EXPECT_EQ(fort->get_component<engine::BoxCollider>()->centre(), engine::Vec3::zero());
 }
@@ -106,7 +106,7 @@ TEST_F(PlacementTest, TheCancelButtonRefundsThePriceAndReturnsTheFort) {
     FortBase& fort = *placed(1);
     fixed.get_component<engine::BoxCollider>()->set_centre(engine::Vec3::zero());
     const int gold = game->get_gold();
-    fort.call("CancelFort", fort.object().find_child("fort_hud/edit/cancel"));
+    fort.call("CancelFort", fort.m_hud->find_child("edit/cancel"));
     step(2);
     EXPECT_EQ(game->get_gold(), gold + 60);
     EXPECT_FALSE(fort.object().active_self());
