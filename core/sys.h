@@ -125,6 +125,9 @@ public:
     // so that a placing a level script handed out for free refunds nothing.
     int m_now_edit_fort_paid = 0;
     int m_now_edit_surviving_paid = 0;
+    // An intermission is up (counting down or waiting for its start button): a confirmed
+    // defence reopens its list only then, since during a wave the list would cover the fight.
+    bool m_between_waves = false;
     // The placement rectangle x, y, z, w.
     engine::Vec4 m_fort_rect;
 
@@ -234,6 +237,8 @@ public:
     static constexpr int kPromptNotEnoughGold = 2006;
     static constexpr int kPromptUpgradeAtMax = 2010;
     static constexpr int kPromptNoFreePropSlot = 2011;
+    // The next wave began while a defence was being placed: it went back, its price with it.
+    static constexpr int kPromptPlacementEndedByWave = 2020;
     static constexpr int kPropSlots = 3;
 
     int get_gold() const;

@@ -157,9 +157,15 @@ void sys::FindAirStrike() {
 
 // ---- placement ---------------------------------------------------------------------------
 
-// Nothing is paid here: a purchase has paid already and script placements are free.
+// Nothing is paid here: a purchase has paid already and script placements are free. A
+// purchase brings the HUD back, so that the gold and an intermission's countdown stay in
+// sight while the player places it.
 engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 position) {
-    return place_for_edit(id, is_fort, position, list_price(id, is_fort));
+    engine::SceneObject* placed = place_for_edit(id, is_fort, position, list_price(id, is_fort));
+    if (placed) {
+        cmessage_center::post(make_message(msg::show_battle_ui));
+    }
+    return placed;
 }
 
 // What a purchase of the item has paid; a row without a price was paid nothing.

@@ -47,6 +47,8 @@ void sys::message(const s_message& message) {
         on_agen_game();
     } else if (type == msg::continue_game) {
         continue_game();
+    } else if (type == msg::game_intermission || type == msg::stop_battle_ui_countdown) {
+        m_between_waves = true;
     } else if (type == msg::opportunity_game) {
         return;
     } else if (type == msg::move_camera_buttonline) {
@@ -120,6 +122,7 @@ void sys::on_revive_player() {
 // being placed, the tutorial's target) is forgotten with it; pools and the survivors' bullet
 // list start empty, and the routines that were waiting for a clear field end.
 void sys::restart_game() {
+    m_between_waves = false;
     SetCameraTarget(m_player.get());
     m_local_player_level_challenge_DiaEnemy_num = 0;
     if (m_fort_root) {
@@ -146,6 +149,10 @@ void sys::restart_game() {
 
 void sys::continue_game() {
     m_level_gold = 0;
+    m_between_waves = false;
+    if (m_now_edit_fort || m_now_edit_surviving) {
+        ShowPromptGUI(kPromptPlacementEndedByWave);
+    }
     return_edit_fort();
     return_edit_surviving();
     settle_placed_forts();

@@ -262,9 +262,13 @@ void FortBase::set_edit_buttons_enabled(bool enabled) {
     }
 }
 
+// The list comes back between waves, for the next purchase; during a wave it would cover
+// the fight.
 void FortBase::DefineFort(engine::SceneObject*) {
-    cmessage_center::post(make_message(msg::open_fort));
     sys* game = sys::instance();
+    if (!game || game->m_between_waves) {
+        cmessage_center::post(make_message(msg::open_fort));
+    }
     if (game) {
         game->DefineFort(nullptr);
     }

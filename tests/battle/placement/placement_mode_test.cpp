@@ -200,7 +200,8 @@ TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
     EXPECT_TRUE(standing.m_hud->find_child("edit")->active_self());
 }
 
-// The next wave cancels both placements with their refunds but reopens no list; a recycled
+// The next wave cancels both placements with their refunds, says so, but reopens no list (with
+// nothing being placed it says nothing); a recycled
 // object goes back to the pool of its kind and ends edit mode.
 TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMode) {
     ASSERT_TRUE(game->PuyFort(2));
@@ -210,6 +211,7 @@ TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMod
     cmessage_center::post(make_message("continue_game"));
     step(2);
     EXPECT_EQ(game->get_gold(), 1000);
+    EXPECT_TRUE(log.contains("prompt 2020"));
     EXPECT_FALSE(game->m_now_edit_fort);
     EXPECT_FALSE(game->m_now_edit_surviving);
     EXPECT_TRUE(received("open_fort").empty());
@@ -223,6 +225,11 @@ TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMod
     EXPECT_FALSE(game->m_now_edit_surviving);
     EXPECT_FALSE(drag->isEditModel);
     EXPECT_EQ(game->InitfortObject(1, false, Vec3(3, 0, 1)), survivor);
+    game->DefineFort(survivor);
+    log.clear();
+    cmessage_center::post(make_message("continue_game"));
+    step(2);
+    EXPECT_FALSE(log.contains("prompt 2020"));
 }
 
 // Cells of two units with odd centres: a coordinate in (2k, 2k + 2] goes to 2k + 1.

@@ -139,12 +139,14 @@ TEST_F(ArsenalTest, TheSurvivorListTitlesEveryCellAndCloses) {
     EXPECT_FALSE(cell(arsenal_page, 0)->get_component<Draggable>()->isFort);
     press(arsenal_page, "1", "buy");
     ASSERT_TRUE(game->m_now_edit_surviving);
+    // The HUD comes back with the survivor to place, its gold and countdown in sight.
+    EXPECT_EQ(received("show_battle_ui").size(), 1u);
 
     post("open_surviving");
     arsenal_page->send_message("click", arsenal_page->find_child("background/close"));
     step();
     EXPECT_FALSE(arsenal_page->active_self());
-    EXPECT_EQ(received("show_battle_ui").size(), 1u);
+    EXPECT_EQ(received("show_battle_ui").size(), 2u);
     post("open_fort");
     post("hide_fort");
     EXPECT_FALSE(arsenal_page->active_self());

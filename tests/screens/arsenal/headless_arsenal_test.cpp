@@ -27,6 +27,7 @@ constexpr const char* kArsenalScenario =
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 4.0 touch 655 338 to 654 367 over 0.5\n"
     "at 5.0 touch 616 437\n"
+    "at 5.5 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 7.0 touch 693 411\n";
 
@@ -87,13 +88,11 @@ constexpr const char* kDefendersScenario =
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
     "at 4.0 touch 655 338 to 654 367 over 0.5\n"
     "at 5.0 touch 616 437\n"
-    "at 5.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
     "at 6.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenSurviving\"\n"
     "at 6.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
     "at 7.0 touch 693 411\n"
     "at 7.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
     "at 8.0 touch 617 411\n"
-    "at 8.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
     "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 10.0 touch 655 345\n"
