@@ -216,6 +216,13 @@ void SurvivingBase::hide_unit_hud() {
     }
 }
 
+void SurvivingBase::on_destroy() {
+    if (m_hud_player) {
+        world().destroy(*m_hud_player);
+    }
+    FortBase::on_destroy();
+}
+
 // ---- the edit HUD's buttons --------------------------------------------------------------
 
 // The list comes back between waves, for the next purchase; during a wave it would cover

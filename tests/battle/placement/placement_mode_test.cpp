@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -312,6 +316,29 @@ TEST_F(PlacementModeTest, TheRigFollowsItsTargetInsideItsRectangle) {
     EXPECT_GT(rig_control->m_pos.x, 9.0f);
     EXPECT_EQ(rig->transform().position().x, 2.0f);
     EXPECT_GT(rig->transform().position().z, 19.0f);
+}
+
+// The character's stand may begin ahead of the origin (a negative back edge w): behind it the
+// character is put on it, as beyond the sides and the front edge.
+TEST_F(RigTest, AStandWhoseBackEdgeLiesAheadOfTheOriginHoldsTheCharacterOnIt) {
+    unit_ex& player = make_player();
+    player.SetPlayerRect(6.0f, 0.0f, 20.0f, -5.0f);
+    const struct {
+        Vec3 at;
+        Vec3 held;
+    } cases[] = {
+        {{0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 5.0f}},
+        {{2.0f, 0.5f, -10.0f}, {2.0f, 0.5f, 5.0f}},
+        {{-9.0f, 0.5f, 8.0f}, {-6.0f, 0.5f, 8.0f}},
+        {{1.0f, 0.5f, 25.0f}, {1.0f, 0.5f, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        player.transform().set_position(c.at);
+        step();
+        const Vec3 held = player.transform().position();
+        EXPECT_NEAR(held.x, c.held.x, 1e-3f) << c.at.z;
+        EXPECT_NEAR(held.z, c.held.z, 1e-3f) << c.at.z;
+    }
 }
 
 // A build-list cell over the whole screen, named with its item id.
