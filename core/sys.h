@@ -121,6 +121,13 @@ public:
     // ---- defence placement ----
     engine::Ref<engine::SceneObject> m_now_edit_fort;
     engine::Ref<engine::SceneObject> m_now_edit_surviving;
+    // What the player paid for each of them: a cancel gives back this, not the list price,
+    // so that a placing a level script handed out for free refunds nothing.
+    int m_now_edit_fort_paid = 0;
+    int m_now_edit_surviving_paid = 0;
+    // An intermission is up (counting down or waiting for its start button): a confirmed
+    // defence reopens its list only then, since during a wave the list would cover the fight.
+    bool m_between_waves = false;
     // The placement rectangle x, y, z, w.
     engine::Vec4 m_fort_rect;
 
@@ -230,6 +237,8 @@ public:
     static constexpr int kPromptNotEnoughGold = 2006;
     static constexpr int kPromptUpgradeAtMax = 2010;
     static constexpr int kPromptNoFreePropSlot = 2011;
+    // The next wave began while a defence was being placed: it went back, its price with it.
+    static constexpr int kPromptPlacementEndedByWave = 2020;
     static constexpr int kPropSlots = 3;
 
     int get_gold() const;
@@ -366,20 +375,20 @@ public:
 
     // ---- placement ----
     // Puts item id (a fort, else a survivor) from its pool on the free grid cell nearest to
-    // the position and leaves it to the player; null when no object could be had. One of the
-    // same kind still being placed is cancelled first, with its refund, so that none is left
-    // paid and half placed.
+    // the position and leaves it to the player; null when no object could be had. The caller
+    // has paid the item's list price. One of the same kind still being placed is cancelled
+    // first, with its refund, so that none is left paid and half placed.
     engine::SceneObject* InitfortObject(int id, bool is_fort, engine::Vec3 position);
     // The same at (1, 0, 1): a purchase from the list.
     engine::SceneObject* InitfortObject(int id, bool is_fort);
-    // Put item id at script cell (x, y); confirmed at once, or left to the player.
+    // Put item id at script cell (x, y), for free; confirmed at once, or left to the player.
     void InitfortObject(int id, int x, int y, bool is_fort);
     void InitActivefortObject(int id, int x, int y, bool is_fort);
     // Ends placement: every placed object's collider recentred and HUD hidden; the given
     // object (when set) is fixed where it stands.
     void DefineFort(engine::SceneObject* fort);
-    // The fort (survivor) being placed goes back to its pool with its price refunded and its
-    // list reopens; with none every placed object is reset all the same.
+    // The fort (survivor) being placed goes back to its pool with what was paid for it
+    // refunded and its list reopens; with none every placed object is reset all the same.
     void CancelFort();
     void CancelSurviving();
     // The object picked for demolition goes back to its pool, without refund.
@@ -488,6 +497,9 @@ private:
     void continue_game();
     void return_edit_fort();
     void return_edit_surviving();
+    // InitfortObject with what the player paid for the placing.
+    engine::SceneObject* place_for_edit(int id, bool is_fort, engine::Vec3 position, int paid);
+    int list_price(int id, bool is_fort) const;
     // Whether a zombie or a pickup is still on the battlefield.
     bool field_busy() const;
     // Snapshots, so that what a walk calls may change the lists.

@@ -157,8 +157,26 @@ void sys::FindAirStrike() {
 
 // ---- placement ---------------------------------------------------------------------------
 
-// Nothing is paid here: a purchase has paid already and script placements are free.
+// Nothing is paid here: a purchase has paid already and script placements are free. A
+// purchase brings the HUD back, so that the gold and an intermission's countdown stay in
+// sight while the player places it.
 engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 position) {
+    engine::SceneObject* placed = place_for_edit(id, is_fort, position, list_price(id, is_fort));
+    if (placed) {
+        cmessage_center::post(make_message(msg::show_battle_ui));
+    }
+    return placed;
+}
+
+// What a purchase of the item has paid; a row without a price was paid nothing.
+int sys::list_price(int id, bool is_fort) const {
+    const config& tables = required(m_config, "configuration");
+    return parse_int(is_fort ? tables.get_fort_list_value(id, "gold")
+                             : tables.get_surviving_list_value(id, "gold"))
+        .value_or(0);
+}
+
+engine::SceneObject* sys::place_for_edit(int id, bool is_fort, engine::Vec3 position, int paid) {
     fort_calls* calls = defences(world());
     if (!calls) {
         engine::DebugLog::write("sys: no defences to place");
@@ -194,8 +212,10 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort, engine::Vec3 posi
     }
     if (is_fort) {
         m_now_edit_fort = fort;
+        m_now_edit_fort_paid = paid;
     } else {
         m_now_edit_surviving = fort;
+        m_now_edit_surviving_paid = paid;
     }
     hand_to_drag(*this, *fort);
     return fort;
@@ -206,13 +226,14 @@ engine::SceneObject* sys::InitfortObject(int id, bool is_fort) {
 }
 
 void sys::InitfortObject(int id, int x, int y, bool is_fort) {
-    if (engine::SceneObject* fort = InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect))) {
+    if (engine::SceneObject* fort =
+            place_for_edit(id, is_fort, script_cell(x, y, m_fort_rect), 0)) {
         DefineFort(fort);
     }
 }
 
 void sys::InitActivefortObject(int id, int x, int y, bool is_fort) {
-    InitfortObject(id, is_fort, script_cell(x, y, m_fort_rect));
+    place_for_edit(id, is_fort, script_cell(x, y, m_fort_rect), 0);
 }
 
 void sys::DefineFort(engine::SceneObject* fort) {

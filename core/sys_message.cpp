@@ -47,6 +47,8 @@ void sys::message(const s_message& message) {
         on_agen_game();
     } else if (type == msg::continue_game) {
         continue_game();
+    } else if (type == msg::game_intermission || type == msg::stop_battle_ui_countdown) {
+        m_between_waves = true;
     } else if (type == msg::opportunity_game) {
         return;
     } else if (type == msg::move_camera_buttonline) {
@@ -115,6 +117,7 @@ void sys::on_revive_player() {
 // being placed, the tutorial's target) is forgotten with it; pools and the survivors' bullet
 // list start empty, and the routines that were waiting for a clear field end.
 void sys::restart_game() {
+    m_between_waves = false;
     SetCameraTarget(m_player.get());
     m_local_player_level_challenge_DiaEnemy_num = 0;
     if (m_fort_root) {
@@ -147,6 +150,10 @@ void sys::restart_game() {
 
 void sys::continue_game() {
     m_level_gold = 0;
+    m_between_waves = false;
+    if (m_now_edit_fort || m_now_edit_surviving) {
+        ShowPromptGUI(kPromptPlacementEndedByWave);
+    }
     return_edit_fort();
     return_edit_surviving();
     settle_placed_forts();
@@ -158,9 +165,10 @@ void sys::return_edit_fort() {
     if (!fort) {
         return;
     }
-    const int type = PushEditFort(*fort);
-    add_gold(to_int(required(m_config, "configuration").get_fort_list_value(type, "gold")));
+    PushEditFort(*fort);
+    add_gold(m_now_edit_fort_paid);
     m_now_edit_fort = nullptr;
+    m_now_edit_fort_paid = 0;
     EndEditCamera();
 }
 
@@ -170,9 +178,10 @@ void sys::return_edit_surviving() {
         return;
     }
     HideUnitHUD(*surviving);
-    const int type = PushEditSurviving(*surviving);
-    add_gold(to_int(required(m_config, "configuration").get_surviving_list_value(type, "gold")));
+    PushEditSurviving(*surviving);
+    add_gold(m_now_edit_surviving_paid);
     m_now_edit_surviving = nullptr;
+    m_now_edit_surviving_paid = 0;
     EndEditCamera();
 }
 

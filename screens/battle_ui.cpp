@@ -1,5 +1,7 @@
 #include "screens/battle_ui.h"
 
+#include "engine/ui/ui_collider.h"
+
 #include <cstddef>
 #include <optional>
 #include <type_traits>
@@ -265,6 +267,17 @@ void battle_ui::message(const s_message& message) {
         on_stop_countdown();
     } else if (type == msg::hide_intermission) {
         set_active(m_intermission, false);
+    } else if (type == msg::start_edit_model || type == msg::end_edit_model) {
+        take_stick_touches(type == msg::end_edit_model);
+    }
+}
+
+// While a defence is being placed, a finger on the field drags it: the stick's area, which
+// covers a corner of the field, takes no touch then.
+void battle_ui::take_stick_touches(bool taken) {
+    engine::SceneObject* stick = object().find_child("joystick");
+    if (auto* area = stick ? stick->get_component<engine::UiCollider>() : nullptr) {
+        area->set_enabled(taken);
     }
 }
 

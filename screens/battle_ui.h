@@ -134,6 +134,7 @@ private:
     void on_drone();
     void on_restart();
     void on_stop_countdown();
+    void take_stick_touches(bool taken);
     void show_bottom_line(int hp, int max);
     void set_all_level_num(const std::string& text);
     void set_current_level_num(const std::string& text);

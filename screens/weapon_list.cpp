@@ -31,12 +31,6 @@ int number(const config::entry& entry, std::string_view key) {
     return parse_int(CatalogueList::value(entry, key)).value_or(0);
 }
 
-// The language text of an id given as text; empty when the entry has no such id.
-std::string language_text(const std::string& id) {
-    const std::optional<int> number = parse_int(id);
-    return number ? screen_language(*number) : std::string();
-}
-
 void set_label(engine::UiLabel* label, const std::string& text) {
     if (label) {
         label->set_text(text);
@@ -124,7 +118,7 @@ void weapon_list::reset_cell(engine::SceneObject& cell, OpenType kind) {
         drag->set_enabled(kind != OpenType::weapon);
         drag->isFort = kind == OpenType::fort;
     }
-    show_child(cell, "title", kind == OpenType::surviving);
+    show_child(cell, "title", kind != OpenType::weapon);
     show_child(cell, "num", false);
 }
 
@@ -134,9 +128,7 @@ void weapon_list::fill_open_cell(engine::SceneObject& cell, OpenType kind, int i
         show_child(cell, badge, false);
     }
     sys& game = screen_game(page_name());
-    if (kind == OpenType::surviving) {
-        set_text(cell, "title", language_text(value(entry, "name")));
-    }
+    show_title(cell, kind, entry);
     if (kind == OpenType::weapon) {
         for (int counted : kCountedProps) {
             if (id == counted) {
@@ -172,9 +164,7 @@ void weapon_list::fill_locked_cell(engine::SceneObject& cell, OpenType kind, int
     }
     show_child(cell, "unlock", true);
     set_text(cell, "unlock/price", value(entry, "unlock"));
-    if (kind == OpenType::surviving) {
-        set_text(cell, "title", language_text(value(entry, "name")));
-    }
+    show_title(cell, kind, entry);
 }
 
 void weapon_list::list_filled() {

@@ -567,6 +567,69 @@ def draw_button(name, c):
         c.line(w * 0.15 - h * 0.32, h * 0.5, w * 0.15 + h * 0.32, h * 0.5, 3, glyph)
 
 
+# ---- Placement buttons, the lock mark and the character dialog's portraits. ----
+
+def confirm_button(c):
+    w, h = c.w, c.h
+    badge(c, rgb("#2e9e44"))
+    c.line(w * 0.27, h * 0.52, w * 0.44, h * 0.69, w * 0.11, WHITE)
+    c.line(w * 0.44, h * 0.69, w * 0.75, h * 0.33, w * 0.11, WHITE)
+
+
+def cancel_button(c):
+    w, h = c.w, c.h
+    badge(c, rgb("#d9641e"))
+    c.line(w * 0.32, h * 0.32, w * 0.68, h * 0.68, w * 0.11, WHITE)
+    c.line(w * 0.68, h * 0.32, w * 0.32, h * 0.68, w * 0.11, WHITE)
+
+
+def demolish_button(c):
+    """A hammer over a red badge."""
+    w, h = c.w, c.h
+    badge(c, rgb("#c0392b"))
+    c.line(w * 0.3, h * 0.74, w * 0.6, h * 0.44, w * 0.09, rgb("#e8c48a"))
+    c.polygon([(w * 0.44, h * 0.36), (w * 0.62, h * 0.18), (w * 0.82, h * 0.38),
+               (w * 0.64, h * 0.56)], WHITE)
+
+
+def lock_mark(c):
+    w, h = c.w, c.h
+    c.ring(w * 0.5, h * 0.4, w * 0.22, w * 0.08, rgb("#c9ced6"))
+    c.box(w * 0.18, h * 0.42, w * 0.82, h * 0.92, rgb("#7a5a12"), w * 0.1)
+    c.box(w * 0.22, h * 0.45, w * 0.78, h * 0.88,
+          vertical(rgb("#f2c94c"), rgb("#c9932a"), h * 0.45, h * 0.88), w * 0.08)
+    c.circle(w * 0.5, h * 0.6, w * 0.07, DARK)
+    c.box(w * 0.47, h * 0.6, w * 0.53, h * 0.76, DARK)
+
+
+HEADS = [  # skin, shirt, hair or cap, what the head wears, as the character figures do
+    ("#ebb88c", "#3366f2", "#4d331a", "hair"),
+    ("#f2c7a6", "#d94033", "#f2cc59", "long_hair"),
+    ("#996b4d", "#e6bf33", "#337333", "cap"),
+]
+
+
+def portrait(c, skin, shirt, hair, wear):
+    w, h = c.w, c.h
+    skin, shirt, hair = rgb(skin), rgb(shirt), rgb(hair)
+    c.box(0, 0, w, h, rgb("#22252e"), 14)
+    c.box(3, 3, w - 3, h - 3, vertical(rgb("#62769a"), rgb("#2b2f3b"), 0, h), 11)
+    if wear == "long_hair":
+        c.box(w * 0.26, h * 0.24, w * 0.74, h * 0.74, shade(hair, 0.85), w * 0.18)
+    c.box(w * 0.16, h * 0.7, w * 0.84, h - 3,
+          vertical(shade(shirt, 1.2), shade(shirt, 0.75), h * 0.7, h), w * 0.16)
+    c.box(w * 0.43, h * 0.55, w * 0.57, h * 0.74, shade(skin, 0.85))
+    c.circle(w * 0.5, h * 0.42, w * 0.21, skin)
+    c.circle(w * 0.42, h * 0.43, w * 0.025, DARK)
+    c.circle(w * 0.58, h * 0.43, w * 0.025, DARK)
+    c.line(w * 0.45, h * 0.53, w * 0.55, h * 0.53, w * 0.02, shade(skin, 0.6))
+    if wear == "cap":
+        c.ellipse(w * 0.5, h * 0.27, w * 0.22, w * 0.12, hair)
+        c.box(w * 0.5, h * 0.27, w * 0.8, h * 0.32, shade(hair, 0.75), 3)
+    else:
+        c.ellipse(w * 0.5, h * 0.26, w * 0.21, w * 0.1, hair)
+
+
 def pictures():
     """(name, (width, height), draw(canvas)) for every sprite the game names."""
     out = []
@@ -581,7 +644,14 @@ def pictures():
         ("icon_ammo", (42, 78), lambda c: cartridge(c, 6, 2, 36, 76)),
         ("icon_life", (96, 96), lambda c: heart(c, 48, 46, 38)),
         ("prop_slot", (96, 96), slot),
+        ("btn_confirm", (96, 96), confirm_button),
+        ("btn_cancel", (96, 96), cancel_button),
+        ("btn_demolish", (96, 96), demolish_button),
+        ("icon_lock", (64, 64), lock_mark),
     ]
+    for k, (skin, shirt, hair, wear) in enumerate(HEADS):
+        out.append(("head_%d" % k, (150, 150),
+                    lambda c, a=(skin, shirt, hair, wear): portrait(c, *a)))
     for kind in ("handgun", "smg", "shotgun", "sniper", "minigun"):
         out.append(("gun_" + kind, (96, 96), framed(lambda c, k=kind: gun(c, 6, 22, 90, 74, k))))
     forts = {

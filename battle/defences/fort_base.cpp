@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_collider.h"
 
 namespace bulwark {
 
@@ -245,18 +246,29 @@ void FortBase::set_edit_buttons_enabled(bool enabled) {
         return;
     }
     m_hud->set_active(true);
+    // A button in the field is pressed through its box, one on the screen through its UI
+    // collider.
     for (const char* path : {"edit/cancel", "edit/define"}) {
         engine::SceneObject* button = m_hud->find_child(path);
-        auto* box = button ? button->get_component<engine::BoxCollider>() : nullptr;
-        if (box) {
+        if (!button) {
+            continue;
+        }
+        if (auto* box = button->get_component<engine::BoxCollider>()) {
             box->set_enabled(enabled);
+        }
+        if (auto* touch = button->get_component<engine::UiCollider>()) {
+            touch->set_enabled(enabled);
         }
     }
 }
 
+// The list comes back between waves, for the next purchase; during a wave it would cover
+// the fight.
 void FortBase::DefineFort(engine::SceneObject*) {
-    cmessage_center::post(make_message(msg::open_fort));
     sys* game = sys::instance();
+    if (!game || game->m_between_waves) {
+        cmessage_center::post(make_message(msg::open_fort));
+    }
     if (game) {
         game->DefineFort(nullptr);
     }

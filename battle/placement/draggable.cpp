@@ -17,6 +17,7 @@
 namespace bulwark {
 
 void Draggable::on_pointer_drag_start() {
+    m_waiting = false;
     if (!enabled() || !object().active_in_hierarchy()) {
         return;
     }
@@ -28,38 +29,56 @@ void Draggable::on_pointer_drag_start() {
     if (!(std::abs(touch.movement.x) < std::abs(touch.movement.y))) {
         return;
     }
+    // The list must not scroll with the finger that is to carry the new object.
+    pause_scrolling(true);
+    m_waiting = !drop_under_finger();
+}
+
+void Draggable::on_pointer_drag(engine::Vec2) {
+    if (m_waiting) {
+        m_waiting = !drop_under_finger();
+    }
+}
+
+void Draggable::on_pointer_drag_end() {
+    if (m_waiting) {
+        m_waiting = false;
+        pause_scrolling(false);
+    }
+}
+
+void Draggable::pause_scrolling(bool paused) {
+    if (auto* scrolling = get_component<engine::UiDragScroll>()) {
+        scrolling->set_enabled(!paused);
+    }
+}
+
+// Scrolling comes back whatever the outcome of a drop, a table value that does not parse
+// included; while the finger is over nothing it stays paused.
+bool Draggable::drop_under_finger() {
+    const auto* events = world().find_service<engine::UiEventSystem>();
     engine::Camera* eye = engine::Camera::main(world());
     auto* physics = world().find_service<engine::PhysicsWorld>();
-    if (!eye || !physics) {
-        return;
+    if (!events || !eye || !physics) {
+        pause_scrolling(false);
+        return true;
     }
-    const engine::Ray ray = eye->screen_point_to_ray(touch.position);
+    const engine::Ray ray = eye->screen_point_to_ray(events->current_touch().position);
     const auto hit = physics->raycast(ray.origin, ray.direction);
     if (!hit) {
-        return;
+        return false;
     }
-    const std::optional<int> id = parse_int(object().name());
-    if (!id) {
-        return;
+    struct ScrollBack {
+        Draggable& cell;
+        explicit ScrollBack(Draggable& c) : cell(c) {}
+        ~ScrollBack() { cell.pause_scrolling(false); }
+        ScrollBack(const ScrollBack&) = delete;
+        ScrollBack& operator=(const ScrollBack&) = delete;
+    } back{*this};
+    if (const std::optional<int> id = parse_int(object().name())) {
+        buy_and_drop(*id, hit->point);
     }
-    // The list must not scroll with the finger that now carries the new object; scrolling
-    // comes back whatever the outcome, a table value that does not parse included.
-    struct ScrollPause {
-        engine::UiDragScroll* scrolling;
-        explicit ScrollPause(engine::UiDragScroll* s) : scrolling(s) {
-            if (scrolling) {
-                scrolling->set_enabled(false);
-            }
-        }
-        ~ScrollPause() {
-            if (scrolling) {
-                scrolling->set_enabled(true);
-            }
-        }
-        ScrollPause(const ScrollPause&) = delete;
-        ScrollPause& operator=(const ScrollPause&) = delete;
-    } pause(get_component<engine::UiDragScroll>());
-    buy_and_drop(*id, hit->point);
+    return true;
 }
 
 void Draggable::buy_and_drop(int id, engine::Vec3 ground) {

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "battle/defences/fort_base.h"
+#include "battle/placement/draggable.h"
 #include "engine/input/input.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_event_system.h"
 
@@ -111,7 +113,7 @@ void ModelDrage::update() {
         isDrage = false;
         return;
     }
-    if (pressing_edit_button() || !camera()) {
+    if (pressing_ui_button() || !camera()) {
         return;
     }
     if (!isDrage && !pick(pointer)) {
@@ -122,13 +124,29 @@ void ModelDrage::update() {
     }
 }
 
-// A press on an edit HUD button (confirm, cancel, demolish) neither picks nor drags: the
-// button must stay under the finger for its click, and the offer it answers must stay open.
-bool ModelDrage::pressing_edit_button() const {
+// A press on the screen's buttons (an edit HUD's confirm, cancel or demolish, the battle
+// HUD's) neither picks nor drags: the button must stay under the finger for its click, and
+// the offer it answers must stay open. A press on a build-list cell is the one that carries
+// the object it bought.
+bool ModelDrage::pressing_ui_button() const {
     const auto* events = world().find_service<engine::UiEventSystem>();
     const engine::SceneObject* pressed = events ? events->current_touch().pressed : nullptr;
-    return pressed && pressed->get_component<engine::UiEventBinding>() &&
-           pressed->get_component_in_parent<FortBase>();
+    if (!pressed) {
+        return false;
+    }
+    if (pressed->get_component<engine::UiCollider>()) {
+        return !pressed->get_component<Draggable>();
+    }
+    const auto* binding = pressed->get_component<engine::UiEventBinding>();
+    if (!binding) {
+        return false;
+    }
+    for (const engine::UiEventBinding::Entry& entry : binding->entries()) {
+        if (entry.target && entry.target->get_component<FortBase>()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ModelDrage::pick(engine::Vec2 pointer) {

@@ -75,8 +75,8 @@ private:
     bool pick(engine::Vec2 pointer);
     void drag(engine::Vec2 pointer);
     bool cell_taken(engine::Vec3 cell);
-    // The press started on a button of a defence's edit HUD: it belongs to the button.
-    bool pressing_edit_button() const;
+    // The press started on a button on the screen (not a build-list cell): it belongs to it.
+    bool pressing_ui_button() const;
     void hide_hud_of(engine::SceneObject* object);
 
     std::vector<engine::RaycastHit> m_hits;

@@ -217,11 +217,22 @@ void SurvivingBase::hide_unit_hud() {
     }
 }
 
+void SurvivingBase::on_destroy() {
+    if (m_hud_player) {
+        world().destroy(*m_hud_player);
+    }
+    FortBase::on_destroy();
+}
+
 // ---- the edit HUD's buttons --------------------------------------------------------------
 
+// The list comes back between waves, for the next purchase; during a wave it would cover
+// the fight.
 void SurvivingBase::DefineFort(engine::SceneObject*) {
-    cmessage_center::post(make_message(msg::open_surviving));
     sys* game = sys::instance();
+    if (!game || game->m_between_waves) {
+        cmessage_center::post(make_message(msg::open_surviving));
+    }
     if (game) {
         game->DefineFort(nullptr);
     }

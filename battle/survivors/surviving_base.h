@@ -103,6 +103,9 @@ protected:
     // The death step: at 0 hit points with the destroyed flag, the death state, the routines
     // stopped and the return 2 s later.
     void update() override;
+    // The floating HUD lives under the HUD root, not under the survivor: it goes with it (a
+    // survivor alive at a level's end goes with the level's defences).
+    void on_destroy() override;
     // The per-frame step of the shooting kinds: death, search, and a shot per interval.
     void shooting_step();
     engine::Animator* animator() const;

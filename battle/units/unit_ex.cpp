@@ -54,6 +54,16 @@ void play(engine::Animator* animator, std::string_view state) {
     }
 }
 
+// Below the lower bound gives the lower bound, else above the upper bound the upper one, so
+// that bounds given the other way round (a back edge ahead of the origin: a negative w) still
+// put the character on the edge it crossed.
+float onto_edge(float value, float low, float high) {
+    if (value < low) {
+        return low;
+    }
+    return value > high ? high : value;
+}
+
 }  // namespace
 
 const engine::MethodTable& unit_ex::method_table() {
@@ -289,14 +299,14 @@ void unit_ex::keep_in_rect() {
     engine::Vec3 world_pos = t.position();
     bool moved = false;
     if (std::abs(local.x) > m_rect.x) {
-        world_pos.x = std::clamp(world_pos.x, -m_rect.x, m_rect.x);
+        world_pos.x = onto_edge(world_pos.x, -m_rect.x, m_rect.x);
         moved = true;
     }
     if (local.z > m_rect.z) {
-        world_pos.z = std::clamp(world_pos.z, -m_rect.z, m_rect.z);
+        world_pos.z = onto_edge(world_pos.z, -m_rect.z, m_rect.z);
         moved = true;
     } else if (local.z < -m_rect.w) {
-        world_pos.z = std::clamp(world_pos.z, -m_rect.w, m_rect.w);
+        world_pos.z = onto_edge(world_pos.z, -m_rect.w, m_rect.w);
         moved = true;
     }
     if (moved) {

@@ -21,6 +21,7 @@
 #include "battle/weapons/bullet.h"
 #include "content/battle/dressing_content.h"
 #include "content/battle/effect_content.h"
+#include "content/battle/fort_edit_hud.h"
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "core/sys.h"
@@ -30,14 +31,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_event_binding.h"
 
 namespace bulwark::content {
 
@@ -72,9 +71,6 @@ struct DefenceLook {
 // A defence fills most of its 2 x 2 cell; placement centres the box at half its height.
 constexpr Vec3 kCellBox{1.8f, 3.0f, 1.8f};
 constexpr Vec3 kCellBoxCentre{0.0f, 1.5f, 0.0f};
-constexpr float kHudHeight = 2.6f;
-// Big enough to press on a phone from the battle camera's distance.
-constexpr Vec3 kButtonSize{0.9f, 0.9f, 0.1f};
 constexpr float kDamagedShade = 0.45f;
 
 // The defence line across the near end of the field, its segments in the order they blow up.
@@ -322,41 +318,6 @@ constexpr DefenceLook kFortLooks[] = {
      fit_barrier<FortShiQiang>},
 };
 
-int fort_layer(engine::World& world) {
-    auto* physics = world.find_service<engine::PhysicsWorld>();
-    const int layer = physics ? physics->layers().name_to_layer("fort") : -1;
-    return layer < 0 ? 0 : layer;
-}
-
-// A pressable button of the edit HUD calling the defence's handler with itself.
-void add_button(engine::SceneObject& parent, const char* name, Color colour, Vec3 position,
-                engine::SceneObject& defence, const char* handler, int layer) {
-    engine::SceneObject& button =
-        add_part(parent, name, Shape::cube, colour, position, kButtonSize);
-    button.set_layer(layer);
-    button.add_component<engine::BoxCollider>();
-    button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &defence,
-                                                       handler);
-}
-
-// The edit HUD over the defence: confirm and cancel while it is placed, demolish once fixed.
-// Its buttons sit on the defences' own layer, which no bullet's ray takes.
-void add_edit_hud(engine::SceneObject& root, engine::World& world) {
-    const int layer = fort_layer(world);
-    engine::SceneObject& hud = root.create_child("fort_hud");
-    hud.transform().set_local_position(Vec3(0.0f, kHudHeight, 0.0f));
-    engine::SceneObject& edit = hud.create_child("edit");
-    add_button(edit, "define", {0.3f, 0.8f, 0.3f, 1.0f}, {-0.55f, 0.0f, 0.0f}, root, "DefineFort",
-               layer);
-    add_button(edit, "cancel", {0.9f, 0.6f, 0.2f, 1.0f}, {0.55f, 0.0f, 0.0f}, root, "CancelFort",
-               layer);
-    engine::SceneObject& demolish = hud.create_child("destroy");
-    add_button(demolish, "button", {0.9f, 0.25f, 0.2f, 1.0f}, Vec3::zero(), root, "DestroyFort",
-               layer);
-    demolish.set_active(false);
-    hud.set_active(false);
-}
-
 // The placement marker on the ground, shown while the object is being placed.
 void add_plane(engine::SceneObject& root) {
     engine::SceneObject& plane = add_part(root, "Plane", Shape::cube, {0.2f, 0.9f, 0.3f, 0.5f},
@@ -374,7 +335,7 @@ FortBase& build_defence(engine::SceneObject& root, bool penetrable, bool walk_on
     FortBase& base = fit(root, world);
     base.fort_IsPenetrate = penetrable;
     add_plane(root);
-    add_edit_hud(root, world);
+    root.add_component<fort_edit_hud>();
     return base;
 }
 

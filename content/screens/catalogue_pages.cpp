@@ -36,6 +36,9 @@ constexpr Vec2 kCellSize{150.0f, 190.0f};
 constexpr int kCellsPerRow = 6;
 constexpr Vec2 kBadgeSize{120.0f, 36.0f};
 constexpr int kSmallFont = 20;
+constexpr int kTitleFont = 15;
+// The padlock of a locked card, from its badge: over the icon's upper right corner.
+constexpr Vec2 kLockAt{44.0f, 140.0f};
 
 constexpr Color kCellColour{0.22f, 0.25f, 0.3f, 1.0f};
 constexpr Color kHeld{0.4f, 0.4f, 0.42f, 1.0f};
@@ -73,6 +76,14 @@ void add_price_badge(engine::SceneObject& cell, const char* name, Color mark, Co
     badge.set_active(false);
 }
 
+// A locked card wears a padlock on its icon's upper right corner, shown with its diamond price.
+void add_lock_mark(engine::SceneObject& cell) {
+    engine::SceneObject* badge = cell.find_child("unlock");
+    auto* face = badge ? badge->get_component<engine::UiSprite>() : nullptr;
+    const int depth = face ? face->depth() + 2 : 0;
+    sprite_at(*badge, "lock", kLockAt, {34.0f, 34.0f}, Color::white(), depth, "icon_lock");
+}
+
 // The cell template "item": icon, title, prop count and the four badges; a press on the cell
 // opens the details page, a drag scrolls the list or, on the build lists, places the item.
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& page, int depth,
@@ -82,10 +93,12 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pag
                       page, "ShowDetailsPage");
     item.add_component<engine::UiDragScroll>();
     item.add_component<Draggable>().set_enabled(false);
-    auto& icon = child_at(item, "Texture", {0.0f, 25.0f}).add_component<engine::UiTexture>();
-    icon.set_size(96.0f, 96.0f);
+    auto& icon = child_at(item, "Texture", {0.0f, 32.0f}).add_component<engine::UiTexture>();
+    icon.set_size(88.0f, 88.0f);
     icon.set_depth(depth + 1);
-    label_at(item, "title", {0.0f, -35.0f}, kSmallFont, kCellSize.x, depth + 1)
+    // A long name takes two lines between the icon and the badge rather than the next card.
+    wrap_to_width(label_at(item, "title", {0.0f, -33.0f}, kTitleFont, kCellSize.x - 16.0f,
+                           depth + 1, LineHeight::tight))
         .object()
         .set_active(false);
     label_at(item, "num", {0.0f, 78.0f}, kSmallFont, kCellSize.x, depth + 2)
@@ -99,6 +112,7 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pag
         .set_active(false);
     add_price_badge(item, "buy", kGold, kAdButton, depth + 2, page);
     add_price_badge(item, "unlock", kDiamond, kLocked, depth + 2, page);
+    add_lock_mark(item);
     item.set_active(false);
 }
 

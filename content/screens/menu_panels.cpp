@@ -234,17 +234,19 @@ engine::SceneObject& build_select_character_panel(engine::SceneObject& ui) {
 
     auto& panel = dialog.add_component<select_character>();
     engine::SceneObject& heads = child_at(dialog, "heads", {0.0f, 0.0f});
-    const Color looks[kHeadCount] = {
-        {0.85f, 0.65f, 0.5f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}, {0.95f, 0.8f, 0.65f, 1.0f}};
+    // The marker is a gold frame behind the chosen portrait, which it leaves in plain sight.
+    // It starts at the first head; the dialog moves it to the stored choice.
+    engine::SceneObject& marker = child_at(heads, "select", {-kHeadSpacing, 0.0f});
+    add_sprite(marker, {176.0f, 176.0f}, kGold, depth + 1);
+    // Each head is the portrait of its character figure, in the figures' order.
     for (int k = 0; k < kHeadCount; ++k) {
         const float x = kHeadSpacing * static_cast<float>(k - (kHeadCount - 1) / 2);
-        panel.m_heads.emplace_back(&add_pressable(heads, std::to_string(k).c_str(), {x, 0.0f},
-                                                  {150.0f, 150.0f}, looks[k], depth + 2, dialog,
-                                                  "click"));
+        const std::string head = std::to_string(k);
+        const std::string art = "head_" + head;
+        panel.m_heads.emplace_back(&add_pressable(heads, head.c_str(), {x, 0.0f}, {150.0f, 150.0f},
+                                                  Color::white(), depth + 2, dialog, "click",
+                                                  art.c_str()));
     }
-    // The marker starts over the first head; the dialog moves it to the stored choice.
-    engine::SceneObject& marker = child_at(heads, "select", {-kHeadSpacing, 0.0f});
-    add_sprite(marker, {170.0f, 170.0f}, {1.0f, 0.85f, 0.25f, 0.5f}, depth + 3);
     panel.m_select = &marker;
     panel.m_name = &name;
     add_button(dialog, "ok", {-130.0f, -190.0f}, kButton, depth + 2, kCaptionOk, dialog, "click");

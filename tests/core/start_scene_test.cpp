@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/hud/damage_text.h"
+#include "content/battle/fort_edit_hud.h"
 #include "content/start_scene.h"
 #include "core/config.h"
 #include "core/director.h"
@@ -23,6 +27,8 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_widget.h"
 #include "tests/support/core_fixture.h"
 
 namespace bulwark {
@@ -137,6 +143,42 @@ TEST_F(StartSceneTest, TheHudTemplatesAreHiddenAndHaveTheBarsAndButtonsTheHudsRe
     expect_unit_hud(hud);
     EXPECT_EQ(component_at<engine::UiProgressBar>(hud, "Sprite")->foreground()->object().parent(),
               hud.find_child("Sprite"));
+}
+
+// The lowest and highest depths the sprites and labels under an object are drawn at.
+std::pair<int, int> depths(const engine::SceneObject& object) {
+    std::pair<int, int> range{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    std::vector<const engine::UiWidget*> drawn;
+    for (const auto* sprite :
+         object.get_components_in_children<engine::UiSprite>(engine::IncludeInactive::yes)) {
+        drawn.push_back(sprite);
+    }
+    for (const auto* label :
+         object.get_components_in_children<engine::UiLabel>(engine::IncludeInactive::yes)) {
+        drawn.push_back(label);
+    }
+    for (const engine::UiWidget* widget : drawn) {
+        range.first = std::min(range.first, widget->depth());
+        range.second = std::max(range.second, widget->depth());
+    }
+    return range;
+}
+
+// A defence's confirm, cancel and demolish buttons are drawn (and hit) over every unit's bars
+// and every damage number, and under the arsenal page.
+TEST_F(StartSceneTest, TheDefencesButtonsLieOverTheUnitHudsAndNumbersAndUnderThePages) {
+    start("en_US");
+    step();
+    sys& game = *sys::instance();
+    const int buttons = content::fort_edit_hud::kButtonDepth;
+    for (const engine::SceneObject* below : {game.m_HUD_item.get(), game.m_HUDFort_item.get(),
+                                             world.find_path("other_item/damage_text")}) {
+        ASSERT_NE(below, nullptr);
+        EXPECT_LT(depths(*below).second, buttons) << below->name();
+    }
+    const engine::SceneObject* arsenal = world.find_path("UI Root (2D)/weapon_list");
+    ASSERT_NE(arsenal, nullptr);
+    EXPECT_GT(depths(*arsenal).first, buttons + 1);
 }
 
 TEST_F(StartSceneTest, ADamageNumberFromThePoolCarriesItsComponentAndAReadableWhiteLabel) {

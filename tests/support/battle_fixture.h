@@ -21,6 +21,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/res/assets.h"
 #include "engine/services/device.h"
+#include "engine/ui/ui_root.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
@@ -114,6 +115,9 @@ protected:
         drops.create_child("damage_text").set_active(false);
         game->m_damage_text_root = &world.create_object("damage_text_root");
         game->m_other_item = &drops.add_component<OtherItem>();
+        engine::SceneObject& ui = world.create_object("UI Root (2D)");
+        ui.add_component<engine::UiRoot>().set_layout_size({1280.0f, 720.0f});
+        game->m_HUD_root = &ui.create_child("hud_root");
     }
 
     // The character of the content template, started and initialised for a level.

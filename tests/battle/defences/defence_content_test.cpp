@@ -18,7 +18,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
+#include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_sprite.h"
 #include "tests/battle/defences/defence_fixture.h"
 
 namespace bulwark {
@@ -39,13 +42,18 @@ protected:
         game->m_config->load_xml();
     }
 
-    // Each button of the edit HUD is pressable on the defences' own layer and calls its
-    // handler on the defence.
-    void expect_button(engine::SceneObject& root, const char* path, const char* handler) {
-        engine::SceneObject* button = root.find_child(path);
+    // Each button of the edit HUD is pressable on the screen, shows its sign at a size a
+    // finger hits and calls its handler on the defence.
+    void expect_button(engine::SceneObject& hud, engine::SceneObject& root, const char* path,
+                       const char* handler) {
+        engine::SceneObject* button = hud.find_child(path);
         ASSERT_NE(button, nullptr) << path;
-        EXPECT_NE(button->get_component<engine::BoxCollider>(), nullptr) << path;
-        EXPECT_EQ(button->layer(), physics.layers().name_to_layer("fort")) << path;
+        EXPECT_NE(button->get_component<engine::UiCollider>(), nullptr) << path;
+        auto* face = button->get_component<engine::UiSprite>();
+        ASSERT_NE(face, nullptr) << path;
+        EXPECT_GE(face->width(), 40.0f) << path;
+        EXPECT_GE(face->height(), 40.0f) << path;
+        EXPECT_TRUE(std::filesystem::exists(icons / (face->sprite_name() + ".png"))) << path;
         auto* binding = button->get_component<engine::UiEventBinding>();
         ASSERT_NE(binding, nullptr) << path;
         ASSERT_EQ(binding->entries().size(), 1u);
@@ -53,15 +61,27 @@ protected:
         EXPECT_EQ(binding->entries()[0].method, handler);
     }
 
+    // A copy being set up: its edit HUD follows it on the screen.
     void expect_defence(engine::SceneObject& copy) {
         EXPECT_TRUE(copy.compare_tag("fort"));
         EXPECT_EQ(copy.layer(), 0);
         EXPECT_NE(copy.get_component<engine::BoxCollider>(), nullptr);
         EXPECT_NE(copy.find_child("Plane"), nullptr);
-        expect_button(copy, "fort_hud/edit/define", "DefineFort");
-        expect_button(copy, "fort_hud/edit/cancel", "CancelFort");
-        expect_button(copy, "fort_hud/destroy/button", "DestroyFort");
+        engine::SceneObject* hud = copy.get_component<FortBase>()->m_hud.get();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->transform().parent(), &game->m_HUD_root->transform());
+        auto* follow = hud->get_component<engine::UiFollowTarget>();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->target(), &copy);
+        expect_button(*hud, copy, "edit/define", "DefineFort");
+        expect_button(*hud, copy, "edit/cancel", "CancelFort");
+        expect_button(*hud, copy, "destroy/button", "DestroyFort");
     }
+
+    const std::filesystem::path icons =
+        std::filesystem::path(std::getenv("BULWARK_SOURCE_DIR") ? std::getenv("BULWARK_SOURCE_DIR")
+                                                                : ".") /
+        "content" / "assets" / "icon";
 };
 
 // Every fort the configuration sells has a template that sets up from its row, with an intact
@@ -74,8 +94,8 @@ TEST_F(DefenceContentTest, EveryFortOnSaleHasATemplateThatSetsUpFromItsRow) {
         SCOPED_TRACE(id);
         engine::SceneObject* copy = forts->Getfort(id);
         ASSERT_NE(copy, nullptr);
-        expect_defence(*copy);
         copy->set_active(true);
+        expect_defence(*copy);
         FortBase& fort = *copy->get_component<FortBase>();
         EXPECT_NO_THROW(fort.InitFortDate(id));
         EXPECT_EQ(fort.fort_hp, fort.fort_Max_hp);
@@ -98,8 +118,8 @@ TEST_F(DefenceContentTest, EverySurvivorOnSaleHasATemplateThatSetsUpFromItsRowAn
         SCOPED_TRACE(id);
         engine::SceneObject* copy = forts->GetSurviving(id);
         ASSERT_NE(copy, nullptr);
-        expect_defence(*copy);
         copy->set_active(true);
+        expect_defence(*copy);
         auto* survivor = copy->get_component<SurvivingBase>();
         ASSERT_NE(survivor, nullptr);
         EXPECT_NO_THROW(survivor->InitFortDate(id));

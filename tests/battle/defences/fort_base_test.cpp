@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <stdexcept>
 
 #include "battle/defences/fort_base.h"
 #include "core/object_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_collider.h"
 #include "tests/battle/defences/defence_fixture.h"
 
 namespace bulwark {
@@ -61,8 +64,8 @@ TEST_F(DefenceTest, TheSetUpReadsTheRowOfItsTypeAndShowsTheEditState) {
         EXPECT_FALSE(fort.fort_IsStatic);
         EXPECT_FALSE(fort.fort_IsDestroy);
         EXPECT_TRUE(shown(fort.m_hud.get()));
-        EXPECT_TRUE(shown(fort.object().find_child("fort_hud/edit")));
-        EXPECT_FALSE(shown(fort.object().find_child("fort_hud/destroy")));
+        EXPECT_TRUE(shown(fort.m_hud->find_child("edit")));
+        EXPECT_FALSE(shown(fort.m_hud->find_child("destroy")));
         EXPECT_TRUE(shown(fort.object().find_child("Plane")));
         EXPECT_TRUE(shown(fort.fort_complete_mesh.get()));
         EXPECT_FALSE(shown(fort.fort_incomplete_mesh.get()));
@@ -166,7 +169,7 @@ TEST_F(DefenceTest, TheEditHudStatesShowAndHideItsParts) {
     engine::SceneObject& hud = *fort.m_hud;
     engine::SceneObject& edit = *hud.find_child("edit");
     engine::SceneObject& demolish = *hud.find_child("destroy");
-    auto* define = hud.find_child("edit/define")->get_component<engine::BoxCollider>();
+    auto* define = hud.find_child("edit/define")->get_component<engine::UiCollider>();
 
     fort.OpenDestroyHUD();
     EXPECT_TRUE(hud.active_self());
@@ -187,10 +190,12 @@ TEST_F(DefenceTest, TheEditHudStatesShowAndHideItsParts) {
 
 // The confirm button ends the placement for every placed object and fixes its own.
 TEST_F(DefenceTest, TheConfirmButtonFixesTheFortAndReopensTheFortList) {
+    cmessage_center::post(make_message("game_intermission"));
+    step();
     FortBase& other = place(2, engine::Vec3(3.0f, 0.0f, 0.0f));
     FortBase& fort = place(1);
     game->m_now_edit_fort = &fort.object();
-    fort.call("DefineFort", fort.object().find_child("fort_hud/edit/define"));
+    fort.call("DefineFort", fort.m_hud->find_child("edit/define"));
     step(2);
     EXPECT_EQ(received("open_fort").size(), 1u);
     EXPECT_FALSE(game->m_now_edit_fort);
@@ -205,6 +210,36 @@ TEST_F(DefenceTest, TheConfirmButtonFixesTheFortAndReopensTheFortList) {
     step(2);
     EXPECT_TRUE(quiet.fort_IsStatic);
     EXPECT_EQ(received("open_fort").size(), 1u);
+}
+
+// The list comes back after a confirm only between waves: during a wave it would cover the
+// fight. Each intermission opens a time between waves, the next wave (or a restart) ends it.
+TEST_F(DefenceTest, AConfirmReopensTheListBetweenWavesOnly) {
+    const struct {
+        const char* before;
+        std::size_t reopened;
+    } cases[] = {
+        {"game_intermission", 1u},
+        {"stop_battle_ui_countdown", 1u},
+        {"continue_game", 0u},
+        {"restart_game", 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        inbox.clear();
+        if (std::string_view(c.before) != "game_intermission") {
+            cmessage_center::post(make_message("game_intermission"));
+            step();
+        }
+        cmessage_center::post(make_message(c.before));
+        step();
+        FortBase& fort = place(1, engine::Vec3(1.0f, 0.0f, 1.0f));
+        fort.DefineFort(nullptr);
+        step(2);
+        EXPECT_EQ(received("open_fort").size(), c.reopened);
+        game->RecyclingFort(&fort.object());
+        step(2);
+    }
 }
 
 // A destroyed fort returns to its pool a frame after it was sent, intact again, however

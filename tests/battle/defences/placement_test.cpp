@@ -90,21 +90,23 @@ TEST_F(PlacementTest, AnActiveScriptFortIsLeftInPlacement) {
     ASSERT_NE(fort, nullptr);
     EXPECT_EQ(game->m_now_edit_fort.get(), &fort->object());
     EXPECT_FALSE(fort->fort_IsStatic);
-    EXPECT_TRUE(fort->object().find_child("fort_hud/edit")->active_self());
+    EXPECT_TRUE(fort->m_hud->find_child("edit")->active_self());
     EXPECT_TRUE(fort->object().find_child("Plane")->active_self());
     EXPECT_EQ(fort->get_component<engine::BoxCollider>()->centre(), engine::Vec3::zero());
 }
 
-// Cancelling refunds the "gold" of the fort's "fort_data" entry and reopens the list; with
-// nothing being placed it only resets the placed objects.
+// Cancelling a bought fort refunds the "gold" of its "fort_data" entry and reopens the list;
+// with nothing being placed it only resets the placed objects.
 TEST_F(PlacementTest, TheCancelButtonRefundsThePriceAndReturnsTheFort) {
     game->InitfortObject(3, 1, 1, true);
     FortBase& fixed = *placed(0);
-    game->InitActivefortObject(2, 2, 2, true);
+    game->set_gold(100);
+    ASSERT_TRUE(game->PuyFort(2));
+    game->InitfortObject(2, true, engine::Vec3(-3.0f, 0.0f, -17.0f));
     FortBase& fort = *placed(1);
     fixed.get_component<engine::BoxCollider>()->set_centre(engine::Vec3::zero());
     const int gold = game->get_gold();
-    fort.call("CancelFort", fort.object().find_child("fort_hud/edit/cancel"));
+    fort.call("CancelFort", fort.m_hud->find_child("edit/cancel"));
     step(2);
     EXPECT_EQ(game->get_gold(), gold + 60);
     EXPECT_FALSE(fort.object().active_self());

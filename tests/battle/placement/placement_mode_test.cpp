@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +136,33 @@ TEST_F(PlacementModeTest, ASecondPlacingOfTheSameKindCancelsTheFirstWithItsRefun
     EXPECT_EQ(game->m_now_edit_fort.get(), second);
 }
 
+// A placing a level script handed out for free gives nothing back when it is cancelled,
+// whether by the cancel button, by a second placing of the same kind or by the next wave.
+TEST_F(PlacementModeTest, AFreeScriptPlacingRefundsNothingWhenCancelled) {
+    const struct {
+        const char* how;
+        bool is_fort;
+        void (*cancel)(sys&);
+    } cases[] = {
+        {"cancel button", true, [](sys& g) { g.CancelFort(); }},
+        {"cancel button", false, [](sys& g) { g.CancelSurviving(); }},
+        {"second placing", true, [](sys& g) { g.InitfortObject(2, true); }},
+        {"second placing", false, [](sys& g) { g.InitfortObject(1, false); }},
+        {"next wave", true, [](sys&) { cmessage_center::post(make_message("continue_game")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.is_fort ? ", fort" : ", survivor"));
+        game->set_gold(1000);
+        game->InitActivefortObject(c.is_fort ? 2 : 1, 3, 5, c.is_fort);
+        c.cancel(*game);
+        step(2);
+        EXPECT_EQ(game->get_gold(), 1000);
+        game->DefineFort(nullptr);
+        game->m_now_edit_fort = nullptr;
+        game->m_now_edit_surviving = nullptr;
+    }
+}
+
 // Cancelling gives the full price back and reopens the list; demolishing gives nothing and
 // leaves edit mode as it was.
 TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
@@ -173,7 +204,8 @@ TEST_F(PlacementModeTest, CancelRefundsTheSurvivorAndDemolishGivesNothingBack) {
     EXPECT_TRUE(standing.m_hud->find_child("edit")->active_self());
 }
 
-// The next wave cancels both placements with their refunds but reopens no list; a recycled
+// The next wave cancels both placements with their refunds, says so, but reopens no list (with
+// nothing being placed it says nothing); a recycled
 // object goes back to the pool of its kind and ends edit mode.
 TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMode) {
     ASSERT_TRUE(game->PuyFort(2));
@@ -183,6 +215,7 @@ TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMod
     cmessage_center::post(make_message("continue_game"));
     step(2);
     EXPECT_EQ(game->get_gold(), 1000);
+    EXPECT_TRUE(log.contains("prompt 2020"));
     EXPECT_FALSE(game->m_now_edit_fort);
     EXPECT_FALSE(game->m_now_edit_surviving);
     EXPECT_TRUE(received("open_fort").empty());
@@ -196,6 +229,11 @@ TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMod
     EXPECT_FALSE(game->m_now_edit_surviving);
     EXPECT_FALSE(drag->isEditModel);
     EXPECT_EQ(game->InitfortObject(1, false, Vec3(3, 0, 1)), survivor);
+    game->DefineFort(survivor);
+    log.clear();
+    cmessage_center::post(make_message("continue_game"));
+    step(2);
+    EXPECT_FALSE(log.contains("prompt 2020"));
 }
 
 // Cells of two units with odd centres: a coordinate in (2k, 2k + 2] goes to 2k + 1.
@@ -280,6 +318,29 @@ TEST_F(PlacementModeTest, TheRigFollowsItsTargetInsideItsRectangle) {
     EXPECT_GT(rig->transform().position().z, 19.0f);
 }
 
+// The character's stand may begin ahead of the origin (a negative back edge w): behind it the
+// character is put on it, as beyond the sides and the front edge.
+TEST_F(RigTest, AStandWhoseBackEdgeLiesAheadOfTheOriginHoldsTheCharacterOnIt) {
+    unit_ex& player = make_player();
+    player.SetPlayerRect(6.0f, 0.0f, 20.0f, -5.0f);
+    const struct {
+        Vec3 at;
+        Vec3 held;
+    } cases[] = {
+        {{0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 5.0f}},
+        {{2.0f, 0.5f, -10.0f}, {2.0f, 0.5f, 5.0f}},
+        {{-9.0f, 0.5f, 8.0f}, {-6.0f, 0.5f, 8.0f}},
+        {{1.0f, 0.5f, 25.0f}, {1.0f, 0.5f, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        player.transform().set_position(c.at);
+        step();
+        const Vec3 held = player.transform().position();
+        EXPECT_NEAR(held.x, c.held.x, 1e-3f) << c.at.z;
+        EXPECT_NEAR(held.z, c.held.z, 1e-3f) << c.at.z;
+    }
+}
+
 // A build-list cell over the whole screen, named with its item id.
 class ListDragTest : public PlacementModeTest {
 protected:
@@ -330,6 +391,35 @@ TEST_F(ListDragTest, AnUpwardDragBuysAndDropsTheItemUnderTheFinger) {
     EXPECT_EQ(game->m_now_edit_fort->transform().position(), Vec3(1, 0, 1));
     EXPECT_EQ(received("hide_fort").size(), 1u);
     EXPECT_TRUE(scrolling->enabled());
+}
+
+// A drag that starts where the finger is over nothing (a cell that does not lie over the
+// field) buys once the finger reaches the field, there; one that never does buys nothing.
+TEST_F(ListDragTest, ADragFromOffTheFieldBuysWhereTheFingerReachesIt) {
+    const engine::Vec2 off_field = pixel(Vec3(45, 0, 0));
+    const struct {
+        Vec3 reached;
+        bool placed;
+    } cases[] = {{Vec3(45, 0, 10), false}, {Vec3(5, 0, 3), true}};
+    for (const auto& c : cases) {
+        input.begin_frame();
+        input.touch_press(0, off_field);
+        step();
+        input.begin_frame();
+        input.touch_move(0, off_field + engine::Vec2(0.0f, 20.0f));
+        step();
+        EXPECT_FALSE(game->m_now_edit_fort);
+        EXPECT_FALSE(scrolling->enabled());
+        input.begin_frame();
+        input.touch_move(0, pixel(c.reached));
+        step();
+        ASSERT_EQ(static_cast<bool>(game->m_now_edit_fort), c.placed);
+        finger_up();
+        EXPECT_TRUE(scrolling->enabled());
+    }
+    EXPECT_EQ(game->get_gold(), 1000 - 60);
+    EXPECT_EQ(game->m_now_edit_fort->transform().position(), Vec3(5, 0, 3));
+    EXPECT_EQ(received("hide_fort").size(), 1u);
 }
 
 // A locked item is refused without a word, too little gold with prompt 2006; nothing is paid.

@@ -325,10 +325,24 @@ TEST_F(SurvivorsTest, TheGameStateHidesASurvivorsFloatingHud) {
     EXPECT_FALSE(hud.active_self());
 }
 
-// Cancel on the survivor's edit HUD: back to its pool with its price refunded, the survivor
-// list reopened.
+// A survivor still standing at a level's end goes with the level's defences, and its floating
+// HUD with it: no bar is left over the empty ground of the next level.
+TEST_F(SurvivorsTest, ASurvivorAliveAtTheLevelsEndTakesItsFloatingHudAlong) {
+    auto& bow = survivor<SurvuvingBow>(1);
+    engine::SceneObject& hud = world.create_object("hud");
+    bow.m_hud_player = &hud;
+    const engine::Ref<engine::SceneObject> bar = &hud;
+    cmessage_center::post(make_message("restart_game"));
+    step(2);
+    EXPECT_FALSE(bar);
+}
+
+// Cancel on the edit HUD of a bought survivor: back to its pool with its price refunded, the
+// survivor list reopened.
 TEST_F(SurvivorsTest, CancellingASurvivorBeingPlacedRefundsItsPrice) {
-    game->InitActivefortObject(1, 3, 10, false);
+    game->set_gold(10);
+    ASSERT_TRUE(game->PuySurviving(1));
+    game->InitfortObject(1, false, engine::Vec3(-1.0f, 0.0f, -1.0f));
     ASSERT_TRUE(game->m_now_edit_surviving);
     auto& bow = *game->m_now_edit_surviving->get_component<SurvuvingBow>();
     const int gold = game->get_gold();

@@ -113,7 +113,10 @@ TEST_F(ArsenalTest, AFortBoughtEntersPlacementMode) {
     auto* drag = cell(arsenal_page, 2)->get_component<Draggable>();
     EXPECT_TRUE(drag->enabled());
     EXPECT_TRUE(drag->isFort);
-    EXPECT_FALSE(cell(arsenal_page, 0)->find_child("title")->active_self());
+    // Each card says which defence it is; a locked one wears its padlock.
+    EXPECT_TRUE(cell(arsenal_page, 0)->find_child("title")->active_self());
+    EXPECT_TRUE(cell(arsenal_page, 2)->find_child("unlock/lock")->active_in_hierarchy());
+    EXPECT_FALSE(cell(arsenal_page, 0)->find_child("unlock/lock")->active_in_hierarchy());
 
     press(arsenal_page, "1", "buy");
     ASSERT_TRUE(game->m_now_edit_fort);
@@ -139,12 +142,14 @@ TEST_F(ArsenalTest, TheSurvivorListTitlesEveryCellAndCloses) {
     EXPECT_FALSE(cell(arsenal_page, 0)->get_component<Draggable>()->isFort);
     press(arsenal_page, "1", "buy");
     ASSERT_TRUE(game->m_now_edit_surviving);
+    // The HUD comes back with the survivor to place, its gold and countdown in sight.
+    EXPECT_EQ(received("show_battle_ui").size(), 1u);
 
     post("open_surviving");
     arsenal_page->send_message("click", arsenal_page->find_child("background/close"));
     step();
     EXPECT_FALSE(arsenal_page->active_self());
-    EXPECT_EQ(received("show_battle_ui").size(), 1u);
+    EXPECT_EQ(received("show_battle_ui").size(), 2u);
     post("open_fort");
     post("hide_fort");
     EXPECT_FALSE(arsenal_page->active_self());

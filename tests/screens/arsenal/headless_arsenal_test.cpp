@@ -26,9 +26,10 @@ constexpr const char* kArsenalScenario =
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 647 400\n"
+    "at 5.0 touch 616 437\n"
+    "at 5.5 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 7.0 touch 665 374\n";
+    "at 7.0 touch 693 411\n";
 
 class HeadlessArsenal : public ::testing::Test {
 protected:
@@ -86,18 +87,16 @@ constexpr const char* kDefendersScenario =
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
     "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 647 400\n"
-    "at 5.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
+    "at 5.0 touch 616 437\n"
     "at 6.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenSurviving\"\n"
     "at 6.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 7.0 touch 665 374\n"
+    "at 7.0 touch 693 411\n"
     "at 7.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 8.0 touch 648 374\n"
-    "at 8.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
+    "at 8.0 touch 617 411\n"
     "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
     "at 10.0 touch 655 345\n"
-    "at 10.5 touch 656 374\n";
+    "at 10.5 touch 655 411\n";
 
 // The turret fights once confirmed; the survivor's cancel gives its price back and reopens
 // the survivor list, its demolition gives nothing back.

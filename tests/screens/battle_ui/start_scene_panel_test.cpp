@@ -9,6 +9,7 @@
 #include "core/message_center.h"
 #include "core/sys.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/battle_ui.h"
@@ -53,6 +54,26 @@ TEST_F(StartScenePanelTest, TheHudWaitsHiddenOnTheBusAndTheLevelsCharacterUsesIt
     EXPECT_TRUE(game.m_player->active_self());
     EXPECT_EQ(game.m_game_state, 1);
     EXPECT_FALSE(log.contains("exception"));
+}
+
+// While a defence is being placed a finger on the field drags it: the stick's area, over a
+// corner of the field, takes no touch until the placement ends.
+TEST_F(StartScenePanelTest, TheStickTakesNoTouchWhileADefenceIsPlaced) {
+    ASSERT_TRUE(world.load_scene(content::kStartScene));
+    step();
+    engine::SceneObject* stick = world.find_path("UI Root (2D)/battle_ui/joystick");
+    ASSERT_NE(stick, nullptr);
+    auto* area = stick->get_component<engine::UiCollider>();
+    ASSERT_NE(area, nullptr);
+    cmessage_center::post(make_message("show_battle_ui"));
+    step();
+    EXPECT_TRUE(area->enabled());
+    cmessage_center::post(make_message("start_edit_model"));
+    step();
+    EXPECT_FALSE(area->enabled());
+    cmessage_center::post(make_message("end_edit_model"));
+    step();
+    EXPECT_TRUE(area->enabled());
 }
 
 // Every button of the HUD and the intermission says what it does, and the magazine counter

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,25 @@ TEST_F(LevelSelectTest, TheStartBadgeFliesInPulsesAndFliesOutWhenStartIsPressed)
     EXPECT_NEAR(at("login/start/radar/ring").transform().local_position().y, 59.0f, 1e-3f);
     EXPECT_NEAR(at("login/start/radar/bar").transform().local_position().x, 61.0f, 1e-3f);
     EXPECT_NEAR(at("login/start/radar/mark").transform().local_position().x, 150.0f, 1e-3f);
+}
+
+// Each head shows its character's portrait, drawn from the art; the marker frames the chosen
+// one from beneath, so that the portrait stays in plain sight.
+TEST_F(CharacterDialogTest, EachHeadIsAPortraitAndTheMarkerFramesItFromBeneath) {
+    start();
+    open();
+    const char* source = std::getenv("BULWARK_SOURCE_DIR");
+    const std::filesystem::path icons =
+        std::filesystem::path(source ? source : ".") / "content" / "assets" / "icon";
+    const auto& frame = *at("select_character/heads/select").get_component<engine::UiSprite>();
+    for (const char* name : {"0", "1", "2"}) {
+        const auto& face =
+            *at(std::string("select_character/heads/") + name).get_component<engine::UiSprite>();
+        EXPECT_EQ(face.sprite_name(), std::string("head_") + name);
+        EXPECT_TRUE(std::filesystem::exists(icons / (face.sprite_name() + ".png"))) << name;
+        EXPECT_LT(frame.depth(), face.depth()) << name;
+        EXPECT_GT(frame.width(), face.width()) << name;
+    }
 }
 
 }  // namespace
