@@ -264,15 +264,4 @@ bool gun_base::handle_message(const s_message& message, bool start_end, bool ful
     return true;
 }
 
-bool gun_base::fire_cycle() {
-    bool fell = false;
-    follow_trigger(fell);
-    if (fell) {
-        end_fire();
-    }
-    laser();
-    count_down(world().clock().delta_time());
-    return ready();
-}
-
 }  // namespace bulwark

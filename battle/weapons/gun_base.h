@@ -89,9 +89,6 @@ protected:
     // other edge.
     bool follow_trigger(bool& fell);
     bool ready() const;
-    // The per-frame step of a plain gun: follow the trigger (a falling edge ends the fire),
-    // aim the laser, count the shot interval down; true when a shot is due.
-    bool fire_cycle();
     void place_at_muzzle(engine::SceneObject& shot) const;
     // A copy of obj at its own pose, active, under parent.
     engine::SceneObject& spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent);
