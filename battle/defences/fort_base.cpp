@@ -255,7 +255,7 @@ void FortBase::set_edit_buttons_enabled(bool enabled) {
 }
 
 void FortBase::DefineFort(engine::SceneObject*) {
-    cmessage_center::post(make_message(msg::open_fort));
+    cmessage_center::post(make_message(placed_message()));
     sys* game = sys::instance();
     if (game) {
         game->DefineFort(nullptr);
@@ -264,7 +264,7 @@ void FortBase::DefineFort(engine::SceneObject*) {
     show_plane(false);
     HideHUD();
     if (game) {
-        game->play_resources_sound("fort_create");
+        game->play_resources_sound(placed_sound());
     }
 }
 
@@ -276,15 +276,31 @@ void FortBase::SceneDefineFort() {
 
 void FortBase::CancelFort(engine::SceneObject*) {
     if (sys* game = sys::instance()) {
-        game->CancelFort();
+        cancel_placing(*game);
     }
 }
 
 void FortBase::DestroyFort(engine::SceneObject*) {
     if (sys* game = sys::instance()) {
-        game->DestroyFort();
+        demolish_picked(*game);
         game->play_resources_sound("fort_destroy");
     }
+}
+
+std::string_view FortBase::placed_message() const {
+    return msg::open_fort;
+}
+
+std::string FortBase::placed_sound() const {
+    return "fort_create";
+}
+
+void FortBase::cancel_placing(sys& game) const {
+    game.CancelFort();
+}
+
+void FortBase::demolish_picked(sys& game) const {
+    game.DestroyFort();
 }
 
 // ---- the return to the pool --------------------------------------------------------------

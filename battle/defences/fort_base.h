@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
@@ -9,6 +12,8 @@
 #include "engine/scene/scene_object.h"
 
 namespace bulwark {
+
+class sys;
 
 // The base of every defence on the battlefield grid, of the survivors and of the defence line:
 // its stats from "fort_props", the flags that bullets and zombies read when they meet it, its
@@ -115,6 +120,14 @@ protected:
     // (claim_return is true once per life).
     void start_life() { m_recycling = false; }
     bool claim_return();
+
+    // Where the edit HUD's buttons differ between the defences and the survivors: the message
+    // and sound of a confirmed placement, and the game's calls that cancel a placing and
+    // demolish the picked object.
+    virtual std::string_view placed_message() const;
+    virtual std::string placed_sound() const;
+    virtual void cancel_placing(sys& game) const;
+    virtual void demolish_picked(sys& game) const;
 
 private:
     void show_intact_model();
