@@ -147,13 +147,6 @@ int FortBase::GetMaxFortHp() {
     return fort_Max_hp + GetFortAdditionHP();
 }
 
-int FortBase::get_hp() {
-    if (fort_hp < 0) {
-        fort_hp = 0;
-    }
-    return fort_hp;
-}
-
 // ---- hits, shake and flash ---------------------------------------------------------------
 
 void FortBase::cost_hp(int value, bool, bool) {

@@ -1,7 +1,6 @@
 #include "battle/weapons/grenade.h"
 
-#include "battle/defences/fort_damage.h"
-#include "battle/units/unit_base.h"
+#include "battle/damage.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/sys.h"
@@ -12,7 +11,7 @@ namespace bulwark {
 void blast_units(engine::World& world, engine::Vec3 centre, float range, int damage,
                  const std::string& tag, engine::SceneObject* explosion) {
     if (sys* game = sys::instance()) {
-        for_each_unit_near(centre, range, tag, [&](unit_base& unit) {
+        for_each_unit_near(centre, range, tag, [&](unit_target& unit) {
             unit.cost_hp(damage, true, false);
             unit.to_force(centre, static_cast<float>(damage));
             if (!unit.m_impact) {

@@ -1,8 +1,7 @@
 #include "battle/weapons/gun_base.h"
 
-#include "battle/units/unit_base.h"
-#include "battle/units/unit_ex.h"
 #include "battle/weapons/bullet.h"
+#include "battle/weapons/gun_carrier.h"
 #include "core/config.h"
 #include "core/message.h"
 #include "core/message_center.h"
@@ -90,16 +89,16 @@ void gun_base::place_at_muzzle(engine::SceneObject& shot) const {
 }
 
 void gun_base::laser() {
-    auto* character = m_unit ? m_unit->get_component<unit_ex>() : nullptr;
-    if (character && m_laser && !m_laser->active_self() && character->m_laser) {
+    const gun_carrier* owner = unit();
+    if (owner && m_laser && !m_laser->active_self() && owner->laser_on()) {
         m_laser->set_active(true);
     }
 }
 
 void gun_base::reload() {
     float t = static_reload_time;
-    unit_base* owner = unit();
-    if (owner && owner->object().name() == "player") {
+    gun_carrier* owner = unit();
+    if (owner && m_unit->name() == "player") {
         t -= t * owner->get_time_out();
     }
     m_reload_continued = t;
@@ -156,8 +155,8 @@ void gun_base::on_destroy() {
     }
 }
 
-unit_base* gun_base::unit() const {
-    return m_unit ? m_unit->get_component<unit_base>() : nullptr;
+gun_carrier* gun_base::unit() const {
+    return m_unit ? m_unit->get_component<gun_carrier>() : nullptr;
 }
 
 engine::Animator* gun_base::animator() const {
@@ -187,7 +186,7 @@ void gun_base::count_down(float dt) {
 }
 
 bool gun_base::follow_trigger(bool& fell) {
-    const unit_base* owner = unit();
+    const gun_carrier* owner = unit();
     const bool fire = owner && owner->m_fire;
     fell = false;
     if (fire && !m_start_fire) {

@@ -16,7 +16,7 @@ class Animator;
 namespace bulwark {
 
 class bullet;
-class unit_base;
+class gun_carrier;
 struct s_message;
 
 // The shared part of the character's and the gun zombies' guns: the magazine, the reload on
@@ -80,7 +80,7 @@ protected:
     // The minigun has no reload and idle states to call during a reload.
     virtual bool has_reload_anims() const { return true; }
 
-    unit_base* unit() const;
+    gun_carrier* unit() const;
     engine::Animator* animator() const;
     void set_pose();
     void play_audio(const engine::ClipPtr& clip) const;
