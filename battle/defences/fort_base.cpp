@@ -148,13 +148,6 @@ int FortBase::GetMaxFortHp() {
     return fort_Max_hp + GetFortAdditionHP();
 }
 
-int FortBase::get_hp() {
-    if (fort_hp < 0) {
-        fort_hp = 0;
-    }
-    return fort_hp;
-}
-
 // ---- hits, shake and flash ---------------------------------------------------------------
 
 void FortBase::cost_hp(int value, bool, bool) {
@@ -267,7 +260,7 @@ void FortBase::set_edit_buttons_enabled(bool enabled) {
 void FortBase::DefineFort(engine::SceneObject*) {
     sys* game = sys::instance();
     if (!game || game->m_between_waves) {
-        cmessage_center::post(make_message(msg::open_fort));
+        cmessage_center::post(make_message(placed_message()));
     }
     if (game) {
         game->DefineFort(nullptr);
@@ -276,7 +269,7 @@ void FortBase::DefineFort(engine::SceneObject*) {
     show_plane(false);
     HideHUD();
     if (game) {
-        game->play_resources_sound("fort_create");
+        game->play_resources_sound(placed_sound());
     }
 }
 
@@ -288,15 +281,31 @@ void FortBase::SceneDefineFort() {
 
 void FortBase::CancelFort(engine::SceneObject*) {
     if (sys* game = sys::instance()) {
-        game->CancelFort();
+        cancel_placing(*game);
     }
 }
 
 void FortBase::DestroyFort(engine::SceneObject*) {
     if (sys* game = sys::instance()) {
-        game->DestroyFort();
+        demolish_picked(*game);
         game->play_resources_sound("fort_destroy");
     }
+}
+
+std::string_view FortBase::placed_message() const {
+    return msg::open_fort;
+}
+
+std::string FortBase::placed_sound() const {
+    return "fort_create";
+}
+
+void FortBase::cancel_placing(sys& game) const {
+    game.CancelFort();
+}
+
+void FortBase::demolish_picked(sys& game) const {
+    game.DestroyFort();
 }
 
 // ---- the return to the pool --------------------------------------------------------------

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "battle/damage.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
@@ -10,12 +14,14 @@
 
 namespace bulwark {
 
+class sys;
+
 // The base of every defence on the battlefield grid, of the survivors and of the defence line:
-// its stats from "fort_props", the flags that bullets and zombies read when they meet it, its
-// hit points with the hit feedback (damage number, damaged model, flash, shake), the states of
-// the edit HUD that floats over it while it is placed, the handlers of that HUD's buttons and
-// the return to its pool.
-class FortBase : public engine::Component {
+// its stats from "fort_props", the flags that bullets and zombies read when they meet it (kept
+// on the defence target they see), its hit points with the hit feedback (damage number, damaged
+// model, flash, shake), the states of the edit HUD that floats over it while it is placed, the
+// handlers of that HUD's buttons and the return to its pool.
+class FortBase : public defence_target {
     BULWARK_COMPONENT(FortBase)
     BULWARK_METHODS()
 
@@ -25,8 +31,6 @@ public:
     static constexpr const char* kBright = "_bright";
     static constexpr float kFlashFallRate = 2.0f;
 
-    // A hit may leave it below 0 until get_hp or the kind's per-frame step writes 0 back.
-    int fort_hp = 0;
     // "hp" of the type's row.
     int fort_Max_hp = 0;
     // The edit HUD: the child "fort_hud" unless the template set it.
@@ -36,19 +40,6 @@ public:
     bool fort_IsStatic = false;
     // Raised once by cost_hp at 0 hit points; the kind's per-frame step acts on it and clears it.
     bool fort_IsDestroy = false;
-    // Bullets that it neither lets pass nor takes go through it when set, else they stop.
-    bool fort_IsPenetrate = false;
-    // A zombie attacking it stands still while it attacks.
-    bool fort_IsObstruct = false;
-    // Zombies touching it attack it.
-    bool fort_IsSuffer = false;
-    // Every bullet that meets it damages it and stops.
-    bool fort_bullet = false;
-    // Bullets of the zombies' side damage it and stop.
-    bool fort_enemy_bullet = false;
-    // The character's bullets pass it while closer than this to their muzzle.
-    bool fort_bullet_auger = false;
-    float fort_bullet_auger_distance = 0.0f;
     // The type id it was set up with (its pool and its refund); 0 for the defence line.
     int fort_type = 0;
     int fort_range = 0;
@@ -82,7 +73,7 @@ public:
     virtual void ShowEidtHUD();
     virtual void OpenDestroyHUD();
     // The explosion and double-damage flags are not used here.
-    virtual void cost_hp(int value, bool explosion, bool double_damage);
+    void cost_hp(int value, bool explosion, bool double_damage) override;
     // Back to the fort pool one frame later, once per life: a life starts at InitFortDate.
     virtual void RecyclingFort();
     // The edit HUD's buttons, each given the pressed button's object.
@@ -92,8 +83,6 @@ public:
     virtual void CancelFort(engine::SceneObject* button);
     virtual void DestroyFort(engine::SceneObject* button);
 
-    // fort_hp, after writing 0 into it when it is below 0.
-    int get_hp();
     // Bonus hit points of the fort upgrade: 10 % of fort_Max_hp per level, rounded up.
     int GetFortAdditionHP();
     int GetMaxFortHp();
@@ -115,6 +104,14 @@ protected:
     // (claim_return is true once per life).
     void start_life() { m_recycling = false; }
     bool claim_return();
+
+    // Where the edit HUD's buttons differ between the defences and the survivors: the message
+    // and sound of a confirmed placement, and the game's calls that cancel a placing and
+    // demolish the picked object.
+    virtual std::string_view placed_message() const;
+    virtual std::string placed_sound() const;
+    virtual void cancel_placing(sys& game) const;
+    virtual void demolish_picked(sys& game) const;
 
 private:
     void show_intact_model();

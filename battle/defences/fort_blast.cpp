@@ -86,12 +86,12 @@ void FortBlast::LastHurt() {
         return;
     }
     for_each_unit_near(transform().position(), static_cast<float>(fort_range), "enemy",
-                       [this](unit_base& unit) { tick(unit); });
+                       [this](unit_target& unit) { tick(unit); });
     local_fort_last_time -= 1.0f;
     start_routine(StartLastHurt());
 }
 
-void FortBlast::tick(unit_base& unit) {
+void FortBlast::tick(unit_target& unit) {
     defence_hit(unit, fort_last, true, type_name());
 }
 
@@ -101,7 +101,7 @@ void FortBlast::enable_collider(bool enabled) {
     }
 }
 
-void FortYeDanGuan::tick(unit_base& unit) {
+void FortYeDanGuan::tick(unit_target& unit) {
     if (auto* target = unit.object().get_component<zombie>()) {
         target->RetardStatus(static_cast<float>(fort_retard));
     }

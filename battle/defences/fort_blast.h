@@ -5,8 +5,6 @@
 
 namespace bulwark {
 
-class unit_base;
-
 // What the oil drum and the liquid-nitrogen tank share: at 0 hit points they blow up (every
 // zombie within "range" takes "attack" as an explosion and is pushed), leave a crater and,
 // when they have an after-effect ("last", "last_time"), hide their body, drop their collider
@@ -40,7 +38,7 @@ protected:
     virtual const char* aura_effect() const { return "AuraChargeRed"; }
     virtual void after_blast() {}
     // One after-effect tick on a zombie in range.
-    virtual void tick(unit_base& unit);
+    virtual void tick(unit_target& unit);
 
 private:
     void blow_up();
@@ -67,7 +65,7 @@ protected:
     float blast_effect_life() const override { return kBlastEffectSeconds; }
     const char* aura_effect() const override { return "AuraChargeBlue"; }
     void after_blast() override { fort_IsObstruct = false; }
-    void tick(unit_base& unit) override;
+    void tick(unit_target& unit) override;
 };
 
 }  // namespace bulwark

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "battle/units/unit_base.h"
 #include "battle/units/zombie.h"
 #include "core/sys.h"
 #include "engine/base/json.h"
@@ -14,44 +13,14 @@ namespace bulwark {
 
 namespace {
 
-constexpr std::string_view kCloneSuffix = "(Clone)";
 constexpr float kBlastShake = 1.0f;
 
 }  // namespace
 
-void defence_hit(unit_base& unit, int damage, bool explosion, std::string_view by) {
-    const bool alive = unit.m_cur_hp > 0;
-    unit.cost_hp(damage, explosion, false);
-    if (alive && unit.m_cur_hp <= 0 && engine::Trace::active()) {
-        engine::Trace::record("kill", engine::JsonObject().field("by", by).field(
-                                          "unit", without_clone(unit.object().name())));
-    }
-}
-
-// By index: a unit hurt here leaves the list only in its own later step, but a visit may
-// still change it.
-void for_each_unit_near(engine::Vec3 centre, float range, std::string_view tag,
-                        const std::function<void(unit_base&)>& visit) {
-    sys* game = sys::instance();
-    if (!game) {
-        return;
-    }
-    for (std::size_t i = 0; i < game->m_units.size(); ++i) {
-        engine::SceneObject* target = game->m_units[i].get();
-        if (!target || !target->compare_tag(tag) ||
-            engine::Vec3::distance(target->transform().position(), centre) >= range) {
-            continue;
-        }
-        if (auto* unit = target->get_component<unit_base>()) {
-            visit(*unit);
-        }
-    }
-}
-
 void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
                    std::string_view by) {
     sys* game = sys::instance();
-    for_each_unit_near(centre, range, tag, [&](unit_base& unit) {
+    for_each_unit_near(centre, range, tag, [&](unit_target& unit) {
         defence_hit(unit, damage, true, by);
         unit.to_force(centre, push);
         if (!unit.m_impact && game) {
@@ -81,14 +50,6 @@ engine::SceneObject* show_copy(engine::World& world, engine::SceneObject* origin
     copy.transform().set_position(position);
     copy.set_active(true);
     return &copy;
-}
-
-std::string without_clone(std::string name) {
-    for (std::size_t at = name.find(kCloneSuffix); at != std::string::npos;
-         at = name.find(kCloneSuffix)) {
-        name.erase(at, kCloneSuffix.size());
-    }
-    return name;
 }
 
 void trace_fort(std::string_view event, std::string_view kind, int type) {

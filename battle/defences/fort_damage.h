@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "battle/damage.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -14,23 +14,13 @@ class World;
 
 namespace bulwark {
 
-class unit_base;
 class zombie;
-
-// The damage the defences and survivors deal. Every hit goes through the unit's cost_hp; a hit
-// that kills is also written to the run's trace ("kill", with the dealer's kind), so that a
-// headless run shows which defence earned which kill.
-void defence_hit(unit_base& unit, int damage, bool explosion, std::string_view by);
 
 // A blast of an exploding defence around centre: every unit of sys's unit list tagged tag and
 // nearer than range takes damage as an explosion, is pushed away with the force push and,
 // unless it paints no blood, gets a blood decal under it.
 void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
                    std::string_view by);
-
-// Each unit of sys's unit list tagged tag and nearer than range, in list order.
-void for_each_unit_near(engine::Vec3 centre, float range, std::string_view tag,
-                        const std::function<void(unit_base&)>& visit);
 
 // The zombie of a collider's object with at least min_hp hit points; null otherwise.
 zombie* live_zombie(engine::SceneObject* object, int min_hp);
@@ -42,9 +32,6 @@ void face_level(engine::Transform& own, engine::Vec3 target);
 // a template.
 engine::SceneObject* show_copy(engine::World& world, engine::SceneObject* original,
                                engine::Vec3 position);
-
-// A template's name is its object's name without the "(Clone)" of its copies.
-std::string without_clone(std::string name);
 
 // Writes to the trace what became of a defence or survivor ("pooled", "destroyed").
 void trace_fort(std::string_view event, std::string_view kind, int type);

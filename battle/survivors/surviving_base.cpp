@@ -226,44 +226,38 @@ void SurvivingBase::on_destroy() {
 
 // ---- the edit HUD's buttons --------------------------------------------------------------
 
-// The list comes back between waves, for the next purchase; during a wave it would cover
-// the fight.
-void SurvivingBase::DefineFort(engine::SceneObject*) {
-    sys* game = sys::instance();
-    if (!game || game->m_between_waves) {
-        cmessage_center::post(make_message(msg::open_surviving));
-    }
-    if (game) {
-        game->DefineFort(nullptr);
-    }
-    fort_IsStatic = true;
-    show_plane(false);
-    HideHUD();
-    if (game) {
-        game->play_resources_sound(isWoman ? "woman_complete" : "man_complete");
-    }
+void SurvivingBase::DefineFort(engine::SceneObject* button) {
+    FortBase::DefineFort(button);
     start_pos = transform().position();
 }
 
-void SurvivingBase::SceneDefineFort() {
-    fort_IsStatic = true;
-    show_plane(false);
-    HideHUD();
+void SurvivingBase::CancelFort(engine::SceneObject* button) {
+    FortBase::CancelFort(button);
+    leave_grid();
 }
 
-void SurvivingBase::CancelFort(engine::SceneObject*) {
-    if (sys* game = sys::instance()) {
-        game->CancelSurviving();
-    }
-    hide_unit_hud();
-    stop_all_routines();
+void SurvivingBase::DestroyFort(engine::SceneObject* button) {
+    FortBase::DestroyFort(button);
+    leave_grid();
 }
 
-void SurvivingBase::DestroyFort(engine::SceneObject*) {
-    if (sys* game = sys::instance()) {
-        game->DestroySurviving();
-        game->play_resources_sound("fort_destroy");
-    }
+std::string_view SurvivingBase::placed_message() const {
+    return msg::open_surviving;
+}
+
+std::string SurvivingBase::placed_sound() const {
+    return isWoman ? "woman_complete" : "man_complete";
+}
+
+void SurvivingBase::cancel_placing(sys& game) const {
+    game.CancelSurviving();
+}
+
+void SurvivingBase::demolish_picked(sys& game) const {
+    game.DestroySurviving();
+}
+
+void SurvivingBase::leave_grid() {
     hide_unit_hud();
     stop_all_routines();
 }

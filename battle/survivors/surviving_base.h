@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/defences/fort_base.h"
@@ -71,7 +72,6 @@ public:
     // Back to its survivor pool at once, once per life.
     void RecyclingFort() override;
     void DefineFort(engine::SceneObject* button) override;
-    void SceneDefineFort() override;
     void CancelFort(engine::SceneObject* button) override;
     void DestroyFort(engine::SceneObject* button) override;
 
@@ -112,12 +112,18 @@ protected:
     zombie* target_zombie() const;
     void hide_unit_hud();
     void play_shot_sound() const;
+    std::string_view placed_message() const override;
+    std::string placed_sound() const override;
+    void cancel_placing(sys& game) const override;
+    void demolish_picked(sys& game) const override;
 
     // The buffer of the sphere queries, so that searching allocates nothing once it has grown.
     std::vector<engine::Collider*> m_found;
 
 private:
     void lure();
+    // Off the grid by a button: its floating HUD hidden and its routines stopped.
+    void leave_grid();
     void die();
 };
 

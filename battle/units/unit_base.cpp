@@ -20,7 +20,6 @@ namespace bulwark {
 
 namespace {
 
-constexpr std::string_view kCloneSuffix = "(Clone)";
 constexpr float kMaxExplosionPush = 4.0f;
 constexpr float kMaxBulletPush = 2.0f;
 constexpr float kPushScale = 50.0f;
@@ -50,13 +49,6 @@ const config& tables() {
 // A step of the upgrades, read at the moment it is applied; "null" when missing.
 std::string step_of(std::string_view key) {
     return tables().get_config_value(kPropertySteps, key);
-}
-
-std::string without_clone(std::string name) {
-    for (auto at = name.find(kCloneSuffix); at != std::string::npos; at = name.find(kCloneSuffix)) {
-        name.erase(at, kCloneSuffix.size());
-    }
-    return name;
 }
 
 HudBase* hud_of(const engine::Ref<engine::SceneObject>& hud) {
@@ -136,13 +128,6 @@ void unit_base::load_config() {
         c.read(name, "track_range", m_track_range, 0.0f);
     }
     m_isLoadXml = true;
-}
-
-int unit_base::get_hp() {
-    if (m_cur_hp < 0) {
-        m_cur_hp = 0;
-    }
-    return m_cur_hp;
 }
 
 void unit_base::set_hp(int value) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/damage.h"
 #include "battle/units/player_property.h"
+#include "battle/weapons/gun_carrier.h"
 #include "engine/math/vec.h"
 #include "engine/physics/collision.h"
 #include "engine/render/texture.h"
@@ -20,18 +22,17 @@ namespace bulwark {
 
 // What the player's character and every zombie have in common: the stats of the unit's
 // configuration section, the hit points and cost_hp (the one way damage reaches a unit), the
-// knock-back, the slow status, grenades and landmines, healing and the ground blood. The
-// per-frame behaviour lives in the subclasses; switching this component off stops the unit.
-class unit_base : public engine::Component {
+// knock-back, the slow status, grenades and landmines, healing and the ground blood. A hit sees
+// it as its unit target, its gun as its gun carrier. The per-frame behaviour lives in the
+// subclasses; switching this component off stops the unit.
+class unit_base : public unit_target, public gun_carrier {
     BULWARK_COMPONENT(unit_base)
     BULWARK_METHODS()
 
 public:
     bool m_isLoadXml = false;
     int m_max_hp = 0;
-    int m_cur_hp = 0;
     std::vector<engine::Ref<engine::SceneObject>> m_meshs;
-    engine::Ref<engine::SceneObject> m_mesh;
     // Knock-back: a unit direction and the amount still to apply.
     engine::Vec3 m_force_pos;
     float m_force_value = 0.0f;
@@ -46,11 +47,7 @@ public:
     std::vector<int> m_exps;
     bool m_gun = false;
     std::vector<engine::TexturePtr> m_blood_textures;
-    // Read every frame by the gun the unit carries.
-    bool m_fire = false;
     int m_gold = 0;
-    // Non-zero: hits on this unit paint no blood.
-    int m_impact = 0;
     float m_bomb_range = 0.0f;
     int m_bomb_attack = 0;
     int m_damage = 0;
@@ -76,15 +73,12 @@ public:
     // Reads the unit's section (its object name without "(Clone)"); a missing key aborts the
     // read at that key.
     void load_config();
-    // A negative value is stored back as 0 first.
-    int get_hp();
     void set_hp(int value);
     int get_max_hp() const;
     int get_damage() const;
     float get_speed() const;
     float get_range() const;
-    // The damage entry of every unit; a unit at 0 or fewer hit points ignores it.
-    void cost_hp(int value, bool explosion, bool double_damage);
+    void cost_hp(int value, bool explosion, bool double_damage) override;
     void add_hp(int value);
     // The heal prop.
     void AddHp();
@@ -94,11 +88,9 @@ public:
     void UpdateHPSliderAndText(int max_hp);
     // The HP bar shows cur_hp over max_hp (note the order).
     void UpdateHPSliderAndText(int cur_hp, int max_hp);
-    void UpdateShowReload(int language, float time);
-    // Knock-back away from a point, in the horizontal plane.
-    void to_force(engine::Vec3 pos, float force);
-    // Knock-back along a direction.
-    void add_force(engine::Vec3 dir, float force);
+    void UpdateShowReload(int language, float time) override;
+    void to_force(engine::Vec3 pos, float force) override;
+    void add_force(engine::Vec3 dir, float force) override;
     // Refused without a grenade (or landmine) in hand.
     void grenade();
     void landmine();
@@ -123,7 +115,7 @@ public:
     // Raises the precision level by 15 % (rounded up) on every unit.
     void lv_precision();
     // The share of a reload the reload bonus saves: a fraction, 0 without a bonus.
-    float get_time_out() const;
+    float get_time_out() const override;
     // The factor on gold drops: 1 without a bonus.
     float get_addition_gold() const;
     // The defence hit-point bonus as a fraction; 0 when negative.

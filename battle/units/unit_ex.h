@@ -67,6 +67,7 @@ public:
     void set_gun(int id);
     void fill_bullet();
     gun_base* get_select_gun();
+    bool laser_on() const override { return m_laser; }
     void SetPlayerRect(float x, float y, float z, float w);
     void UpdateHp() {}
     void set_state(int) {}

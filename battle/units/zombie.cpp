@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/defences/fort_base.h"
+#include "battle/damage.h"
 #include "battle/hud/hud_base.h"
 #include "battle/units/unit_ex.h"
 #include "core/message_center.h"
@@ -237,7 +237,7 @@ void zombie::contact(engine::Collider& other) {
     if (other.object().compare_tag("player")) {
         attack_player(other);
     } else if (other.object().compare_tag("fort")) {
-        if (auto* fort = other.object().get_component<FortBase>()) {
+        if (auto* fort = other.object().get_component<defence_target>()) {
             attack_fort(*fort);
         }
     }
@@ -282,7 +282,7 @@ void zombie::bite_player(unit_base& unit) {
     }
 }
 
-void zombie::attack_fort(FortBase& fort) {
+void zombie::attack_fort(defence_target& fort) {
     if (!fort.fort_IsSuffer) {
         return;
     }
@@ -310,7 +310,7 @@ void zombie::attack_fort(FortBase& fort) {
     bite_fort(fort);
 }
 
-void zombie::bite_fort(FortBase& fort) {
+void zombie::bite_fort(defence_target& fort) {
     if (m_attack_timer < m_attack_rate) {
         return;
     }
@@ -321,7 +321,8 @@ void zombie::bite_fort(FortBase& fort) {
     cancel_bite_check();
     // A defence gone before the check counts as broken.
     m_pending_bite_check = start_routine(sys::DelayFunc(
-        kBiteCheckDelay, [self = engine::Ref<zombie>(this), target = engine::Ref<FortBase>(&fort)] {
+        kBiteCheckDelay,
+        [self = engine::Ref<zombie>(this), target = engine::Ref<defence_target>(&fort)] {
             if (!self) {
                 return;
             }
@@ -489,12 +490,12 @@ void zombie::bomb() {
                              layers.name_to_layer("enemy")) %
                             engine::layer_count;
         std::vector<unit_base*> hit_units;
-        std::vector<FortBase*> hit_forts;
+        std::vector<defence_target*> hit_forts;
         for (engine::Collider* collider :
              physics->overlap_sphere(position, m_bomb_range, engine::every_layer_except(skipped))) {
             engine::SceneObject& other = collider->object();
             if (other.compare_tag("fort")) {
-                auto* fort = other.get_component<FortBase>();
+                auto* fort = other.get_component<defence_target>();
                 if (fort &&
                     std::find(hit_forts.begin(), hit_forts.end(), fort) == hit_forts.end()) {
                     hit_forts.push_back(fort);

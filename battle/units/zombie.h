@@ -16,7 +16,7 @@ class SphereCollider;
 
 namespace bulwark {
 
-class FortBase;
+class defence_target;
 
 // The enemy unit (tag "enemy"), a copy from its type's pool: walks straight ahead, turns to a
 // lure while tracking it, stops to bite (or shoot, or blow up at) the character or a defence
@@ -87,12 +87,12 @@ private:
     void set_up_once();
     void contact(engine::Collider& other);
     void attack_player(engine::Collider& other);
-    void attack_fort(FortBase& fort);
+    void attack_fort(defence_target& fort);
     void death_step();
     void roar(float dt);
     void steer(float dt);
     void bite_player(unit_base& unit);
-    void bite_fort(FortBase& fort);
+    void bite_fort(defence_target& fort);
     void back_to_walking();
     void run_animation();
     void schedule_return(bool defence_gone);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/defences/fort_base.h"
-#include "battle/defences/fort_damage.h"
-#include "battle/units/unit_base.h"
+#include "battle/damage.h"
 #include "core/sys.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -115,7 +113,7 @@ void bullet::fly(float dt) {
             }
             bool ends = false;
             if (hit.object->compare_tag("fort")) {
-                if (FortBase* fort = hit.object->get_component<FortBase>()) {
+                if (auto* fort = hit.object->get_component<defence_target>()) {
                     ends = hit_fort(*fort);
                 }
             } else if (hit.object->compare_tag(m_tag) && is_unit(hit.object) &&
@@ -132,7 +130,7 @@ void bullet::fly(float dt) {
     m_old_pos = next;
 }
 
-bool bullet::hit_fort(FortBase& fort) const {
+bool bullet::hit_fort(defence_target& fort) const {
     const bool alive = fort.get_hp() > 0;
     if (!alive) {
         return false;
@@ -159,7 +157,7 @@ bool bullet::hit_unit(const engine::RaycastHit& hit, engine::Vec3 forward) {
         const int pick = world().effects_random().range(0, static_cast<int>(m_hit_sound.size()));
         game->play_sound(m_hit_sound[static_cast<std::size_t>(pick)]);
     }
-    unit_base* unit = target.get_component<unit_base>();
+    unit_target* unit = target.get_component<unit_target>();
     if (unit && unit->object().compare_tag(m_tag)) {
         if (m_repel) {
             unit->add_force(forward, static_cast<float>(m_damage));

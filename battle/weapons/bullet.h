@@ -18,7 +18,7 @@ class Transform;
 
 namespace bulwark {
 
-class FortBase;
+class defence_target;
 
 // The projectile of the guns, the turret and the survivors. It flies straight and level and
 // tests the stretch it covered in each frame with one ray. Its owner keeps it for reuse: a
@@ -79,7 +79,7 @@ private:
     void finish();
     void fly(float dt);
     // Each returns true when the hit ends the flight.
-    bool hit_fort(FortBase& fort) const;
+    bool hit_fort(defence_target& fort) const;
     bool hit_unit(const engine::RaycastHit& hit, engine::Vec3 forward);
     unsigned ray_mask() const;
 

@@ -1,6 +1,6 @@
 #include "battle/weapons/grenade.h"
 
-#include "battle/units/unit_base.h"
+#include "battle/damage.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/sys.h"
@@ -10,23 +10,14 @@ namespace bulwark {
 
 void blast_units(engine::World& world, engine::Vec3 centre, float range, int damage,
                  const std::string& tag, engine::SceneObject* explosion) {
-    sys* game = sys::instance();
-    if (game) {
-        // By index: a hurt unit may change the list.
-        for (std::size_t i = 0; i < game->m_units.size(); ++i) {
-            engine::SceneObject* target = game->m_units[i].get();
-            if (!target || !target->compare_tag(tag) ||
-                engine::Vec3::distance(target->transform().position(), centre) >= range) {
-                continue;
+    if (sys* game = sys::instance()) {
+        for_each_unit_near(centre, range, tag, [&](unit_target& unit) {
+            unit.cost_hp(damage, true, false);
+            unit.to_force(centre, static_cast<float>(damage));
+            if (!unit.m_impact) {
+                game->terrain_blood(unit.transform().position());
             }
-            if (auto* unit = target->get_component<unit_base>()) {
-                unit->cost_hp(damage, true, false);
-                unit->to_force(centre, static_cast<float>(damage));
-                if (!unit->m_impact) {
-                    game->terrain_blood(target->transform().position());
-                }
-            }
-        }
+        });
         game->cam_shake(1.0f);
     }
     if (explosion) {

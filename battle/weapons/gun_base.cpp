@@ -1,8 +1,7 @@
 #include "battle/weapons/gun_base.h"
 
-#include "battle/units/unit_base.h"
-#include "battle/units/unit_ex.h"
 #include "battle/weapons/bullet.h"
+#include "battle/weapons/gun_carrier.h"
 #include "core/config.h"
 #include "core/message.h"
 #include "core/message_center.h"
@@ -87,16 +86,16 @@ void gun_base::place_at_muzzle(engine::SceneObject& shot) const {
 }
 
 void gun_base::laser() {
-    auto* character = m_unit ? m_unit->get_component<unit_ex>() : nullptr;
-    if (character && m_laser && !m_laser->active_self() && character->m_laser) {
+    const gun_carrier* owner = unit();
+    if (owner && m_laser && !m_laser->active_self() && owner->laser_on()) {
         m_laser->set_active(true);
     }
 }
 
 void gun_base::reload() {
     float t = static_reload_time;
-    unit_base* owner = unit();
-    if (owner && owner->object().name() == "player") {
+    gun_carrier* owner = unit();
+    if (owner && m_unit->name() == "player") {
         t -= t * owner->get_time_out();
     }
     m_reload_continued = t;
@@ -161,8 +160,8 @@ void gun_base::on_destroy() {
     }
 }
 
-unit_base* gun_base::unit() const {
-    return m_unit ? m_unit->get_component<unit_base>() : nullptr;
+gun_carrier* gun_base::unit() const {
+    return m_unit ? m_unit->get_component<gun_carrier>() : nullptr;
 }
 
 engine::Animator* gun_base::animator() const {
@@ -192,7 +191,7 @@ void gun_base::count_down(float dt) {
 }
 
 bool gun_base::follow_trigger(bool& fell) {
-    const unit_base* owner = unit();
+    const gun_carrier* owner = unit();
     const bool fire = owner && owner->m_fire;
     fell = false;
     if (fire && !m_start_fire) {
@@ -267,17 +266,6 @@ bool gun_base::handle_message(const s_message& message, bool start_end, bool ful
         return false;
     }
     return true;
-}
-
-bool gun_base::fire_cycle() {
-    bool fell = false;
-    follow_trigger(fell);
-    if (fell) {
-        end_fire();
-    }
-    laser();
-    count_down(world().clock().delta_time());
-    return ready();
 }
 
 }  // namespace bulwark

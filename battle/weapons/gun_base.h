@@ -16,7 +16,7 @@ class Animator;
 namespace bulwark {
 
 class bullet;
-class unit_base;
+class gun_carrier;
 struct s_message;
 
 // The shared part of the character's and the gun zombies' guns: the magazine, the reload on
@@ -80,7 +80,7 @@ protected:
     // The minigun has no reload and idle states to call during a reload.
     virtual bool has_reload_anims() const { return true; }
 
-    unit_base* unit() const;
+    gun_carrier* unit() const;
     engine::Animator* animator() const;
     void set_pose();
     void play_audio(const engine::ClipPtr& clip) const;
@@ -89,9 +89,6 @@ protected:
     // other edge.
     bool follow_trigger(bool& fell);
     bool ready() const;
-    // The per-frame step of a plain gun: follow the trigger (a falling edge ends the fire),
-    // aim the laser, count the shot interval down; true when a shot is due.
-    bool fire_cycle();
     void place_at_muzzle(engine::SceneObject& shot) const;
     // A copy of obj at its own pose, active, under parent.
     engine::SceneObject& spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent);

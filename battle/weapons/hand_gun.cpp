@@ -5,18 +5,6 @@
 
 namespace bulwark {
 
-const engine::MethodTable& hand_gun::method_table() {
-    static const engine::MethodTable table =
-        engine::MethodTable(&gun_base::method_table())
-            .add("play_reload_anim", &hand_gun::play_reload_anim)
-            .add("play_idle_anim", &hand_gun::play_idle_anim);
-    return table;
-}
-
-void hand_gun::message(const s_message& message) {
-    handle_message(message, true, true);
-}
-
 void hand_gun::msg_start_fire() {
     m_start_fire = true;
 }
@@ -50,20 +38,6 @@ void hand_gun::add_bullet() {
     }
     end_fire();
     reload();
-}
-
-void hand_gun::play_reload_anim() {
-    play_anim(m_reload_anim);
-}
-
-void hand_gun::play_idle_anim() {
-    play_anim(m_idle_anim);
-}
-
-void hand_gun::update() {
-    if (fire_cycle()) {
-        add_bullet();
-    }
 }
 
 }  // namespace bulwark

@@ -4,18 +4,6 @@
 
 namespace bulwark {
 
-const engine::MethodTable& shot_gun::method_table() {
-    static const engine::MethodTable table =
-        engine::MethodTable(&gun_base::method_table())
-            .add("play_reload_anim", &shot_gun::play_reload_anim)
-            .add("play_idle_anim", &shot_gun::play_idle_anim);
-    return table;
-}
-
-void shot_gun::message(const s_message& message) {
-    handle_message(message, true, false);
-}
-
 void shot_gun::add_effect() {
     if (m_gun_fire_effect) {
         spawn_copy(*m_gun_fire_effect, nullptr);
@@ -32,20 +20,6 @@ void shot_gun::add_bullet() {
     }
     end_fire();
     reload();
-}
-
-void shot_gun::play_reload_anim() {
-    play_anim(m_reload_anim);
-}
-
-void shot_gun::play_idle_anim() {
-    play_anim(m_idle_anim);
-}
-
-void shot_gun::update() {
-    if (fire_cycle()) {
-        add_bullet();
-    }
 }
 
 }  // namespace bulwark

@@ -1,35 +1,22 @@
 #pragma once
 
-#include <string>
-
-#include "battle/weapons/gun_base.h"
-#include "core/message.h"
+#include "battle/weapons/plain_gun.h"
 
 namespace bulwark {
 
 // The shotgun: one round fires a fan of m_shot_num bullets.
-class shot_gun : public gun_base, public IMessage {
+class shot_gun : public plain_gun {
     BULWARK_COMPONENT(shot_gun)
-    BULWARK_METHODS()
 
 public:
     int m_shot_num = 5;
-    std::string m_shoot_anim;
-    std::string m_reload_anim;
-    std::string m_idle_anim;
     bool m_switch = false;
-    engine::ClipPtr m_shoot_audio;
 
-    void message(const s_message& message) override;
     void add_effect();
-    void add_bullet();
-    void play_reload_anim();
-    void play_idle_anim();
+    void add_bullet() override;
 
 protected:
-    void update() override;
-    IMessage* bus_handler() override { return this; }
-    const std::string& idle_anim() const override { return m_idle_anim; }
+    bool takes_full_gun() const override { return false; }
 };
 
 }  // namespace bulwark

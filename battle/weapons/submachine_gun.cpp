@@ -13,18 +13,6 @@ constexpr int kShellMax = 100;
 
 }  // namespace
 
-const engine::MethodTable& submachine_gun::method_table() {
-    static const engine::MethodTable table =
-        engine::MethodTable(&gun_base::method_table())
-            .add("play_reload_anim", &submachine_gun::play_reload_anim)
-            .add("play_idle_anim", &submachine_gun::play_idle_anim);
-    return table;
-}
-
-void submachine_gun::message(const s_message& message) {
-    handle_message(message, true, true);
-}
-
 void submachine_gun::end_fire() {
     if (m_gun_fire_effect) {
         m_gun_fire_effect->set_active(false);
@@ -69,20 +57,6 @@ void submachine_gun::add_bullet() {
     }
     end_fire();
     reload();
-}
-
-void submachine_gun::play_reload_anim() {
-    play_anim(m_reload_anim);
-}
-
-void submachine_gun::play_idle_anim() {
-    play_anim(m_idle_anim);
-}
-
-void submachine_gun::update() {
-    if (fire_cycle()) {
-        add_bullet();
-    }
 }
 
 }  // namespace bulwark

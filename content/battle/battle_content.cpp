@@ -195,33 +195,53 @@ const Color kGunColour(0.15f, 0.15f, 0.15f, 1.0f);
 const Vec3 kGunSize(0.15f, 0.15f, 0.6f);
 
 const GunRow kGuns[] = {
-    {"handgun",
-     [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<hand_gun>(gun, unit, engine::Vec2(), "shot_handgun");
-     },
-     kGunColour, kGunSize, true, 0},
-    {"shotgun",
-     [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f), "shot_shotgun");
-     },
-     kGunColour, kGunSize, false, 4},
-    {"sniper",
-     [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<sniper_gun>(gun, unit, engine::Vec2(), "shot_sniper")
-             .m_bullet->get_component<bullet>()
-             ->m_penetration = true;
-     },
-     kGunColour, kGunSize, true, 5},
-    {"smg",
-     [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f), "shot_smg");
-     },
-     kGunColour, kGunSize, true, 6},
-    {"minigun",
-     [](engine::SceneObject& gun, engine::SceneObject& unit) {
-         add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f), nullptr);
-     },
-     kGunColour, kGunSize, true, 7},
+    {.section = "handgun",
+     .make =
+         [](engine::SceneObject& gun, engine::SceneObject& unit) {
+             add_player_gun<hand_gun>(gun, unit, engine::Vec2(), "shot_handgun");
+         },
+     .colour = kGunColour,
+     .size = kGunSize,
+     .laser = true,
+     .back = 0},
+    {.section = "shotgun",
+     .make =
+         [](engine::SceneObject& gun, engine::SceneObject& unit) {
+             add_player_gun<shot_gun>(gun, unit, engine::Vec2(8.0f, 0.0f), "shot_shotgun");
+         },
+     .colour = kGunColour,
+     .size = kGunSize,
+     .laser = false,
+     .back = 4},
+    {.section = "sniper",
+     .make =
+         [](engine::SceneObject& gun, engine::SceneObject& unit) {
+             add_player_gun<sniper_gun>(gun, unit, engine::Vec2(), "shot_sniper")
+                 .m_bullet->get_component<bullet>()
+                 ->m_penetration = true;
+         },
+     .colour = kGunColour,
+     .size = kGunSize,
+     .laser = true,
+     .back = 5},
+    {.section = "smg",
+     .make =
+         [](engine::SceneObject& gun, engine::SceneObject& unit) {
+             add_player_gun<submachine_gun>(gun, unit, engine::Vec2(0.0f, 4.0f), "shot_smg");
+         },
+     .colour = kGunColour,
+     .size = kGunSize,
+     .laser = true,
+     .back = 6},
+    {.section = "minigun",
+     .make =
+         [](engine::SceneObject& gun, engine::SceneObject& unit) {
+             add_player_gun<mini_gun>(gun, unit, engine::Vec2(0.0f, 6.0f), nullptr);
+         },
+     .colour = kGunColour,
+     .size = kGunSize,
+     .laser = true,
+     .back = 7},
 };
 
 // A grenade thrown by the character: it falls on a rigid body and hurts zombies.
@@ -275,13 +295,23 @@ void build_player(engine::SceneObject& root, engine::World& world) {
     using Headwear = FigureLook::Headwear;
     const Color skin(0.92f, 0.72f, 0.55f, 1.0f);
     const FigureLook heads[] = {
-        {skin, Color(0.2f, 0.4f, 0.95f, 1.0f), Color(0.2f, 0.22f, 0.3f, 1.0f),
-         Color(0.3f, 0.2f, 0.1f, 1.0f), Headwear::hair},
-        {Color(0.95f, 0.78f, 0.65f, 1.0f), Color(0.85f, 0.25f, 0.2f, 1.0f),
-         Color(0.25f, 0.25f, 0.3f, 1.0f), Color(0.95f, 0.8f, 0.35f, 1.0f), Headwear::long_hair,
-         0.9f},
-        {Color(0.6f, 0.42f, 0.3f, 1.0f), Color(0.9f, 0.75f, 0.2f, 1.0f),
-         Color(0.3f, 0.35f, 0.2f, 1.0f), Color(0.2f, 0.45f, 0.2f, 1.0f), Headwear::cap, 1.1f},
+        {.skin = skin,
+         .shirt = Color(0.2f, 0.4f, 0.95f, 1.0f),
+         .trousers = Color(0.2f, 0.22f, 0.3f, 1.0f),
+         .headwear_colour = Color(0.3f, 0.2f, 0.1f, 1.0f),
+         .headwear = Headwear::hair},
+        {.skin = Color(0.95f, 0.78f, 0.65f, 1.0f),
+         .shirt = Color(0.85f, 0.25f, 0.2f, 1.0f),
+         .trousers = Color(0.25f, 0.25f, 0.3f, 1.0f),
+         .headwear_colour = Color(0.95f, 0.8f, 0.35f, 1.0f),
+         .headwear = Headwear::long_hair,
+         .bulk = 0.9f},
+        {.skin = Color(0.6f, 0.42f, 0.3f, 1.0f),
+         .shirt = Color(0.9f, 0.75f, 0.2f, 1.0f),
+         .trousers = Color(0.3f, 0.35f, 0.2f, 1.0f),
+         .headwear_colour = Color(0.2f, 0.45f, 0.2f, 1.0f),
+         .headwear = Headwear::cap,
+         .bulk = 1.1f},
     };
     for (std::size_t k = 0; k < std::size(heads); ++k) {
         engine::SceneObject& figure =
@@ -350,47 +380,79 @@ const Color kRags(0.35f, 0.3f, 0.35f, 1.0f);
 const Color kHair(0.2f, 0.15f, 0.1f, 1.0f);
 
 const ZombieRow kZombies[] = {
-    {"zombie_walker",
-     {{kSkin, Color(0.4f, 0.5f, 0.65f, 1.0f), Color(0.35f, 0.28f, 0.2f, 1.0f), kHair,
-       Headwear::hair, 1.0f, true},
-      1.0f,
-      1.0f,
-      false,
-      false}},
-    {"zombie_runner",
-     {{Color(0.7f, 0.85f, 0.4f, 1.0f), Color(0.85f, 0.2f, 0.25f, 1.0f), kRags, kHair,
-       Headwear::none, 0.8f, true},
-      0.8f,
-      0.8f,
-      false,
-      false}},
-    {"zombie_brute",
-     {{Color(0.3f, 0.5f, 0.3f, 1.0f), Color(0.45f, 0.4f, 0.3f, 1.0f),
-       Color(0.25f, 0.25f, 0.28f, 1.0f), kHair, Headwear::none, 1.6f, true},
-      1.25f,
-      1.5f,
-      false,
-      false}},
-    {"zombie_gunner",
-     {{kSkin, Color(0.3f, 0.38f, 0.2f, 1.0f), Color(0.25f, 0.3f, 0.18f, 1.0f),
-       Color(0.22f, 0.28f, 0.15f, 1.0f), Headwear::helmet, 1.0f, true},
-      1.0f,
-      1.0f,
-      true,
-      false}},
-    {"zombie_bomber",
-     {{kSkin, Color(0.2f, 0.2f, 0.2f, 1.0f), kRags, kHair, Headwear::none, 1.2f, true, true},
-      1.0f,
-      1.0f,
-      false,
-      true}},
-    {"zombie_boss",
-     {{Color(0.55f, 0.3f, 0.65f, 1.0f), Color(0.15f, 0.12f, 0.15f, 1.0f),
-       Color(0.3f, 0.1f, 0.1f, 1.0f), Color(0.85f, 0.8f, 0.7f, 1.0f), Headwear::horns, 1.5f, true},
-      1.6f,
-      2.0f,
-      false,
-      false}},
+    {.section = "zombie_walker",
+     .look = {.figure = {.skin = kSkin,
+                         .shirt = Color(0.4f, 0.5f, 0.65f, 1.0f),
+                         .trousers = Color(0.35f, 0.28f, 0.2f, 1.0f),
+                         .headwear_colour = kHair,
+                         .headwear = Headwear::hair,
+                         .bulk = 1.0f,
+                         .zombie = true},
+              .size = 1.0f,
+              .attack_rate = 1.0f,
+              .gun = false,
+              .bomber = false}},
+    {.section = "zombie_runner",
+     .look = {.figure = {.skin = Color(0.7f, 0.85f, 0.4f, 1.0f),
+                         .shirt = Color(0.85f, 0.2f, 0.25f, 1.0f),
+                         .trousers = kRags,
+                         .headwear_colour = kHair,
+                         .headwear = Headwear::none,
+                         .bulk = 0.8f,
+                         .zombie = true},
+              .size = 0.8f,
+              .attack_rate = 0.8f,
+              .gun = false,
+              .bomber = false}},
+    {.section = "zombie_brute",
+     .look = {.figure = {.skin = Color(0.3f, 0.5f, 0.3f, 1.0f),
+                         .shirt = Color(0.45f, 0.4f, 0.3f, 1.0f),
+                         .trousers = Color(0.25f, 0.25f, 0.28f, 1.0f),
+                         .headwear_colour = kHair,
+                         .headwear = Headwear::none,
+                         .bulk = 1.6f,
+                         .zombie = true},
+              .size = 1.25f,
+              .attack_rate = 1.5f,
+              .gun = false,
+              .bomber = false}},
+    {.section = "zombie_gunner",
+     .look = {.figure = {.skin = kSkin,
+                         .shirt = Color(0.3f, 0.38f, 0.2f, 1.0f),
+                         .trousers = Color(0.25f, 0.3f, 0.18f, 1.0f),
+                         .headwear_colour = Color(0.22f, 0.28f, 0.15f, 1.0f),
+                         .headwear = Headwear::helmet,
+                         .bulk = 1.0f,
+                         .zombie = true},
+              .size = 1.0f,
+              .attack_rate = 1.0f,
+              .gun = true,
+              .bomber = false}},
+    {.section = "zombie_bomber",
+     .look = {.figure = {.skin = kSkin,
+                         .shirt = Color(0.2f, 0.2f, 0.2f, 1.0f),
+                         .trousers = kRags,
+                         .headwear_colour = kHair,
+                         .headwear = Headwear::none,
+                         .bulk = 1.2f,
+                         .zombie = true,
+                         .belly = true},
+              .size = 1.0f,
+              .attack_rate = 1.0f,
+              .gun = false,
+              .bomber = true}},
+    {.section = "zombie_boss",
+     .look = {.figure = {.skin = Color(0.55f, 0.3f, 0.65f, 1.0f),
+                         .shirt = Color(0.15f, 0.12f, 0.15f, 1.0f),
+                         .trousers = Color(0.3f, 0.1f, 0.1f, 1.0f),
+                         .headwear_colour = Color(0.85f, 0.8f, 0.7f, 1.0f),
+                         .headwear = Headwear::horns,
+                         .bulk = 1.5f,
+                         .zombie = true},
+              .size = 1.6f,
+              .attack_rate = 2.0f,
+              .gun = false,
+              .bomber = false}},
 };
 
 // A zombie: tagged "enemy" on the default layer, a character controller, the trigger sphere of

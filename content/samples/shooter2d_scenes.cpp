@@ -226,8 +226,10 @@ void scenery(World& world, const MapLook& look) {
     const struct {
         Vec2 at;
         Vec2 size;
-    } walls[] = {
-        {{0, 232}, {470, 8}}, {{0, -232}, {470, 8}}, {{232, 0}, {8, 470}}, {{-232, 0}, {8, 470}}};
+    } walls[] = {{.at = {0, 232}, .size = {470, 8}},
+                 {.at = {0, -232}, .size = {470, 8}},
+                 {.at = {232, 0}, .size = {8, 470}},
+                 {.at = {-232, 0}, .size = {8, 470}}};
     int n = 0;
     for (const auto& w : walls) {
         SceneObject& wall = world.create_object("Wall" + std::to_string(n++), &map);
@@ -399,13 +401,19 @@ void register_sample_scenes(World& world) {
     register_templates(world);
     world.scenes().add(s2::kSceneNames[0], build_menu);
     world.scenes().add(s2::kSceneNames[1], [](World& w) {
-        build_map(w, {{0.3f, 0.55f, 0.22f, 1.0f}, {0.2f, 0.35f, 0.15f, 1.0f}, false}, 20.0f, 3.3f,
-                  {{-60.0f, 60.0f}, {60.0f, 60.0f}, {-60.0f, -60.0f}, {60.0f, -60.0f}},
+        build_map(w,
+                  {.ground = {0.3f, 0.55f, 0.22f, 1.0f},
+                   .clear = {0.2f, 0.35f, 0.15f, 1.0f},
+                   .road = false},
+                  20.0f, 3.3f, {{-60.0f, 60.0f}, {60.0f, 60.0f}, {-60.0f, -60.0f}, {60.0f, -60.0f}},
                   {{25.0f, 20.0f}, {-30.0f, -25.0f}, {45.0f, -40.0f}});
     });
     world.scenes().add(s2::kSceneNames[2], [](World& w) {
-        build_map(w, {{0.45f, 0.42f, 0.35f, 1.0f}, {0.3f, 0.28f, 0.25f, 1.0f}, true}, 25.0f, 3.0f,
-                  {{0.0f, 200.0f}, {0.0f, -200.0f}, {200.0f, 40.0f}, {-200.0f, 40.0f}},
+        build_map(w,
+                  {.ground = {0.45f, 0.42f, 0.35f, 1.0f},
+                   .clear = {0.3f, 0.28f, 0.25f, 1.0f},
+                   .road = true},
+                  25.0f, 3.0f, {{0.0f, 200.0f}, {0.0f, -200.0f}, {200.0f, 40.0f}, {-200.0f, 40.0f}},
                   {{20.0f, 60.0f}, {-20.0f, 20.0f}, {25.0f, -50.0f}, {-30.0f, -90.0f}});
     });
 }

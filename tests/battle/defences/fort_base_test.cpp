@@ -3,13 +3,18 @@
 #include <string_view>
 
 #include <stdexcept>
+#include <string>
 
 #include "battle/defences/fort_base.h"
+#include "core/game_player.h"
 #include "core/object_pool.h"
+#include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_collider.h"
 #include "tests/battle/defences/defence_fixture.h"
+#include "tests/battle/defences/kinds_fixture.h"
+#include "tests/support/silent_wav.h"
 
 namespace bulwark {
 namespace {
@@ -268,6 +273,72 @@ TEST_F(DefenceTest, ADestroyedFortReturnsToItsPoolOncePerLife) {
     step(3);
     EXPECT_FALSE(again.object().active_self());
     EXPECT_EQ(pool->instances.size(), 1u);
+}
+
+// The edit HUD's buttons, pressed on a defence and on a survivor (a woman) being placed: the
+// message each posts and the sound it plays. Cancelling posts through the game's own call,
+// which reopens the list only of the kind that is being placed.
+struct ButtonCase {
+    const char* what;
+    bool fort;
+    const char* button;
+    const char* message;
+    const char* sound;
+};
+
+// The defence rows with the survivor's price, which a cancel refunds.
+const std::string kButtonRows =
+    std::string(R"(<config type="surviving_data" v0="index,1" v1="gold,10"/>)") +
+    testing::kDefenceRows;
+
+class EditButtonTest : public testing::KindsTest {
+protected:
+    EditButtonTest() : KindsTest(kButtonRows.c_str()) {
+        for (const char* name : {"fort_create", "woman_complete", "fort_destroy"}) {
+            assets_dir.write(std::string("sound/") + name + ".wav", testing::silent_wav(100));
+        }
+        m_audio.attach(world);
+        game_player::_instance().set_sound(1);
+    }
+    // The sources reach the audio system while they go.
+    ~EditButtonTest() override { world.clear(); }
+
+private:
+    engine::AudioSystem m_audio{world.service<engine::Assets>()};
+};
+
+TEST_F(EditButtonTest, EachButtonPostsAndSoundsForItsKind) {
+    const ButtonCase cases[] = {
+        {"confirming a defence", true, "DefineFort", "open_fort", "fort_create"},
+        {"confirming a survivor", false, "DefineFort", "open_surviving", "woman_complete"},
+        {"cancelling a defence", true, "CancelFort", "open_fort", nullptr},
+        {"cancelling a survivor", false, "CancelFort", "open_surviving", nullptr},
+        {"demolishing from a defence", true, "DestroyFort", nullptr, "fort_destroy"},
+        {"demolishing from a survivor", false, "DestroyFort", nullptr, "fort_destroy"},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        inbox.clear();
+        const int sounds = static_cast<int>(trace_lines("sound").size());
+        game->InitActivefortObject(1, 3, 5, c.fort);
+        engine::SceneObject* placing =
+            c.fort ? game->m_now_edit_fort.get() : game->m_now_edit_surviving.get();
+        ASSERT_NE(placing, nullptr);
+        placing->get_component<FortBase>()->call(c.button, nullptr);
+        step(2);
+        for (const char* type : {"open_fort", "open_surviving"}) {
+            const bool wanted = c.message && std::string(c.message) == type;
+            EXPECT_EQ(received(type).size(), wanted ? 1u : 0u) << type;
+        }
+        const std::vector<std::string> heard = trace_lines("sound");
+        ASSERT_EQ(static_cast<int>(heard.size()), sounds + (c.sound ? 1 : 0));
+        if (c.sound) {
+            EXPECT_NE(heard.back().find(c.sound), std::string::npos) << heard.back();
+        }
+        game->CancelFort();
+        game->CancelSurviving();
+        step(2);
+    }
 }
 
 }  // namespace
