@@ -316,6 +316,8 @@ TEST_F(EditButtonTest, EachButtonPostsAndSoundsForItsKind) {
         {"demolishing from a defence", true, "DestroyFort", nullptr, "fort_destroy"},
         {"demolishing from a survivor", false, "DestroyFort", nullptr, "fort_destroy"},
     };
+    // Between waves, when a confirm brings its list back.
+    game->m_between_waves = true;
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);
         inbox.clear();
