@@ -22,6 +22,7 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/streamed_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -158,6 +159,7 @@ void add_braid(engine::SceneObject& head) {
     cloth.columns = 4;
     cloth.rows = 5;
     cloth.mass = 0.05f;
+    braid.add_component<engine::StreamedMesh>();
     braid.add_component<hair_ex>();
 }
 

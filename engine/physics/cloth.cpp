@@ -6,10 +6,9 @@
 #include <utility>
 
 #include "engine/physics/physics_world.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/vertex_stream.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -37,7 +36,8 @@ struct ClothBody {
     std::unique_ptr<btSoftBody> body;
     std::vector<Vec3> rest;
     int columns = 0;
-    MeshPtr mesh;
+    // The nodes in the object's own space, reused from step to step.
+    std::vector<Vec3> local;
 };
 
 Cloth::Cloth() = default;
@@ -123,25 +123,21 @@ void Cloth::build() {
     body.updateConstants();
     body.updateNormals();
 
-    cloth->mesh = std::make_shared<Mesh>("cloth");
     std::vector<Vec2> uv;
     for (int i = 0; i < count; ++i) {
         uv.emplace_back(static_cast<float>(i % nx) / static_cast<float>(nx - 1),
                         1.0f - static_cast<float>(i / nx) / static_cast<float>(ny - 1));
     }
-    cloth->mesh->set_vertices(cloth->rest);
-    cloth->mesh->set_uv(std::move(uv));
-    cloth->mesh->set_triangles(std::move(triangles));
-    cloth->mesh->recalculate_bounds();
-    auto* filter = object().get_component<MeshFilter>();
-    (filter ? *filter : object().add_component<MeshFilter>()).set_shared_mesh(cloth->mesh);
+    cloth->local.reserve(cloth->rest.size());
+    stream().set_shape(cloth->rest, std::move(uv), std::move(triangles));
     m_body = std::move(cloth);
 }
 
 void Cloth::on_disable() {
-    if (m_body) {
-        m_body->mesh->set_vertices(m_body->rest);
-        m_body->mesh->recalculate_bounds();
+    // Going with its object, the stream may be gone already; nothing is added then.
+    auto* shown = object().get_component<VertexStream>();
+    if (m_body && shown) {
+        shown->write(m_body->rest);
     }
     m_body.reset();
 }
@@ -163,7 +159,7 @@ void Cloth::fixed_update() {
     body.predictMotion(dt);
     body.solveConstraints();
     body.integrateMotion();
-    write_mesh();
+    write_nodes();
 }
 
 std::vector<Vec3> Cloth::node_positions() const {
@@ -177,14 +173,18 @@ std::vector<Vec3> Cloth::node_positions() const {
     return out;
 }
 
-// A fresh list each step, so that the renderer sees new vertices and uploads them.
-void Cloth::write_mesh() {
-    std::vector<Vec3> local;
-    for (const Vec3& p : node_positions()) {
-        local.push_back(transform().inverse_transform_point(p));
+VertexStream& Cloth::stream() {
+    auto* stream = object().get_component<VertexStream>();
+    return stream ? *stream : object().add_component<VertexStream>();
+}
+
+void Cloth::write_nodes() {
+    const btSoftBody& body = *m_body->body;
+    m_body->local.clear();
+    for (int i = 0; i < body.m_nodes.size(); ++i) {
+        m_body->local.push_back(transform().inverse_transform_point(from_bt(body.m_nodes[i].m_x)));
     }
-    m_body->mesh->set_vertices(std::move(local));
-    m_body->mesh->recalculate_bounds();
+    stream().write(m_body->local);
 }
 
 }  // namespace engine

@@ -8,13 +8,15 @@
 namespace engine {
 
 struct ClothBody;
+class VertexStream;
 
 // A small rectangle of cloth hanging from its object: a grid of columns x rows nodes spanning
 // width along the object's x axis and height downwards from its origin. The top row is pinned
 // to the object and follows it; the other nodes fall under gravity (the physics world's when
 // there is one) and are pushed by the wind, on every fixed step while the component is
-// enabled. After each step the nodes are written, in the object's own space, into the mesh of
-// its MeshFilter (added when missing), which the cloth replaces with its own grid.
+// enabled. After each step the nodes are written, in the object's own space, into the object's
+// VertexStream (added when missing), whose shape is the cloth's grid; a StreamedMesh on the
+// object draws it.
 // The cloth is built from its settings on its first fixed step while enabled; disabling drops
 // the simulation and lays the cloth flat again, and the next enabled step builds it anew.
 class Cloth : public Component {
@@ -46,7 +48,8 @@ protected:
 private:
     std::vector<Vec3> rest_positions() const;
     void build();
-    void write_mesh();
+    VertexStream& stream();
+    void write_nodes();
 
     std::unique_ptr<ClothBody> m_body;
 };

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/physics/cloth.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/vertex_stream.h"
 #include "tests/support/world_fixture.h"
 
 namespace bulwark {
@@ -43,7 +42,8 @@ protected:
 };
 
 // Laid out sideways, the cloth swings down from its pinned top edge: the free rows fall under
-// its top, the top row stays on the object and follows it, and the drawn mesh shows the nodes.
+// its top, the top row stays on the object and follows it, and its vertex stream holds the
+// nodes in the object's own space.
 TEST_F(ClothTest, APinnedClothSagsUnderGravityFromItsTopEdge) {
     engine::Cloth& cloth = make_cloth(Vec3(0.0f, 5.0f, 0.0f));
     cloth.transform().set_euler_angles(Vec3(90.0f, 0.0f, 0.0f));
@@ -65,12 +65,13 @@ TEST_F(ClothTest, APinnedClothSagsUnderGravityFromItsTopEdge) {
     EXPECT_NEAR(nodes[2].x, 2.0f, 1e-4f);
     EXPECT_GT(nodes[22].x, 1.5f);
 
-    auto* filter = cloth.object().get_component<engine::MeshFilter>();
-    ASSERT_NE(filter, nullptr);
-    const auto& vertices = filter->shared_mesh()->vertices();
+    auto* stream = cloth.object().get_component<engine::VertexStream>();
+    ASSERT_NE(stream, nullptr);
+    const auto& vertices = stream->positions;
     ASSERT_EQ(vertices.size(), nodes.size());
     EXPECT_NEAR(cloth.transform().transform_point(vertices[22]).y, nodes[22].y, 1e-3f);
-    EXPECT_FALSE(filter->shared_mesh()->triangles().empty());
+    EXPECT_EQ(stream->triangles.size(), 4u * 4u * 6u);
+    EXPECT_EQ(stream->uv.size(), nodes.size());
 }
 
 // Air blowing through the hanging cloth lifts it away downwind; still air leaves it hanging.
@@ -88,13 +89,13 @@ TEST_F(ClothTest, DisablingStopsTheClothAndLaysItFlat) {
     engine::Cloth& cloth = make_cloth(Vec3(0.0f, 5.0f, 0.0f));
     cloth.wind = Vec3(0.0f, 0.0f, 8.0f);
     step(60);
-    const auto mesh = cloth.object().get_component<engine::MeshFilter>()->shared_mesh();
-    EXPECT_GT(mesh->vertices().back().z, 0.05f);
+    const auto& stream = *cloth.object().get_component<engine::VertexStream>();
+    EXPECT_GT(stream.positions.back().z, 0.05f);
     cloth.set_enabled(false);
     EXPECT_FALSE(cloth.simulating());
     EXPECT_TRUE(cloth.node_positions().empty());
     step(10);
-    EXPECT_EQ(mesh->vertices().back(), Vec3(0.5f, -1.0f, 0.0f));
+    EXPECT_EQ(stream.positions.back(), Vec3(0.5f, -1.0f, 0.0f));
     cloth.set_enabled(true);
     step(60);
     EXPECT_TRUE(cloth.simulating());
