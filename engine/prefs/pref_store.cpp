@@ -75,6 +75,21 @@ std::optional<std::vector<std::string>> query_texts(sqlite3* db, const char* sql
     return rows;
 }
 
+// Writes the whole database into a new file at path; the reason when that fails. The statement
+// is finalized before it returns, so that the source can be closed at once afterwards.
+std::optional<std::string> copy_into(sqlite3* db, const std::string& path) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK) {
+        return sqlite3_errmsg(db);
+    }
+    Statement copy(raw);
+    sqlite3_bind_text(raw, 1, path.c_str(), static_cast<int>(path.size()), SQLITE_STATIC);
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        return sqlite3_errmsg(db);
+    }
+    return std::nullopt;
+}
+
 std::string date_stamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -440,9 +455,11 @@ public:
     static std::unique_ptr<Database> memory_copy(sqlite3* source);
     // The same from the bytes of a database file; an empty one when they do not serve.
     static std::unique_ptr<Database> memory_image(const std::string& image);
+    // A statement still open elsewhere keeps the connection until it is finalized, rather than
+    // leaving it open for good.
     ~Database() {
         m_statements.clear();
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db);
     }
 
     sqlite3* handle() const { return m_db; }
@@ -828,16 +845,10 @@ std::optional<std::string> PrefStore::write_anew() {
     }
     std::filesystem::create_directories(m_file.parent_path(), ec);
     const std::string name = m_file.string();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db->handle(), "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK) {
-        return sqlite3_errmsg(m_db->handle());
-    }
-    Statement copy(raw);
-    sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
     OpenFailure failure;
     std::unique_ptr<Database> db;
-    if (sqlite3_step(raw) != SQLITE_DONE) {
-        failure.why = sqlite3_errmsg(m_db->handle());
+    if (auto why = copy_into(m_db->handle(), name)) {
+        failure.why = *why;
     } else {
         db = Database::open(name, Database::Storage::disk, failure);
     }
