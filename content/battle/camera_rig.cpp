@@ -18,15 +18,16 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// The camera stands well behind the defence line with a narrow lens and looks up the field
-// over the character: the line stays at the bottom of the picture, above the HUD's buttons,
-// the placement cells fill its width at 16:9 and at 4:3, the character stands a little above
-// the middle and a walker half-way up the field is a figure a player reads rather than a dot;
-// the far end, where the zombies come in, shows below the HUD's top row. The configuration's
-// camera rectangle keeps the rig from following the character so far up the field that the
-// line would drop out of the picture.
+// The camera stands behind the defence line and looks up the field over the character: the
+// line stays at the bottom of the picture, above the HUD's buttons, the placement cells fill
+// its width at 16:9 and at 4:3, the character stands above the middle and a walker half-way up
+// the field is a figure a player reads rather than a dot, while the far end, where the zombies
+// come in, shows under the HUD's top row. Every placement cell stays within the drag ray's
+// reach. The configuration's camera rectangle keeps the rig from following the character so
+// far up the field that the line would drop out of the picture, or so far back that the far
+// cells would leave the drag's reach.
 constexpr Vec3 kRigStart{0.0f, 0.5f, 0.0f};
-constexpr Vec3 kEyeOffset{0.0f, 8.0f, -29.0f};
+constexpr Vec3 kEyeOffset{0.0f, 13.5f, -29.0f};
 constexpr Vec3 kLookAt{0.0f, 0.0f, -8.0f};
 constexpr float kFieldOfView = 45.0f;
 

@@ -15,6 +15,7 @@
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
 #include "battle/placement/cam_control.h"
+#include "battle/placement/model_drage.h"
 #include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(GunsAndKinds, AimTest,
 // walker half-way up its walk from the spawn points to the defence line stands tall enough to
 // read and the character taller, and wherever the rig's rectangle lets it follow the character,
 // the line and the placement cells' whole width at the line and half-way up stay in the
-// picture.
+// picture, and the farthest cells within the reach of the drag's ground ray.
 struct ShapeCase {
     int width;
     int height;
@@ -350,6 +351,7 @@ protected:
     static constexpr float kLineZ = -18.0f;
     static constexpr float kMidField = 6.0f;
     static constexpr float kCellsHalfWidth = 6.0f;
+    static constexpr float kCellsFarZ = 17.0f;
 
     // The lowest and highest screen row of the meshes of the object and its children.
     static std::pair<float, float> rows(const engine::Camera& eye,
@@ -416,6 +418,12 @@ TEST_P(BattleCameraTest, AWalkerHalfWayUpTheFieldIsAFigureAndTheLineAndWidthStay
             EXPECT_NEAR(rig->transform().position().x, x, 0.1f) << at;
             EXPECT_NEAR(rig->transform().position().z, z, 0.1f) << at;
             EXPECT_TRUE(in_picture(*eye, engine::Vec3(0.0f, 1.5f, kLineZ))) << at;
+            for (const float far_z : {-kCellsFarZ, kCellsFarZ}) {
+                EXPECT_LT(engine::Vec3::distance(eye->transform().position(),
+                                                 engine::Vec3(kCellsHalfWidth, 0.0f, far_z)),
+                          ModelDrage::kGroundRayLength)
+                    << at << ": " << far_z;
+            }
             for (const float side : {-kCellsHalfWidth, kCellsHalfWidth}) {
                 for (const float along : {kLineZ, kMidField}) {
                     EXPECT_TRUE(in_picture(*eye, engine::Vec3(side, 0.0f, along)))

@@ -25,10 +25,10 @@ constexpr const char* kArsenalScenario =
     "at 0.1 post play_director s:\"level1,start\"\n"
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 647 400\n"
+    "at 4.0 touch 667 493 to 664 534 over 0.5\n"
+    "at 5.0 touch 653 595\n"
     "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 7.0 touch 665 374\n";
+    "at 7.0 touch 682 559\n";
 
 class HeadlessArsenal : public ::testing::Test {
 protected:
@@ -85,19 +85,19 @@ constexpr const char* kDefendersScenario =
     "at 0.1 post play_director s:\"level1,start\"\n"
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 647 400\n"
+    "at 4.0 touch 667 493 to 664 534 over 0.5\n"
+    "at 5.0 touch 653 595\n"
     "at 5.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
     "at 6.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenSurviving\"\n"
     "at 6.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 7.0 touch 665 374\n"
+    "at 7.0 touch 682 559\n"
     "at 7.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 8.0 touch 648 374\n"
+    "at 8.0 touch 654 559\n"
     "at 8.5 click \"UI Root (2D)/weapon_list/background/close\"\n"
     "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 10.0 touch 655 345\n"
-    "at 10.5 touch 656 374\n";
+    "at 10.0 touch 667 517\n"
+    "at 10.5 touch 668 559\n";
 
 // The turret fights once confirmed; the survivor's cancel gives its price back and reopens
 // the survivor list, its demolition gives nothing back.

@@ -115,7 +115,7 @@ TEST_F(GuideTest, TheGameStatesWordsSetTheFlagAndSendTheCoinsAndEveryListReaches
     EXPECT_EQ(at("Text").get_component<engine::UiLabel>()->text(), "Line one\nline two");
     EXPECT_EQ(at("Text").transform().local_position(), engine::Vec3(10.0f, 20.0f, 0.0f));
     guide({"ShowNextUI", "3402"});
-    EXPECT_EQ(at("ClickNext").get_component<engine::UiLabel>()->text(), "Tap to go on");
+    EXPECT_EQ(at(GameGuideUI::kNextPath).get_component<engine::UiLabel>()->text(), "Tap to go on");
     // An unknown word and an empty list do nothing on either side.
     guide({"Dance"});
     guide({});
@@ -306,7 +306,7 @@ TEST_F(GuideTest, ContinueWithCloseHidesTheOverlayAndReleasesTheDirectorALittleL
     guide({"SetGuideMainFuntion", "ContinueDirector", "1"});
     game->m_pause = true;
     press_main();
-    for (const char* part : {"Hand", "Text", "ClickNext", "Container/Mask", ""}) {
+    for (const char* part : {"Hand", "Text", GameGuideUI::kNextPath, "Container/Mask", ""}) {
         EXPECT_FALSE(shown(part)) << part;
     }
     EXPECT_TRUE(game->m_pause);
