@@ -176,5 +176,24 @@ TEST_F(HeadlessArsenal, AnItemUnlockedFromTheMenuStaysUnlockedAfterARestart) {
     EXPECT_EQ(stored("dia", 0), 5);
 }
 
+// Level 1 stands two fences of its own before the player buys a third: a click by path on
+// "define" presses the one of the copy being placed, as a player's tap would, since the
+// confirmed ones show no edit buttons.
+TEST_F(HeadlessArsenal, AClickByPathPressesTheButtonOfTheCopyBeingPlaced) {
+    const std::vector<std::string> lines = play(
+        "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+        "at 0.1 post play_director s:\"level1,start\"\n"
+        "at 2.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+        "at 2.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
+        "at 3.0 click \"fort_root/FortMuZhaLan(Clone)/fort_hud/edit/define\"\n",
+        "by_path", 4);
+    const int paid = find_line(lines, 0, {R"("kind":"pref")", R"("key":"gold","value":620)"});
+    ASSERT_GE(paid, 0);
+    EXPECT_GE(find_line(lines, static_cast<std::size_t>(paid),
+                        {R"("kind":"placement")", R"("event":"define")"}),
+              0);
+    EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
+}
+
 }  // namespace
 }  // namespace bulwark
