@@ -108,14 +108,15 @@ void add_hand(engine::SceneObject& overlay) {
 
 void add_text(engine::SceneObject& overlay) {
     engine::SceneObject& text = overlay.create_child("Text");
-    sprite_at(text, "back", {0.0f, -15.0f}, {620.0f, 160.0f}, kTextBack, kGuideDepth + 5);
-    engine::UiLabel& label = add_label(text, kTextFontSize, 580.0f, kGuideDepth + 6);
-    label.object().transform().set_local_position(engine::Vec3(0.0f, 10.0f, 0.0f));
-    label.set_max_line_chars(40);
+    // Room for three lines of text above the go-on line.
+    sprite_at(text, "back", {0.0f, -20.0f}, {700.0f, 200.0f}, kTextBack, kGuideDepth + 5);
+    engine::UiLabel& label = add_label(text, kTextFontSize, 660.0f, kGuideDepth + 6);
+    label.object().transform().set_local_position(engine::Vec3(0.0f, 20.0f, 0.0f));
+    label.set_max_line_chars(46);
     text.set_active(false);
 
     // The go-on line sits in the text's box, under its lines, so that it never covers the HUD.
-    engine::SceneObject& next = child_at(text, "ClickNext", {0.0f, -50.0f});
+    engine::SceneObject& next = child_at(text, "ClickNext", {0.0f, -85.0f});
     add_label(next, kButtonFontSize, 600.0f, kGuideDepth + 6).set_color(kEdgeColour);
     next.set_active(false);
 }

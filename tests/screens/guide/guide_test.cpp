@@ -34,13 +34,18 @@ public:
     bool init_fort(engine::SceneObject&, int) override { return false; }
     void scene_define(engine::SceneObject& fort) override { defined.push_back(fort.name()); }
     void set_behaviour(engine::SceneObject&, bool) override {}
-    void hide_hud(engine::SceneObject&) override {}
+    void hide_hud(engine::SceneObject& fort) override {
+        hud_steps.push_back(fort.name() + " hidden");
+    }
     void set_edit_hud(engine::SceneObject& fort, bool on) override {
         edit_hud.push_back(fort.name() + (on ? " on" : " off"));
+        hud_steps.push_back(edit_hud.back());
     }
     bool init_bottom_line(sys&, int) override { return false; }
     Strings defined;
     Strings edit_hud;
+    // The edit buttons switched and the HUDs hidden, in order.
+    Strings hud_steps;
 };
 
 class FakeDrops : public drop_calls {
@@ -165,6 +170,8 @@ TEST_F(GuideTest, TheDirectorWaitsForTheDragToTheTargetCell) {
     EXPECT_FALSE(game->m_pause);
     EXPECT_EQ(forts.defined, Strings{"fence"});
     EXPECT_EQ(forts.edit_hud, (Strings{"fence off", "fence on"}));
+    // Confirmed, it shows no edit buttons to press again.
+    EXPECT_EQ(forts.hud_steps.back(), "fence hidden");
     EXPECT_FALSE(game->isGuideMoveTagetObj);
     EXPECT_FALSE(game->m_now_edit_fort);
     EXPECT_TRUE(markers().empty());
