@@ -235,6 +235,19 @@ TEST_F(GuideTest, AMaskTargetThatNamesNothingIsLoggedAndLeavesTheMaskAsItIs) {
     EXPECT_EQ(at("Container/Mask").transform().position(), framed);
 }
 
+// The HUD's corners are anchored to the screen and settle after the window changes shape; the
+// frame and the hand stay on a button that moves while the step waits.
+TEST_F(GuideTest, TheFrameAndTheHandFollowAButtonThatMoves) {
+    engine::SceneObject& button = ui->create_child("hud").create_child("OpenFort");
+    button.transform().set_local_position({300.0f, -200.0f, 0.0f});
+    guide({"MoveMask", "1", "hud/OpenFort", "1", "0", "0"});
+    guide({"ShowHand", "0", "20", "-30"});
+    button.transform().set_local_position({420.0f, -260.0f, 0.0f});
+    step();
+    EXPECT_EQ(at("Container/Mask").transform().position(), button.transform().position());
+    EXPECT_EQ(at("Hand").transform().position(), button.transform().position());
+}
+
 // On a 640-unit layout and a screen 1280 pixels wide, an object seen at the screen's centre
 // (640, 360) puts the mask at (320, 180) from the bottom-left corner, plus the offset.
 TEST_F(GuideTest, AMaskOnASceneObjectStandsWhereTheCameraSeesIt) {
