@@ -1,6 +1,8 @@
 #include "app/game_host.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "content/battle/world_calls.h"
 #include "content/scenes/scene_list.h"
@@ -114,9 +116,54 @@ void GameHost::post(const std::string& type, const ScenarioPayload& payload) {
     cmessage_center::post(std::move(message));
 }
 
+namespace {
+
+// The first active object down the names from the object, trying every child of each name:
+// a pool's copies share one name, and so may the pools of different kinds.
+engine::SceneObject* first_active(engine::SceneObject& object,
+                                  const std::vector<std::string>& names, std::size_t next) {
+    if (next == names.size()) {
+        return object.active_in_hierarchy() ? &object : nullptr;
+    }
+    for (engine::Transform* child : object.transform().children()) {
+        if (child->object().name() != names[next]) {
+            continue;
+        }
+        if (engine::SceneObject* found = first_active(child->object(), names, next + 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The object at the path a player could press: among objects of the same name on the way,
+// the first whose object at the path is active.
+engine::SceneObject* GameHost::find_active(const std::string& path) const {
+    std::vector<std::string> names;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = path.find('/', from);
+        names.push_back(path.substr(from, slash - from));
+        if (slash == std::string::npos) {
+            break;
+        }
+        from = slash + 1;
+    }
+    for (engine::SceneObject* root : m_world->roots()) {
+        if (root->name() != names.front()) {
+            continue;
+        }
+        if (engine::SceneObject* found = first_active(*root, names, 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void GameHost::click(const std::string& path) {
-    engine::SceneObject* target = m_world->find_path(path);
-    if (!target || !target->active_in_hierarchy()) {
+    engine::SceneObject* target = find_active(path);
+    if (!target) {
         engine::DebugLog::write("scenario: no active object at " + path);
         return;
     }

@@ -73,6 +73,8 @@ public:
     void click(const std::string& path);
 
 private:
+    engine::SceneObject* find_active(const std::string& path) const;
+
     // World objects under the pointer, for the UI's events: the nearest hit of a ray cast.
     class PhysicsPicker : public engine::UiWorldPicker {
     public:

@@ -124,6 +124,9 @@ void sys::CheckGuideMoveTaget() {
     engine::Trace::record("guide", engine::JsonObject().field("resume", "target"));
     DefineFort(&target);
     set_edit_hud(target, true);
+    // Re-enabling the buttons shows the HUD again; a confirmed defence offers nothing to
+    // confirm or cancel.
+    HideFortHUD(target);
     isGuideMoveTagetObj = false;
     if (GuideFortPlaneObj) {
         world().destroy(*GuideFortPlaneObj);

@@ -1,7 +1,11 @@
 #include "screens/game_guide_ui.h"
 
 #include <optional>
+#include <utility>
 
+#include "core/message.h"
+#include "core/message_center.h"
+#include "core/message_types.h"
 #include "core/parse.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
@@ -9,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_widget.h"
 #include "screens/screen_state.h"
@@ -79,10 +84,69 @@ void GameGuideUI::visit_refs(engine::RefVisitor& v) {
     v(m_text);
     v(m_next_ui);
     v(m_ui_root);
+    v(m_target);
 }
 
 void GameGuideUI::on_start() {
     set_scale();
+}
+
+void GameGuideUI::late_update() {
+    if (!m_mask || !m_mask->active_self() || !m_target) {
+        return;
+    }
+    place_mask();
+    if (m_hand && m_hand->active_self()) {
+        m_hand->transform().set_position(m_mask->transform().position());
+    }
+}
+
+void GameGuideUI::place_mask() {
+    if (!m_mask || !m_target) {
+        return;
+    }
+    engine::Transform& mask_at = m_mask->transform();
+    if (m_target_kind == MoveTag::Obj) {
+        // The first command can come before the overlay's first frame.
+        if (_scale_x == 0.0f) {
+            set_scale();
+        }
+        set_container_pivot(0.0f, 0.0f);
+        const engine::Camera* camera = engine::Camera::main(world());
+        const engine::Vec3 screen =
+            camera ? camera->world_to_screen_point(m_target->transform().position())
+                   : engine::Vec3();
+        mask_at.set_local_position(engine::Vec3(screen.x * _scale_x + m_target_offset.x,
+                                                screen.y * _scale_x + m_target_offset.y, 0.0f));
+    } else if (m_target_kind == MoveTag::UI) {
+        set_container_pivot(0.5f, 0.5f);
+        mask_at.set_position(m_target->transform().position());
+        const engine::Vec3 local = mask_at.local_position();
+        mask_at.set_local_position(
+            engine::Vec3(local.x + m_target_offset.x, local.y + m_target_offset.y, local.z));
+    }
+}
+
+void GameGuideUI::show_field(bool hud_target) {
+    if (!m_ui_root) {
+        return;
+    }
+    bool closed = false;
+    for (const auto& [page, hide] : {std::pair{kArsenalPage, msg::hide_weapoom},
+                                     std::pair{kPropertyPage, msg::hide_property}}) {
+        const engine::SceneObject* found = m_ui_root->find_child(page);
+        if (found && found->active_self()) {
+            cmessage_center::post(make_message(hide));
+            closed = true;
+        }
+    }
+    // Placing keeps the HUD hidden unless the step points at it.
+    const sys* game = sys::instance();
+    const bool placing = game && (game->m_now_edit_fort || game->m_now_edit_surviving);
+    const engine::SceneObject* hud = m_ui_root->find_child(kHudRoot);
+    if (hud && !hud->active_self() && (closed || hud_target || !placing)) {
+        cmessage_center::post(make_message(msg::show_battle_ui));
+    }
 }
 
 void GameGuideUI::set_scale() {
@@ -156,26 +220,24 @@ void GameGuideUI::MoveMask(int tag, const std::string& target, float, float x, f
         return;
     }
     object().set_active(true);
-    engine::Transform& mask_at = mask->transform();
-    if (kind == MoveTag::Obj) {
-        // The first command can come before the overlay's first frame.
-        if (_scale_x == 0.0f) {
-            set_scale();
+    if (kind == MoveTag::Obj || kind == MoveTag::UI) {
+        m_target = found;
+        m_target_kind = kind;
+        m_target_offset = engine::Vec2(x, y);
+        const auto* widget = found->get_component<engine::UiWidget>();
+        if (m_fit_hole) {
+            m_fit_hole(*mask, kind == MoveTag::UI && widget
+                                  ? engine::Vec2(widget->width(), widget->height())
+                                  : engine::Vec2());
         }
-        set_container_pivot(0.0f, 0.0f);
-        const engine::Camera* camera = engine::Camera::main(world());
-        const engine::Vec3 screen =
-            camera ? camera->world_to_screen_point(found->transform().position()) : engine::Vec3();
-        mask_at.set_local_position(
-            engine::Vec3(screen.x * _scale_x + x, screen.y * _scale_x + y, 0.0f));
-    } else if (kind == MoveTag::UI) {
-        set_container_pivot(0.5f, 0.5f);
-        mask_at.set_position(found->transform().position());
-        const engine::Vec3 local = mask_at.local_position();
-        mask_at.set_local_position(engine::Vec3(local.x + x, local.y + y, local.z));
+        const bool hud_target = kind == MoveTag::UI && target.rfind(kHudPath, 0) == 0;
+        if (kind == MoveTag::Obj || hud_target) {
+            show_field(hud_target);
+        }
     }
+    place_mask();
     mask->set_active(true);
-    const engine::Vec3 at = mask_at.local_position();
+    const engine::Vec3 at = mask->transform().local_position();
     engine::Trace::record("guide_mask", engine::JsonObject()
                                             .field("tag", tag)
                                             .field("target", target)
@@ -220,6 +282,10 @@ void GameGuideUI::ShowNextUI(int id) {
 void GameGuideUI::OnClick(engine::SceneObject* pressed) {
     if (!m_action.empty() && pressed && pressed->name() == kMainButton) {
         RunFuntion();
+        auto* events = world().find_service<engine::UiEventSystem>();
+        if (m_target_kind == MoveTag::UI && m_target && events) {
+            events->click(*m_target);
+        }
     }
     if (!m_other_action.empty()) {
         RunOtherFuntion();

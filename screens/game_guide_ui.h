@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/guide_calls.h"
+#include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -27,9 +29,15 @@ public:
     static constexpr const char* kMaskPath = "Container/Mask";
     static constexpr const char* kHandPath = "Hand";
     static constexpr const char* kTextPath = "Text";
-    static constexpr const char* kNextPath = "ClickNext";
+    static constexpr const char* kNextPath = "Text/ClickNext";
     // The button whose click runs the main action.
     static constexpr const char* kMainButton = "Mian";
+    // The battle HUD below the UI root; UI targets below it are on the HUD.
+    static constexpr const char* kHudRoot = "battle_ui";
+    static constexpr const char* kHudPath = "battle_ui/";
+    // The pages below the UI root that cover the field and the HUD.
+    static constexpr const char* kArsenalPage = "weapon_list";
+    static constexpr const char* kPropertyPage = "property";
     // The delay of a scheduled action.
     static constexpr float kActionDelay = 0.01f;
 
@@ -46,9 +54,15 @@ public:
     float _scale_x = 0.0f;
     float m_layout_width = 640.0f;
     bool isClose = false;
+    // Sizes the lit hole of the mask to a UI target's size in layout units, or back to the
+    // scene's own size (a zero size); the scene's layout sets it.
+    std::function<void(engine::SceneObject& mask, engine::Vec2 size)> m_fit_hole;
 
     void visit_refs(engine::RefVisitor& v) override;
     void on_start() override;
+    // Keeps the mask and the hand on the target while a step waits: the camera follows the
+    // character and the HUD's anchored corners move when the window changes shape.
+    void late_update() override;
 
     // Runs the overlay command of the list's first word; any other word does nothing here.
     void GameGuide(const std::vector<std::string>& args);
@@ -66,11 +80,21 @@ public:
 
 private:
     void set_scale();
+    void place_mask();
+    // A step that frames the field or the HUD closes the pages that would cover it and shows
+    // the HUD (while something is being placed, only when the step frames the HUD).
+    void show_field(bool hud_target);
     engine::SceneObject* child(engine::Ref<engine::SceneObject>& field, const char* path);
     // Sets the pivot of the mask's parent widget, keeping the widget where it is.
     void set_container_pivot(float x, float y);
     // Schedules the named action and clears it; a name that names no action does nothing.
     void run(std::string& action);
+
+    // What the mask frames and its offset from it; the tap in the frame also presses a UI
+    // target, so that a step that points at a button does what the button does.
+    engine::Ref<engine::SceneObject> m_target;
+    MoveTag m_target_kind = MoveTag::Pos;
+    engine::Vec2 m_target_offset;
 };
 
 // What the game state asks of the tutorial overlay.

@@ -18,11 +18,18 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// The camera sits behind and above the character's start, so that the defence line, the
-// defences before it and the zombies' whole walk from the far end are in view.
+// The camera stands behind the defence line and looks up the field over the character: the
+// line stays at the bottom of the picture, above the HUD's buttons, the placement cells fill
+// its width at 16:9 and at 4:3, the character stands above the middle and a walker half-way up
+// the field is a figure a player reads rather than a dot, while the far end, where the zombies
+// come in, shows under the HUD's top row. Every placement cell stays within the drag ray's
+// reach. The configuration's camera rectangle keeps the rig from following the character so
+// far up the field that the line would drop out of the picture, or so far back that the far
+// cells would leave the drag's reach.
 constexpr Vec3 kRigStart{0.0f, 0.5f, 0.0f};
-constexpr Vec3 kEyeOffset{0.0f, 19.5f, -34.0f};
-constexpr Vec3 kLookAt{0.0f, 0.0f, 4.0f};
+constexpr Vec3 kEyeOffset{0.0f, 13.5f, -29.0f};
+constexpr Vec3 kLookAt{0.0f, 0.0f, -8.0f};
+constexpr float kFieldOfView = 45.0f;
 
 // The cells a defence can stand on: x from -6 to 6 and z from -18 to 18, lines on the even
 // coordinates between the odd cell centres.
@@ -96,7 +103,7 @@ void build_camera_rig(engine::World& world) {
         eye->transform().set_local_position(kEyeOffset);
         eye->transform().look_at(kLookAt);
         eye->set_tag(engine::Camera::main_tag);
-        eye->add_component<engine::Camera>();
+        eye->add_component<engine::Camera>().field_of_view = kFieldOfView;
     }
     if (!eye->get_component<ModelDrage>()) {
         eye->add_component<ModelDrage>().btnTag = "fort";

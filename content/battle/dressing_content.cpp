@@ -36,16 +36,18 @@ using engine::Color;
 using engine::Vec3;
 
 // Noon, late afternoon, dusk, night; the last stage is where the ramp aims and never shows.
+// The night is a blue moonlight bright enough that the zombies' shirts and skins still tell
+// the kinds apart on the dark ground.
 constexpr Color kSunStages[] = {{1.0f, 0.97f, 0.9f, 1.0f},
                                 {1.0f, 0.8f, 0.55f, 1.0f},
-                                {0.75f, 0.45f, 0.4f, 1.0f},
-                                {0.35f, 0.4f, 0.7f, 1.0f},
-                                {0.2f, 0.25f, 0.5f, 1.0f}};
+                                {0.8f, 0.55f, 0.5f, 1.0f},
+                                {0.6f, 0.65f, 0.9f, 1.0f},
+                                {0.5f, 0.55f, 0.8f, 1.0f}};
 constexpr Color kAmbientStages[] = {{0.38f, 0.4f, 0.45f, 1.0f},
                                     {0.34f, 0.3f, 0.3f, 1.0f},
-                                    {0.25f, 0.2f, 0.27f, 1.0f},
-                                    {0.12f, 0.14f, 0.25f, 1.0f},
-                                    {0.08f, 0.09f, 0.18f, 1.0f}};
+                                    {0.3f, 0.26f, 0.32f, 1.0f},
+                                    {0.24f, 0.26f, 0.38f, 1.0f},
+                                    {0.2f, 0.22f, 0.33f, 1.0f}};
 // A stage every 6.7 s: half a minute into a wave it is night.
 constexpr float kStagesPerSecond = 0.15f;
 constexpr float kTreeSpacing = 6.0f;

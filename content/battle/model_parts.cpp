@@ -28,6 +28,9 @@ constexpr float kHeadAt = 1.8f;
 constexpr float kFallsPerSecond = 2.5f;
 constexpr float kSwingsPerSecond = 1.25f;
 constexpr float kFlashSeconds = 0.1f;
+// How much the flash lightens each part: enough to see the hit, not so much that the colours
+// of a zombie under fire are lost.
+constexpr float kFlashBright = 0.3f;
 constexpr float kLieSeconds = 1.0f;
 constexpr float kSinkPerSecond = 0.5f;
 constexpr float kSinkDepth = 0.8f;
@@ -192,6 +195,9 @@ engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& 
     // by handing them back without building any list.
     for_each_part(figure, [&pose](engine::MeshRenderer& part) {
         pose.m_materials.push_back(part.shared_material());
+        auto lit = std::make_shared<engine::Material>(*part.shared_material());
+        lit->set_float("_bright", kFlashBright);
+        pose.m_flash_materials.push_back(std::move(lit));
     });
     return figure;
 }
@@ -216,16 +222,11 @@ bool figure_pose::find_parts() {
 }
 
 void figure_pose::show_flash(bool on) {
-    static const engine::MaterialPtr light = [] {
-        auto white = std::make_shared<engine::Material>();
-        white->set_color(Color(1.0f, 1.0f, 1.0f, 1.0f));
-        white->set_float("_bright", 0.6f);
-        return white;
-    }();
+    const std::vector<engine::MaterialPtr>& looks = on ? m_flash_materials : m_materials;
     std::size_t next = 0;
     for_each_part(object(), [&](engine::MeshRenderer& part) {
-        if (next < m_materials.size()) {
-            part.set_shared_material(on ? light : m_materials[next]);
+        if (next < looks.size()) {
+            part.set_shared_material(looks[next]);
         }
         ++next;
     });

@@ -57,8 +57,10 @@ engine::SceneObject& add_figure(engine::SceneObject& parent, const std::string& 
 // Moves a figure's limbs by the state its unit's animator plays: idle breathing, walking or
 // running legs and arms, attack swings, aiming and reloading arms, and the fall of a death,
 // after which the body sinks into the ground.
-// When its unit loses hit points the whole figure flashes white for a moment (every part
-// drawn with one shared light material, so that flashing figures still draw together).
+// When its unit loses hit points the whole figure flashes bright for a moment: each part keeps
+// its own colour, lightened, so that a zombie under steady fire still shows what kind it is.
+// The lightened materials are shared by every copy of the figure, so that flashing figures
+// still draw together.
 class figure_pose : public engine::Component {
     BULWARK_COMPONENT(figure_pose)
 
@@ -67,12 +69,17 @@ public:
     explicit figure_pose(bool zombie) : m_zombie(zombie) {}
     // A copy finds its own limbs and animator.
     figure_pose(const figure_pose& other)
-        : engine::Component(other), m_zombie(other.m_zombie), m_materials(other.m_materials) {}
+        : engine::Component(other),
+          m_zombie(other.m_zombie),
+          m_materials(other.m_materials),
+          m_flash_materials(other.m_flash_materials) {}
     figure_pose& operator=(const figure_pose&) = delete;
 
     bool m_zombie = false;
     // The figure's parts' own materials, in the order for_each_part walks them.
     std::vector<engine::MaterialPtr> m_materials;
+    // The same materials lightened for the flash, in the same order.
+    std::vector<engine::MaterialPtr> m_flash_materials;
 
 protected:
     void update() override;

@@ -136,7 +136,8 @@ TEST_F(FigureTest, ADeadBodyLiesAMomentThenSinksIntoTheGround) {
     EXPECT_GT(head_height(), 1.6f);
 }
 
-// Every part draws the one flash material while the flash lasts, and its own again after.
+// While the flash lasts every part draws its own colour lightened, the same material for every
+// copy of the figure; after it, its own material again.
 TEST_F(FigureTest, AHitFlashesTheWholeFigureForAMomentAndHealingDoesNot) {
     engine::SceneObject& root = unit(true);
     auto& hp = root.add_component<unit_base>();
@@ -148,13 +149,15 @@ TEST_F(FigureTest, AHitFlashesTheWholeFigureForAMomentAndHealingDoesNot) {
     for (const auto* part : parts) {
         own.push_back(part->shared_material());
     }
-    const auto all_flash = [&parts] {
-        for (const auto* part : parts) {
-            if (part->shared_material() != parts.front()->shared_material()) {
+    const auto all_flash = [&parts, &own] {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const engine::Material& look = *parts[i]->shared_material();
+            if (&look == own[i].get() || look.get_float("_bright") <= 0.0f ||
+                look.color() != own[i]->color()) {
                 return false;
             }
         }
-        return parts.front()->shared_material()->get_float("_bright") > 0.0f;
+        return true;
     };
     hp.m_cur_hp = 90;
     step();

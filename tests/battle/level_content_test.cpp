@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "battle/create_zombie.h"
 #include "battle/dressing/expression.h"
@@ -11,6 +13,8 @@
 #include "battle/dressing/sky.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
+#include "battle/placement/cam_control.h"
+#include "battle/placement/model_drage.h"
 #include "battle/unit_calls.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
@@ -29,11 +33,13 @@
 #include "engine/physics/cloth.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "tests/support/battle_fixture.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
@@ -190,6 +196,14 @@ TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermi
     EXPECT_GE(stages->m_end_pos, 2);
     const engine::Color dusk = stages->m_light->color;
     EXPECT_LT(dusk.r + dusk.g + dusk.b, 2.5f);
+    // Deep in the night the moonlight still lights the field enough to tell the kinds apart.
+    step(60 * 4);
+    ASSERT_GE(stages->m_end_pos, 3);
+    const engine::Color night = stages->m_light->color;
+    EXPECT_GE(night.r + night.g + night.b, 1.5f);
+    EXPECT_GE(night.r, 0.4f);
+    const engine::Color sky_light = stages->m_amb_colors.back();
+    EXPECT_GE(sky_light.r + sky_light.g + sky_light.b, 0.6f);
 
     cmessage_center::post(make_message("game_intermission"));
     step(2);
@@ -436,6 +450,107 @@ INSTANTIATE_TEST_SUITE_P(Guns, FeedbackTest,
                                            FeedbackCase{5, {"shot_sniper"}},
                                            FeedbackCase{6, {"shot_smg"}},
                                            FeedbackCase{7, {"minigun_start", "minigun_end"}}));
+
+// The battle camera as the level ships it, in a window of each shape the game shows whole: a
+// walker half-way up its walk from the spawn points to the defence line stands tall enough to
+// read and the character taller, and wherever the rig's rectangle lets it follow the character,
+// the line and the placement cells' whole width at the line and half-way up stay in the
+// picture, and the farthest cells within the reach of the drag's ground ray.
+struct ShapeCase {
+    int width;
+    int height;
+};
+
+class BattleCameraTest : public LevelContentTest, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    static constexpr float kLineZ = -18.0f;
+    static constexpr float kMidField = 6.0f;
+    static constexpr float kCellsHalfWidth = 6.0f;
+    static constexpr float kCellsFarZ = 17.0f;
+
+    // The lowest and highest screen row of the meshes of the object and its children.
+    static std::pair<float, float> rows(const engine::Camera& eye,
+                                        const engine::SceneObject& unit) {
+        float low = 1e9f;
+        float high = -1e9f;
+        for (const auto* part : unit.get_components_in_children<engine::MeshRenderer>()) {
+            const engine::Mesh* mesh = part->mesh();
+            if (!mesh || !part->object().active_in_hierarchy()) {
+                continue;
+            }
+            const engine::Vec3 lo = mesh->bounds().min();
+            const engine::Vec3 hi = mesh->bounds().max();
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                         (corner & 4) ? hi.z : lo.z);
+                const float row =
+                    eye.world_to_screen_point(part->transform().transform_point(local)).y;
+                low = std::min(low, row);
+                high = std::max(high, row);
+            }
+        }
+        return {low, high};
+    }
+    static float height(const engine::Camera& eye, const engine::SceneObject& unit) {
+        const auto [low, high] = rows(eye, unit);
+        return high - low;
+    }
+    static bool in_picture(const engine::Camera& eye, engine::Vec3 point) {
+        const engine::Vec3 p = eye.world_to_screen_point(point);
+        return p.z > 0.0f && p.x >= 0.0f && p.x <= static_cast<float>(eye.pixel_width()) &&
+               p.y >= 0.0f && p.y <= static_cast<float>(eye.pixel_height());
+    }
+
+    engine::Screen screen;
+};
+
+TEST_P(BattleCameraTest, AWalkerHalfWayUpTheFieldIsAFigureAndTheLineAndWidthStayInView) {
+    screen.width = GetParam().width;
+    screen.height = GetParam().height;
+    world.provide<engine::Screen>(&screen);
+    load_level();
+    calls.InitPlayerData(*game);
+    calls.InitLevelEnemyNum(*game, 1, 1);
+    calls.InstantiateZombie(*game, 1, 1, 0, 0, 0, 0);
+    zombie* walker = game->m_create_zombie->m_zombies.back()->get_component<zombie>();
+    walker->set_enabled(false);
+    walker->transform().set_position(engine::Vec3(0.0f, 0.0f, kMidField));
+    step(2);
+    const engine::Camera* eye = engine::Camera::main(world);
+    ASSERT_NE(eye, nullptr);
+    const float walker_px = height(*eye, walker->object());
+    EXPECT_GE(walker_px, 40.0f);
+    EXPECT_GT(height(*eye, *game->m_player), walker_px);
+
+    engine::SceneObject* rig = world.find("cam_control");
+    ASSERT_NE(rig, nullptr);
+    const engine::Vec4 rect = rig->get_component<cam_control>()->m_rect;
+    for (const float x : {rect.x, rect.y}) {
+        for (const float z : {rect.z, rect.w}) {
+            game->m_player->transform().set_position(engine::Vec3(x, 0.5f, z));
+            step(60 * 8);
+            const std::string at = std::to_string(x) + ", " + std::to_string(z);
+            EXPECT_NEAR(rig->transform().position().x, x, 0.1f) << at;
+            EXPECT_NEAR(rig->transform().position().z, z, 0.1f) << at;
+            EXPECT_TRUE(in_picture(*eye, engine::Vec3(0.0f, 1.5f, kLineZ))) << at;
+            for (const float far_z : {-kCellsFarZ, kCellsFarZ}) {
+                EXPECT_LT(engine::Vec3::distance(eye->transform().position(),
+                                                 engine::Vec3(kCellsHalfWidth, 0.0f, far_z)),
+                          ModelDrage::kGroundRayLength)
+                    << at << ": " << far_z;
+            }
+            for (const float side : {-kCellsHalfWidth, kCellsHalfWidth}) {
+                for (const float along : {kLineZ, kMidField}) {
+                    EXPECT_TRUE(in_picture(*eye, engine::Vec3(side, 0.0f, along)))
+                        << at << ": " << side << ", " << along;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleCameraTest,
+                         ::testing::Values(ShapeCase{1280, 720}, ShapeCase{960, 720}));
 
 }  // namespace
 }  // namespace bulwark

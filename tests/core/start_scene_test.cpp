@@ -261,6 +261,15 @@ TEST_P(ContentLanguageTest, EveryPromptIdHasATextInEveryColumn) {
     }
 }
 
+// The arsenal's count on a prop's cell is the number of prop slots holding it; the HUD's
+// grenade and mine buttons throw from a supply of their own that is never counted, so the
+// cell says what it counts rather than claiming to be every grenade the character holds.
+TEST_F(StartSceneTest, TheArsenalsPropCountSaysItCountsThePropSlots) {
+    start("en_US");
+    const std::string prefix = sys::instance()->m_config->get_language(49);
+    EXPECT_NE(prefix.find("prop slots"), std::string::npos) << prefix;
+}
+
 INSTANTIATE_TEST_SUITE_P(Columns, ContentLanguageTest, ::testing::Values("zh_CN", "zh_TW", "en_US"),
                          [](const auto& case_info) { return std::string(case_info.param); });
 

@@ -30,11 +30,12 @@ struct Cell {
 // walls on the right, the stone wall nearer the middle where more of them bite it; the
 // survivors stand among and behind them, the flamethrower beside the character. A cell that
 // looks taken from the camera is given up for a free one around it, so the forts are placed
-// from the far end towards the camera and none stands in the way of a later one.
+// from the far end towards the camera and none stands in the way of a later one; the
+// survivors in one column likewise.
 constexpr Cell kForts[] = {{4, 2, 19}, {5, 4, 19}, {1, 6, 18}, {2, 1, 18},
                            {3, 2, 17}, {6, 3, 16}, {7, 6, 16}, {8, 5, 16}};
-constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {4, 4, 12},
-                               {5, 2, 11}, {6, 4, 14}, {7, 6, 13}};
+constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {6, 4, 14},
+                               {4, 4, 12}, {5, 2, 11}, {7, 6, 13}};
 
 // 30 runners, then 40 tougher ones (+130 hit points) and 12 much tougher ones (+400) that
 // reach the survivors at the back, one every 0.75 s round the three lanes.

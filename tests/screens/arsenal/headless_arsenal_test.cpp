@@ -18,18 +18,18 @@ using testing::run_game;
 
 // Level 1 with 660 gold: the fort list from the HUD, the wooden fence (40 gold) bought and
 // dragged from (1, 0, 1) to (1, 0, 5), confirmed with its HUD's confirm button; a second
-// bought and cancelled with its cancel button. Pixels of the headless 1280 x 720 screen under
-// the battle camera.
+// bought and cancelled with its cancel button. The drag is in pixels of the headless 1280 x 720
+// screen under the battle camera; the buttons are pressed by their paths.
 constexpr const char* kArsenalScenario =
     "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
     "at 0.1 post play_director s:\"level1,start\"\n"
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 616 437\n"
+    "at 4.0 touch 667 493 to 664 534 over 0.5\n"
+    "at 5.0 click \"UI Root (2D)/hud_root/fort_hud/edit/define\"\n"
     "at 5.5 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 6.0 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 7.0 touch 693 411\n";
+    "at 7.0 click \"UI Root (2D)/hud_root/fort_hud/edit/cancel\"\n";
 
 class HeadlessArsenal : public ::testing::Test {
 protected:
@@ -86,17 +86,17 @@ constexpr const char* kDefendersScenario =
     "at 0.1 post play_director s:\"level1,start\"\n"
     "at 3.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 3.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 4.0 touch 655 338 to 654 367 over 0.5\n"
-    "at 5.0 touch 616 437\n"
+    "at 4.0 touch 667 493 to 664 534 over 0.5\n"
+    "at 5.0 click \"UI Root (2D)/hud_root/fort_hud/edit/define\"\n"
     "at 6.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenSurviving\"\n"
     "at 6.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 7.0 touch 693 411\n"
+    "at 7.0 click \"UI Root (2D)/hud_root/fort_hud/edit/cancel\"\n"
     "at 7.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/1/buy\"\n"
-    "at 8.0 touch 617 411\n"
+    "at 8.0 click \"UI Root (2D)/hud_root/fort_hud/edit/define\"\n"
     "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 10.0 touch 655 345\n"
-    "at 10.5 touch 655 411\n";
+    "at 10.0 touch 667 517\n"
+    "at 10.5 click \"UI Root (2D)/hud_root/fort_hud/destroy/button\"\n";
 
 // The turret fights once confirmed; the survivor's cancel gives its price back and reopens
 // the survivor list, its demolition gives nothing back.
@@ -173,6 +173,25 @@ TEST_F(HeadlessArsenal, AnItemUnlockedFromTheMenuStaysUnlockedAfterARestart) {
     EXPECT_GE(find_line(level, 0, {R"("kind":"pref")", R"("key":"gold","value":600)"}), 0);
     EXPECT_EQ(find_line(level, 0, {"scenario: no active object"}), -1);
     EXPECT_EQ(stored("dia", 0), 5);
+}
+
+// Level 1 stands two fences of its own before the player buys a third: a click by path on
+// "define" presses the one of the copy being placed, as a player's tap would, since the
+// confirmed ones show no edit buttons.
+TEST_F(HeadlessArsenal, AClickByPathPressesTheButtonOfTheCopyBeingPlaced) {
+    const std::vector<std::string> lines = play(
+        "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
+        "at 0.1 post play_director s:\"level1,start\"\n"
+        "at 2.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
+        "at 2.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
+        "at 3.0 click \"UI Root (2D)/hud_root/fort_hud/edit/define\"\n",
+        "by_path", 4);
+    const int paid = find_line(lines, 0, {R"("kind":"pref")", R"("key":"gold","value":620)"});
+    ASSERT_GE(paid, 0);
+    EXPECT_GE(find_line(lines, static_cast<std::size_t>(paid),
+                        {R"("kind":"placement")", R"("event":"define")"}),
+              0);
+    EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
 }
 
 }  // namespace

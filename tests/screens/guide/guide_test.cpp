@@ -34,13 +34,18 @@ public:
     bool init_fort(engine::SceneObject&, int) override { return false; }
     void scene_define(engine::SceneObject& fort) override { defined.push_back(fort.name()); }
     void set_behaviour(engine::SceneObject&, bool) override {}
-    void hide_hud(engine::SceneObject&) override {}
+    void hide_hud(engine::SceneObject& fort) override {
+        hud_steps.push_back(fort.name() + " hidden");
+    }
     void set_edit_hud(engine::SceneObject& fort, bool on) override {
         edit_hud.push_back(fort.name() + (on ? " on" : " off"));
+        hud_steps.push_back(edit_hud.back());
     }
     bool init_bottom_line(sys&, int) override { return false; }
     Strings defined;
     Strings edit_hud;
+    // The edit buttons switched and the HUDs hidden, in order.
+    Strings hud_steps;
 };
 
 class FakeDrops : public drop_calls {
@@ -115,7 +120,7 @@ TEST_F(GuideTest, TheGameStatesWordsSetTheFlagAndSendTheCoinsAndEveryListReaches
     EXPECT_EQ(at("Text").get_component<engine::UiLabel>()->text(), "Line one\nline two");
     EXPECT_EQ(at("Text").transform().local_position(), engine::Vec3(10.0f, 20.0f, 0.0f));
     guide({"ShowNextUI", "3402"});
-    EXPECT_EQ(at("ClickNext").get_component<engine::UiLabel>()->text(), "Tap to go on");
+    EXPECT_EQ(at(GameGuideUI::kNextPath).get_component<engine::UiLabel>()->text(), "Tap to go on");
     // An unknown word and an empty list do nothing on either side.
     guide({"Dance"});
     guide({});
@@ -165,6 +170,8 @@ TEST_F(GuideTest, TheDirectorWaitsForTheDragToTheTargetCell) {
     EXPECT_FALSE(game->m_pause);
     EXPECT_EQ(forts.defined, Strings{"fence"});
     EXPECT_EQ(forts.edit_hud, (Strings{"fence off", "fence on"}));
+    // Confirmed, it shows no edit buttons to press again.
+    EXPECT_EQ(forts.hud_steps.back(), "fence hidden");
     EXPECT_FALSE(game->isGuideMoveTagetObj);
     EXPECT_FALSE(game->m_now_edit_fort);
     EXPECT_TRUE(markers().empty());
@@ -226,6 +233,19 @@ TEST_F(GuideTest, AMaskTargetThatNamesNothingIsLoggedAndLeavesTheMaskAsItIs) {
     // Tag 3 shows the mask where it last was.
     guide({"MoveMask", "3", "", "1", "40", "40"});
     EXPECT_EQ(at("Container/Mask").transform().position(), framed);
+}
+
+// The HUD's corners are anchored to the screen and settle after the window changes shape; the
+// frame and the hand stay on a button that moves while the step waits.
+TEST_F(GuideTest, TheFrameAndTheHandFollowAButtonThatMoves) {
+    engine::SceneObject& button = ui->create_child("hud").create_child("OpenFort");
+    button.transform().set_local_position({300.0f, -200.0f, 0.0f});
+    guide({"MoveMask", "1", "hud/OpenFort", "1", "0", "0"});
+    guide({"ShowHand", "0", "20", "-30"});
+    button.transform().set_local_position({420.0f, -260.0f, 0.0f});
+    step();
+    EXPECT_EQ(at("Container/Mask").transform().position(), button.transform().position());
+    EXPECT_EQ(at("Hand").transform().position(), button.transform().position());
 }
 
 // On a 640-unit layout and a screen 1280 pixels wide, an object seen at the screen's centre
@@ -306,7 +326,7 @@ TEST_F(GuideTest, ContinueWithCloseHidesTheOverlayAndReleasesTheDirectorALittleL
     guide({"SetGuideMainFuntion", "ContinueDirector", "1"});
     game->m_pause = true;
     press_main();
-    for (const char* part : {"Hand", "Text", "ClickNext", "Container/Mask", ""}) {
+    for (const char* part : {"Hand", "Text", GameGuideUI::kNextPath, "Container/Mask", ""}) {
         EXPECT_FALSE(shown(part)) << part;
     }
     EXPECT_TRUE(game->m_pause);
