@@ -5,6 +5,7 @@
 
 #include "battle/defences/fort_base.h"
 #include "battle/placement/draggable.h"
+#include "core/sys.h"
 #include "engine/input/input.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
@@ -48,6 +49,16 @@ bool primary_pointer(const engine::World& world, engine::Vec2& position) {
         return true;
     }
     return false;
+}
+
+// The tutorial's overlay shades the screen while a step waits, but lets a drag on the field
+// through to the field: a step that asks for a defence to be dragged frames it there.
+bool in_lesson_overlay(const engine::SceneObject& pressed) {
+    const sys* game = sys::instance();
+    const auto* overlay =
+        game ? dynamic_cast<const engine::Component*>(game->m_GameGuideUI.target()) : nullptr;
+    return overlay && (&pressed == &overlay->object() ||
+                       pressed.transform().is_child_of(overlay->object().transform()));
 }
 
 }  // namespace
@@ -131,7 +142,7 @@ void ModelDrage::update() {
 bool ModelDrage::pressing_ui_button() const {
     const auto* events = world().find_service<engine::UiEventSystem>();
     const engine::SceneObject* pressed = events ? events->current_touch().pressed : nullptr;
-    if (!pressed) {
+    if (!pressed || in_lesson_overlay(*pressed)) {
         return false;
     }
     if (pressed->get_component<engine::UiCollider>()) {

@@ -36,18 +36,19 @@ using engine::Color;
 using engine::Vec3;
 
 // Noon, late afternoon, dusk, night; the last stage is where the ramp aims and never shows.
-// The night is a blue moonlight bright enough that the zombies' shirts and skins still tell
-// the kinds apart on the dark ground.
+// The night is a blue moonlight dark enough for the character's flash light to come on (the
+// sun's mean channel under a half), with a sky light bright enough that the zombies' shirts
+// and skins still tell the kinds apart on the dark ground.
 constexpr Color kSunStages[] = {{1.0f, 0.97f, 0.9f, 1.0f},
                                 {1.0f, 0.8f, 0.55f, 1.0f},
                                 {0.8f, 0.55f, 0.5f, 1.0f},
-                                {0.6f, 0.65f, 0.9f, 1.0f},
-                                {0.5f, 0.55f, 0.8f, 1.0f}};
+                                {0.35f, 0.42f, 0.72f, 1.0f},
+                                {0.3f, 0.36f, 0.66f, 1.0f}};
 constexpr Color kAmbientStages[] = {{0.38f, 0.4f, 0.45f, 1.0f},
                                     {0.34f, 0.3f, 0.3f, 1.0f},
                                     {0.3f, 0.26f, 0.32f, 1.0f},
-                                    {0.24f, 0.26f, 0.38f, 1.0f},
-                                    {0.2f, 0.22f, 0.33f, 1.0f}};
+                                    {0.32f, 0.34f, 0.48f, 1.0f},
+                                    {0.28f, 0.3f, 0.43f, 1.0f}};
 // A stage every 6.7 s: half a minute into a wave it is night.
 constexpr float kStagesPerSecond = 0.15f;
 constexpr float kTreeSpacing = 6.0f;

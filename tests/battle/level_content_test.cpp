@@ -196,14 +196,17 @@ TEST_F(LevelContentTest, TheSkyDarkensDuringTheFirstWaveAndBrightensInTheIntermi
     EXPECT_GE(stages->m_end_pos, 2);
     const engine::Color dusk = stages->m_light->color;
     EXPECT_LT(dusk.r + dusk.g + dusk.b, 2.5f);
-    // Deep in the night the moonlight still lights the field enough to tell the kinds apart.
+    // Deep in the night it is dark enough for the character's flash light (the sun's mean
+    // channel under a half), and the moonlight with the sky light still lights the field enough
+    // to tell the kinds apart.
     step(60 * 4);
     ASSERT_GE(stages->m_end_pos, 3);
     const engine::Color night = stages->m_light->color;
-    EXPECT_GE(night.r + night.g + night.b, 1.5f);
-    EXPECT_GE(night.r, 0.4f);
+    EXPECT_LT((night.r + night.g + night.b) * 0.33f, 0.5f);
+    EXPECT_GE(night.r, 0.3f);
     const engine::Color sky_light = stages->m_amb_colors.back();
-    EXPECT_GE(sky_light.r + sky_light.g + sky_light.b, 0.6f);
+    EXPECT_GE(sky_light.r + sky_light.g + sky_light.b, 0.9f);
+    EXPECT_GE(night.r + night.g + night.b + sky_light.r + sky_light.g + sky_light.b, 2.3f);
 
     cmessage_center::post(make_message("game_intermission"));
     step(2);

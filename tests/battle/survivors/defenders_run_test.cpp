@@ -97,9 +97,10 @@ void write_assets(const std::filesystem::path& root) {
     // to be the last one now and then.
     text = std::regex_replace(text, std::regex("(prefab,FortDiCi\"[^>]* v8=\")last,[0-9]+"),
                               "$1last,60");
-    // The iron fence stands in the lane the turret holds, so fewer bites reach it.
+    // The iron fence stands in the lane the turret holds, so few bites reach it (about 130
+    // hit points' worth in the run).
     text =
-        std::regex_replace(text, std::regex("(prefab,FortTieZhaLan\" v2=\")hp,[0-9]+"), "$1hp,300");
+        std::regex_replace(text, std::regex("(prefab,FortTieZhaLan\" v2=\")hp,[0-9]+"), "$1hp,100");
     // The stone wall takes the bites of the middle lane's stragglers only: half its hit points
     // keep it worn down whatever the small turns of the fight.
     text =
