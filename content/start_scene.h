@@ -1,12 +1,13 @@
 #pragma once
 
-#include "content/scene_names.h"
-
 namespace engine {
 class World;
 }
 
 namespace bulwark::content {
+
+// The scene the game starts in, which builds what lives for the whole run.
+inline constexpr const char* kStartScene = "start";
 
 // Registers the start scene with the world. The world must already provide the Assets
 // service (the configuration loads from it when the start scene is built) and the Device.

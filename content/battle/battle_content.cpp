@@ -31,8 +31,6 @@
 #include "content/battle/model_parts.h"
 #include "content/battle/timed_expiry.h"
 #include "content/battle/uplevel_effect.h"
-#include "content/scene_names.h"
-#include "content/start_scene.h"
 #include "core/sys.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"

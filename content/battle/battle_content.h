@@ -9,9 +9,12 @@ class World;
 
 namespace bulwark::content {
 
+// The scene every level is played in; its script's "InitScenes" part loads it by this name.
+inline constexpr const char* kLevelScene = "level";
+
 // The battlefield's templates ("unit/player", one "unit/<section>" per zombie kind named in the
-// configuration's "enemy_type", the bomber's blast) and the level scene, kLevelScene of
-// content/scene_names.h. The scene sets the layer names the battle queries use.
+// configuration's "enemy_type", the bomber's blast) and the level scene, kLevelScene. The scene
+// sets the layer names the battle queries use.
 void register_battle_content(engine::World& world);
 
 // The character's guns (their sections without "gun_") and the zombie kinds (their sections),

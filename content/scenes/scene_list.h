@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/scene_names.h"
+#include "content/battle/battle_content.h"
+#include "content/battle/lineup_scene.h"
+#include "content/start_scene.h"
+#include "content/story/story_scenes.h"
 
 namespace engine {
 class World;
@@ -15,9 +18,9 @@ namespace bulwark::content {
 // Every scene of the game, the start scene first: what `--scene` may name, in the windowed
 // player as headless. Each is registered by register_game_scenes.
 inline constexpr std::array<const char*, 16> kGameScenes = {
-    kStartScene,  kLevelScene,  "battle_lineup", kGazeScene,     kStoryScene,     "jc_swing",
-    "jc_spheres", "jc_ik",      "jc_lookat",     "shooter_menu", "shooter_grass", "shooter_road",
-    "locomotion", "crab_beach", "tool_scripts",  "view_test"};
+    kStartScene,  kLevelScene,  kLineupScene,   kGazeScene,     kStoryScene,     "jc_swing",
+    "jc_spheres", "jc_ik",      "jc_lookat",    "shooter_menu", "shooter_grass", "shooter_road",
+    "locomotion", "crab_beach", "tool_scripts", "view_test"};
 
 // Registers the builders of every scene of kGameScenes. The world must provide what the start
 // scene needs (see register_scenes).

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "content/scene_names.h"
-
 namespace engine {
 class World;
 }
 
 namespace bulwark::content {
+
+inline constexpr const char* kGazeScene = "gaze_room";
+inline constexpr const char* kStoryScene = "story_gate";
 
 // Scenes of the head-mounted view and of the story mode, shown on their own after the start
 // scene (like the joint-chain samples):

@@ -7,7 +7,6 @@
 
 #include "content/battle/battle_content.h"
 #include "content/battle/world_calls.h"
-#include "content/scene_names.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/other_item.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/hud/damage_text.h"
+#include "content/battle/battle_content.h"
 #include "content/battle/fort_edit_hud.h"
 #include "content/start_scene.h"
 #include "core/config.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "core/director.h"
 #include "core/message.h"

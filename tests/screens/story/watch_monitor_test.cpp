@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scene_names.h"
 #include "content/story/story_scenes.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
