@@ -145,8 +145,8 @@ void add_trail(engine::UiProgressBar& bar, Vec2 size) {
     auto& ease = bar.object().add_component<ui_bar_anim>();
     ease.m_bar = &trail.object();
     ease.m_speed = kTrailSpeed;
-    ease.m_cur_val = bar.value();
-    ease.m_target_val = bar.value();
+    ease.m_cur_val = static_cast<double>(bar.value());
+    ease.m_target_val = static_cast<double>(bar.value());
     auto& feed = bar.object().add_component<ui_bar_feed>();
     feed.m_source = &bar;
     feed.m_trail = &ease;
