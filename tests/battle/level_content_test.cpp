@@ -40,6 +40,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "tests/battle/shipped_level.h"
 #include "tests/support/battle_fixture.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
@@ -47,38 +48,9 @@
 namespace bulwark {
 namespace {
 
-// The level scene on the game's own configuration, with the game state (and the named pools
-// and the damage numbers' root it needs) kept across the load as the start scene keeps it.
-class LevelContentTest : public testing::BattleWorldTest {
+// The level scene on the game's own configuration, with the battle's calls at hand.
+class LevelContentTest : public testing::ShippedLevelTest {
 protected:
-    LevelContentTest() : BattleWorldTest(testing::game_assets()) {
-        audio.attach(world);
-        engine::SceneObject& bus = world.create_object("bus");
-        bus.add_component<cmessage_center>();
-        world.keep_across_loads(bus);
-        engine::SceneObject& object = world.create_object("sys");
-        game = &object.add_component<sys>();
-        game->m_config = &object.create_child("config").add_component<config>();
-        game->m_damage_text_root = &object.create_child("damage_text_root");
-        engine::SceneObject& drops = object.create_child("other_item");
-        for (const char* name : {"damage_text", "coin", "dia"}) {
-            drops.create_child(name).set_active(false);
-        }
-        game->m_other_item = &drops.add_component<OtherItem>();
-        world.keep_across_loads(object);
-    }
-    // The world's objects go while the audio system they play on is still there.
-    ~LevelContentTest() override {
-        world.clear();
-        world.provide<engine::AudioSystem>(nullptr);
-    }
-    void load_level() {
-        ASSERT_TRUE(world.load_scene(content::kLevelScene));
-        step();
-    }
-
-    engine::AudioSystem audio{assets};
-    sys* game = nullptr;
     battle_unit_calls calls;
 };
 

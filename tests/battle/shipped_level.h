@@ -1,46 +1,25 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "content/battle/battle_content.h"
-#include "content/battle/world_calls.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/other_item.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/res/assets.h"
-#include "engine/services/device.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
 
-inline std::filesystem::path shipped_assets() {
-    const char* source = std::getenv("BULWARK_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "assets";
-}
-
 // The shipped battle content on the game's own assets, sounds included: the templates, and the
-// level scene on demand, with the game state kept across its load.
-class ShippedLevelTest : public WorldTest {
+// level scene on demand, with the game state (and the named pools and the damage numbers' root
+// it needs) kept across its load as the start scene keeps it.
+class ShippedLevelTest : public BattleWorldTest {
 protected:
-    ShippedLevelTest() {
-        world.provide<engine::Assets>(&assets);
-        world.provide<engine::Device>(&device);
-        world.provide<engine::Input>(&input);
-        world.provide<engine::PrefStore>(prefs.get());
-        world.provide<engine::PhysicsWorld>(&physics);
-        world.add_system(physics);
+    ShippedLevelTest() : BattleWorldTest(game_assets()) {
         audio.attach(world);
-        content::install_world_calls(world);
-        content::register_battle_content(world);
         engine::SceneObject& bus = world.create_object("bus");
         bus.add_component<cmessage_center>();
         world.keep_across_loads(bus);
@@ -55,10 +34,10 @@ protected:
         game->m_other_item = &drops.add_component<OtherItem>();
         world.keep_across_loads(object);
     }
+    // The world's objects go while the audio system they play on is still there.
     ~ShippedLevelTest() override {
         world.clear();
-        world.remove_system(physics);
-        world.provide<engine::PhysicsWorld>(nullptr);
+        world.provide<engine::AudioSystem>(nullptr);
     }
 
     void load_level() {
@@ -78,11 +57,6 @@ protected:
         return count;
     }
 
-    engine::Assets assets{shipped_assets()};
-    engine::Device device;
-    engine::Input input;
-    std::unique_ptr<engine::PrefStore> prefs = engine::PrefStore::in_memory();
-    engine::PhysicsWorld physics;
     engine::AudioSystem audio{assets};
     sys* game = nullptr;
 };
