@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "battle/dressing/expression.h"
 #include "battle/dressing/hair.h"
@@ -112,6 +113,18 @@ engine::MeshPtr grin_mesh() {
     return grin;
 }
 
+// Hides the figure's solid tail, which hair takes the place of, and gives its colour; nothing
+// when the figure has no tail.
+std::optional<Color> take_off_tail(engine::SceneObject& head) {
+    engine::SceneObject* tail = head.find_child("tail");
+    if (!tail) {
+        return std::nullopt;
+    }
+    const auto* wear = tail->get_component<engine::MeshRenderer>();
+    tail->set_active(false);
+    return wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
+}
+
 // The ponytail's three pieces, from the tie down: each hangs from the foot of the one above.
 constexpr Vec3 kPonytailTie{0.0f, 0.02f, -0.2f};
 constexpr Vec3 kPieceSizes[] = {{0.16f, 0.14f, 0.12f}, {0.13f, 0.14f, 0.1f}, {0.1f, 0.12f, 0.08f}};
@@ -119,13 +132,10 @@ constexpr Vec3 kPieceSizes[] = {{0.16f, 0.14f, 0.12f}, {0.13f, 0.14f, 0.1f}, {0.
 // colour that follows it. The bones carry no renderer of their own, so none gets a collider to
 // catch on the character's body or on the battle's rays.
 void add_ponytail(engine::SceneObject& head) {
-    engine::SceneObject* tail = head.find_child("tail");
-    if (!tail) {
+    const std::optional<Color> colour = take_off_tail(head);
+    if (!colour) {
         return;
     }
-    const auto* wear = tail->get_component<engine::MeshRenderer>();
-    const Color colour = wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
-    tail->set_active(false);
     engine::SceneObject& chain = head.create_child("ponytail");
     chain.transform().set_local_position(kPonytailTie);
     auto& skin = chain.add_component<hair_skin>();
@@ -136,7 +146,7 @@ void add_ponytail(engine::SceneObject& head) {
         engine::SceneObject& bone = above->create_child("bone");
         bone.transform().set_local_position(Vec3(0.0f, -drop, -0.02f));
         engine::SceneObject& piece = pieces.create_child("piece");
-        add_model(piece, "lock", engine::MeshFactory::cube(), colour,
+        add_model(piece, "lock", engine::MeshFactory::cube(), *colour,
                   Vec3(0.0f, -size.y * 0.5f, 0.0f), size);
         skin.m_bones.emplace_back(&bone);
         skin.m_pieces.emplace_back(&piece);
@@ -147,14 +157,11 @@ void add_ponytail(engine::SceneObject& head) {
 }
 
 void add_braid(engine::SceneObject& head) {
-    engine::SceneObject* tail = head.find_child("tail");
-    if (!tail) {
+    const std::optional<Color> colour = take_off_tail(head);
+    if (!colour) {
         return;
     }
-    const auto* wear = tail->get_component<engine::MeshRenderer>();
-    const Color colour = wear ? wear->shared_material()->color() : Color(0.3f, 0.2f, 0.1f, 1.0f);
-    tail->set_active(false);
-    engine::SceneObject& braid = add_model(head, "braid", engine::MeshFactory::quad(), colour,
+    engine::SceneObject& braid = add_model(head, "braid", engine::MeshFactory::quad(), *colour,
                                            Vec3(0.0f, 0.13f, -0.2f), Vec3::one());
     auto& cloth = braid.add_component<engine::Cloth>();
     cloth.width = 0.34f;
