@@ -1,6 +1,11 @@
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
+
+namespace {
+[[maybe_unused]] const bool bullet_memory_installed = install_bullet_memory();
+}  // namespace
 
 PhysicsWorld::Impl::Impl() {
     // Room for a battle's touching pairs, so that the lists rarely grow while it runs.

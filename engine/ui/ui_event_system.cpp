@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/base/guard.h"
@@ -18,13 +19,23 @@ namespace {
 
 constexpr int mouse_id = -1;
 
+// The handlers are gathered first, since an event may add or remove components: on the stack,
+// as an object has few (a drag sends an event every frame while the finger is down).
 template <class F>
 void deliver(SceneObject* target, F&& event) {
     if (!target || !target->active_in_hierarchy() || target->is_destroying()) {
         return;
     }
-    for (UiPointerHandler* handler : target->get_components<UiPointerHandler>()) {
-        guarded("ui pointer event", [&] { event(*handler); });
+    std::array<UiPointerHandler*, 16> kept{};
+    const std::size_t count = target->get_components(kept);
+    if (count > kept.size()) {
+        for (UiPointerHandler* handler : target->get_components<UiPointerHandler>()) {
+            guarded("ui pointer event", [&] { event(*handler); });
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        guarded("ui pointer event", [&] { event(*kept[i]); });
     }
 }
 
