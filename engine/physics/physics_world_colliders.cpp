@@ -192,6 +192,8 @@ void PhysicsWorld::add_collider(Collider& collider) {
         return;
     }
     p->trigger = collider.is_trigger();
+    p->pair_group = collider.pair_group();
+    p->pair_mask = collider.pair_mask();
     p->kind = collider.shape();
     p->shape_dirty = true;
     p->bt.forceActivationState(DISABLE_DEACTIVATION);
@@ -252,6 +254,11 @@ void PhysicsWorld::collider_changed(Collider& collider) {
     p->shape_dirty = true;
     if (p->in_world) {
         im.watched[p->slot].synced = Watched::unsynced;
+    }
+    if (p->pair_group != collider.pair_group() || p->pair_mask != collider.pair_mask()) {
+        p->pair_group = collider.pair_group();
+        p->pair_mask = collider.pair_mask();
+        im.refresh(*p);
     }
     if (p->trigger != collider.is_trigger()) {
         p->trigger = collider.is_trigger();

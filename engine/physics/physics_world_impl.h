@@ -71,6 +71,9 @@ struct ColliderProxy {
     bool in_broadphase = false;
     bool dead = false;
     bool trigger = false;
+    // The collider's pair filter, mirrored.
+    std::uint32_t pair_group = 1;
+    std::uint32_t pair_mask = ~std::uint32_t{0};
     // Mirrored dimensions, scaled: box half extents; sphere and capsule radius; capsule half
     // length of the core segment and its axis.
     ColliderShape kind = ColliderShape::box;
@@ -218,9 +221,13 @@ inline bool dynamic_part(const ColliderProxy& c) {
     return c.body && !c.body->kinematic;
 }
 
+inline bool filters_pass(const ColliderProxy& x, const ColliderProxy& y) {
+    return (x.pair_group & y.pair_mask) != 0 && (y.pair_group & x.pair_mask) != 0;
+}
+
 // Whether a pair of colliders reports; see the header for the rules.
 inline bool reports(const ColliderProxy& x, const ColliderProxy& y) {
-    if (x.object == y.object || (x.body && x.body == y.body)) {
+    if (x.object == y.object || (x.body && x.body == y.body) || !filters_pass(x, y)) {
         return false;
     }
     if (x.trigger && y.trigger) {
@@ -365,7 +372,7 @@ struct SensingDispatcher : btCollisionDispatcher {
             return false;
         }
         for (ColliderProxy* part : body.parts) {
-            if (sphere_touches_collider(*sphere, *part)) {
+            if (filters_pass(*sphere, *part) && sphere_touches_collider(*sphere, *part)) {
                 sensed.emplace_back(sphere, part);
             }
         }
