@@ -165,7 +165,8 @@ void BM_LevelWonAgainstRealTime(benchmark::State& state) {
         int frames = 0;
         for (; frames < 36000 && !runner.level_over(); ++frames) {
             runner.host().input().begin_frame();
-            player.before_frame(static_cast<double>(frames + 1) * static_cast<double>(kFrame));
+            // The runner played the first frame when it was made.
+            player.before_frame(static_cast<double>(frames + 2) * static_cast<double>(kFrame));
             runner.world().step(kFrame);
         }
         wall_seconds += std::chrono::duration<double>(Clock::now() - t0).count();

@@ -50,6 +50,8 @@ GameRunner::GameRunner(const std::string& extra_name, const std::string& extra_s
     bulwark::app::GameHost::Config config;
     config.assets_root = m_root;
     config.seed = 1;
+    // A fresh save folder, as a headless run has.
+    config.save_dir = m_root / "save";
     config.local_time_ms = 1767268800000;  // 2026-01-01T12:00:00, as headless runs
     m_host = std::make_unique<bulwark::app::GameHost>(config);
     if (!m_host->start()) {

@@ -45,6 +45,30 @@ std::size_t block_bytes(std::size_t size_class) {
     return (size_class + 1) * grain;
 }
 
+// Blocks are made in batches (many of the small sizes, a few of the larger), so that the
+// lists reach a battle's high-water mark in few steps: a list of Bullet's growing in play
+// (a bigger island of contacts) finds its block waiting.
+std::size_t batch(std::size_t size_class) {
+    return size_class < 16 ? 16 : 4;
+}
+
+void* new_block(std::size_t size_class) {
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + block_bytes(size_class)));
+    header->size_class = size_class;
+    return header + 1;
+}
+
+// Called with the lock held and the list empty.
+void refill(FreeLists& l, std::size_t size_class) {
+    for (std::size_t i = 0; i < batch(size_class); ++i) {
+        auto* block = static_cast<FreeBlock*>(new_block(size_class));
+        block->next = l.heads[size_class];
+        l.heads[size_class] = block;
+        BULWARK_POISON(reinterpret_cast<unsigned char*>(block) + sizeof(FreeBlock),
+                       block_bytes(size_class) - sizeof(FreeBlock));
+    }
+}
+
 void* allocate(std::size_t size) {
     const std::size_t c = size == 0 ? 0 : (size - 1) / grain;
     if (c >= classes) {
@@ -53,17 +77,14 @@ void* allocate(std::size_t size) {
         return header + 1;
     }
     FreeLists& l = lists();
-    {
-        std::lock_guard<std::mutex> hold(l.lock);
-        if (FreeBlock* block = l.heads[c]) {
-            BULWARK_UNPOISON(block, block_bytes(c));
-            l.heads[c] = block->next;
-            return block;
-        }
+    std::lock_guard<std::mutex> hold(l.lock);
+    if (!l.heads[c]) {
+        refill(l, c);
     }
-    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + block_bytes(c)));
-    header->size_class = c;
-    return header + 1;
+    FreeBlock* block = l.heads[c];
+    BULWARK_UNPOISON(block, block_bytes(c));
+    l.heads[c] = block->next;
+    return block;
 }
 
 void release(void* p) {
@@ -92,6 +113,12 @@ namespace engine {
 bool install_bullet_memory() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(allocate, release);
+        // A batch of each size to begin with.
+        FreeLists& l = lists();
+        std::lock_guard<std::mutex> hold(l.lock);
+        for (std::size_t c = 0; c < classes; ++c) {
+            refill(l, c);
+        }
         return true;
     }();
     return installed;

@@ -182,7 +182,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;
-        p->entry.partners.reserve(16);
+        p->entry.partners.reserve(32);
         p->bt.setUserPointer(&p->entry);
         p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));

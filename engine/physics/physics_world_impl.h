@@ -338,6 +338,8 @@ struct SensingDispatcher : btCollisionDispatcher {
 
     explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&SensingDispatcher::near_pair);
+        // Room for a battle's manifolds, so that the list of them rarely grows in play.
+        m_manifoldsPtr.reserve(4096);
     }
 
     // A body answers contacts with other bodies and with solids that belong to no body; its
