@@ -20,18 +20,17 @@ bool blocks(const Entry* e, const SceneObject* self) {
 // on one spot), each with the level direction from it towards the moving one. A sweep that
 // starts inside a shape can only be answered by the penetration solver, and slowly; instead
 // these are left out of the sweep and the motion loses only its part that would go deeper.
-struct CrowdCollector : btBroadphaseAabbCallback {
+struct CrowdCollector : btDbvt::ICollide {
     const ColliderProxy* self = nullptr;
     btVector3 centre;
     std::uint64_t mark = 0;
-    std::vector<btVector3>* away = nullptr;
+    std::vector<PhysicsWorld::Impl::Neighbour>* away = nullptr;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!blocks(e, self->object) || !e->collider || !e->collider->upright) {
-            return true;
+    void Process(const btDbvtNode* leaf) override {
+        ColliderProxy& other = *static_cast<ColliderProxy*>(leaf->data);
+        if (!blocks(&other.entry, self->object)) {
+            return;
         }
-        ColliderProxy& other = *e->collider;
         const btVector3 at = other.bt.getWorldTransform().getOrigin();
         btVector3 level = centre - at;
         level.setY(0.0f);
@@ -39,13 +38,12 @@ struct CrowdCollector : btBroadphaseAabbCallback {
             std::fabs(centre.y() - at.y()) - self->half_segment - other.half_segment, 0.0f);
         const float reach = self->radius + other.radius;
         if (level.length2() + gap * gap >= reach * reach) {
-            return true;
+            return;
         }
         other.crowd_mark = mark;
         if (level.length2() > 1e-8f) {
-            away->push_back(level.normalized());
+            away->push_back({other.collider->serial(), level.normalized()});
         }
-        return true;
     }
 };
 
@@ -178,11 +176,14 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     im.crowd_away.clear();
     btVector3 lo, hi;
     p->bt.getCollisionShape()->getAabb(pose, lo, hi);
-    im.broadphase.aabbTest(lo, hi, crowd);
-    for (const btVector3& away : im.crowd_away) {
-        const float into = remaining.dot(away);
+    im.crowd_tree.collideTV(im.crowd_tree.m_root, btDbvtVolume::FromMM(lo, hi), crowd);
+    // In creation order, whatever order the tree found them in.
+    std::sort(im.crowd_away.begin(), im.crowd_away.end(),
+              [](const auto& a, const auto& b) { return a.serial < b.serial; });
+    for (const auto& neighbour : im.crowd_away) {
+        const float into = remaining.dot(neighbour.away);
         if (into < 0.0f) {
-            remaining -= away * into;
+            remaining -= neighbour.away * into;
             flags |= collided_sides;
         }
     }

@@ -102,6 +102,9 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
     if (p.in_broadphase) {
         dynamics.updateSingleAabb(&p.bt);
     }
+    if (p.crowd_leaf) {
+        place_in_crowd(p);
+    }
 }
 
 void PhysicsWorld::Impl::sync_colliders() {
@@ -117,7 +120,25 @@ void PhysicsWorld::Impl::sync_for_query() {
     sync_bodies();
 }
 
+void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
+    btVector3 lo, hi;
+    p.bt.getCollisionShape()->getAabb(p.bt.getWorldTransform(), lo, hi);
+    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    if (p.crowd_leaf) {
+        // Leaves are kept a little larger than their capsule, so that a walk of a few
+        // centimetres a frame moves the leaf only now and then; the check is exact.
+        constexpr float leaf_room = 0.1f;
+        crowd_tree.update(p.crowd_leaf, volume, leaf_room);
+    } else {
+        p.crowd_leaf = crowd_tree.insert(volume, &p);
+    }
+}
+
 void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
+    if (p.crowd_leaf) {
+        crowd_tree.remove(p.crowd_leaf);
+        p.crowd_leaf = nullptr;
+    }
     if (p.in_broadphase) {
         dynamics.removeCollisionObject(&p.bt);
         p.in_broadphase = false;
@@ -140,6 +161,9 @@ void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
                                 btBroadphaseProxy::AllFilter);
     p.in_broadphase = true;
     dynamics.updateSingleAabb(&p.bt);
+    if (p.upright) {
+        place_in_crowd(p);
+    }
 }
 
 bool PhysicsWorld::Impl::body_part_kind(const ColliderProxy& p) {

@@ -3,6 +3,7 @@
 // The internals of PhysicsWorld, shared by the source files that build it; nothing outside
 // engine/physics includes this.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -85,6 +86,8 @@ struct ColliderProxy {
     bool upright = false;
     // Equal to the world's move count while the moving controller overlaps this one.
     std::uint64_t crowd_mark = 0;
+    // A controller's leaf in the tree of controllers (the crowd check), while in the world.
+    btDbvtNode* crowd_leaf = nullptr;
     Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
     std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -426,7 +429,16 @@ struct PhysicsWorld::Impl {
     // Character moves made so far (marks the crowd of each) and the directions out of the
     // crowd of the move under way.
     std::uint64_t moves = 0;
-    std::vector<btVector3> crowd_away;
+    struct Neighbour {
+        std::uint64_t serial;
+        btVector3 away;
+    };
+    std::vector<Neighbour> crowd_away;
+    // The controllers alone, so that a move's crowd check meets only what it looks for.
+    btDbvt crowd_tree;
+
+    // Puts an upright capsule's leaf in the crowd tree, or moves it where its shape now is.
+    void place_in_crowd(ColliderProxy& p);
 
     Impl();
 

@@ -124,3 +124,66 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ControllerReachTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// Two controllers of radius 0.5: "other" is made at made_x and then set to stand_x, and the
+// walker at the origin moves; where the capsules already overlap, the walker loses only the
+// part of its motion that goes deeper into the other.
+struct CrowdCase {
+    const char* name;
+    float made_x, stand_x;
+    Vec3 motion;
+    Vec3 end;
+    engine::CollisionFlags flags;
+};
+
+class ControllerCrowdTest : public ControllerTest,
+                            public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(ControllerCrowdTest, OverlappingControllersOnlyKeepTheWalkerFromGoingDeeper) {
+    const CrowdCase& c = GetParam();
+    // Away from the fixture's wall, along -x.
+    CharacterController& mover = walker();
+    auto& other = place("other", {c.made_x, 0, 0}).add_component<CharacterController>(0.5f, 2.0f);
+    step_by(fixed_dt);
+    other.transform().set_position({c.stand_x, 0, 0});
+    EXPECT_EQ(mover.move(c.motion), c.flags);
+    const Vec3 p = mover.transform().position();
+    EXPECT_NEAR(p.x, c.end.x, 0.02f);
+    EXPECT_NEAR(p.z, c.end.z, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerCrowdTest,
+    ::testing::Values(
+        CrowdCase{"deeper into it is taken away",
+                  -0.6f,
+                  -0.6f,
+                  {-1, 0, 0},
+                  {0, 0, 0},
+                  engine::collided_sides},
+        CrowdCase{"away from it is free",
+                  -0.6f,
+                  -0.6f,
+                  {0.5f, 0, 0},
+                  {0.5f, 0, 0},
+                  engine::collided_none},
+        CrowdCase{"across it keeps the part along",
+                  -0.6f,
+                  -0.6f,
+                  {-1, 0, 1},
+                  {0, 0, 1},
+                  engine::collided_sides},
+        // Moved into the overlap after it was made.
+        CrowdCase{"moved in since", -6, -0.6f, {-1, 0, 1}, {0, 0, 1}, engine::collided_sides},
+        // Moved out of the overlap: it blocks the walk again, as any controller does.
+        CrowdCase{"moved out since",
+                  -0.6f,
+                  -3,
+                  {-3, 0, 0},
+                  {-2.0f + 0.01f, 0, 0},
+                  engine::collided_sides}),
+    [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
+
+}  // namespace
