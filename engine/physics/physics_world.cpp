@@ -16,6 +16,8 @@ PhysicsWorld::Impl::Impl() {
     events.reserve(room * 2);
     dispatcher.sensed.reserve(room);
     crowd_away.reserve(room);
+    moved.reserve(room * 4);
+    to_sync.reserve(room * 4);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -37,6 +39,9 @@ PhysicsWorld::~PhysicsWorld() {
         b->body->m_proxy = nullptr;
     }
     for (auto& p : im.colliders) {
+        if (p->in_world) {
+            p->object->transform().unwatch_moves();
+        }
         im.leave_broadphase(*p);
         p->collider->m_physics = nullptr;
         p->collider->m_proxy = nullptr;

@@ -107,11 +107,27 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
     }
 }
 
+// Only the transforms that moved are read: each one's colliders in the world whose transform
+// changed since they were mirrored, synced in the order of the registered list as a scan of it
+// would (Bullet's broad phase answers ties by the order its proxies moved in).
 void PhysicsWorld::Impl::sync_colliders() {
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        if (watched[i].transform->change_count() != watched[i].synced) {
-            sync(*registered[i]);
+    to_sync.clear();
+    for (Transform* t : moved) {
+        t->unlist();
+        for (const auto& component : t->object().components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            ColliderProxy* p = collider ? collider->m_proxy : nullptr;
+            if (p && p->in_world && p->transform == t &&
+                t->change_count() != watched[p->slot].synced) {
+                to_sync.push_back(p);
+            }
         }
+    }
+    moved.clear();
+    std::sort(to_sync.begin(), to_sync.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    for (ColliderProxy* p : to_sync) {
+        sync(*p);
     }
 }
 
@@ -225,6 +241,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
     p->slot = im.registered.size();
     im.registered.push_back(p);
     im.watched.push_back({p->transform});
+    p->object->transform().watch_moves(im.moved);
     im.sync(*p);
     im.update_membership(*p);
     if (!p->part && !p->in_broadphase) {
@@ -239,6 +256,7 @@ void PhysicsWorld::remove_collider(Collider& collider) {
         return;
     }
     p->in_world = false;
+    p->object->transform().unwatch_moves();
     im.leave_broadphase(*p);
     im.update_membership(*p);
     ColliderProxy* last = im.registered.back();
@@ -278,6 +296,7 @@ void PhysicsWorld::collider_changed(Collider& collider) {
     p->shape_dirty = true;
     if (p->in_world) {
         im.watched[p->slot].synced = Watched::unsynced;
+        p->object->transform().list_as_moved();
     }
     if (p->pair_group != collider.pair_group() || p->pair_mask != collider.pair_mask()) {
         p->pair_group = collider.pair_group();

@@ -417,6 +417,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<ColliderProxy*> registered;
     std::vector<Watched> watched;  // beside registered, slot for slot
+    // The transforms of colliders in the world that moved since colliders were last synced
+    // (Transform::watch_moves).
+    std::vector<Transform*> moved;
+    std::vector<ColliderProxy*> to_sync;
     std::vector<std::unique_ptr<ColliderProxy>> graveyard;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
