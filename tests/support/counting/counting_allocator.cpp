@@ -16,8 +16,11 @@ std::size_t bulwark::testing::allocation_count() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer owns malloc; it calls a hook on each allocation instead.
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer owns malloc; it calls a hook on each allocation instead (its runtime
+// has the call, though GCC ships no header declaring it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*on_free)(const volatile void*));
 
 namespace {
 void on_malloc(const volatile void*, std::size_t) {
