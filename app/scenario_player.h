@@ -15,7 +15,11 @@ class GameHost;
 class ScenarioPlayer {
 public:
     ScenarioPlayer(std::vector<ScenarioAction> actions, GameHost& host)
-        : m_actions(std::move(actions)), m_host(host) {}
+        : m_actions(std::move(actions)), m_host(host) {
+        // Room for the gestures and keys held at once, so that starting one allocates nothing.
+        m_touches.reserve(10);
+        m_keys.reserve(10);
+    }
 
     // Before the frame that ends at real time frame_end.
     void before_frame(double frame_end);

@@ -1,34 +1,52 @@
 // The battle at scale, in the real game run headless: a level script that places 30 defences
 // and spawns the zombies (together, or over 20 s), with 200 of the character's bullets kept in
-// flight, timed frame by frame (game logic only: nothing draws headless). Then every shipped
-// level played headless against real time. Each figure is printed beside its target.
+// flight, timed frame by frame (game logic only: nothing draws headless) once every zombie is
+// on the field. Then every shipped level played to its win by its scenario, against real time.
+// Each figure is printed beside its target.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
+#include "app/scenario.h"
+#include "app/scenario_player.h"
 #include "battle/units/unit_ex.h"
 #include "battle/weapons/gun_base.h"
 #include "bench/battle_scene.h"
-#include "bench/counting_allocator.h"
 #include "bench/game_runner.h"
 #include "core/sys.h"
 #include "engine/scene/world.h"
+#include "tests/support/counting/counting_allocator.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerSecond = 60;
+
 struct Battle {
     bench::GameRunner runner;
     int fan = 0;
+    int frames = 0;
     Battle(int zombies, float spread) : runner("battle", bench::battle_script(zombies, spread)) {
         runner.start_level("battle,start");
     }
     void frame() {
         bench::keep_bullets_flying(fan);
         runner.frame(kFrame);
+        ++frames;
+    }
+    // Plays until every zombie is on the field (a minute at most).
+    void fill(int zombies) {
+        while (!bench::field_full(zombies) && frames < 60 * kFramesPerSecond) {
+            frame();
+        }
+    }
+    // Plays until the level has run for the seconds.
+    void play_to(int seconds) {
+        while (frames < seconds * kFramesPerSecond) {
+            frame();
+        }
     }
 };
 
@@ -46,95 +64,130 @@ void count_field(benchmark::State& state) {
     state.counters["bullets"] = flying;
 }
 
-void report(benchmark::State& state, double seconds, double frames, std::size_t allocations,
-            double target_ms) {
+// Times each frame of the battle from where it stands, one frame per iteration; returns the
+// milliseconds a frame.
+double time_frames(benchmark::State& state, Battle& battle, double target_ms) {
+    const int first = battle.frames;
+    double seconds = 0.0;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = bulwark::testing::allocation_count();
+        const auto t0 = Clock::now();
+        battle.frame();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        allocations += bulwark::testing::allocation_count() - before;
+    }
     count_field(state);
+    const double frames = static_cast<double>(state.iterations());
     const double ms = seconds * 1000.0 / frames;
+    state.counters["from_s"] = static_cast<double>(first) / kFramesPerSecond;
     state.counters["frame_ms"] = ms;
     state.counters["target_ms"] = target_ms;
     state.counters["ratio_to_target"] = ms / target_ms;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    return ms;
 }
 
-// Times each frame of a battle whose zombies arrive over the given seconds, from the frame
-// after the warm-up on.
-void time_battle(benchmark::State& state, int zombies, float arrival_s, int warm_up_frames,
-                 double target_ms) {
-    Battle battle(zombies, arrival_s);
-    for (int i = 0; i < warm_up_frames; ++i) {
-        battle.frame();
-    }
-    double seconds = 0.0;
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::allocation_count();
-        const auto t0 = Clock::now();
-        battle.frame();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        allocations += bench::allocation_count() - before;
-    }
-    report(state, seconds, static_cast<double>(state.iterations()), allocations, target_ms);
-}
-
-// Frames from the first spawn on, over the 20 s of arrivals and 10 s of fighting.
+// Zombies arriving over 20 s: frames from the first spawn on, over the arrivals and 10 s of
+// fighting.
 void BM_Battle100ArrivingOver20s(benchmark::State& state) {
-    time_battle(state, 100, 20.0f, 60, 2.0);
+    Battle battle(100, 20.0f);
+    battle.play_to(1);
+    time_frames(state, battle, 1.0);
 }
-BENCHMARK(BM_Battle100ArrivingOver20s)->Iterations(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle100ArrivingOver20s)
+    ->Iterations(30 * kFramesPerSecond)
+    ->Unit(benchmark::kMillisecond);
 
-// All zombies spawn within 0.1 s, crowding at the three spawn points; timed from 1 s after the
-// last one for 10 s.
-void battle_together(benchmark::State& state, int zombies, double target_ms) {
-    time_battle(state, zombies, 0.1f, 150, target_ms);
+// All 100 spawned together: the 10 s after the last one is on the field, while they walk.
+void BM_Battle100OnTheField(benchmark::State& state) {
+    Battle battle(100, 0.1f);
+    battle.fill(100);
+    time_frames(state, battle, 1.0);
 }
+BENCHMARK(BM_Battle100OnTheField)->Iterations(10 * kFramesPerSecond)->Unit(benchmark::kMillisecond);
 
-void BM_Battle100Together(benchmark::State& state) {
-    battle_together(state, 100, 2.0);
+// The same 100 from 50 s to 60 s after the start, when they press on the defences and crowd
+// at them (the costliest stretch of the fight).
+void BM_Battle100Pressing(benchmark::State& state) {
+    Battle battle(100, 0.1f);
+    battle.play_to(50);
+    time_frames(state, battle, 1.0);
 }
-BENCHMARK(BM_Battle100Together)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle100Pressing)->Iterations(10 * kFramesPerSecond)->Unit(benchmark::kMillisecond);
 
-// The sweep: the target grows with the count from 2 ms at 100 (8 ms at 400), so a ratio that
-// stays flat shows linear cost.
-void BM_BattleZombieSweep(benchmark::State& state) {
+// How the frame grows with the crowd: 5 s from when the last zombie is on the field. The
+// target is 1 ms per 100 zombies up to 400; 800 may cost at most 2.2 times what 400 measured
+// in the same run (ratio_to_400), so a flat us_per_zombie shows linear cost.
+double g_frame_ms_at_400 = 0.0;
+void BM_BattleGrowth(benchmark::State& state) {
     const int zombies = static_cast<int>(state.range(0));
-    battle_together(state, zombies, 2.0 * zombies / 100.0);
+    Battle battle(zombies, 0.1f);
+    battle.fill(zombies);
+    const double target_ms = zombies <= 400 ? zombies / 100.0 : 2.2 * 4.0;
+    const double ms = time_frames(state, battle, target_ms);
     state.counters["zombies"] = zombies;
+    state.counters["us_per_zombie"] = ms * 1000.0 / zombies;
+    if (zombies == 400) {
+        g_frame_ms_at_400 = ms;
+    } else if (zombies > 400 && g_frame_ms_at_400 > 0.0) {
+        state.counters["ratio_to_400"] = ms / g_frame_ms_at_400;
+    }
 }
-BENCHMARK(BM_BattleZombieSweep)
+BENCHMARK(BM_BattleGrowth)
     ->Arg(25)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
-    ->Iterations(600)
+    ->Arg(800)
+    ->Iterations(5 * kFramesPerSecond)
     ->Unit(benchmark::kMillisecond);
 
-// A shipped level from its start to its end (win or loss, or 10 minutes of game time): game
-// seconds per second of wall time, against the target of 300.
-void BM_LevelAgainstRealTime(benchmark::State& state) {
+// A shipped level played to its win by the scenario the level tests play (tests/levels): game
+// seconds per second of wall time, from the first frame to the win, against the target of 600.
+void BM_LevelWonAgainstRealTime(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const std::string reference = "level" + std::to_string(level) + ",start";
+    const std::string path = std::string(BULWARK_SOURCE_DIR) + "/tests/levels/level" +
+                             std::to_string(level) + "_won.scenario";
+    bulwark::app::ScenarioParse scenario = bulwark::app::load_scenario(path);
+    if (scenario.error) {
+        state.SkipWithError(scenario.error->str().c_str());
+        return;
+    }
     double game_seconds = 0.0;
     double wall_seconds = 0.0;
+    bool won = true;
     for (auto _ : state) {
         bench::GameRunner runner;
-        runner.start_level(reference);
+        bulwark::app::ScenarioPlayer player(scenario.actions, runner.host());
         const auto t0 = Clock::now();
         int frames = 0;
         for (; frames < 36000 && !runner.level_over(); ++frames) {
-            runner.frame(kFrame);
+            runner.host().input().begin_frame();
+            // The runner played the first frame when it was made.
+            player.before_frame(static_cast<double>(frames + 2) * static_cast<double>(kFrame));
+            runner.world().step(kFrame);
         }
         wall_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         game_seconds += frames * static_cast<double>(kFrame);
+        won = won && runner.level_won();
+    }
+    if (!won) {
+        state.SkipWithError("the scenario did not win the level");
+        return;
     }
     const double speed = game_seconds / wall_seconds;
     state.counters["level"] = level;
     state.counters["game_s"] = game_seconds / static_cast<double>(state.iterations());
     state.counters["times_real_time"] = speed;
-    state.counters["target"] = 300.0;
-    state.counters["ratio_to_target"] = speed / 300.0;
+    state.counters["target"] = 600.0;
+    state.counters["ratio_to_target"] = speed / 600.0;
 }
-BENCHMARK(BM_LevelAgainstRealTime)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWonAgainstRealTime)
+    ->DenseRange(1, 12)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,6 +34,11 @@ std::string battle_script(int zombies, float spread_seconds) {
     return s;
 }
 
+bool field_full(int zombies) {
+    const bulwark::sys* game = bulwark::sys::instance();
+    return game && game->m_units.size() > static_cast<std::size_t>(zombies);
+}
+
 // Keeps the character's gun's bullets flying: whenever fewer than kBattleBullets are in the air,
 // more leave the muzzle, fanned out over 60 degrees so that they cross the whole field.
 void keep_bullets_flying(int& fan) {

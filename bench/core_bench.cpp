@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/direct_calls.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "engine/res/assets.h"
@@ -105,7 +106,8 @@ private:
 };
 
 // Posting and delivering through the bus against calling the same handlers directly with the
-// same messages, timed in the same run; the ratio is bus / direct.
+// same messages (a real virtual call each: bench/direct_calls.h), timed in the same run; the
+// ratio is bus / direct.
 void BM_BusAgainstDirectCall(benchmark::State& state) {
     engine::World world{1};
     auto& bus = world.create_object("bus").add_component<cmessage_center>();
@@ -128,11 +130,7 @@ void BM_BusAgainstDirectCall(benchmark::State& state) {
         }
         bus.handle_message();
         const auto t1 = Clock::now();
-        for (const message_ptr& m : messages) {
-            for (IMessage* h : handlers) {
-                h->message(*m);
-            }
-        }
+        bench::deliver_each(messages, handlers);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         bus_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
@@ -142,7 +140,7 @@ void BM_BusAgainstDirectCall(benchmark::State& state) {
     state.counters["bus_ns_per_delivery"] = bus_ns / deliveries;
     state.counters["direct_ns_per_call"] = direct_ns / deliveries;
     state.counters["ratio_to_direct"] = bus_ns / direct_ns;
-    state.counters["target_ratio"] = 1.5;
+    state.counters["target_ratio"] = 1.2;
     benchmark::DoNotOptimize(static_cast<Tally*>(handlers.front())->seen());
 }
 BENCHMARK(BM_BusAgainstDirectCall);

@@ -17,36 +17,41 @@ class GameRunner::Watcher : public engine::Component, public bulwark::IMessage {
 public:
     std::size_t delivered = 0;
     bool over = false;
+    bool won = false;
 
     void message(const bulwark::s_message& message) override {
         ++delivered;
         if (message.m_type == bulwark::msg::game_win || message.m_type == bulwark::msg::game_over) {
             over = true;
+            won = message.m_type == bulwark::msg::game_win;
         }
     }
 };
 
 namespace {
 
-std::filesystem::path scratch_copy_of_assets() {
+std::filesystem::path scratch_copy_of_assets(const std::filesystem::path& assets) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("bulwark-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
-    std::filesystem::copy(bulwark::app::GameHost::default_assets_root(), root,
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(assets.empty() ? bulwark::app::GameHost::default_assets_root() : assets,
+                          root, std::filesystem::copy_options::recursive);
     return root;
 }
 
 }  // namespace
 
-GameRunner::GameRunner(const std::string& extra_name, const std::string& extra_script)
-    : m_root(scratch_copy_of_assets()) {
+GameRunner::GameRunner(const std::string& extra_name, const std::string& extra_script,
+                       const std::filesystem::path& assets)
+    : m_root(scratch_copy_of_assets(assets)) {
     if (!extra_name.empty()) {
         std::ofstream(m_root / "config" / (extra_name + ".xml")) << extra_script;
     }
     bulwark::app::GameHost::Config config;
     config.assets_root = m_root;
     config.seed = 1;
+    // A fresh save folder, as a headless run has.
+    config.save_dir = m_root / "save";
     config.local_time_ms = 1767268800000;  // 2026-01-01T12:00:00, as headless runs
     m_host = std::make_unique<bulwark::app::GameHost>(config);
     if (!m_host->start()) {
@@ -72,6 +77,7 @@ GameRunner::~GameRunner() {
 
 void GameRunner::start_level(const std::string& reference) {
     m_watcher->over = false;
+    m_watcher->won = false;
     auto start = bulwark::make_message(bulwark::msg::start_game);
     start->m_string = {reference, "1"};
     bulwark::cmessage_center::post(start);
@@ -87,6 +93,10 @@ void GameRunner::frame(float dt) {
 
 bool GameRunner::level_over() const {
     return m_watcher->over;
+}
+
+bool GameRunner::level_won() const {
+    return m_watcher->won;
 }
 
 std::size_t GameRunner::messages() const {

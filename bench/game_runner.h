@@ -14,8 +14,10 @@ namespace bench {
 
 class GameRunner {
 public:
-    // extra_script: written as config/<name>.xml next to the shipped scripts.
-    explicit GameRunner(const std::string& extra_name = {}, const std::string& extra_script = {});
+    // extra_script: written as config/<name>.xml next to the shipped scripts. assets: the
+    // folder copied, the game's own (beside the program) when empty.
+    explicit GameRunner(const std::string& extra_name = {}, const std::string& extra_script = {},
+                        const std::filesystem::path& assets = {});
     ~GameRunner();
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
@@ -29,6 +31,8 @@ public:
 
     // Whether the level has ended (won or lost) since it was started.
     bool level_over() const;
+    // Whether it ended in a win.
+    bool level_won() const;
     // Bus messages delivered since the runner was made.
     std::size_t messages() const;
 

@@ -7,22 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "bench/counting_allocator.h"
+#include "bench/virtual_calls.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "tests/support/counting/counting_allocator.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A virtual call of its own, for the baseline to make on the same components.
-struct Countable {
-    virtual ~Countable() = default;
-    virtual void count() = 0;
-};
-
 // Counts its calls, so that neither loop can be dropped by the compiler.
-class Empty : public engine::Component, public Countable {
+class Empty : public engine::Component, public bench::Countable {
     BULWARK_COMPONENT(Empty)
 public:
     long calls = 0;
@@ -33,11 +28,11 @@ protected:
 };
 
 // The world's update pass over the components against a plain loop of virtual calls over the
-// same components doing the same work.
+// same components doing the same work (a real call through the vtable each: bench/virtual_calls.h).
 void BM_UpdateDispatch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
-    std::vector<Countable*> plain;
+    std::vector<bench::Countable*> plain;
     for (int i = 0; i < count; ++i) {
         plain.push_back(&world.create_object("o").add_component<Empty>());
     }
@@ -48,9 +43,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
         auto t0 = Clock::now();
         world.step(1.0f / 60.0f);
         auto t1 = Clock::now();
-        for (Countable* p : plain) {
-            p->count();
-        }
+        bench::count_each(plain);
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         world_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
@@ -101,14 +94,15 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) {
         world.step(1.0f / 60.0f);
     }
-    std::size_t before = bench::allocation_count();
+    std::size_t before = bulwark::testing::allocation_count();
     std::size_t frames = 0;
     for (auto _ : state) {
         world.step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocation_count() - before) / static_cast<double>(frames);
+        static_cast<double>(bulwark::testing::allocation_count() - before) /
+        static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyStateAllocations);
 

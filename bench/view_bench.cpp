@@ -373,7 +373,8 @@ void BM_battle_frame_drawn(benchmark::State& state) {
     d.target->bind();
     int fan = 0;
     Phases warm_up;
-    for (int i = 0; i < 150; ++i) {
+    // Drawn from when every zombie is on the field (the director spawns one a frame).
+    for (int i = 0; i < 3600 && (i < 150 || !bench::field_full(100)); ++i) {
         bench::keep_bullets_flying(fan);
         runner.host().input().begin_frame();
         level_frame(runner.world(), d, warm_up);

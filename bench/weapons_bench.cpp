@@ -13,10 +13,10 @@
 #include "battle/defences/fort_base.h"
 #include "battle/units/unit_base.h"
 #include "battle/weapons/bullet.h"
-#include "bench/counting_allocator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "tests/support/counting/counting_allocator.h"
 
 namespace {
 
@@ -95,9 +95,9 @@ void BM_BulletsInFlight(benchmark::State& state) {
     // Counted around the frames only, so that the benchmark's own bookkeeping is left out.
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = bench::allocation_count();
+        const std::size_t before = bulwark::testing::allocation_count();
         field->frame();
-        allocations += bench::allocation_count() - before;
+        allocations += bulwark::testing::allocation_count() - before;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;

@@ -130,6 +130,11 @@ void FortBase::InitFortDate(int type) {
             fort_material->set_float(kBright, 0.0f);
         }
     }
+    // The damaged model's own material is made now, so that the switch to it at half strength
+    // allocates nothing in the fight.
+    if (fort_incomplete_mesh) {
+        material_of(*fort_incomplete_mesh);
+    }
     enable_box_collider();
 }
 

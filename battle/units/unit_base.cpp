@@ -271,11 +271,15 @@ void unit_base::landmine() {
 // Each slow schedules its own restore, so an earlier restore can end a later slow early.
 void unit_base::RetardStatus(float retard) {
     m_retard = (100.0f - retard) / 100.0f;
-    start_routine(sys::DelayFunc(kSlowSeconds, [self = engine::Ref<unit_base>(this)] {
-        if (self) {
-            self->m_retard = 1.0f;
-        }
-    }));
+    start_routine(restore_speed_after(kSlowSeconds));
+}
+
+// A routine of the unit's own rather than a delayed call: its frame comes from the routines'
+// free lists, where a callback holding a reference to the unit would take the heap at each
+// slow. It ends with the unit, as the delayed call did.
+engine::Routine unit_base::restore_speed_after(float seconds) {
+    co_await engine::wait_seconds(seconds);
+    m_retard = 1.0f;
 }
 
 void unit_base::FrozenStatic(float) {}

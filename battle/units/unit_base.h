@@ -133,6 +133,7 @@ protected:
     void apply_force(float dt, engine::CharacterController* controller);
 
 private:
+    engine::Routine restore_speed_after(float seconds);
     // The hits of the ground-blood ray, kept so that painting allocates nothing.
     std::vector<engine::RaycastHit> m_ground_hits;
 };

@@ -458,8 +458,14 @@ const ZombieRow kZombies[] = {
 void build_zombie(engine::SceneObject& root, const ZombieLook& look, engine::World& world) {
     root.set_tag("enemy");
     root.transform().set_local_scale(Vec3(look.size, look.size, look.size));
-    root.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3(0.0f, 1.0f, 0.0f));
-    root.add_component<engine::SphereCollider>(1.0f, Vec3(0.0f, 1.0f, 0.0f)).set_trigger(true);
+    // A zombie's reach acts on the character and the defences only: it never pairs with
+    // another zombie's body, which in a crowd would be nearly every pair the physics makes.
+    constexpr std::uint32_t zombie_bodies = 1u << 1;
+    root.add_component<engine::CharacterController>(0.4f, 1.9f, Vec3(0.0f, 1.0f, 0.0f))
+        .set_pair_filter(zombie_bodies, ~std::uint32_t{0});
+    auto& reach = root.add_component<engine::SphereCollider>(1.0f, Vec3(0.0f, 1.0f, 0.0f));
+    reach.set_trigger(true);
+    reach.set_pair_filter(1, ~zombie_bodies);
     root.add_component<engine::Animator>(zombie_states());
     auto& unit = root.add_component<zombie>();
     add_blob_shadow(root, 0.02f / look.size, 0.5f);

@@ -39,6 +39,9 @@ struct Touch {
 // "a", "left"); the names fed and asked are compared without regard to ASCII case.
 class Input {
 public:
+    // Room for ten fingers, so that a touch starting in play allocates nothing.
+    Input() { m_touches.reserve(10); }
+
     static constexpr int kMouseButtons = 3;
 
     void begin_frame();

@@ -25,6 +25,8 @@ Collider::Collider(const Collider& other)
     : Component(other),
       m_centre(other.m_centre),
       m_trigger(other.m_trigger),
+      m_pair_group(other.m_pair_group),
+      m_pair_mask(other.m_pair_mask),
       m_serial(++g_next_serial) {}
 
 Collider::~Collider() {
@@ -36,6 +38,14 @@ Collider::~Collider() {
 void Collider::set_trigger(bool trigger) {
     if (trigger != m_trigger) {
         m_trigger = trigger;
+        shape_changed();
+    }
+}
+
+void Collider::set_pair_filter(std::uint32_t group, std::uint32_t mask) {
+    if (group != m_pair_group || mask != m_pair_mask) {
+        m_pair_group = group;
+        m_pair_mask = mask;
         shape_changed();
     }
 }

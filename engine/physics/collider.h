@@ -34,6 +34,14 @@ public:
     Vec3 centre() const { return m_centre; }
     void set_centre(Vec3 centre);
 
+    // Which pairs it makes, as group and mask bits: two colliders pair (and report) only when
+    // each one's group shares a bit with the other's mask, so that pairs nothing answers (the
+    // reach of one zombie and the body of another) never enter the pair pipeline. Every
+    // collider starts in group 1 and pairs with all; queries and sweeps ignore these.
+    std::uint32_t pair_group() const { return m_pair_group; }
+    std::uint32_t pair_mask() const { return m_pair_mask; }
+    void set_pair_filter(std::uint32_t group, std::uint32_t mask);
+
     // The rigid body on the same object, when there is one.
     Rigidbody* attached_rigidbody() const;
 
@@ -54,6 +62,8 @@ private:
 
     Vec3 m_centre;
     bool m_trigger = false;
+    std::uint32_t m_pair_group = 1;
+    std::uint32_t m_pair_mask = ~std::uint32_t{0};
     std::uint64_t m_serial;
     PhysicsWorld* m_physics = nullptr;
     ColliderProxy* m_proxy = nullptr;

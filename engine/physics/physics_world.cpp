@@ -1,6 +1,11 @@
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
+
+namespace {
+[[maybe_unused]] const bool bullet_memory_installed = install_bullet_memory();
+}  // namespace
 
 PhysicsWorld::Impl::Impl() {
     // Room for a battle's touching pairs, so that the lists rarely grow while it runs.
@@ -11,6 +16,8 @@ PhysicsWorld::Impl::Impl() {
     events.reserve(room * 2);
     dispatcher.sensed.reserve(room);
     crowd_away.reserve(room);
+    moved.reserve(room * 4);
+    to_sync.reserve(room * 4);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -32,6 +39,9 @@ PhysicsWorld::~PhysicsWorld() {
         b->body->m_proxy = nullptr;
     }
     for (auto& p : im.colliders) {
+        if (p->in_world) {
+            p->object->transform().unwatch_moves();
+        }
         im.leave_broadphase(*p);
         p->collider->m_physics = nullptr;
         p->collider->m_proxy = nullptr;

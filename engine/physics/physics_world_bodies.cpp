@@ -123,7 +123,7 @@ void PhysicsWorld::add_body(Rigidbody& body) {
     b.object = &body.object();
     b.transform = &body.transform();
     b.entry.body = &b;
-    b.entry.partners.reserve(16);
+    b.entry.partners.reserve(32);
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, &b.compound);
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&b.entry);

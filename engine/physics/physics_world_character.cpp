@@ -20,18 +20,17 @@ bool blocks(const Entry* e, const SceneObject* self) {
 // on one spot), each with the level direction from it towards the moving one. A sweep that
 // starts inside a shape can only be answered by the penetration solver, and slowly; instead
 // these are left out of the sweep and the motion loses only its part that would go deeper.
-struct CrowdCollector : btBroadphaseAabbCallback {
+struct CrowdCollector : btDbvt::ICollide {
     const ColliderProxy* self = nullptr;
     btVector3 centre;
     std::uint64_t mark = 0;
-    std::vector<btVector3>* away = nullptr;
+    std::vector<PhysicsWorld::Impl::Neighbour>* away = nullptr;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!blocks(e, self->object) || !e->collider || !e->collider->upright) {
-            return true;
+    void Process(const btDbvtNode* leaf) override {
+        ColliderProxy& other = *static_cast<ColliderProxy*>(leaf->data);
+        if (!blocks(&other.entry, self->object)) {
+            return;
         }
-        ColliderProxy& other = *e->collider;
         const btVector3 at = other.bt.getWorldTransform().getOrigin();
         btVector3 level = centre - at;
         level.setY(0.0f);
@@ -39,26 +38,118 @@ struct CrowdCollector : btBroadphaseAabbCallback {
             std::fabs(centre.y() - at.y()) - self->half_segment - other.half_segment, 0.0f);
         const float reach = self->radius + other.radius;
         if (level.length2() + gap * gap >= reach * reach) {
-            return true;
+            return;
         }
         other.crowd_mark = mark;
         if (level.length2() > 1e-8f) {
-            away->push_back(level.normalized());
+            away->push_back({other.collider->serial(), level.normalized()});
         }
-        return true;
     }
 };
 
+// The level distance from point q to the segment from a to b (heights ignored).
+float level_distance(const btVector3& q, const btVector3& a, const btVector3& b) {
+    const float dx = b.x() - a.x();
+    const float dz = b.z() - a.z();
+    const float length2 = dx * dx + dz * dz;
+    float t = 0.0f;
+    if (length2 > 1e-12f) {
+        t = std::clamp(((q.x() - a.x()) * dx + (q.z() - a.z()) * dz) / length2, 0.0f, 1.0f);
+    }
+    const float ex = q.x() - (a.x() + dx * t);
+    const float ez = q.z() - (a.z() + dz * t);
+    return std::sqrt(ex * ex + ez * ez);
+}
+
+// Room kept beyond the shapes' surfaces before one counts as out of reach, well above the
+// distance at which the convex cast reports a hit.
+constexpr float reach_slack = 0.01f;
+
+// The box, sphere or capsule's own bounds in the world (without Bullet's margins); false for a
+// mesh, whose bounds are not kept.
+bool exact_bounds(const ColliderProxy& p, btVector3& lo, btVector3& hi) {
+    const btTransform pose = pose_in_world(p);
+    const btMatrix3x3& basis = pose.getBasis();
+    btVector3 half;
+    switch (p.kind) {
+        case ColliderShape::box:
+            half = basis.absolute() * p.half_extents;
+            break;
+        case ColliderShape::sphere:
+            half = btVector3(p.radius, p.radius, p.radius);
+            break;
+        case ColliderShape::capsule: {
+            const btVector3 axis = basis.getColumn(p.axis) * p.half_segment;
+            half = btVector3(std::fabs(axis.x()), std::fabs(axis.y()), std::fabs(axis.z())) +
+                   btVector3(p.radius, p.radius, p.radius);
+            break;
+        }
+        case ColliderShape::mesh:
+            return false;
+    }
+    lo = pose.getOrigin() - half;
+    hi = pose.getOrigin() + half;
+    return true;
+}
+
 struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
-    const SceneObject* self;
+    const ColliderProxy* mover;
     std::uint64_t crowd;
-    SweepCollector(const btVector3& from, const btVector3& to, const SceneObject* s,
+    SweepCollector(const btVector3& from, const btVector3& to, const ColliderProxy* m,
                    std::uint64_t c)
-        : ClosestConvexResultCallback(from, to), self(s), crowd(c) {}
+        : ClosestConvexResultCallback(from, to), mover(m), crowd(c) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return blocks(e, self) && (!e->collider || e->collider->crowd_mark != crowd);
+        if (!blocks(e, mover->object)) {
+            return false;
+        }
+        return !e->collider || (e->collider->crowd_mark != crowd && !out_of_reach(*e->collider));
+    }
+
+    // Whether an upright capsule (another controller) lies beyond the moving one's reach all
+    // along the sweep: the cores' distance is at least their level distance across the path
+    // and their gap in height, so beyond the two radii the convex cast could only miss, and
+    // is not asked. In a crowd most neighbours are like this.
+    bool out_of_reach(const ColliderProxy& other) const {
+        if (other.shape_dirty) {
+            return false;
+        }
+        if (!other.upright) {
+            return apart_from_path(other);
+        }
+        const btVector3 at = other.bt.getWorldTransform().getOrigin();
+        const float low =
+            std::min(m_convexFromWorld.y(), m_convexToWorld.y()) - mover->half_segment;
+        const float high =
+            std::max(m_convexFromWorld.y(), m_convexToWorld.y()) + mover->half_segment;
+        const float gap = std::max(
+            {at.y() - other.half_segment - high, low - (at.y() + other.half_segment), 0.0f});
+        const float level = level_distance(at, m_convexFromWorld, m_convexToWorld);
+        const float reach = mover->radius + other.radius + reach_slack;
+        return level * level + gap * gap > reach * reach;
+    }
+
+    // Whether the other shape's bounds stay clear of the bounds of the whole sweep (the ground
+    // under a crowd's feet, a defence beside its path).
+    bool apart_from_path(const ColliderProxy& other) const {
+        btVector3 lo, hi;
+        if (!exact_bounds(other, lo, hi)) {
+            return false;
+        }
+        const btVector3 reach(mover->radius, mover->radius + mover->half_segment, mover->radius);
+        btVector3 path_lo = m_convexFromWorld;
+        path_lo.setMin(m_convexToWorld);
+        btVector3 path_hi = m_convexFromWorld;
+        path_hi.setMax(m_convexToWorld);
+        path_lo -= reach;
+        path_hi += reach;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (lo[axis] - path_hi[axis] > reach_slack || path_lo[axis] - hi[axis] > reach_slack) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -85,17 +176,20 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     im.crowd_away.clear();
     btVector3 lo, hi;
     p->bt.getCollisionShape()->getAabb(pose, lo, hi);
-    im.broadphase.aabbTest(lo, hi, crowd);
-    for (const btVector3& away : im.crowd_away) {
-        const float into = remaining.dot(away);
+    im.crowd_tree.collideTV(im.crowd_tree.m_root, btDbvtVolume::FromMM(lo, hi), crowd);
+    // In creation order, whatever order the tree found them in.
+    std::sort(im.crowd_away.begin(), im.crowd_away.end(),
+              [](const auto& a, const auto& b) { return a.serial < b.serial; });
+    for (const auto& neighbour : im.crowd_away) {
+        const float into = remaining.dot(neighbour.away);
         if (into < 0.0f) {
-            remaining -= away * into;
+            remaining -= neighbour.away * into;
             flags |= collided_sides;
         }
     }
     for (int i = 0; i < max_slides && remaining.length2() > 1e-12f; ++i) {
         btVector3 target = pos + remaining;
-        SweepCollector sweep(pos, target, p->object, crowd.mark);
+        SweepCollector sweep(pos, target, p, crowd.mark);
         im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),
                                     btTransform(pose.getBasis(), target), sweep);
         if (!sweep.hasHit()) {

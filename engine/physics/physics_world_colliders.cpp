@@ -102,13 +102,32 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
     if (p.in_broadphase) {
         dynamics.updateSingleAabb(&p.bt);
     }
+    if (p.crowd_leaf) {
+        place_in_crowd(p);
+    }
 }
 
+// Only the transforms that moved are read: each one's colliders in the world whose transform
+// changed since they were mirrored, synced in the order of the registered list as a scan of it
+// would (Bullet's broad phase answers ties by the order its proxies moved in).
 void PhysicsWorld::Impl::sync_colliders() {
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        if (watched[i].transform->change_count() != watched[i].synced) {
-            sync(*registered[i]);
+    to_sync.clear();
+    for (Transform* t : moved) {
+        t->unlist();
+        for (const auto& component : t->object().components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            ColliderProxy* p = collider ? collider->m_proxy : nullptr;
+            if (p && p->in_world && p->transform == t &&
+                t->change_count() != watched[p->slot].synced) {
+                to_sync.push_back(p);
+            }
         }
+    }
+    moved.clear();
+    std::sort(to_sync.begin(), to_sync.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    for (ColliderProxy* p : to_sync) {
+        sync(*p);
     }
 }
 
@@ -117,7 +136,25 @@ void PhysicsWorld::Impl::sync_for_query() {
     sync_bodies();
 }
 
+void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
+    btVector3 lo, hi;
+    p.bt.getCollisionShape()->getAabb(p.bt.getWorldTransform(), lo, hi);
+    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    if (p.crowd_leaf) {
+        // Leaves are kept a little larger than their capsule, so that a walk of a few
+        // centimetres a frame moves the leaf only now and then; the check is exact.
+        constexpr float leaf_room = 0.1f;
+        crowd_tree.update(p.crowd_leaf, volume, leaf_room);
+    } else {
+        p.crowd_leaf = crowd_tree.insert(volume, &p);
+    }
+}
+
 void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
+    if (p.crowd_leaf) {
+        crowd_tree.remove(p.crowd_leaf);
+        p.crowd_leaf = nullptr;
+    }
     if (p.in_broadphase) {
         dynamics.removeCollisionObject(&p.bt);
         p.in_broadphase = false;
@@ -140,6 +177,9 @@ void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
                                 btBroadphaseProxy::AllFilter);
     p.in_broadphase = true;
     dynamics.updateSingleAabb(&p.bt);
+    if (p.upright) {
+        place_in_crowd(p);
+    }
 }
 
 bool PhysicsWorld::Impl::body_part_kind(const ColliderProxy& p) {
@@ -182,7 +222,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;
-        p->entry.partners.reserve(16);
+        p->entry.partners.reserve(32);
         p->bt.setUserPointer(&p->entry);
         p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));
@@ -192,6 +232,8 @@ void PhysicsWorld::add_collider(Collider& collider) {
         return;
     }
     p->trigger = collider.is_trigger();
+    p->pair_group = collider.pair_group();
+    p->pair_mask = collider.pair_mask();
     p->kind = collider.shape();
     p->shape_dirty = true;
     p->bt.forceActivationState(DISABLE_DEACTIVATION);
@@ -199,6 +241,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
     p->slot = im.registered.size();
     im.registered.push_back(p);
     im.watched.push_back({p->transform});
+    p->object->transform().watch_moves(im.moved);
     im.sync(*p);
     im.update_membership(*p);
     if (!p->part && !p->in_broadphase) {
@@ -213,6 +256,7 @@ void PhysicsWorld::remove_collider(Collider& collider) {
         return;
     }
     p->in_world = false;
+    p->object->transform().unwatch_moves();
     im.leave_broadphase(*p);
     im.update_membership(*p);
     ColliderProxy* last = im.registered.back();
@@ -252,6 +296,12 @@ void PhysicsWorld::collider_changed(Collider& collider) {
     p->shape_dirty = true;
     if (p->in_world) {
         im.watched[p->slot].synced = Watched::unsynced;
+        p->object->transform().list_as_moved();
+    }
+    if (p->pair_group != collider.pair_group() || p->pair_mask != collider.pair_mask()) {
+        p->pair_group = collider.pair_group();
+        p->pair_mask = collider.pair_mask();
+        im.refresh(*p);
     }
     if (p->trigger != collider.is_trigger()) {
         p->trigger = collider.is_trigger();

@@ -3,6 +3,7 @@
 // The internals of PhysicsWorld, shared by the source files that build it; nothing outside
 // engine/physics includes this.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -71,6 +72,9 @@ struct ColliderProxy {
     bool in_broadphase = false;
     bool dead = false;
     bool trigger = false;
+    // The collider's pair filter, mirrored.
+    std::uint32_t pair_group = 1;
+    std::uint32_t pair_mask = ~std::uint32_t{0};
     // Mirrored dimensions, scaled: box half extents; sphere and capsule radius; capsule half
     // length of the core segment and its axis.
     ColliderShape kind = ColliderShape::box;
@@ -82,6 +86,8 @@ struct ColliderProxy {
     bool upright = false;
     // Equal to the world's move count while the moving controller overlaps this one.
     std::uint64_t crowd_mark = 0;
+    // A controller's leaf in the tree of controllers (the crowd check), while in the world.
+    btDbvtNode* crowd_leaf = nullptr;
     Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
     std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -218,9 +224,13 @@ inline bool dynamic_part(const ColliderProxy& c) {
     return c.body && !c.body->kinematic;
 }
 
+inline bool filters_pass(const ColliderProxy& x, const ColliderProxy& y) {
+    return (x.pair_group & y.pair_mask) != 0 && (y.pair_group & x.pair_mask) != 0;
+}
+
 // Whether a pair of colliders reports; see the header for the rules.
 inline bool reports(const ColliderProxy& x, const ColliderProxy& y) {
-    if (x.object == y.object || (x.body && x.body == y.body)) {
+    if (x.object == y.object || (x.body && x.body == y.body) || !filters_pass(x, y)) {
         return false;
     }
     if (x.trigger && y.trigger) {
@@ -331,6 +341,8 @@ struct SensingDispatcher : btCollisionDispatcher {
 
     explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&SensingDispatcher::near_pair);
+        // Room for a battle's manifolds, so that the list of them rarely grows in play.
+        m_manifoldsPtr.reserve(4096);
     }
 
     // A body answers contacts with other bodies and with solids that belong to no body; its
@@ -365,7 +377,7 @@ struct SensingDispatcher : btCollisionDispatcher {
             return false;
         }
         for (ColliderProxy* part : body.parts) {
-            if (sphere_touches_collider(*sphere, *part)) {
+            if (filters_pass(*sphere, *part) && sphere_touches_collider(*sphere, *part)) {
                 sensed.emplace_back(sphere, part);
             }
         }
@@ -405,6 +417,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<ColliderProxy*> registered;
     std::vector<Watched> watched;  // beside registered, slot for slot
+    // The transforms of colliders in the world that moved since colliders were last synced
+    // (Transform::watch_moves).
+    std::vector<Transform*> moved;
+    std::vector<ColliderProxy*> to_sync;
     std::vector<std::unique_ptr<ColliderProxy>> graveyard;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
@@ -417,7 +433,16 @@ struct PhysicsWorld::Impl {
     // Character moves made so far (marks the crowd of each) and the directions out of the
     // crowd of the move under way.
     std::uint64_t moves = 0;
-    std::vector<btVector3> crowd_away;
+    struct Neighbour {
+        std::uint64_t serial;
+        btVector3 away;
+    };
+    std::vector<Neighbour> crowd_away;
+    // The controllers alone, so that a move's crowd check meets only what it looks for.
+    btDbvt crowd_tree;
+
+    // Puts an upright capsule's leaf in the crowd tree, or moves it where its shape now is.
+    void place_in_crowd(ColliderProxy& p);
 
     Impl();
 

@@ -37,8 +37,43 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit>* hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::Impl::queryable(
-            entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+        const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!PhysicsWorld::Impl::queryable(e, mask, triggers)) {
+            return false;
+        }
+        // A sphere is met here, exactly, rather than by Bullet's convex cast (a crowd's reach
+        // spheres lie along most bullets' paths); its one hit is listed as Bullet's would be.
+        if (all && e->collider && e->collider->kind == ColliderShape::sphere &&
+            !e->collider->shape_dirty) {
+            meet_sphere(*e->collider);
+            return false;
+        }
+        return true;
+    }
+
+    // Where the ray enters the sphere, if it does within its length. A ray that starts inside
+    // meets nothing, as with Bullet's cast.
+    void meet_sphere(const ColliderProxy& p) const {
+        const btVector3 centre = p.bt.getWorldTransform().getOrigin();
+        const btVector3 d = to - from;
+        const btVector3 f = from - centre;
+        const float a = d.length2();
+        const float b = f.dot(d);
+        const float c = f.length2() - p.radius * p.radius;
+        const float disc = b * b - a * c;
+        if (c < 0.0f || a <= 0.0f || disc < 0.0f) {
+            return;
+        }
+        const float t = (-b - std::sqrt(disc)) / a;
+        if (t < 0.0f || t > 1.0f) {
+            return;
+        }
+        const btVector3 point = from + d * t;
+        btVector3 n = point - centre;
+        if (n.length2() > 0.0f) {
+            n.normalize();
+        }
+        hits->push_back({p.collider, p.object, from_bt(point), from_bt(n), t * length});
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override {

@@ -121,6 +121,13 @@ void ParticleSystem::emit_during(float dt) {
     if (emission_rate <= 0.0f || emitting <= 0.0f) {
         return;
     }
+    // Room for as many as can live at once, so that the list grows once rather than as it
+    // fills, and a pooled effect played again reuses it.
+    const auto peak = static_cast<std::size_t>(std::clamp(
+        static_cast<int>(std::ceil(emission_rate * start_lifetime)) + 1, 0, max_particles));
+    if (m_particles.capacity() < peak) {
+        m_particles.reserve(peak);
+    }
     const float due_before = m_emission_due;
     m_emission_due += emission_rate * emitting;
     const int births = static_cast<int>(std::floor(m_emission_due));

@@ -48,6 +48,8 @@ public:
     World& world() const;
 
     bool enabled() const { return m_enabled; }
+    // Destroy was called on it (or its object); it is gone at the end of the frame.
+    bool is_destroying() const { return m_destroying; }
     void set_enabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool is_active_and_enabled() const { return m_running; }

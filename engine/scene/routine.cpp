@@ -36,8 +36,28 @@ struct FrameLists {
     FreeFrame* heads[frame_classes];
 };
 
+// Frames are made ahead with the lists, so that the routines of a battle in play (delayed
+// calls, a level's intermission, which starts itself again while it ends) find theirs waiting:
+// many of the small ones that units keep alive at once, a few of each larger size (about
+// 400 KiB in all).
+int frames_made_ahead(std::size_t size_class) {
+    return size_class < 8 ? 32 : 4;
+}
+
 FrameLists& frame_lists() {
-    static FrameLists lists{};
+    static FrameLists lists = [] {
+        FrameLists made{};
+        for (std::size_t c = 0; c < frame_classes; ++c) {
+            for (int i = 0; i < frames_made_ahead(c); ++i) {
+                auto* frame = static_cast<FreeFrame*>(::operator new((c + 1) * frame_class));
+                frame->next = made.heads[c];
+                made.heads[c] = frame;
+                BULWARK_POISON(reinterpret_cast<unsigned char*>(frame) + sizeof(FreeFrame),
+                               (c + 1) * frame_class - sizeof(FreeFrame));
+            }
+        }
+        return made;
+    }();
     return lists;
 }
 

@@ -50,18 +50,37 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     }
 }
 
-void SceneObject::send_message(std::string_view method, const CallArg& arg) {
-    // A call may add components; walk the ones there now.
-    std::vector<Component*> targets;
-    targets.reserve(m_components.size());
-    for (const auto& c : m_components) {
-        targets.push_back(c.get());
-    }
-    for (Component* c : targets) {
-        if (!c->m_destroying) {
-            c->call(method, arg);
+namespace {
+
+void call_each(Component* const* targets, std::size_t count, std::string_view method,
+               const CallArg& arg) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!targets[i]->is_destroying()) {
+            targets[i]->call(method, arg);
         }
     }
+}
+
+}  // namespace
+
+void SceneObject::send_message(std::string_view method, const CallArg& arg) {
+    // A call may add components; walk the ones there now, listed on the stack when they are
+    // few (a button's click comes this way).
+    constexpr std::size_t few = 16;
+    if (m_components.size() > few) {
+        std::vector<Component*> targets;
+        targets.reserve(m_components.size());
+        for (const auto& c : m_components) {
+            targets.push_back(c.get());
+        }
+        call_each(targets.data(), targets.size(), method, arg);
+        return;
+    }
+    std::array<Component*, few> targets{};
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        targets[i] = m_components[i].get();
+    }
+    call_each(targets.data(), m_components.size(), method, arg);
 }
 
 }  // namespace engine

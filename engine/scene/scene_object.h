@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,10 @@ public:
     T* get_component() const;
     template <class T>
     std::vector<T*> get_components() const;
+    // The same into room the caller has (a list of its own, which may be on the stack): fills
+    // up to out.size() and returns how many there are, which may be more.
+    template <class T, std::size_t N>
+    std::size_t get_components(std::array<T*, N>& out) const;
     // This object first, then its ancestors.
     template <class T>
     T* get_component_in_parent() const;
@@ -134,6 +139,20 @@ std::vector<T*> SceneObject::get_components() const {
         }
     }
     return out;
+}
+
+template <class T, std::size_t N>
+std::size_t SceneObject::get_components(std::array<T*, N>& out) const {
+    std::size_t count = 0;
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+            if (count < N) {
+                out[count] = t;
+            }
+            ++count;
+        }
+    }
+    return count;
 }
 
 template <class T>

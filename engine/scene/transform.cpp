@@ -145,8 +145,37 @@ void Transform::set_local_scale(Vec3 s) {
     mark_dirty();
 }
 
+Transform::~Transform() {
+    if (m_listed && m_moved) {
+        std::erase(*m_moved, this);
+    }
+}
+
+void Transform::watch_moves(std::vector<Transform*>& list) {
+    m_moved = &list;
+    ++m_watches;
+}
+
+void Transform::unwatch_moves() {
+    if (m_watches > 0 && --m_watches == 0) {
+        if (m_listed && m_moved) {
+            std::erase(*m_moved, this);
+        }
+        m_moved = nullptr;
+        m_listed = false;
+    }
+}
+
+void Transform::list_as_moved() {
+    if (m_moved && !m_listed) {
+        m_listed = true;
+        m_moved->push_back(this);
+    }
+}
+
 void Transform::mark_dirty() {
     ++m_change_count;
+    list_as_moved();
     if (m_dirty) {
         return;  // a dirty transform's descendants are dirty already
     }

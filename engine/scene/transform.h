@@ -23,6 +23,7 @@ enum class KeepWorldPose : bool { no, yes };
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_object(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -90,6 +91,16 @@ public:
     // systems mirroring transforms (physics) can tell what moved.
     std::uint64_t change_count() const { return m_change_count; }
 
+    // A system mirroring transforms keeps a list of those that moved, so that it need not read
+    // every one: a watched transform adds itself to the list once when its change count moves,
+    // and again only after the system has taken it off (unlist). Watches count (one unwatch
+    // for each watch); a transform destroyed while on the list leaves it.
+    void watch_moves(std::vector<Transform*>& list);
+    void unwatch_moves();
+    // Puts a watched transform on its list now (something about it must be mirrored again).
+    void list_as_moved();
+    void unlist() { m_listed = false; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -110,6 +121,9 @@ private:
     mutable Mat4 m_local_to_world;
     mutable Quat m_world_rotation;
     std::uint64_t m_change_count = 0;
+    std::vector<Transform*>* m_moved = nullptr;
+    int m_watches = 0;
+    bool m_listed = false;
 };
 
 }  // namespace engine

@@ -113,6 +113,9 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
 }
 
 void World::register_component(Component& c) {
+    // A kind's method table is built on its first use; build it now, while something is being
+    // made, rather than at the first call in play.
+    c.methods();
     c.m_sequence = ++m_next_sequence;
     c.m_order = c.execution_order();
     m_new.push_back(&c);

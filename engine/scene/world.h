@@ -82,6 +82,10 @@ public:
     T* find_component(IncludeInactive inactive = IncludeInactive::no) const;
     template <class T>
     std::vector<T*> find_components(IncludeInactive inactive = IncludeInactive::no) const;
+    // Calls visit on each of the components find_components lists, in its order, without
+    // making the list (for a lookup made in play).
+    template <class T, class F>
+    void for_each_component(F&& visit, IncludeInactive inactive = IncludeInactive::no) const;
     const std::vector<SceneObject*>& roots() const { return m_roots; }
     // How many components were ever made in this world: a frame that makes one and destroys
     // another leaves the counts alike but moves this.
@@ -214,6 +218,16 @@ std::vector<T*> World::find_components(IncludeInactive inactive) const {
         out.insert(out.end(), found.begin(), found.end());
     }
     return out;
+}
+
+template <class T, class F>
+void World::for_each_component(F&& visit, IncludeInactive inactive) const {
+    for (SceneObject* root : m_roots) {
+        root->walk<T>(inactive, [&](T* t) {
+            visit(t);
+            return true;
+        });
+    }
 }
 
 template <class T>

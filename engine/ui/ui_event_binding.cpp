@@ -35,10 +35,14 @@ void UiEventBinding::fire(UiEventKind kind) {
     if (!enabled()) {
         return;
     }
-    const std::vector<Entry> entries = m_entries;
-    for (const Entry& entry : entries) {
-        if (entry.kind == kind) {
-            call_on(entry.target.get(), object(), entry.method);
+    // A call may add entries (or clear them): the ones there now, each read before its call,
+    // and only its method copied (a short name, which needs no heap).
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count && i < m_entries.size(); ++i) {
+        if (m_entries[i].kind == kind) {
+            SceneObject* target = m_entries[i].target.get();
+            const std::string method = m_entries[i].method;
+            call_on(target, object(), method);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/base/guard.h"
@@ -18,13 +19,23 @@ namespace {
 
 constexpr int mouse_id = -1;
 
+// The handlers are gathered first, since an event may add or remove components: on the stack,
+// as an object has few (a drag sends an event every frame while the finger is down).
 template <class F>
 void deliver(SceneObject* target, F&& event) {
     if (!target || !target->active_in_hierarchy() || target->is_destroying()) {
         return;
     }
-    for (UiPointerHandler* handler : target->get_components<UiPointerHandler>()) {
-        guarded("ui pointer event", [&] { event(*handler); });
+    std::array<UiPointerHandler*, 16> kept{};
+    const std::size_t count = target->get_components(kept);
+    if (count > kept.size()) {
+        for (UiPointerHandler* handler : target->get_components<UiPointerHandler>()) {
+            guarded("ui pointer event", [&] { event(*handler); });
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        guarded("ui pointer event", [&] { event(*kept[i]); });
     }
 }
 
@@ -278,6 +289,17 @@ bool UiEventSystem::clipped(const SceneObject& object, Vec3 world_point) const {
     return false;
 }
 
+bool UiEventSystem::under(const UiCollider& collider, Vec2 screen) const {
+    const UiRoot* root = collider.is_active_and_enabled() ? UiRoot::of(collider.object()) : nullptr;
+    if (!root) {
+        return false;
+    }
+    const Vec3 world_point = root->screen_to_world(screen);
+    const Vec3 local = collider.transform().inverse_transform_point(world_point);
+    return collider.local_box().contains({local.x, local.y}) &&
+           !clipped(collider.object(), world_point);
+}
+
 std::vector<UiCollider*> UiEventSystem::ui_hits(Vec2 screen) const {
     struct Candidate {
         UiCollider* collider;
@@ -285,21 +307,13 @@ std::vector<UiCollider*> UiEventSystem::ui_hits(Vec2 screen) const {
         std::size_t order;
     };
     std::vector<Candidate> hits;
-    const auto colliders = world().find_components<UiCollider>();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        UiCollider* collider = colliders[i];
-        const UiRoot* root =
-            collider->is_active_and_enabled() ? UiRoot::of(collider->object()) : nullptr;
-        if (!root) {
-            continue;
+    std::size_t order = 0;
+    world().for_each_component<UiCollider>([&](UiCollider* collider) {
+        if (under(*collider, screen)) {
+            hits.push_back({collider, collider->depth(), order});
         }
-        const Vec3 world_point = root->screen_to_world(screen);
-        const Vec3 local = collider->transform().inverse_transform_point(world_point);
-        if (collider->local_box().contains({local.x, local.y}) &&
-            !clipped(collider->object(), world_point)) {
-            hits.push_back({collider, collider->depth(), i});
-        }
-    }
+        ++order;
+    });
     std::sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order > b.order;
     });
@@ -310,10 +324,18 @@ std::vector<UiCollider*> UiEventSystem::ui_hits(Vec2 screen) const {
     return out;
 }
 
+// The first of ui_hits, found without a list: the deepest, and of equals the last listed.
 SceneObject* UiEventSystem::hit_test(Vec2 screen) const {
-    const auto hits = ui_hits(screen);
-    if (!hits.empty()) {
-        return &hits.front()->object();
+    UiCollider* first = nullptr;
+    int first_depth = 0;
+    world().for_each_component<UiCollider>([&](UiCollider* collider) {
+        if (under(*collider, screen) && (!first || collider->depth() >= first_depth)) {
+            first = collider;
+            first_depth = collider->depth();
+        }
+    });
+    if (first) {
+        return &first->object();
     }
     const Camera* camera = Camera::main(world());
     UiWorldPicker* picker = world().find_service<UiWorldPicker>();

@@ -45,6 +45,9 @@ public:
     static constexpr float double_click_time = 0.3f;
     static constexpr float default_drag_threshold = 10.0f;
 
+    // Room for ten fingers and the mouse, so that a press in play allocates nothing.
+    UiEventSystem() { m_pointers.reserve(11); }
+
     float drag_threshold() const { return m_drag_threshold; }
     void set_drag_threshold(float units) { m_drag_threshold = units; }
     double appear_guard() const { return m_appear_guard; }
@@ -101,6 +104,8 @@ private:
     bool just_appeared(const SceneObject& object) const;
     float units_per_pixel() const;
     bool clipped(const SceneObject& object, Vec3 world_point) const;
+    // Whether the screen point falls on the active collider (and no mask clips it there).
+    bool under(const UiCollider& collider, Vec2 screen) const;
 
     float m_drag_threshold = default_drag_threshold;
     double m_appear_guard = 0.0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 using bulwark::testing::PhysicsTest;
 using engine::CharacterController;
@@ -72,5 +75,115 @@ TEST_F(ControllerTest, QueriesFindTheController) {
     EXPECT_EQ(hit->collider, &c);
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
+
+}  // namespace
+
+namespace {
+
+// A shape the controller walks into along -x (away from the fixture's wall), placed so that
+// only its true extent (turned, lying or round) reaches the path: the sweep must still meet it.
+struct ReachCase {
+    const char* name;
+    float move;    // along -x, from x 0
+    float stop_x;  // where the capsule's centre stops (its side meets the shape)
+};
+
+class ControllerReachTest : public ControllerTest, public ::testing::WithParamInterface<ReachCase> {
+protected:
+    void place_shape(std::string_view name) {
+        if (name == "turned box") {
+            // A 2-unit cube turned 45 degrees: its edge reaches x -3 + sqrt 2.
+            box("shape", {-3, 0, 0}, {2, 2, 2}).transform().set_euler_angles({0, 45, 0});
+        } else if (name == "lying capsule") {
+            // 3 long along x: its end reaches x -1.7.
+            place("shape", {-3.2f, 0, 0})
+                .add_component<engine::CapsuleCollider>(0.5f, 3.0f, engine::Axis::x);
+        } else if (name == "sphere") {
+            sphere("shape", {-3, 0, 0}, 1.0f);
+        } else {
+            place("shape", {-2.5f, 0, 0}).add_component<CharacterController>(0.5f, 2.0f);
+        }
+    }
+};
+
+TEST_P(ControllerReachTest, StopsAtTheShapesTrueExtent) {
+    const ReachCase& c = GetParam();
+    place_shape(c.name);
+    CharacterController& mover = walker();
+    EXPECT_EQ(mover.move({-c.move, 0, 0}), engine::collided_sides);
+    EXPECT_NEAR(mover.transform().position().x, c.stop_x, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ControllerReachTest,
+                         ::testing::Values(ReachCase{"turned box", 1.3f, -1.586f + 0.5f + 0.01f},
+                                           ReachCase{"lying capsule", 1.3f, -1.2f + 0.01f},
+                                           ReachCase{"sphere", 1.6f, -1.5f + 0.01f},
+                                           ReachCase{"controller", 2.0f, -1.5f + 0.01f}),
+                         [](const auto& case_info) {
+                             return bulwark::testing::case_name(case_info.param.name);
+                         });
+
+}  // namespace
+
+namespace {
+
+// Two controllers of radius 0.5: "other" is made at made_x and then set to stand_x, and the
+// walker at the origin moves; where the capsules already overlap, the walker loses only the
+// part of its motion that goes deeper into the other.
+struct CrowdCase {
+    const char* name;
+    float made_x, stand_x;
+    Vec3 motion;
+    Vec3 end;
+    engine::CollisionFlags flags;
+};
+
+class ControllerCrowdTest : public ControllerTest,
+                            public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(ControllerCrowdTest, OverlappingControllersOnlyKeepTheWalkerFromGoingDeeper) {
+    const CrowdCase& c = GetParam();
+    // Away from the fixture's wall, along -x.
+    CharacterController& mover = walker();
+    auto& other = place("other", {c.made_x, 0, 0}).add_component<CharacterController>(0.5f, 2.0f);
+    step_by(fixed_dt);
+    other.transform().set_position({c.stand_x, 0, 0});
+    EXPECT_EQ(mover.move(c.motion), c.flags);
+    const Vec3 p = mover.transform().position();
+    EXPECT_NEAR(p.x, c.end.x, 0.02f);
+    EXPECT_NEAR(p.z, c.end.z, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerCrowdTest,
+    ::testing::Values(
+        CrowdCase{"deeper into it is taken away",
+                  -0.6f,
+                  -0.6f,
+                  {-1, 0, 0},
+                  {0, 0, 0},
+                  engine::collided_sides},
+        CrowdCase{"away from it is free",
+                  -0.6f,
+                  -0.6f,
+                  {0.5f, 0, 0},
+                  {0.5f, 0, 0},
+                  engine::collided_none},
+        CrowdCase{"across it keeps the part along",
+                  -0.6f,
+                  -0.6f,
+                  {-1, 0, 1},
+                  {0, 0, 1},
+                  engine::collided_sides},
+        // Moved into the overlap after it was made.
+        CrowdCase{"moved in since", -6, -0.6f, {-1, 0, 1}, {0, 0, 1}, engine::collided_sides},
+        // Moved out of the overlap: it blocks the walk again, as any controller does.
+        CrowdCase{"moved out since",
+                  -0.6f,
+                  -3,
+                  {-3, 0, 0},
+                  {-2.0f + 0.01f, 0, 0},
+                  engine::collided_sides}),
+    [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
 
 }  // namespace

@@ -188,3 +188,34 @@ TEST_F(QueryTest, MeshAndCapsuleCollidersAnswerQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+class QueryMovedTest : public bulwark::testing::PhysicsTest {};
+
+// Queries sync the colliders whose transforms moved since the last query, whatever moved them:
+// their own transform, an ancestor's, or being made and moved in one frame.
+TEST_F(QueryMovedTest, QueriesSeeCollidersWhereverTheirTransformsWereMoved) {
+    engine::SceneObject& rig = place("rig", {0, 0, 0});
+    engine::SceneObject& part = rig.create_child("part");
+    part.add_component<engine::BoxCollider>();
+    auto& lone = box("lone", {0, 0, 5});
+    step_by(fixed_dt);
+    auto hit_at = [&](engine::Vec3 origin) {
+        auto hit = physics.raycast(origin, {0, -1, 0}, 10);
+        return hit ? hit->object->name() : std::string("none");
+    };
+    EXPECT_EQ(hit_at({0, 5, 0}), "part");
+    rig.transform().set_position({3, 0, 0});  // the ancestor moves
+    EXPECT_EQ(hit_at({0, 5, 0}), "none");
+    EXPECT_EQ(hit_at({3, 5, 0}), "part");
+    lone.transform().set_position({0, 0, -5});  // its own transform moves
+    EXPECT_EQ(hit_at({0, 5, 5}), "none");
+    EXPECT_EQ(hit_at({0, 5, -5}), "lone");
+    auto& late = box("late", {7, 0, 0});  // made and moved before any step
+    late.transform().set_position({9, 0, 0});
+    EXPECT_EQ(hit_at({7, 5, 0}), "none");
+    EXPECT_EQ(hit_at({9, 5, 0}), "late");
+}
+
+}  // namespace

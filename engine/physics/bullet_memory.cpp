@@ -1,0 +1,127 @@
+// Bullet allocates through btAlignedAlloc as it runs: a compound pair's child algorithms when
+// the pair is made, the manifold list of each compound test, manifolds beyond its pool. Those
+// blocks come from free lists by size here and go back to them, so that a running battle
+// allocates nothing once the lists have grown.
+#include "engine/physics/bullet_memory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BULWARK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define BULWARK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define BULWARK_POISON(p, n) ((void)(p), (void)(n))
+#define BULWARK_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+constexpr std::size_t grain = 64;
+constexpr std::size_t classes = 64;  // blocks up to 4 KiB; larger ones go to malloc
+// Before each block: its class, padded so that the block keeps malloc's alignment.
+struct alignas(16) Header {
+    std::size_t size_class;
+};
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    std::mutex lock;
+    std::array<FreeBlock*, classes> heads{};
+};
+
+FreeLists& lists() {
+    static FreeLists* kept = new FreeLists;  // never freed: Bullet may free after exit starts
+    return *kept;
+}
+
+std::size_t block_bytes(std::size_t size_class) {
+    return (size_class + 1) * grain;
+}
+
+// Blocks are made in batches (many of the small sizes, a few of the larger), so that the
+// lists reach a battle's high-water mark in few steps: a list of Bullet's growing in play
+// (a bigger island of contacts) finds its block waiting.
+std::size_t batch(std::size_t size_class) {
+    return size_class < 16 ? 16 : 4;
+}
+
+void* new_block(std::size_t size_class) {
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + block_bytes(size_class)));
+    header->size_class = size_class;
+    return header + 1;
+}
+
+// Called with the lock held and the list empty.
+void refill(FreeLists& l, std::size_t size_class) {
+    for (std::size_t i = 0; i < batch(size_class); ++i) {
+        auto* block = static_cast<FreeBlock*>(new_block(size_class));
+        block->next = l.heads[size_class];
+        l.heads[size_class] = block;
+        BULWARK_POISON(reinterpret_cast<unsigned char*>(block) + sizeof(FreeBlock),
+                       block_bytes(size_class) - sizeof(FreeBlock));
+    }
+}
+
+void* allocate(std::size_t size) {
+    const std::size_t c = size == 0 ? 0 : (size - 1) / grain;
+    if (c >= classes) {
+        auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+        header->size_class = classes;
+        return header + 1;
+    }
+    FreeLists& l = lists();
+    std::lock_guard<std::mutex> hold(l.lock);
+    if (!l.heads[c]) {
+        refill(l, c);
+    }
+    FreeBlock* block = l.heads[c];
+    BULWARK_UNPOISON(block, block_bytes(c));
+    l.heads[c] = block->next;
+    return block;
+}
+
+void release(void* p) {
+    if (!p) {
+        return;
+    }
+    Header* header = static_cast<Header*>(p) - 1;
+    const std::size_t c = header->size_class;
+    if (c >= classes) {
+        std::free(header);
+        return;
+    }
+    FreeLists& l = lists();
+    std::lock_guard<std::mutex> hold(l.lock);
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = l.heads[c];
+    l.heads[c] = block;
+    BULWARK_POISON(reinterpret_cast<unsigned char*>(block) + sizeof(FreeBlock),
+                   block_bytes(c) - sizeof(FreeBlock));
+}
+
+}  // namespace
+
+namespace engine {
+
+bool install_bullet_memory() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(allocate, release);
+        // A batch of each size to begin with.
+        FreeLists& l = lists();
+        std::lock_guard<std::mutex> hold(l.lock);
+        for (std::size_t c = 0; c < classes; ++c) {
+            refill(l, c);
+        }
+        return true;
+    }();
+    return installed;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/world_fixture.h"
+
+using bulwark::testing::WorldTest;
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+class MovedListTest : public WorldTest {
+protected:
+    std::vector<Transform*> moved;
+};
+
+TEST_F(MovedListTest, AWatchedTransformListsItselfOnceUntilTakenOff) {
+    SceneObject& a = world.create_object("a");
+    a.transform().set_position({1, 0, 0});  // before the watch: not listed
+    a.transform().watch_moves(moved);
+    EXPECT_TRUE(moved.empty());
+    a.transform().set_position({2, 0, 0});
+    a.transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(moved, (std::vector<Transform*>{&a.transform()}));
+    moved.clear();
+    a.transform().unlist();
+    a.transform().rotate({0, 90, 0});
+    EXPECT_EQ(moved, (std::vector<Transform*>{&a.transform()}));
+}
+
+// A watched child moves with its parent: once mirrored (its pose read), it lists itself when
+// the parent moves.
+TEST_F(MovedListTest, AParentsMoveListsItsWatchedChildren) {
+    SceneObject& parent = world.create_object("parent");
+    SceneObject& child = world.create_object("child", &parent);
+    SceneObject& other = world.create_object("other", &parent);
+    child.transform().watch_moves(moved);
+    EXPECT_FLOAT_EQ(child.transform().position().y, 0.0f);
+    parent.transform().set_position({0, 3, 0});
+    EXPECT_EQ(moved, (std::vector<Transform*>{&child.transform()}));
+    EXPECT_FLOAT_EQ(other.transform().position().y, 3.0f);
+}
+
+// Watches count: the transform stays watched until each watch is undone, and leaves the list
+// when the last goes.
+TEST_F(MovedListTest, WatchesCountAndTheLastUnwatchTakesItOff) {
+    SceneObject& a = world.create_object("a");
+    a.transform().watch_moves(moved);
+    a.transform().watch_moves(moved);
+    a.transform().unwatch_moves();
+    a.transform().set_position({1, 0, 0});
+    ASSERT_EQ(moved.size(), 1u);
+    a.transform().unwatch_moves();
+    EXPECT_TRUE(moved.empty());
+    a.transform().set_position({2, 0, 0});
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(MovedListTest, ATransformDestroyedWhileListedLeavesTheList) {
+    SceneObject& a = world.create_object("a");
+    SceneObject& b = world.create_object("b");
+    a.transform().watch_moves(moved);
+    b.transform().watch_moves(moved);
+    a.transform().set_position({1, 0, 0});
+    b.transform().set_position({1, 0, 0});
+    world.destroy(a);
+    step();
+    EXPECT_EQ(moved, (std::vector<Transform*>{&b.transform()}));
+}
+
+}  // namespace
