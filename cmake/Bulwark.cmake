@@ -71,7 +71,8 @@ include(GoogleTest)
 # bulwark_test(<name> DEPS libraries...)
 # The GoogleTest programs of the calling folder, every case its own CTest entry named
 # "<program>.<Suite>.<Case>". A test file that plays the game (through the headless runner's
-# run_game or play_level_script, or a GameHost of its own) goes into the folder's end-to-end
+# run_game or play_level_script, or a GameHost or the benchmarks' GameRunner of its own) goes
+# into the folder's end-to-end
 # program <name>_e2e, labelled "end-to-end"; every other test file into <name>, labelled
 # "unit". A .cpp that is not a *_test.cpp is a helper of the folder and joins both programs.
 function(bulwark_test name)
@@ -85,7 +86,7 @@ function(bulwark_test name)
             list(APPEND helpers ${source})
             continue()
         endif()
-        file(STRINGS ${source} plays REGEX "run_game\\(|play_level_script\\(|GameHost")
+        file(STRINGS ${source} plays REGEX "run_game\\(|play_level_script\\(|GameHost|GameRunner")
         if(plays)
             list(APPEND game_tests ${source})
         else()

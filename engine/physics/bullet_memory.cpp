@@ -22,7 +22,12 @@
 namespace {
 
 constexpr std::size_t grain = 64;
-constexpr std::size_t classes = 64;  // blocks up to 4 KiB; larger ones go to malloc
+constexpr std::size_t small_classes = 64;  // blocks up to 4 KiB, in steps of 64 bytes
+// Larger blocks in powers of two from 8 KiB to 256 KiB: the arrays Bullet doubles as a battle
+// grows (the pair cache's pairs and hash tables); larger ones go to malloc.
+constexpr std::size_t large_classes = 6;
+constexpr std::size_t classes = small_classes + large_classes;
+constexpr std::size_t smallest_large = 8192;
 // Before each block: its class, padded so that the block keeps malloc's alignment.
 struct alignas(16) Header {
     std::size_t size_class;
@@ -42,14 +47,33 @@ FreeLists& lists() {
 }
 
 std::size_t block_bytes(std::size_t size_class) {
-    return (size_class + 1) * grain;
+    if (size_class < small_classes) {
+        return (size_class + 1) * grain;
+    }
+    return smallest_large << (size_class - small_classes);
 }
 
-// Blocks are made in batches (many of the small sizes, a few of the larger), so that the
-// lists reach a battle's high-water mark in few steps: a list of Bullet's growing in play
-// (a bigger island of contacts) finds its block waiting.
+// The class of a block of size bytes; classes when none is large enough.
+std::size_t class_of(std::size_t size) {
+    if (size <= small_classes * grain) {
+        return size == 0 ? 0 : (size - 1) / grain;
+    }
+    std::size_t c = small_classes;
+    while (c < classes && block_bytes(c) < size) {
+        ++c;
+    }
+    return c;
+}
+
+// Blocks are made in batches (many of the small sizes, a few of the larger, two of the
+// largest: a pair cache grows its hash table and its chain of links together), so that the
+// lists reach a battle's high-water mark in few steps: a list of Bullet's growing in play (a
+// bigger island of contacts, more pairs) finds its block waiting.
 std::size_t batch(std::size_t size_class) {
-    return size_class < 16 ? 16 : 4;
+    if (size_class < 16) {
+        return 16;
+    }
+    return size_class < small_classes ? 4 : 2;
 }
 
 void* new_block(std::size_t size_class) {
@@ -70,7 +94,7 @@ void refill(FreeLists& l, std::size_t size_class) {
 }
 
 void* allocate(std::size_t size) {
-    const std::size_t c = size == 0 ? 0 : (size - 1) / grain;
+    const std::size_t c = class_of(size);
     if (c >= classes) {
         auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
         header->size_class = classes;

@@ -36,40 +36,9 @@ struct FrameLists {
     FreeFrame* heads[frame_classes];
 };
 
-// Frames are made ahead with the lists, so that the routines of a battle in play (delayed
-// calls, a level's intermission, which starts itself again while it ends) find theirs waiting:
-// many of the small ones that units keep alive at once, a few of each larger size (about
-// 400 KiB in all).
-int frames_made_ahead(std::size_t size_class) {
-    return size_class < 8 ? 32 : 4;
-}
-
-FrameLists& frame_lists() {
-    static FrameLists lists = [] {
-        FrameLists made{};
-        for (std::size_t c = 0; c < frame_classes; ++c) {
-            for (int i = 0; i < frames_made_ahead(c); ++i) {
-                auto* frame = static_cast<FreeFrame*>(::operator new((c + 1) * frame_class));
-                frame->next = made.heads[c];
-                made.heads[c] = frame;
-                BULWARK_POISON(reinterpret_cast<unsigned char*>(frame) + sizeof(FreeFrame),
-                               (c + 1) * frame_class - sizeof(FreeFrame));
-            }
-        }
-        return made;
-    }();
-    return lists;
-}
-
 std::size_t class_of(std::size_t size) {
     return (size + frame_class - 1) / frame_class - 1;
 }
-
-// An empty list is refilled with several frames in one block, so that the common shapes (a
-// routine that starts a fresh copy of itself and ends, holding two frames for a moment; a few
-// of one kind running side by side) reuse frames from their first use on instead of allocating
-// the first time they meet.
-constexpr std::size_t frames_per_refill = 8;
 
 void keep(FreeFrame*& head, FreeFrame* frame, std::size_t bytes) {
     frame->next = head;
@@ -78,12 +47,33 @@ void keep(FreeFrame*& head, FreeFrame* frame, std::size_t bytes) {
                    bytes - sizeof(FreeFrame));
 }
 
-void refill(FreeFrame*& head, std::size_t c) {
+// Adds count frames of the class to its list, made in one block.
+void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
     const std::size_t bytes = (c + 1) * frame_class;
-    auto* block = static_cast<unsigned char*>(::operator new(bytes* frames_per_refill));
-    for (std::size_t i = frames_per_refill; i-- > 0;) {
+    auto* block = static_cast<unsigned char*>(::operator new(bytes* count));
+    for (std::size_t i = count; i-- > 0;) {
         keep(head, reinterpret_cast<FreeFrame*>(block + i * bytes), bytes);
     }
+}
+
+// Frames are made ahead with the lists, so that the routines of a battle in play (delayed
+// calls, a level's intermission, which starts itself again while it ends) find theirs waiting:
+// many of the small ones that units keep alive at once, a few of each larger size (about
+// 400 KiB in all). A list that runs out later is refilled with several frames at once.
+std::size_t frames_made_ahead(std::size_t size_class) {
+    return size_class < 8 ? 32 : 4;
+}
+constexpr std::size_t frames_per_refill = 8;
+
+FrameLists& frame_lists() {
+    static FrameLists lists = [] {
+        FrameLists made{};
+        for (std::size_t c = 0; c < frame_classes; ++c) {
+            refill(made.heads[c], c, frames_made_ahead(c));
+        }
+        return made;
+    }();
+    return lists;
 }
 
 }  // namespace
@@ -95,7 +85,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     }
     FreeFrame*& head = frame_lists().heads[c];
     if (!head) {
-        refill(head, c);
+        refill(head, c, frames_per_refill);
     }
     FreeFrame* frame = head;
     BULWARK_UNPOISON(frame, (c + 1) * frame_class);
