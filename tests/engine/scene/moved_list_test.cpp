@@ -13,6 +13,9 @@ namespace {
 
 class MovedListTest : public WorldTest {
 protected:
+    // The objects go first: a listed transform takes itself off the list as it goes.
+    ~MovedListTest() override { world.clear(); }
+
     std::vector<Transform*> moved;
 };
 
