@@ -66,12 +66,12 @@ engine::SceneObject& add_small_button(engine::SceneObject& parent, const char* n
     return button;
 }
 
-// A badge with a coin or diamond mark and its price "price".
-void add_price_badge(engine::SceneObject& cell, const char* name, Color mark, Color colour,
+// A badge with a coin or diamond mark (the picture art) and its price "price".
+void add_price_badge(engine::SceneObject& cell, const char* name, const char* art, Color colour,
                      int depth, engine::SceneObject& page) {
     engine::SceneObject& badge =
         add_small_button(cell, name, {0.0f, -70.0f}, kBadgeSize, colour, depth, 0, page, "click");
-    sprite_at(badge, "mark", {-38.0f, 0.0f}, {22.0f, 22.0f}, mark, depth + 1);
+    sprite_at(badge, "mark", {-38.0f, 0.0f}, {22.0f, 22.0f}, Color::white(), depth + 1, art);
     label_at(badge, "price", {14.0f, 0.0f}, kSmallFont, 80.0f, depth + 1);
     badge.set_active(false);
 }
@@ -110,8 +110,8 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pag
     add_small_button(item, "select", {0.0f, -70.0f}, kBadgeSize, kButton, depth + 2, select_caption,
                      page, "click")
         .set_active(false);
-    add_price_badge(item, "buy", kGold, kAdButton, depth + 2, page);
-    add_price_badge(item, "unlock", kDiamond, kLocked, depth + 2, page);
+    add_price_badge(item, "buy", "icon_gold", kAdButton, depth + 2, page);
+    add_price_badge(item, "unlock", "icon_dia", kLocked, depth + 2, page);
     add_lock_mark(item);
     item.set_active(false);
 }
@@ -190,10 +190,10 @@ engine::SceneObject& add_background(engine::SceneObject& page, int depth, int ti
 }
 
 engine::SceneObject& add_resource(engine::SceneObject& background, const char* name, Color mark,
-                                  int depth) {
+                                  const char* art, int depth) {
     engine::SceneObject& holder = child_at(background, "res", {-380.0f, 260.0f});
     engine::SceneObject& counter = child_at(holder, name, {0.0f, 0.0f});
-    sprite_at(counter, "icon", {-50.0f, 0.0f}, {32.0f, 32.0f}, mark, depth);
+    sprite_at(counter, "icon", {-50.0f, 0.0f}, {32.0f, 32.0f}, Color::white(), depth, art);
     label_at(counter, "label", {30.0f, 0.0f}, kTextFontSize, 140.0f, depth).set_color(mark);
     return counter;
 }
@@ -204,7 +204,7 @@ engine::SceneObject& build_weapon_list_panel(engine::SceneObject& ui) {
     const int depth = kArsenalDepth;
     engine::SceneObject& page = ui.create_child("weapon_list");
     engine::SceneObject& background = add_background(page, depth, 0);
-    add_resource(background, "gold", kGold, depth + 2);
+    add_resource(background, "gold", kGold, "icon_gold", depth + 2);
     label_at(background, "tips", {0.0f, -250.0f}, kSmallFont, 900.0f, depth + 2);
     engine::UiScrollView& view = add_list(background, depth + 2);
     view.on_drag_started().push_back({&page, "onDragStarted"});
@@ -228,7 +228,7 @@ engine::SceneObject& build_dark_net_panel(engine::SceneObject& ui) {
     const int depth = kDarkNetDepth;
     engine::SceneObject& page = ui.create_child("dark_net");
     engine::SceneObject& background = add_background(page, depth, kCaptionUnlockTitle);
-    add_resource(background, "dia", kDiamond, depth + 2);
+    add_resource(background, "dia", kDiamond, "icon_dia", depth + 2);
     engine::SceneObject& tabs = child_at(background, "Container", {0.0f, 205.0f});
     const struct {
         const char* name;
