@@ -79,6 +79,9 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual const char* type_name() const = 0;
     virtual unsigned passes() const { return 0; }
+    // The physics world finds the colliders of each object that moved every step; this is
+    // cheaper than a dynamic cast over every component.
+    virtual Collider* as_collider() { return nullptr; }
     static const MethodTable& method_table();
     virtual const MethodTable& methods() const { return method_table(); }
     // Lists the Ref fields, so that copies of a hierarchy point at the copy. Call the base.
