@@ -77,18 +77,6 @@ Quat negated(const Quat& q) {
 
 }  // namespace
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    // q v q^-1 for a unit quaternion, expanded: v + w t + u x t with t = 2 u x v.
-    const Vec3 u(x, y, z);
-    const Vec3 t = Vec3::cross(u, v) * 2.0f;
-    return v + t * w + Vec3::cross(u, t);
-}
-
 bool Quat::operator==(const Quat& o) const {
     return std::fabs(dot(*this, o)) > same_rotation_dot;
 }

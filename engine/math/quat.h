@@ -17,8 +17,16 @@ struct Quat {
     static constexpr Quat identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
     // Composition: (a * b) rotates by b first, then by a.
-    Quat operator*(const Quat& o) const;
-    Vec3 operator*(Vec3 v) const;
+    Quat operator*(const Quat& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        // q v q^-1 for a unit quaternion, expanded: v + w t + u x t with t = 2 u x v.
+        const Vec3 u(x, y, z);
+        const Vec3 t = Vec3::cross(u, v) * 2.0f;
+        return v + t * w + Vec3::cross(u, t);
+    }
     // Same rotation: |dot| above 1 - 1e-6.
     bool operator==(const Quat& o) const;
 

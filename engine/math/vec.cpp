@@ -129,10 +129,6 @@ Vec3 Vec3::normalized() const {
     return *this / length;
 }
 
-Vec3 Vec3::cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 float Vec3::distance(Vec3 a, Vec3 b) {
     return (a - b).magnitude();
 }

@@ -44,7 +44,9 @@ struct Vec2 {
     static Vec2 move_towards(Vec2 current, Vec2 target, float max_delta);
 };
 
-inline Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0.0f;
@@ -87,7 +89,9 @@ struct Vec3 {
     void normalize() { *this = normalized(); }
 
     static float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    static Vec3 cross(Vec3 a, Vec3 b);
+    static Vec3 cross(Vec3 a, Vec3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
     static float distance(Vec3 a, Vec3 b);
     // Component-wise product.
     static Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
@@ -108,7 +112,9 @@ struct Vec3 {
     static Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 };
 
-inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Vec4 {
     float x = 0.0f;

@@ -27,6 +27,7 @@ public:
     Collider();
     Collider(const Collider& other);
     ~Collider() override;
+    Collider* as_collider() override { return this; }
 
     bool is_trigger() const { return m_trigger; }
     void set_trigger(bool trigger);

@@ -115,7 +115,7 @@ void PhysicsWorld::Impl::sync_colliders() {
     for (Transform* t : moved) {
         t->unlist();
         for (const auto& component : t->object().components()) {
-            auto* collider = dynamic_cast<Collider*>(component.get());
+            Collider* collider = component->as_collider();
             ColliderProxy* p = collider ? collider->m_proxy : nullptr;
             if (p && p->in_world && p->transform == t &&
                 t->change_count() != watched[p->slot].synced) {

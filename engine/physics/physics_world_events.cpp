@@ -131,10 +131,27 @@ const char* PhysicsWorld::Impl::hook_name(Phase phase, bool trigger) {
     }
 }
 
+unsigned PhysicsWorld::Impl::stay_hook(const TouchingPair& pair) {
+    return pair.trigger ? pass_trigger_stay : pass_collision_stay;
+}
+
+bool PhysicsWorld::Impl::answers_stay(const ColliderProxy& side, unsigned hook) {
+    if (!side.object) {
+        return false;
+    }
+    const auto& components = side.object->components();
+    return std::any_of(components.begin(), components.end(),
+                       [hook](const auto& c) { return (c->passes() & hook) != 0; });
+}
+
 void PhysicsWorld::Impl::deliver_side(Phase phase, const TouchingPair& pair, bool for_a,
                                       const ContactSet* points) {
     const ColliderProxy& self = for_a ? *pair.a : *pair.b;
     const ColliderProxy& other = for_a ? *pair.b : *pair.a;
+    const unsigned stay = phase == Phase::stay ? stay_hook(pair) : 0u;
+    if (stay && !answers_stay(self, stay)) {
+        return;
+    }
     Ref<SceneObject> target(self.object);
     Collision collision;
     if (!pair.trigger) {
@@ -145,7 +162,7 @@ void PhysicsWorld::Impl::deliver_side(Phase phase, const TouchingPair& pair, boo
             return;
         }
         Component& c = *target->components()[i];
-        if (!c.is_active_and_enabled()) {
+        if (!c.is_active_and_enabled() || (stay && !(c.passes() & stay))) {
             continue;
         }
         guarded(

@@ -508,8 +508,14 @@ struct PhysicsWorld::Impl {
                      const Collision* collision);
     static const char* hook_name(Phase phase, bool trigger);
 
-    // Hands the event to every running component of one side's object, checking again before
-    // each call that the object is still there and active and the other collider still exists.
+    // The pass bit of the stay hook a pair's stays call, and whether any component of a side's
+    // object overrides it: the stays of a contact go on every step, to the few that answer.
+    static unsigned stay_hook(const TouchingPair& pair);
+    static bool answers_stay(const ColliderProxy& side, unsigned hook);
+
+    // Hands the event to every running component of one side's object (a stay only to those
+    // that answer it), checking again before each call that the object is still there and
+    // active and the other collider still exists.
     // points: the pair's contact points, for an enter or stay of solids.
     static void deliver_side(Phase phase, const TouchingPair& pair, bool for_a,
                              const ContactSet* points);

@@ -17,12 +17,15 @@ class Transform;
 class World;
 struct Collision;
 
-// Which per-frame passes a component class takes part in; worked out from the hooks it
-// overrides, so a class without update() costs nothing in the update pass.
+// Which per-frame passes a component class takes part in, and which of the physics stays it
+// answers; worked out from the hooks it overrides, so a class without update() costs nothing
+// in the update pass, and one without a stay hook is not called for every step of a contact.
 enum PassBits : unsigned {
     pass_update = 1u << 0,
     pass_late_update = 1u << 1,
     pass_fixed_update = 1u << 2,
+    pass_trigger_stay = 1u << 3,
+    pass_collision_stay = 1u << 4,
 };
 
 // A piece of behaviour or data attached to a scene object. The world calls its hooks:
@@ -76,6 +79,9 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual const char* type_name() const = 0;
     virtual unsigned passes() const { return 0; }
+    // The physics world finds the colliders of each object that moved every step; this is
+    // cheaper than a dynamic cast over every component.
+    virtual Collider* as_collider() { return nullptr; }
     static const MethodTable& method_table();
     virtual const MethodTable& methods() const { return method_table(); }
     // Lists the Ref fields, so that copies of a hierarchy point at the copy. Call the base.
@@ -122,30 +128,37 @@ private:
 };
 
 namespace detail {
-template <class Class, class Hook>
+template <class Hook>
+struct hook_owner;
+template <class Result, class Owner, class... Args>
+struct hook_owner<Result (Owner::*)(Args...)> {
+    using type = Owner;
+};
+
+// A hook named through the derived class belongs to Component unless some class overrides it.
+template <class Hook>
 constexpr bool overrides(Hook) {
-    return !std::is_same_v<Hook, void (Component::*)()>;
+    return !std::is_same_v<typename hook_owner<Hook>::type, Component>;
 }
 }  // namespace detail
 
 }  // namespace engine
 
-#define BULWARK_COMPONENT(Class)                                                                   \
-public:                                                                                            \
-    std::unique_ptr<::engine::Component> clone() const override {                                  \
-        return std::make_unique<Class>(*this);                                                     \
-    }                                                                                              \
-    const char* type_name() const override {                                                       \
-        return #Class;                                                                             \
-    }                                                                                              \
-    unsigned passes() const override {                                                             \
-        return (::engine::detail::overrides<Class>(&Class::update) ? ::engine::pass_update : 0u) | \
-               (::engine::detail::overrides<Class>(&Class::late_update)                            \
-                    ? ::engine::pass_late_update                                                   \
-                    : 0u) |                                                                        \
-               (::engine::detail::overrides<Class>(&Class::fixed_update)                           \
-                    ? ::engine::pass_fixed_update                                                  \
-                    : 0u);                                                                         \
+#define BULWARK_COMPONENT(Class)                                                            \
+public:                                                                                     \
+    std::unique_ptr<::engine::Component> clone() const override {                           \
+        return std::make_unique<Class>(*this);                                              \
+    }                                                                                       \
+    const char* type_name() const override {                                                \
+        return #Class;                                                                      \
+    }                                                                                       \
+    unsigned passes() const override {                                                      \
+        using ::engine::detail::overrides;                                                  \
+        return (overrides(&Class::update) ? ::engine::pass_update : 0u) |                   \
+               (overrides(&Class::late_update) ? ::engine::pass_late_update : 0u) |         \
+               (overrides(&Class::fixed_update) ? ::engine::pass_fixed_update : 0u) |       \
+               (overrides(&Class::on_trigger_stay) ? ::engine::pass_trigger_stay : 0u) |    \
+               (overrides(&Class::on_collision_stay) ? ::engine::pass_collision_stay : 0u); \
     }
 
 #include "engine/scene/scene_object.h"

@@ -120,6 +120,7 @@ void World::register_component(Component& c) {
     c.m_order = c.execution_order();
     m_new.push_back(&c);
     m_unstarted.push_back(&c);
+    m_start_due = true;
     if (m_batch_depth > 0) {
         c.m_in_batch = true;
         m_batch_components.push_back(&c);
@@ -144,6 +145,7 @@ void World::run_creation(Component& c) {
 void World::enable_component(Component& c) {
     c.m_running = true;
     c.refresh_dispatch();
+    m_start_due = true;
     guarded([&] { return describe(c, "on_enable"); }, [&] { c.on_enable(); });
 }
 
@@ -551,6 +553,12 @@ void World::merge_new_components() {
 }
 
 void World::run_start() {
+    // What waits stays waiting until something is made or starts running: most of it is
+    // templates and pooled objects put away, too many to look over every frame.
+    if (!m_start_due) {
+        return;
+    }
+    m_start_due = false;
     std::swap(m_unstarted, m_start_buffer);
     for (Component* c : m_start_buffer) {
         if (c->m_dead) {

@@ -175,6 +175,8 @@ private:
     std::vector<Component*> m_new;
     std::vector<Component*> m_unstarted;
     std::vector<Component*> m_start_buffer;
+    // A component was made or started running since run_start last looked.
+    bool m_start_due = false;
     std::vector<SceneObject*> m_dead_objects;
     std::vector<Component*> m_dead_components;
     std::vector<SceneObject*> m_pending_objects;

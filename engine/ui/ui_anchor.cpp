@@ -33,14 +33,18 @@ void UiAnchor::set_anchor(UiEdge edge, SceneObject* target, float relative, floa
     m_points[index(edge)] = {target, relative, absolute};
 }
 
-bool UiAnchor::edge_value(UiEdge edge, const Transform& space, float& out) {
+bool UiAnchor::edge_value(UiEdge edge, const Transform& space, LastTarget& last, float& out) {
     const Point& point = m_points[index(edge)];
     const SceneObject* target = point.target.get();
     if (!target) {
         return false;
     }
-    UiRect rect{};
-    if (!target_rect(*target, space, rect)) {
+    if (last.object != target) {
+        last.object = target;
+        last.found = target_rect(*target, space, last.rect);
+    }
+    const UiRect& rect = last.rect;
+    if (!last.found) {
         if (!m_reported) {
             DebugLog::write("anchor target without a rectangle: " + target->name());
             m_reported = true;
@@ -64,10 +68,13 @@ void UiAnchor::apply() {
     const Vec3 scale = transform().local_scale();
     float low = 0.0f;
     float high = 0.0f;
-    const bool left = edge_value(UiEdge::left, *parent, low);
-    const bool right = edge_value(UiEdge::right, *parent, high);
+    // The edges of one target share its rectangle until this widget's size changes.
+    LastTarget last;
+    const bool left = edge_value(UiEdge::left, *parent, last, low);
+    const bool right = edge_value(UiEdge::right, *parent, last, high);
     if (left && right) {
         widget->set_width(scale.x != 0.0f ? (high - low) / scale.x : 0.0f);
+        last = {};
     }
     const float width = widget->width() * scale.x;
     if (left) {
@@ -75,8 +82,8 @@ void UiAnchor::apply() {
     } else if (right) {
         position.x = high - (1.0f - widget->pivot().x) * width;
     }
-    const bool bottom = edge_value(UiEdge::bottom, *parent, low);
-    const bool top = edge_value(UiEdge::top, *parent, high);
+    const bool bottom = edge_value(UiEdge::bottom, *parent, last, low);
+    const bool top = edge_value(UiEdge::top, *parent, last, high);
     if (bottom && top) {
         widget->set_height(scale.y != 0.0f ? (high - low) / scale.y : 0.0f);
     }

@@ -37,8 +37,14 @@ protected:
 
 private:
     static std::size_t index(UiEdge edge) { return static_cast<std::size_t>(edge); }
+    // The last target's rectangle, kept while a placement reads the edges that share it.
+    struct LastTarget {
+        const SceneObject* object = nullptr;
+        bool found = false;
+        UiRect rect{};
+    };
     // The edge's place in the parent's space; false when it is not anchored or has no rect.
-    bool edge_value(UiEdge edge, const Transform& space, float& out);
+    bool edge_value(UiEdge edge, const Transform& space, LastTarget& last, float& out);
 
     std::array<Point, 4> m_points;
     bool m_reported = false;

@@ -29,6 +29,39 @@ public:
     void on_trigger_enter(engine::Collider&) override { throw std::runtime_error("boom"); }
 };
 
+// Notes the enters and exits of its object's contacts, and no stays.
+class EnterExitNoter : public engine::Component {
+    BULWARK_COMPONENT(EnterExitNoter)
+public:
+    explicit EnterExitNoter(Events* journal) : m_journal(journal) {}
+    void on_trigger_enter(engine::Collider& o) override { note("enter", o); }
+    void on_trigger_exit(engine::Collider& o) override { note("exit", o); }
+
+private:
+    void note(const char* event, const engine::Collider& other) {
+        m_journal->push_back(object().name() + ":" + event + ":" + other.object().name());
+    }
+    Events* m_journal;
+};
+
+// Its stay hook comes from a base class without a component declaration of its own.
+class StayNoterBase : public engine::Component {
+public:
+    explicit StayNoterBase(Events* journal) : m_journal(journal) {}
+    void on_trigger_stay(engine::Collider& o) override {
+        m_journal->push_back(object().name() + ":stay:" + o.object().name());
+    }
+
+private:
+    Events* m_journal;
+};
+
+class InheritedStayNoter : public StayNoterBase {
+    BULWARK_COMPONENT(InheritedStayNoter)
+public:
+    using StayNoterBase::StayNoterBase;
+};
+
 class EventTest : public PhysicsTest {};
 
 TEST_F(EventTest, TriggerMovedByItsTransformAgainstAStaticBox) {
@@ -62,6 +95,22 @@ TEST_F(EventTest, BothObjectsHearTheEventAndHandlersThatThrowAreLogged) {
     listen(box("crate", {0.5f, 0, 0}).object());
     EXPECT_EQ(physics_frame(), (Events{"zone:trigger_enter:crate", "crate:trigger_enter:zone"}));
     EXPECT_TRUE(log.contains("exception in Thrower.on_trigger_enter on zone: boom"));
+}
+
+TEST_F(EventTest, StaysReachOnlyTheComponentsThatAnswerThem) {
+    auto& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+    zone.set_trigger(true);
+    zone.object().add_component<EnterExitNoter>(&journal);
+    zone.object().add_component<InheritedStayNoter>(&journal);
+    auto& crate = box("crate", {0.5f, 0, 0});
+    crate.object().add_component<EnterExitNoter>(&journal);
+    EXPECT_EQ(physics_frame(), (Events{"zone:enter:crate", "crate:enter:zone"}));
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+    crate.object().transform().set_position({5, 0, 0});
+    EXPECT_EQ(physics_frame(), (Events{"zone:exit:crate", "crate:exit:zone"}));
+    EXPECT_TRUE(InheritedStayNoter(&journal).passes() & engine::pass_trigger_stay);
+    EXPECT_FALSE(EnterExitNoter(&journal).passes() & engine::pass_trigger_stay);
+    EXPECT_FALSE(EnterExitNoter(&journal).passes() & engine::pass_collision_stay);
 }
 
 TEST_F(EventTest, TriggerSeesACharacterControllerMovingThroughIt) {
