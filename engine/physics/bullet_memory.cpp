@@ -4,20 +4,13 @@
 // allocates nothing once the lists have grown.
 #include "engine/physics/bullet_memory.h"
 
+#include "engine/base/kept_memory.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define BULWARK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define BULWARK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define BULWARK_POISON(p, n) ((void)(p), (void)(n))
-#define BULWARK_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace {
 
@@ -85,11 +78,7 @@ void* new_block(std::size_t size_class) {
 // Called with the lock held and the list empty.
 void refill(FreeLists& l, std::size_t size_class) {
     for (std::size_t i = 0; i < batch(size_class); ++i) {
-        auto* block = static_cast<FreeBlock*>(new_block(size_class));
-        block->next = l.heads[size_class];
-        l.heads[size_class] = block;
-        BULWARK_POISON(reinterpret_cast<unsigned char*>(block) + sizeof(FreeBlock),
-                       block_bytes(size_class) - sizeof(FreeBlock));
+        engine::keep_on_list(l.heads[size_class], new_block(size_class), block_bytes(size_class));
     }
 }
 
@@ -106,7 +95,7 @@ void* allocate(std::size_t size) {
         refill(l, c);
     }
     FreeBlock* block = l.heads[c];
-    BULWARK_UNPOISON(block, block_bytes(c));
+    engine::unpoison_kept(block, block_bytes(c));
     l.heads[c] = block->next;
     return block;
 }
@@ -123,11 +112,7 @@ void release(void* p) {
     }
     FreeLists& l = lists();
     std::lock_guard<std::mutex> hold(l.lock);
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = l.heads[c];
-    l.heads[c] = block;
-    BULWARK_POISON(reinterpret_cast<unsigned char*>(block) + sizeof(FreeBlock),
-                   block_bytes(c) - sizeof(FreeBlock));
+    engine::keep_on_list(l.heads[c], p, block_bytes(c));
 }
 
 }  // namespace

@@ -3,19 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "engine/base/kept_memory.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scheduler.h"
 #include "engine/time/clock.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define BULWARK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define BULWARK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define BULWARK_POISON(p, n) ((void)(p), (void)(n))
-#define BULWARK_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace engine {
 
@@ -40,19 +32,12 @@ std::size_t class_of(std::size_t size) {
     return (size + frame_class - 1) / frame_class - 1;
 }
 
-void keep(FreeFrame*& head, FreeFrame* frame, std::size_t bytes) {
-    frame->next = head;
-    head = frame;
-    BULWARK_POISON(reinterpret_cast<unsigned char*>(frame) + sizeof(FreeFrame),
-                   bytes - sizeof(FreeFrame));
-}
-
 // Adds count frames of the class to its list, made in one block.
 void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
     const std::size_t bytes = (c + 1) * frame_class;
-    auto* block = static_cast<unsigned char*>(::operator new(bytes* count));
+    auto* block = static_cast<unsigned char*>(::operator new(count * bytes));
     for (std::size_t i = count; i-- > 0;) {
-        keep(head, reinterpret_cast<FreeFrame*>(block + i * bytes), bytes);
+        keep_on_list(head, block + i * bytes, bytes);
     }
 }
 
@@ -88,7 +73,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         refill(head, c, frames_per_refill);
     }
     FreeFrame* frame = head;
-    BULWARK_UNPOISON(frame, (c + 1) * frame_class);
+    unpoison_kept(frame, (c + 1) * frame_class);
     head = frame->next;
     return frame;
 }
@@ -99,7 +84,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    keep(frame_lists().heads[c], static_cast<FreeFrame*>(frame), (c + 1) * frame_class);
+    keep_on_list(frame_lists().heads[c], frame, (c + 1) * frame_class);
 }
 
 void Routine::promise_type::unhandled_exception() {
