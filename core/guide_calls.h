@@ -18,6 +18,9 @@ public:
     virtual bool find_overlay(sys& game) = 0;
     // Hands the whole argument list of a "GameGuide" part to the game state's overlay.
     virtual void GameGuide(sys& game, const std::vector<std::string>& args) = 0;
+    // Puts the overlay away with its actions, as a level left half-way through a lesson
+    // leaves it.
+    virtual void close_overlay(sys& game) = 0;
 };
 
 }  // namespace bulwark

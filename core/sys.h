@@ -494,6 +494,7 @@ private:
     void on_move_camera_buttonline();
     void on_revive_player();
     void restart_game();
+    void end_lesson();
     void continue_game();
     void return_edit_fort();
     void return_edit_surviving();

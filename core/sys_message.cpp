@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/director.h"
+#include "core/guide_calls.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/other_item.h"
@@ -146,6 +147,16 @@ void sys::restart_game() {
     remove_child(m_glod_root.get());
     m_Paid_gun.clear();
     m_level_dia = 0;
+    end_lesson();
+}
+
+// A lesson left half-way goes with its level: its frame would otherwise stay over the menu
+// and hold every press but the one it waited for.
+void sys::end_lesson() {
+    isGuide = false;
+    if (auto* overlay = world().find_service<guide_calls>()) {
+        overlay->close_overlay(*this);
+    }
 }
 
 void sys::continue_game() {

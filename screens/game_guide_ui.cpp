@@ -378,6 +378,17 @@ void screen_guide_calls::GameGuide(sys& game, const std::vector<std::string>& ar
     }
 }
 
+void screen_guide_calls::close_overlay(sys& game) {
+    GameGuideUI* overlay = game.m_GameGuideUI.get();
+    if (!overlay) {
+        return;
+    }
+    overlay->m_action.clear();
+    overlay->m_other_action.clear();
+    overlay->HideGuideUI(true);
+    overlay->object().set_active(false);
+}
+
 void install_screen_guide_calls(engine::World& world) {
     static screen_guide_calls calls;
     world.provide<guide_calls>(&calls);

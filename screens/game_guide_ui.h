@@ -102,6 +102,7 @@ class screen_guide_calls : public guide_calls {
 public:
     bool find_overlay(sys& game) override;
     void GameGuide(sys& game, const std::vector<std::string>& args) override;
+    void close_overlay(sys& game) override;
 };
 
 // Hands the screens' side of the tutorial to the game state of the world.

@@ -126,6 +126,16 @@ void unit_ex::message(const s_message& message) {
         init();
     } else if (message.m_type == msg::revive_player) {
         revive();
+    } else if (message.m_type == msg::login) {
+        // The character waits on the field for the next level, and its bar would be drawn
+        // over the menu; the restart that follows the menu's message keeps it hidden.
+        m_at_menu = true;
+        if (m_hud_player) {
+            m_hud_player->set_active(false);
+        }
+    } else if (message.m_type == msg::start_game) {
+        m_at_menu = false;
+        show_hud();
     }
 }
 
@@ -154,7 +164,9 @@ void unit_ex::init() {
     play(m_animator.get(), "Alive");
     transform().set_position(kLevelStart);
     m_fire_range = m_range;
-    show_hud();
+    if (!m_at_menu) {
+        show_hud();
+    }
     unit_property_level = {};
     _speed = get_speed();
     game().m_activeProps.clear();

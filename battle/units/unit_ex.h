@@ -52,6 +52,8 @@ public:
     float m_step_time = 0.0f;
     float m_fire_range = 0.0f;
     bool m_AT = false;
+    // Between a return to the main menu and the next level: the bar stays hidden.
+    bool m_at_menu = false;
     // x: half width in x; z: farthest forward in z; w: farthest back in z.
     engine::Vec4 m_rect;
     float _speed = 0.0f;

@@ -43,7 +43,9 @@ engine::SceneObject& add_camera(engine::SceneObject& backdrop) {
     mount.transform().set_local_position(kEye);
     engine::SceneObject& eye = mount.create_child("view");
     auto& camera = eye.add_component<engine::Camera>();
-    camera.depth = -10.0f;
+    // Drawn after the battle's camera: a level left for the menu stays in the world, and the
+    // menu shows the backdrop, not the field it was left on.
+    camera.depth = 10.0f;
     camera.field_of_view = 50.0f;
     camera.clear_color = kNightSky;
     camera.culling_mask = 1u << kBackdropLayer;
