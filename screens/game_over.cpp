@@ -67,9 +67,22 @@ void game_over::message(const s_message& message) {
     const std::string& type = message.m_type;
     if (type == msg::game_over) {
         show_defeat();
+    } else if (type == msg::login) {
+        leave_with_the_play();
     } else if (type == msg::start_game || type == msg::agen_game) {
         opportunity = true;
     }
+}
+
+// A defeat still shown when the play ends another way (a Restart refused for want of lives,
+// then a win) goes with the play, and so does the standstill it put the game in: the next
+// level would start on a stopped clock, its script never getting past loading its scene.
+void game_over::leave_with_the_play() {
+    if (!object().active_self()) {
+        return;
+    }
+    object().set_active(false);
+    world().clock().set_time_scale(1.0f);
 }
 
 void game_over::show_defeat() {

@@ -51,6 +51,7 @@ protected:
 
 private:
     void show_defeat();
+    void leave_with_the_play();
     void show_revive_page();
     void show_end_page();
     void restart_level();

@@ -10,6 +10,7 @@
 #include "app/game_host.h"
 #include "app/scenario.h"
 #include "app/scenario_player.h"
+#include "core/sys.h"
 #include "engine/base/log.h"
 #include "tests/support/headless_run.h"
 
@@ -87,12 +88,20 @@ protected:
     // A defeat revived by an ad, then a second defeat that shows the end page.
     void defeat_twice() {
         post("add_live");
+        defeat_twice_on_the_lives_left();
+    }
+    // The same without filling the lives first: each Restart from it spends one of them.
+    void defeat_twice_on_the_lives_left() {
         post("game_over");
         run(0.2f);
         click("game_over/agen/ads");
         run(4.0f);
         post("game_over");
         run(0.2f);
+    }
+    bool shown(const std::string& path) const {
+        const engine::SceneObject* panel = m_host->world().find_path("UI Root (2D)/" + path);
+        return panel && panel->active_in_hierarchy();
     }
     std::size_t objects() const {
         std::size_t n = 0;
@@ -203,6 +212,37 @@ TEST_F(LevelPlays, RestartsThenAWinLeaveTheNextLevelWhole) {
     }
     win_level1(true);
     EXPECT_EQ(next_level(), after_a_win);
+}
+
+// Seven restarts on the lives a new game has: once they are spent the defeat panel refuses a
+// Restart and stays up, the game standing still behind it. A win then and the win page's way
+// back to the menu must leave the next level as a single win does, with the defeat gone.
+TEST_F(LevelPlays, RestartsPastTheLastLifeThenAWinLeaveTheNextLevelWhole) {
+    auto win_and_next_level = [&] {
+        post("game_win");
+        run(0.2f);
+        click("GameEndUI/winning/main");
+        post("start_game", {"level2,start", "2"});
+        post("play_director", {"level2,start"});
+        run(8.0f);
+        return objects();
+    };
+    start_level();
+    run(8.0f);
+    const std::size_t after_a_win = win_and_next_level();
+    post("game_pause");
+    run(0.2f);
+    click("game_pause/main");
+    start_level();
+    for (int i = 0; i < 7; ++i) {
+        run(2.0f);
+        defeat_twice_on_the_lives_left();
+        click("game_over/fail/Restart");
+    }
+    ASSERT_EQ(sys::instance()->m_LivesManager->lives(), 0);
+    ASSERT_TRUE(shown("game_over/fail"));
+    EXPECT_EQ(win_and_next_level(), after_a_win);
+    EXPECT_FALSE(shown("game_over"));
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ protected:
         defeat();
         delivered();
     }
+    // The lives spent, a defeat, and the end page's Restart pressed.
+    void restart_without_a_life() {
+        for (int i = 0; i < engine::LivesManager::kDefaultMaxLives; ++i) {
+            game->m_LivesManager->consume_life();
+        }
+        defeat_without_revive();
+        press("game_over/fail/Restart");
+    }
     game_over& panel() { return *at("game_over").get_component<game_over>(); }
     bool strike_flew() { return world.find_path("air_strike/plane")->active_self(); }
 };
@@ -208,11 +216,7 @@ TEST_F(EndPanelTest, RestartWithALifeLeftPlaysTheLevelAgain) {
 
 TEST_F(EndPanelTest, RestartWithoutALifeAsksToBuyAndKeepsThePanel) {
     start_level();
-    for (int i = 0; i < engine::LivesManager::kDefaultMaxLives; ++i) {
-        game->m_LivesManager->consume_life();
-    }
-    defeat_without_revive();
-    press("game_over/fail/Restart");
+    restart_without_a_life();
     step(2);
     EXPECT_TRUE(game->m_double_box->active_self());
     EXPECT_EQ(
@@ -221,6 +225,20 @@ TEST_F(EndPanelTest, RestartWithoutALifeAsksToBuyAndKeepsThePanel) {
     EXPECT_EQ(prompt_log.box_messages, Strings{"shop"});
     EXPECT_TRUE(shown("game_over/fail"));
     EXPECT_EQ(delivered(), Strings{});
+}
+
+// The refused Restart leaves the defeat standing and the game still; a win that comes then
+// leads back to the menu with neither.
+TEST_F(EndPanelTest, AWinAfterARefusedRestartLeavesForTheMenuWithTheDefeatGoneAndTheGameGoing) {
+    start_level();
+    restart_without_a_life();
+    post("game_win");
+    step(2);
+    press("GameEndUI/winning/main");
+    step(2);
+    EXPECT_FALSE(shown("game_over"));
+    EXPECT_FALSE(shown("GameEndUI"));
+    EXPECT_EQ(time_scale(), 1.0f);
 }
 
 TEST_F(EndPanelTest, TheEndPageLeadsBackToTheMenuOrDoublesTheDiamondsFirst) {
