@@ -397,6 +397,9 @@ public:
     // Edit mode off and the object back to its pool (a survivor's when it is the survivor
     // being placed, else the forts').
     void RecyclingFort(engine::SceneObject* fort);
+    // A defence or survivor destroyed in the fight goes back to its pool by itself; when it
+    // was the one being placed, the placement ends with it and nothing is refunded.
+    void lost_while_placed(engine::SceneObject& object);
     void StartEditModel();
     // The same as InitfortObject(id, true).
     void StartEditModel(int id);

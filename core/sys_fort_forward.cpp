@@ -305,6 +305,19 @@ void sys::RecyclingFort(engine::SceneObject* fort) {
     PushEditFort(*fort);
 }
 
+void sys::lost_while_placed(engine::SceneObject& object) {
+    if (&object == m_now_edit_fort.get()) {
+        m_now_edit_fort = nullptr;
+        m_now_edit_fort_paid = 0;
+    } else if (&object == m_now_edit_surviving.get()) {
+        m_now_edit_surviving = nullptr;
+        m_now_edit_surviving_paid = 0;
+    } else {
+        return;
+    }
+    EndEditCamera();
+}
+
 void sys::StartEditModel() {
     if (placement_calls* calls = placement(world())) {
         calls->start_edit_model(*this);

@@ -351,6 +351,9 @@ engine::Routine FortBase::Pushfort() {
     if (fort_complete_mesh && fort_incomplete_mesh) {
         show_intact_model();
     }
+    if (sys* game = sys::instance()) {
+        game->lost_while_placed(object());
+    }
     if (CreageFort* pools = CreageFort::find(world(), sys::instance())) {
         pools->Pushfort(fort_type, &object());
     }

@@ -205,6 +205,9 @@ void SurvivingBase::RecyclingFort() {
     if (!claim_return()) {
         return;
     }
+    if (sys* game = sys::instance()) {
+        game->lost_while_placed(object());
+    }
     if (CreageFort* pools = CreageFort::find(world(), sys::instance())) {
         pools->PushSurviving(fort_type, &object());
     }

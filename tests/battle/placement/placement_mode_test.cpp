@@ -236,6 +236,35 @@ TEST_F(PlacementModeTest, ContinuingCancelsBothPlacementsAndRecyclingEndsEditMod
     EXPECT_FALSE(log.contains("prompt 2020"));
 }
 
+// A defence or survivor destroyed while it is being placed ends the placement as any loss in
+// the fight does: edit mode ends, and the next wave neither refunds it nor hands its object
+// back to the pool a second time.
+TEST_F(PlacementModeTest, AnObjectDestroyedWhileBeingPlacedEndsThePlacementWithoutARefund) {
+    for (const bool is_fort : {true, false}) {
+        const int type = is_fort ? 3 : 1;
+        ASSERT_TRUE(is_fort ? game->PuyFort(type) : game->PuySurviving(type));
+        engine::SceneObject* placed = game->InitfortObject(type, is_fort, Vec3(1, 0, 1));
+        ASSERT_NE(placed, nullptr);
+        const int gold = game->get_gold();
+        placed->get_component<FortBase>()->cost_hp(10000, false, false);
+        step(5 * 60);
+        EXPECT_FALSE(placed->active_self()) << is_fort;
+        EXPECT_FALSE(is_fort ? game->m_now_edit_fort : game->m_now_edit_surviving) << is_fort;
+        EXPECT_FALSE(drag->isEditModel) << is_fort;
+
+        log.clear();
+        cmessage_center::post(make_message("continue_game"));
+        step(2);
+        EXPECT_EQ(game->get_gold(), gold) << is_fort;
+        EXPECT_FALSE(log.contains("prompt 2020")) << is_fort;
+        engine::SceneObject* first = game->InitfortObject(type, is_fort, Vec3(1, 0, 1));
+        game->DefineFort(first);
+        engine::SceneObject* second = game->InitfortObject(type, is_fort, Vec3(3, 0, 1));
+        EXPECT_NE(first, second) << is_fort << ": the pool handed one object out twice";
+        game->DefineFort(second);
+    }
+}
+
 // Cells of two units with odd centres: a coordinate in (2k, 2k + 2] goes to 2k + 1.
 TEST_F(PlacementModeTest, AGroundPointSnapsToTheCellHoldingIt) {
     const struct {
