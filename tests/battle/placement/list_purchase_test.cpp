@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/sys.h"
@@ -16,18 +15,19 @@ namespace {
 
 using engine::Vec3;
 
-// The wooden, iron and stone fences: every bullet that meets one wears it down.
+// The wooden, iron and stone fences, which every bullet that meets them wears down: eight in
+// a row, none dragged away, as many as the cells beside the stand hold.
 constexpr int kFences[] = {6, 7, 8, 6, 7, 8, 6, 7};
 
 struct Footprint {
-    float left, right, back, front;
+    float left, right, front;
 };
 
 Footprint footprint_of(const engine::SceneObject& defence) {
     const Vec3 at = defence.transform().position();
     const auto* box = defence.get_component<engine::BoxCollider>();
     const Vec3 half = box ? box->size() * 0.5f : Vec3::zero();
-    return {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
+    return {at.x - half.x, at.x + half.x, at.z + half.z};
 }
 
 // The character's line of fire: the strip as wide as its body from its back straight up the
