@@ -68,6 +68,15 @@ constexpr float kFieldNear = -26.0f;
 constexpr float kLaneWidth = 9.0f;
 constexpr float kFieldFar = 36.0f;
 constexpr float kWallHeight = 4.0f;
+// The character's stand: the two cells on each side of the point where it comes alive, from
+// the row behind it to the second row ahead, in which a defence would stand on it or in the
+// way of its shots. A purchase starts on the cell ahead and to its right and looks for a free
+// cell around it when that is taken: so bought defences land beside the stand, clear of the
+// character. Thin, so that the placement's rays from the camera to the cells beyond it pass
+// over it.
+constexpr Vec3 kStandCentre{0.0f, 0.0f, 1.0f};
+constexpr Vec3 kStandSize{4.0f, 0.1f, 6.0f};
+constexpr Color kStandColour{0.42f, 0.4f, 0.36f, 1.0f};
 // The battle sizes its marks in quarter units: a crater (12) is 3 units across, about the
 // reach of a grenade's blast, and a splash of blood (5 to 15) one to four.
 constexpr float kMarkScale = 0.25f;
@@ -601,6 +610,21 @@ void build_spawning(engine::World& world) {
     }
 }
 
+// A slab the placement reads as taken, as it reads a defence (its tag), and that nothing else
+// answers: a trigger that pairs with no collider, with no defence on it for a zombie or a
+// bullet to hurt.
+void build_stand(engine::World& world) {
+    engine::SceneObject& stand = world.create_object("stand");
+    stand.set_tag("fort");
+    stand.transform().set_position(kStandCentre);
+    auto& slab =
+        stand.add_component<engine::BoxCollider>(kStandSize, Vec3(0.0f, kStandSize.y * 0.5f, 0.0f));
+    slab.set_trigger(true);
+    slab.set_pair_filter(0, 0);
+    add_model(stand, "slab", engine::MeshFactory::cube(), kStandColour,
+              Vec3(0.0f, kStandSize.y * 0.5f, 0.0f), kStandSize);
+}
+
 // The game state refers to the level's character and spawner; the scene hands them over as
 // the editor would.
 void build_level(engine::World& world) {
@@ -609,6 +633,7 @@ void build_level(engine::World& world) {
         painter->set_size_scale(kMarkScale);
     }
     build_field(world);
+    build_stand(world);
     build_spawning(world);
     build_defences(world);
     build_item_spawner(world);

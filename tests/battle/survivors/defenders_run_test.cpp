@@ -34,8 +34,8 @@ struct Cell {
 // survivors in one column likewise.
 constexpr Cell kForts[] = {{4, 2, 19}, {5, 4, 19}, {1, 6, 18}, {2, 1, 18},
                            {3, 2, 17}, {6, 3, 16}, {7, 6, 16}, {8, 5, 16}};
-constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {3, 3, 10}, {6, 4, 14},
-                               {4, 4, 12}, {5, 2, 11}, {7, 6, 13}};
+constexpr Cell kSurvivors[] = {{1, 1, 10}, {2, 3, 19}, {6, 4, 14}, {4, 4, 13},
+                               {5, 2, 11}, {3, 4, 9},  {7, 6, 13}};
 
 // 30 runners, then 40 tougher ones (+130 hit points) and 12 much tougher ones (+400) that
 // reach the survivors at the back, one every 0.75 s round the three lanes.

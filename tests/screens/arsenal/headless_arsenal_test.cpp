@@ -79,8 +79,9 @@ TEST_F(HeadlessArsenal, AFortBoughtDraggedAndConfirmedHoldsTheZombiesAndASecondI
 
 // Level 1 with the turret unlocked in an earlier run: the turret (150) bought, dragged to
 // (1, 0, 5) and confirmed; an archer (120) bought and cancelled with its HUD, bought again and
-// confirmed at (1, 0, 1); with a wooden fence (40) being placed, a tap on the archer offers it
-// for demolition and its HUD's demolish button takes it down.
+// confirmed at (3, 0, 1), beside the character's stand; with a wooden fence (40) being placed
+// in front of it, at (3, 0, -1), a tap on the archer's top offers it for demolition and its
+// HUD's demolish button takes it down.
 constexpr const char* kDefendersScenario =
     "at 0.1 post start_game s:\"level1,start\" s:\"1\"\n"
     "at 0.1 post play_director s:\"level1,start\"\n"
@@ -95,7 +96,7 @@ constexpr const char* kDefendersScenario =
     "at 8.0 click \"UI Root (2D)/hud_root/fort_hud/edit/define\"\n"
     "at 9.0 click \"UI Root (2D)/battle_ui/bottom_right/OpenFort\"\n"
     "at 9.5 click \"UI Root (2D)/weapon_list/background/scroll/Grid/6/buy\"\n"
-    "at 10.0 touch 667 517\n"
+    "at 10.0 touch 722 524\n"
     "at 10.5 click \"UI Root (2D)/hud_root/fort_hud/destroy/button\"\n";
 
 // The turret fights once confirmed; the survivor's cancel gives its price back and reopens
@@ -126,14 +127,14 @@ TEST_F(HeadlessArsenal, BoughtDefendersArePlacedThroughTheirHudAndTheTurretFight
               find_line(lines, after(refund), {R"("kind":"pref")", R"("key":"gold","value":390)"}));
     const int archer = find_line(lines, after(refund),
                                  {R"("kind":"placement")", R"("event":"define")",
-                                  R"x("object":"SurvuvingBow(Clone)","x":1,"z":1)x"});
+                                  R"x("object":"SurvuvingBow(Clone)","x":3,"z":1)x"});
     ASSERT_GE(archer, 0);
     const int fence =
         find_line(lines, after(archer), {R"("kind":"pref")", R"("key":"gold","value":350)"});
     ASSERT_GE(fence, 0);
     const int demolished = find_line(lines, after(fence),
                                      {R"("kind":"placement")", R"("event":"destroy")",
-                                      R"x("object":"SurvuvingBow(Clone)","x":1,"z":1)x"});
+                                      R"x("object":"SurvuvingBow(Clone)","x":3,"z":1)x"});
     ASSERT_GE(demolished, 0);
     EXPECT_EQ(find_line(lines, after(demolished), {R"("key":"gold","value":470)"}), -1);
     EXPECT_EQ(find_line(lines, 0, {"scenario: no active object"}), -1);
