@@ -123,6 +123,11 @@ void PropertyListPage::OpenThisPage() {
     }
     if (m_item_grid->transform().child_count() == 0) {
         make_rows(rows);
+        // The list was put at its top when the page showed, before it had rows to measure.
+        engine::SceneObject* scroll = object().find_child(kScrollPath);
+        if (auto* view = scroll ? scroll->get_component<engine::UiScrollView>() : nullptr) {
+            view->reset_position();
+        }
     }
     const auto& cells = m_item_grid->transform().children();
     for (std::size_t k = 0; k < rows.size() && k < cells.size(); ++k) {

@@ -56,7 +56,7 @@ void add_row_template(SceneObject& background, SceneObject& page) {
 
     SceneObject& buy =
         add_pressable(item, "buy", {128.0f, 0.0f}, kBuySize, kButton, depth + 1, page, "OnClick");
-    sprite_at(buy, "coin", {-40.0f, 0.0f}, {22.0f, 22.0f}, kGold, depth + 2);
+    sprite_at(buy, "coin", {-40.0f, 0.0f}, {22.0f, 22.0f}, Color::white(), depth + 2, "icon_gold");
     label_at(buy, "price", {14.0f, 0.0f}, kButtonFontSize, 80.0f, depth + 2);
     item.set_active(false);
 }
@@ -91,7 +91,8 @@ SceneObject& build_property_page_panel(SceneObject& ui) {
     SceneObject& slogan = child_at(background, "slogan", {0.0f, 245.0f});
     add_label(slogan.create_child("slogan"), kTitleFontSize, 500.0f, kDepth + 2);
     SceneObject& gold = child_at(background.create_child("res"), "gold", {330.0f, 245.0f});
-    sprite_at(gold, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, kGold, kDepth + 2);
+    sprite_at(gold, "icon", {-60.0f, 0.0f}, {32.0f, 32.0f}, Color::white(), kDepth + 2,
+              "icon_gold");
     label_at(gold, "label", {20.0f, 0.0f}, kTextFontSize, 120.0f, kDepth + 2).set_color(kGold);
     add_rows_view(background, page);
     bind_back_key(add_button(background, "close", {0.0f, -235.0f}, kCloseButton, kDepth + 2,

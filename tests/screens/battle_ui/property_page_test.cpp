@@ -14,6 +14,7 @@
 #include "core/sys.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/property_list_page.h"
 #include "tests/support/battle_fixture.h"
@@ -108,6 +109,27 @@ TEST_F(PropertyPageTest, EveryUpgradeHasARowWithItsNameIconLevelAndPrice) {
         // The first row's price equals the gold at hand: white; a dearer one is red.
         const engine::Color colour = label(r.id, "buy/price").color();
         EXPECT_EQ(colour.g, r.gold > rows[0].gold ? 0.0f : 1.0f) << r.id;
+    }
+}
+
+// The rows are made at the first opening; the list still starts at its top, the first line
+// whole at the view's upper edge, as it does at every later opening.
+TEST_F(PropertyPageTest, EachOpeningShowsTheFirstLineWholeAtTheTopOfTheList) {
+    const engine::SceneObject& scroll = *page->find_child("background/scroll");
+    const float view_top = scroll.get_component<engine::UiScrollView>()->local_rect().max.y;
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        step();
+        for (const property_row& first_line : {rows[0], rows[1]}) {
+            const float top = row(first_line.id)
+                                  ->get_component<engine::UiSprite>()
+                                  ->rect_in(scroll.transform())
+                                  .max.y;
+            EXPECT_LE(top, view_top + 0.5f) << "opening " << opening;
+            EXPECT_GE(top, view_top - 20.0f) << "opening " << opening;
+        }
+        cmessage_center::post(make_message("hide_property"));
+        step();
     }
 }
 
