@@ -7,6 +7,7 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_label.h"
@@ -148,6 +149,13 @@ void build_guide_overlay(sys& state, engine::SceneObject& ui) {
     };
     engine::SceneObject& container = overlay.create_child("Container");
     container.add_component<engine::UiWidget>().set_size(kLayout.x, kLayout.y);
+    // A frame on the field is put from the corner of what the screen shows, at every shape.
+    auto& fill = container.add_component<engine::UiAnchor>();
+    fill.set_anchor(engine::UiEdge::left, &ui, 0.0f, 0.0f);
+    fill.set_anchor(engine::UiEdge::right, &ui, 1.0f, 0.0f);
+    fill.set_anchor(engine::UiEdge::bottom, &ui, 0.0f, 0.0f);
+    fill.set_anchor(engine::UiEdge::top, &ui, 1.0f, 0.0f);
+    fill.apply();
     add_mask(container, overlay);
     add_hand(overlay);
     add_text(overlay);

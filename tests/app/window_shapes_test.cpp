@@ -12,11 +12,14 @@
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/scenario.h"
+#include "app/scenario_player.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_widget.h"
+#include "tests/support/headless_run.h"
 
 namespace bulwark::app {
 namespace {
@@ -87,6 +90,7 @@ protected:
     }
 
     GameHost host;
+    double played = 0.0;
 };
 
 // The HUD's page buttons and pause button sit at the screen's edges, beyond a 720-unit-high
@@ -113,6 +117,42 @@ TEST_P(WindowShapes, TheMainMenusBackgroundCoversTheScreen) {
     const engine::Vec2 visible = root().visible_size();
     EXPECT_GE(background.width(), visible.x);
     EXPECT_GE(background.height(), visible.y);
+}
+
+// The lesson's frames on the field are put where the main camera shows what they frame: the
+// character's gun (a little above it) and the lit cell the fence goes to.
+TEST_P(WindowShapes, TheLessonsFramesOnTheFieldSitOnWhatTheyFrame) {
+    ScenarioParse lesson =
+        load_scenario(testing::source_dir() / "tests" / "levels" / "guide_followed.scenario");
+    ASSERT_FALSE(lesson.error);
+    ScenarioPlayer player(std::move(lesson.actions), host);
+    const auto play_to = [&](double until) {
+        const double frame = kDt;
+        for (; played < until; played += frame) {
+            host.input().begin_frame();
+            player.before_frame(played + frame);
+            host.world().step(kDt);
+        }
+    };
+    const struct {
+        double at;
+        const char* target;
+        float lift;
+    } steps[] = {{5.0, "gun_base", 20.0f}, {32.3, "fort_plane(Clone)", 0.0f}};
+    for (const auto& step : steps) {
+        play_to(step.at);
+        const engine::SceneObject* target = host.world().find(step.target);
+        ASSERT_NE(target, nullptr) << step.target;
+        const engine::Vec3 seen = engine::Camera::main(host.world())
+                                      ->world_to_screen_point(target->transform().position());
+        const engine::UiRect hole = at("Camera/layer3/GameGuideUI/Container/Mask/Mian")
+                                        .get_component<engine::UiWidget>()
+                                        ->rect_in(root().transform());
+        const engine::Vec2 centre = root().layout_to_screen((hole.min + hole.max) * 0.5f);
+        const float lift = step.lift * root().scale();
+        EXPECT_NEAR(centre.x, seen.x, 2.0f) << step.target;
+        EXPECT_NEAR(centre.y, seen.y + lift, 2.0f) << step.target;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,
