@@ -99,21 +99,25 @@ void CrowdGrid::visit_neighbours(Slot slot, Visit&& visit) const {
     std::array<Slot, max_cells> at{};
     const std::size_t lists = heads(range, at);
     const float reach = self.radius + m_largest_radius;
-    // A merge of the buckets' lists by serial.
+    // A merge of the buckets' lists by serial, each list's next serial kept at hand (the end of
+    // a list as the largest).
+    constexpr std::uint64_t ended = ~std::uint64_t{0};
+    std::array<std::uint64_t, max_cells> serial_at{};
+    for (std::size_t i = 0; i < lists; ++i) {
+        serial_at[i] = at[i] == no_slot ? ended : m_slots[at[i]].member.serial;
+    }
     for (;;) {
-        std::size_t next = lists;
-        for (std::size_t i = 0; i < lists; ++i) {
-            if (at[i] != no_slot &&
-                (next == lists || m_slots[at[i]].member.serial < m_slots[at[next]].member.serial)) {
-                next = i;
-            }
+        std::size_t next = 0;
+        for (std::size_t i = 1; i < lists; ++i) {
+            next = serial_at[i] < serial_at[next] ? i : next;
         }
-        if (next == lists) {
+        if (lists == 0 || serial_at[next] == ended) {
             return;
         }
         const Slot here = at[next];
         const Entry& e = m_slots[here];
         at[next] = e.next;
+        serial_at[next] = e.next == no_slot ? ended : m_slots[e.next].member.serial;
         if (here == slot || !range.holds(e)) {
             continue;
         }
