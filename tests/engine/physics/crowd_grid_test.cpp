@@ -129,6 +129,8 @@ TEST(CrowdGrid, AVisitThatReturnsFalseMeetsNoMore) {
     EXPECT_EQ(met, (std::vector<std::uint64_t>{2, 3}));
 }
 
+// The wide one (radius 3) stands in the second cell of 2 from the small one; they overlap, and
+// only cells widened to 12 put them within two by two cells of each other.
 TEST(CrowdGrid, AWiderMemberWidensTheCellsAndKeepsEveryNeighbour) {
     CrowdGrid grid;
     const auto small = grid.place(CrowdGrid::no_slot, {nullptr, 1, 0, 0, radius});
