@@ -15,7 +15,6 @@ PhysicsWorld::Impl::Impl() {
     contact_sets.reserve(room);
     events.reserve(room * 2);
     dispatcher.sensed.reserve(room);
-    crowd_away.reserve(room);
     moved.reserve(room * 4);
     to_sync.reserve(room * 4);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

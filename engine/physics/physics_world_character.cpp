@@ -16,34 +16,74 @@ bool blocks(const Entry* e, const SceneObject* self) {
            e->collider->object != self;
 }
 
-// The other controllers that a controller's capsule already overlaps (a crowd, or two spawned
-// on one spot), each with the level direction from it towards the moving one. A sweep that
-// starts inside a shape can only be answered by the penetration solver, and slowly; instead
-// these are left out of the sweep and the motion loses only its part that would go deeper.
-struct CrowdCollector : btDbvt::ICollide {
+// Takes out of the motion its part that goes deeper into each other controller the moving one's
+// capsule already overlaps (a crowd, or two spawned on one spot), in the order they were made,
+// and marks them. A sweep that starts inside a shape can only be answered by the penetration
+// solver, and slowly; instead these are left out of the sweep. Those on the mover's very spot
+// take nothing from the motion: in a pile, hundreds may stand there before the first one in the
+// way, so they are told from the grid's own record and marked after, only if a sweep follows
+// (mark_on_the_spot).
+struct CrowdCheck {
     const ColliderProxy* self = nullptr;
     btVector3 centre;
     std::uint64_t mark = 0;
-    std::vector<PhysicsWorld::Impl::Neighbour>* away = nullptr;
+    btVector3 remaining;
+    bool pressed = false;
 
-    void Process(const btDbvtNode* leaf) override {
-        ColliderProxy& other = *static_cast<ColliderProxy*>(leaf->data);
+    // Less motion than this is none (the sweeps' loop stops there too).
+    static constexpr float still = 1e-12f;
+    // Closer than this on the level, another controller has no direction away from it.
+    static constexpr float on_the_spot = 1e-8f;
+
+    // The level offset from the member's centre to the moving one's.
+    btVector3 level_from(const CrowdMember& member) const {
+        return btVector3(centre.x() - member.x, 0.0f, centre.z() - member.z);
+    }
+
+    // Whether the other controller blocks the moving one and their capsules overlap, the level
+    // offset between them given.
+    bool overlaps(const ColliderProxy& other, const btVector3& level) const {
         if (!blocks(&other.entry, self->object)) {
-            return;
+            return false;
         }
-        const btVector3 at = other.bt.getWorldTransform().getOrigin();
-        btVector3 level = centre - at;
-        level.setY(0.0f);
-        const float gap = std::max(
-            std::fabs(centre.y() - at.y()) - self->half_segment - other.half_segment, 0.0f);
+        const float at_y = other.bt.getWorldTransform().getOrigin().y();
+        const float gap =
+            std::max(std::fabs(centre.y() - at_y) - self->half_segment - other.half_segment, 0.0f);
         const float reach = self->radius + other.radius;
-        if (level.length2() + gap * gap >= reach * reach) {
-            return;
+        return level.length2() + gap * gap < reach * reach;
+    }
+
+    // Whether the motion is left to look further with: once it is all taken away no neighbour
+    // can give it back, and no sweep follows.
+    bool operator()(const CrowdMember& member) {
+        const btVector3 level = level_from(member);
+        const float reach = self->radius + member.radius;
+        if (level.length2() >= reach * reach || level.length2() <= on_the_spot) {
+            return true;
+        }
+        ColliderProxy& other = *static_cast<ColliderProxy*>(member.owner);
+        if (!overlaps(other, level)) {
+            return true;
         }
         other.crowd_mark = mark;
-        if (level.length2() > 1e-8f) {
-            away->push_back({other.collider->serial(), level.normalized()});
+        const btVector3 away = level.normalized();
+        const float into = remaining.dot(away);
+        if (into < 0.0f) {
+            remaining -= away * into;
+            pressed = true;
         }
+        return remaining.length2() > still;
+    }
+
+    void mark_on_the_spot(const CrowdGrid& grid) const {
+        grid.visit_neighbours(self->crowd_slot, [this](const CrowdMember& member) {
+            const btVector3 level = level_from(member);
+            ColliderProxy& other = *static_cast<ColliderProxy*>(member.owner);
+            if (level.length2() <= on_the_spot && overlaps(other, level)) {
+                other.crowd_mark = mark;
+            }
+            return true;
+        });
     }
 };
 
@@ -166,28 +206,18 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     btTransform pose = p->bt.getWorldTransform();
     btVector3 start = pose.getOrigin();
     btVector3 pos = start;
-    btVector3 remaining = to_bt(motion);
-    unsigned flags = collided_none;
-    CrowdCollector crowd;
+    CrowdCheck crowd;
     crowd.self = p;
     crowd.centre = start;
     crowd.mark = ++im.moves;
-    crowd.away = &im.crowd_away;
-    im.crowd_away.clear();
-    btVector3 lo, hi;
-    p->bt.getCollisionShape()->getAabb(pose, lo, hi);
-    im.crowd_tree.collideTV(im.crowd_tree.m_root, btDbvtVolume::FromMM(lo, hi), crowd);
-    // In creation order, whatever order the tree found them in.
-    std::sort(im.crowd_away.begin(), im.crowd_away.end(),
-              [](const auto& a, const auto& b) { return a.serial < b.serial; });
-    for (const auto& neighbour : im.crowd_away) {
-        const float into = remaining.dot(neighbour.away);
-        if (into < 0.0f) {
-            remaining -= neighbour.away * into;
-            flags |= collided_sides;
-        }
+    crowd.remaining = to_bt(motion);
+    im.crowd_grid.visit_neighbours(p->crowd_slot, crowd);
+    btVector3 remaining = crowd.remaining;
+    if (remaining.length2() > CrowdCheck::still) {
+        crowd.mark_on_the_spot(im.crowd_grid);
     }
-    for (int i = 0; i < max_slides && remaining.length2() > 1e-12f; ++i) {
+    unsigned flags = crowd.pressed ? collided_sides : collided_none;
+    for (int i = 0; i < max_slides && remaining.length2() > CrowdCheck::still; ++i) {
         btVector3 target = pos + remaining;
         SweepCollector sweep(pos, target, p, crowd.mark);
         im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),

@@ -102,7 +102,7 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
     if (p.in_broadphase) {
         dynamics.updateSingleAabb(&p.bt);
     }
-    if (p.crowd_leaf) {
+    if (p.crowd_slot != CrowdGrid::no_slot) {
         place_in_crowd(p);
     }
 }
@@ -137,23 +137,15 @@ void PhysicsWorld::Impl::sync_for_query() {
 }
 
 void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
-    btVector3 lo, hi;
-    p.bt.getCollisionShape()->getAabb(p.bt.getWorldTransform(), lo, hi);
-    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    if (p.crowd_leaf) {
-        // Leaves are kept a little larger than their capsule, so that a walk of a few
-        // centimetres a frame moves the leaf only now and then; the check is exact.
-        constexpr float leaf_room = 0.1f;
-        crowd_tree.update(p.crowd_leaf, volume, leaf_room);
-    } else {
-        p.crowd_leaf = crowd_tree.insert(volume, &p);
-    }
+    const btVector3& centre = p.bt.getWorldTransform().getOrigin();
+    p.crowd_slot = crowd_grid.place(p.crowd_slot,
+                                    {&p, p.collider->serial(), centre.x(), centre.z(), p.radius});
 }
 
 void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
-    if (p.crowd_leaf) {
-        crowd_tree.remove(p.crowd_leaf);
-        p.crowd_leaf = nullptr;
+    if (p.crowd_slot != CrowdGrid::no_slot) {
+        crowd_grid.remove(p.crowd_slot);
+        p.crowd_slot = CrowdGrid::no_slot;
     }
     if (p.in_broadphase) {
         dynamics.removeCollisionObject(&p.bt);

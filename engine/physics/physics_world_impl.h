@@ -3,7 +3,6 @@
 // The internals of PhysicsWorld, shared by the source files that build it; nothing outside
 // engine/physics includes this.
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/crowd_grid.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -86,8 +86,8 @@ struct ColliderProxy {
     bool upright = false;
     // Equal to the world's move count while the moving controller overlaps this one.
     std::uint64_t crowd_mark = 0;
-    // A controller's leaf in the tree of controllers (the crowd check), while in the world.
-    btDbvtNode* crowd_leaf = nullptr;
+    // A controller's place in the grid of controllers (the crowd check), while in the world.
+    CrowdGrid::Slot crowd_slot = CrowdGrid::no_slot;
     Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
     std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -430,18 +430,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactSet> contact_sets;
     std::vector<PairEvent> events;
     bool delivering = false;
-    // Character moves made so far (marks the crowd of each) and the directions out of the
-    // crowd of the move under way.
+    // Character moves made so far (marks the crowd of each).
     std::uint64_t moves = 0;
-    struct Neighbour {
-        std::uint64_t serial;
-        btVector3 away;
-    };
-    std::vector<Neighbour> crowd_away;
     // The controllers alone, so that a move's crowd check meets only what it looks for.
-    btDbvt crowd_tree;
+    CrowdGrid crowd_grid;
 
-    // Puts an upright capsule's leaf in the crowd tree, or moves it where its shape now is.
+    // Puts an upright capsule in the crowd grid, or moves it where its shape now is.
     void place_in_crowd(ColliderProxy& p);
 
     Impl();

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// One upright shape in a CrowdGrid: where its centre stands on the level (x, z), how far it
+// reaches across, and the order it was made in.
+struct CrowdMember {
+    void* owner = nullptr;
+    std::uint64_t serial = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+};
+
+// Upright shapes kept by the square cell of the level their centre stands in, each cell's in
+// the order they were made. A crowd check walks the few cells around a member and meets the
+// members there in that order, whatever order they moved in, so that it can stop as soon as it
+// knows its answer: in a pile where each zombie overlaps hundreds of others, the first one in
+// the way already blocks a move. Cells are hashed into a fixed table (its lists sorted by
+// serial, cells that share a bucket told apart by their coordinates); a cell is at least four
+// times the largest radius placed, so that a member's neighbours lie within two by two cells.
+// The members lie side by side in one array, so that a walk through a pile stays in the cache;
+// a removed member's slot is taken by the next one placed, and the array grows only when more
+// are placed at once than ever before.
+class CrowdGrid {
+public:
+    using Slot = std::uint32_t;
+    static constexpr Slot no_slot = ~Slot{0};
+
+    CrowdGrid();
+
+    // Puts the member in the grid (slot no_slot) or moves the one in the slot to the cell its
+    // x and z now stand in; returns its slot. Members are told apart by serial: no two placed
+    // members may share one.
+    Slot place(Slot slot, const CrowdMember& member);
+    void remove(Slot slot);
+    const CrowdMember& member(Slot slot) const { return m_slots[slot].member; }
+
+    // Calls visit(other) for every other member whose centre lies within the member's radius
+    // plus the largest radius placed of the member's centre along x and along z (all that could
+    // overlap it), in the order of their serials, until visit returns false; no_slot meets
+    // none. Visit must not place or remove members.
+    template <class Visit>
+    void visit_neighbours(Slot slot, Visit&& visit) const;
+
+    float cell_size() const { return m_cell; }
+
+private:
+    static constexpr std::size_t bucket_count = 4096;
+    // Two by two as a rule; three by three leaves room for a range whose ends round outwards.
+    static constexpr std::size_t max_cells = 9;
+
+    struct Entry {
+        CrowdMember member;
+        std::int64_t cell_x = 0;
+        std::int64_t cell_z = 0;
+        Slot next = no_slot;
+        Slot prev = no_slot;
+        // no_slot while the slot is free (next then chains the free slots).
+        std::uint32_t bucket = no_slot;
+    };
+
+    struct Range {
+        std::int64_t x0, x1, z0, z1;
+        bool holds(const Entry& e) const {
+            return e.cell_x >= x0 && e.cell_x <= x1 && e.cell_z >= z0 && e.cell_z <= z1;
+        }
+    };
+
+    std::int64_t cell_of(float v) const;
+    static std::uint32_t bucket_of(std::int64_t cell_x, std::int64_t cell_z);
+    void link(Slot slot);
+    void unlink(Slot slot);
+    // Makes the cells wide enough for the radius, placing every member again.
+    void widen(float radius);
+    Range range_around(const CrowdMember& member) const;
+    // The heads of the distinct buckets of the range's cells; returns how many.
+    std::size_t heads(const Range& range, std::array<Slot, max_cells>& out) const;
+
+    std::vector<Slot> m_buckets;
+    std::vector<Entry> m_slots;
+    Slot m_free = no_slot;
+    float m_cell;
+    float m_largest_radius = 0.0f;
+};
+
+template <class Visit>
+void CrowdGrid::visit_neighbours(Slot slot, Visit&& visit) const {
+    if (slot == no_slot) {
+        return;
+    }
+    const CrowdMember& self = m_slots[slot].member;
+    const Range range = range_around(self);
+    std::array<Slot, max_cells> at{};
+    const std::size_t lists = heads(range, at);
+    const float reach = self.radius + m_largest_radius;
+    // A merge of the buckets' lists by serial, each list's next serial kept at hand (the end of
+    // a list as the largest).
+    constexpr std::uint64_t ended = ~std::uint64_t{0};
+    std::array<std::uint64_t, max_cells> serial_at{};
+    for (std::size_t i = 0; i < lists; ++i) {
+        serial_at[i] = at[i] == no_slot ? ended : m_slots[at[i]].member.serial;
+    }
+    for (;;) {
+        std::size_t next = 0;
+        for (std::size_t i = 1; i < lists; ++i) {
+            next = serial_at[i] < serial_at[next] ? i : next;
+        }
+        if (lists == 0 || serial_at[next] == ended) {
+            return;
+        }
+        const Slot here = at[next];
+        const Entry& e = m_slots[here];
+        at[next] = e.next;
+        serial_at[next] = e.next == no_slot ? ended : m_slots[e.next].member.serial;
+        if (here == slot || !range.holds(e)) {
+            continue;
+        }
+        const CrowdMember& other = e.member;
+        if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
+            self.z - other.z < reach && !visit(other)) {
+            return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/physics/crowd_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tests/support/case_name.h"
+
+using engine::CrowdGrid;
+using engine::CrowdMember;
+
+namespace {
+
+constexpr float radius = 0.5f;
+
+struct Spot {
+    float x, z;
+};
+
+// Members of radius 0.5 with serials 1, 2, ... placed in reverse order (so that the lists
+// cannot owe their order to the placing), and what the one at `from` meets, by serial.
+std::vector<std::uint64_t> met_from(CrowdGrid& grid, const std::vector<Spot>& spots, Spot from) {
+    for (std::size_t i = spots.size(); i-- > 0;) {
+        grid.place(CrowdGrid::no_slot, {nullptr, i + 1, spots[i].x, spots[i].z, radius});
+    }
+    const CrowdGrid::Slot self =
+        grid.place(CrowdGrid::no_slot, {nullptr, 1000, from.x, from.z, radius});
+    std::vector<std::uint64_t> met;
+    grid.visit_neighbours(self, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return true;
+    });
+    return met;
+}
+
+// The cells are 2 wide (four times the largest radius); a neighbour is within 1 (the two
+// radii) along x and along z.
+struct NeighbourCase {
+    const char* name;
+    std::vector<Spot> others;
+    Spot from;
+    std::vector<std::uint64_t> met;
+};
+
+class CrowdGridNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(CrowdGridNeighbours, MeetsThoseWithinReachInTheOrderTheyWereMade) {
+    const NeighbourCase& c = GetParam();
+    CrowdGrid grid;
+    EXPECT_EQ(met_from(grid, c.others, c.from), c.met);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrowdGridNeighbours,
+    ::testing::Values(
+        NeighbourCase{"one cell", {{0.5f, 0.5f}, {1.2f, 0.9f}, {0.9f, 1.4f}}, {1, 1}, {1, 2, 3}},
+        NeighbourCase{"across a cell border",
+                      {{1.9f, 0.5f}, {2.1f, 0.5f}, {2.9f, 0.5f}},
+                      {2.05f, 0.5f},
+                      {1, 2, 3}},
+        NeighbourCase{"across a corner of four cells",
+                      {{1.8f, 1.8f}, {2.2f, 1.8f}, {1.8f, 2.2f}, {2.2f, 2.2f}},
+                      {2, 2},
+                      {1, 2, 3, 4}},
+        NeighbourCase{"beyond reach, along either axis or across a border",
+                      {{0, 0}, {1.01f, 0}, {0, -1.01f}, {-1.5f, 0.2f}},
+                      {0, 0},
+                      {1}},
+        NeighbourCase{"below zero and across it",
+                      {{0.3f, 0.3f}, {-2.1f, -0.2f}, {-1.1f, -0.9f}},
+                      {-0.2f, -0.2f},
+                      {1, 3}},
+        NeighbourCase{"on the very spot", {{3, 3}, {3, 3}}, {3, 3}, {1, 2}},
+        // Cells 4096 apart share a bucket of the table; they are told apart.
+        NeighbourCase{"far apart", {{0, 0}, {8192, 0}, {0, 8192}, {-8192, -8192}}, {0, 0}, {1}}),
+    [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
+
+TEST(CrowdGrid, AMemberMovedAcrossACellBorderIsMetWhereItNowStands) {
+    CrowdGrid grid;
+    const auto walker = grid.place(CrowdGrid::no_slot, {nullptr, 1, 1.5f, 0, radius});
+    const auto left = grid.place(CrowdGrid::no_slot, {nullptr, 2, 1.0f, 0, radius});
+    const auto right = grid.place(CrowdGrid::no_slot, {nullptr, 3, 3.4f, 0, radius});
+    auto count = [&](CrowdGrid::Slot from) {
+        int met = 0;
+        grid.visit_neighbours(from, [&](const CrowdMember& other) {
+            met += other.serial == 1 ? 1 : 0;
+            return true;
+        });
+        return met;
+    };
+    EXPECT_EQ(count(left), 1);
+    EXPECT_EQ(count(right), 0);
+    for (float x = 1.6f; x < 3.0f; x += 0.1f) {
+        grid.place(walker, {nullptr, 1, x, 0, radius});
+    }
+    ASSERT_GT(grid.member(walker).x, 2.5f);
+    EXPECT_EQ(count(left), 0);
+    EXPECT_EQ(count(right), 1);
+}
+
+TEST(CrowdGrid, ARemovedMemberIsNotMetAndItsSlotIsTakenAgain) {
+    CrowdGrid grid;
+    const auto self = grid.place(CrowdGrid::no_slot, {nullptr, 1, 0, 0, radius});
+    const auto gone = grid.place(CrowdGrid::no_slot, {nullptr, 2, 0.3f, 0, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 3, 0.6f, 0, radius});
+    grid.remove(gone);
+    std::vector<std::uint64_t> met;
+    grid.visit_neighbours(self, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return true;
+    });
+    EXPECT_EQ(met, (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(grid.place(CrowdGrid::no_slot, {nullptr, 4, 0.2f, 0, radius}), gone);
+}
+
+TEST(CrowdGrid, AVisitThatReturnsFalseMeetsNoMore) {
+    CrowdGrid grid;
+    const auto self = grid.place(CrowdGrid::no_slot, {nullptr, 1, 0, 0, radius});
+    for (std::uint64_t serial = 2; serial <= 4; ++serial) {
+        grid.place(CrowdGrid::no_slot, {nullptr, serial, 0.1f, 0, radius});
+    }
+    std::vector<std::uint64_t> met;
+    grid.visit_neighbours(self, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return met.size() < 2;
+    });
+    EXPECT_EQ(met, (std::vector<std::uint64_t>{2, 3}));
+}
+
+// The wide one (radius 3) stands in the second cell of 2 from the small one; they overlap, and
+// only cells widened to 12 put them within two by two cells of each other.
+TEST(CrowdGrid, AWiderMemberWidensTheCellsAndKeepsEveryNeighbour) {
+    CrowdGrid grid;
+    const auto small = grid.place(CrowdGrid::no_slot, {nullptr, 1, 0, 0, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 2, 1.9f, 0, radius});
+    const auto wide = grid.place(CrowdGrid::no_slot, {nullptr, 3, 3.2f, 0, 3.0f});
+    EXPECT_GE(grid.cell_size(), 12.0f);
+    std::vector<std::uint64_t> met;
+    grid.visit_neighbours(small, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return true;
+    });
+    EXPECT_EQ(met, (std::vector<std::uint64_t>{2, 3}));
+    met.clear();
+    grid.visit_neighbours(wide, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return true;
+    });
+    EXPECT_EQ(met, (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST(CrowdGrid, PositionsThatRanAwayStayInTheBorderCells) {
+    CrowdGrid grid;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto a = grid.place(CrowdGrid::no_slot, {nullptr, 1, nan, 0, radius});
+    const auto b = grid.place(CrowdGrid::no_slot, {nullptr, 2, inf, -inf, radius});
+    const auto c = grid.place(CrowdGrid::no_slot, {nullptr, 3, 1e30f, 1e30f, radius});
+    int met = 0;
+    for (const auto slot : {a, b, c}) {
+        grid.visit_neighbours(slot, [&](const CrowdMember&) { return ++met > 0; });
+    }
+    EXPECT_EQ(met, 0);
+    grid.remove(b);
+    grid.place(c, {nullptr, 3, 0, 0, radius});
+}
+
+}  // namespace
