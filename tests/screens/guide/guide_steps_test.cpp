@@ -163,6 +163,20 @@ TEST_P(GuideStepsTest, AStepOnTheHudClosesAPageOpenedBetweenSteps) {
     EXPECT_TRUE(at("battle_ui").active_self());
 }
 
+// The step on the fence's price keeps in sight what it talks about: its text covers neither
+// the fence's card nor the list's title.
+TEST_P(GuideStepsTest, ThePriceStepsTextLeavesTheCardAndTheListsTitleInSight) {
+    play_step("fort");
+    world.service<engine::UiEventSystem>().click(at(kHole));
+    step(20);
+    ASSERT_TRUE(at("weapon_list").active_self());
+    const engine::UiRect text = on_screen(std::string(kOverlay) + "/Text/back");
+    for (const char* kept :
+         {"weapon_list/background/scroll/Grid/6", "weapon_list/background/slogan/slogan"}) {
+        EXPECT_FALSE(overlap(text, on_screen(kept))) << kept;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, GuideStepsTest,
                          ::testing::Values(ShapeCase{1280, 720}, ShapeCase{960, 720}));
 
