@@ -127,7 +127,7 @@ TEST_P(WindowShapes, TheLessonsFramesOnTheFieldSitOnWhatTheyFrame) {
     ASSERT_FALSE(lesson.error);
     ScenarioPlayer player(std::move(lesson.actions), host);
     const auto play_to = [&](double until) {
-        const double frame = kDt;
+        const double frame = static_cast<double>(kDt);
         for (; played < until; played += frame) {
             host.input().begin_frame();
             player.before_frame(played + frame);
