@@ -126,6 +126,10 @@ void CrowdGrid::mend_runs_before(Slot prev, Slot next) {
     if (next != no_slot && same_spot(m_slots[next], last)) {
         end = m_slots[next].run_end;
     }
+    // A run's members share their run end: one already right is all of them.
+    if (last.run_end == end) {
+        return;
+    }
     for (Slot at = prev; at != no_slot && same_spot(m_slots[at], last); at = m_slots[at].prev) {
         m_slots[at].run_end = end;
     }
