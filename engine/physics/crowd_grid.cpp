@@ -53,7 +53,12 @@ CrowdGrid::Slot CrowdGrid::place(Slot slot, const CrowdMember& member) {
             m_slots.emplace_back();
         }
     } else if (cell_x == m_slots[slot].cell_x && cell_z == m_slots[slot].cell_z) {
-        m_slots[slot].member = member;
+        Entry& e = m_slots[slot];
+        const bool moved = e.member.x != member.x || e.member.z != member.z;
+        e.member = member;
+        if (moved) {
+            mend_runs_at(slot);
+        }
         return slot;
     } else {
         unlink(slot);
@@ -88,6 +93,7 @@ void CrowdGrid::link(Slot slot) {
     if (after != no_slot) {
         m_slots[after].prev = slot;
     }
+    mend_runs_at(slot);
 }
 
 void CrowdGrid::unlink(Slot slot) {
@@ -96,9 +102,37 @@ void CrowdGrid::unlink(Slot slot) {
     if (e.next != no_slot) {
         m_slots[e.next].prev = e.prev;
     }
+    mend_runs_before(e.prev, e.next);
     e.prev = no_slot;
     e.next = no_slot;
     e.bucket = no_slot;
+}
+
+void CrowdGrid::mend_runs_at(Slot slot) {
+    Entry& e = m_slots[slot];
+    e.run_end = e.next;
+    if (e.next != no_slot && same_spot(m_slots[e.next], e)) {
+        e.run_end = m_slots[e.next].run_end;
+    }
+    mend_runs_before(e.prev, slot);
+}
+
+void CrowdGrid::mend_runs_before(Slot prev, Slot next) {
+    if (prev == no_slot) {
+        return;
+    }
+    const Entry& last = m_slots[prev];
+    Slot end = next;
+    if (next != no_slot && same_spot(m_slots[next], last)) {
+        end = m_slots[next].run_end;
+    }
+    // A run's members share their run end: one already right is all of them.
+    if (last.run_end == end) {
+        return;
+    }
+    for (Slot at = prev; at != no_slot && same_spot(m_slots[at], last); at = m_slots[at].prev) {
+        m_slots[at].run_end = end;
+    }
 }
 
 void CrowdGrid::widen(float radius) {

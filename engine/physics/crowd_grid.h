@@ -46,7 +46,17 @@ public:
     // overlap it), in the order of their serials, until visit returns false; no_slot meets
     // none. Visit must not place or remove members.
     template <class Visit>
-    void visit_neighbours(Slot slot, Visit&& visit) const;
+    void visit_neighbours(Slot slot, Visit&& visit) const {
+        walk<false>(slot, visit);
+    }
+
+    // As visit_neighbours, but passes over the members whose centre stands on exactly the
+    // member's own spot (there is no direction apart from them), a run of them next to each
+    // other in a cell's order in one step: zombies spawned onto a standing one stay on its spot.
+    template <class Visit>
+    void visit_neighbours_apart(Slot slot, Visit&& visit) const {
+        walk<true>(slot, visit);
+    }
 
     float cell_size() const { return m_cell; }
 
@@ -61,6 +71,8 @@ private:
         std::int64_t cell_z = 0;
         Slot next = no_slot;
         Slot prev = no_slot;
+        // The first member after this one in its bucket's list that stands on another spot.
+        Slot run_end = no_slot;
         // no_slot while the slot is free (next then chains the free slots).
         std::uint32_t bucket = no_slot;
     };
@@ -76,11 +88,21 @@ private:
     static std::uint32_t bucket_of(std::int64_t cell_x, std::int64_t cell_z);
     void link(Slot slot);
     void unlink(Slot slot);
+    static bool same_spot(const Entry& a, const Entry& b) {
+        return a.member.x == b.member.x && a.member.z == b.member.z;
+    }
+    // Sets the slot's run end from the member after it, then the run ends of the members on
+    // one spot just before it.
+    void mend_runs_at(Slot slot);
+    // Sets the run ends of the members on one spot ending at prev, next following them.
+    void mend_runs_before(Slot prev, Slot next);
     // Makes the cells wide enough for the radius, placing every member again.
     void widen(float radius);
     Range range_around(const CrowdMember& member) const;
     // The heads of the distinct buckets of the range's cells; returns how many.
     std::size_t heads(const Range& range, std::array<Slot, max_cells>& out) const;
+    template <bool apart, class Visit>
+    void walk(Slot slot, Visit& visit) const;
 
     std::vector<Slot> m_buckets;
     std::vector<Entry> m_slots;
@@ -89,8 +111,8 @@ private:
     float m_largest_radius = 0.0f;
 };
 
-template <class Visit>
-void CrowdGrid::visit_neighbours(Slot slot, Visit&& visit) const {
+template <bool apart, class Visit>
+void CrowdGrid::walk(Slot slot, Visit& visit) const {
     if (slot == no_slot) {
         return;
     }
@@ -116,9 +138,10 @@ void CrowdGrid::visit_neighbours(Slot slot, Visit&& visit) const {
         }
         const Slot here = at[next];
         const Entry& e = m_slots[here];
-        at[next] = e.next;
-        serial_at[next] = e.next == no_slot ? ended : m_slots[e.next].member.serial;
-        if (here == slot || !range.holds(e)) {
+        const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
+        at[next] = passed_over ? e.run_end : e.next;
+        serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
+        if (passed_over || here == slot || !range.holds(e)) {
             continue;
         }
         const CrowdMember& other = e.member;

@@ -21,8 +21,9 @@ bool blocks(const Entry* e, const SceneObject* self) {
 // and marks them. A sweep that starts inside a shape can only be answered by the penetration
 // solver, and slowly; instead these are left out of the sweep. Those on the mover's very spot
 // take nothing from the motion: in a pile, hundreds may stand there before the first one in the
-// way, so they are told from the grid's own record and marked after, only if a sweep follows
-// (mark_on_the_spot).
+// way, so the grid passes over those on exactly its spot, each run of them in one step, the
+// others are told from the grid's own record, and all of them are marked after, only if a
+// sweep follows (mark_on_the_spot).
 struct CrowdCheck {
     const ColliderProxy* self = nullptr;
     btVector3 centre;
@@ -211,7 +212,7 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     crowd.centre = start;
     crowd.mark = ++im.moves;
     crowd.remaining = to_bt(motion);
-    im.crowd_grid.visit_neighbours(p->crowd_slot, crowd);
+    im.crowd_grid.visit_neighbours_apart(p->crowd_slot, crowd);
     btVector3 remaining = crowd.remaining;
     if (remaining.length2() > CrowdCheck::still) {
         crowd.mark_on_the_spot(im.crowd_grid);

@@ -167,4 +167,65 @@ TEST(CrowdGrid, PositionsThatRanAwayStayInTheBorderCells) {
     grid.place(c, {nullptr, 3, 0, 0, radius});
 }
 
+std::vector<std::uint64_t> met_apart(const CrowdGrid& grid, CrowdGrid::Slot from) {
+    std::vector<std::uint64_t> met;
+    grid.visit_neighbours_apart(from, [&](const CrowdMember& other) {
+        met.push_back(other.serial);
+        return true;
+    });
+    return met;
+}
+
+TEST(CrowdGrid, AVisitApartPassesOverThoseOnTheVerySpotOnly) {
+    CrowdGrid grid;
+    const auto self = grid.place(CrowdGrid::no_slot, {nullptr, 1, 0.5f, 0.5f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 2, 0.5f, 0.5f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 3, 0.5f, 0.5f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 4, 0.5f, 0.50001f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 5, 0.5f, 0.5f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 6, 2.5f, 0.5f, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 7, 0.5f, 0.5f, radius});
+    EXPECT_EQ(met_apart(grid, self), (std::vector<std::uint64_t>{4}));
+}
+
+// Members walk between a few spots of two cells (so that runs on one spot form, break and form
+// again), and some are taken away and placed again; after every step, what a visit apart meets
+// from each member is what the full visit meets off its spot.
+TEST(CrowdGrid, AVisitApartMeetsWhatTheFullVisitMeetsOffTheSpotWhileMembersMove) {
+    const std::vector<Spot> spots{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.7f, 0.5f}, {1.9f, 0.5f},
+                                  {2.1f, 0.5f}, {2.1f, 0.5f}, {0.5f, 0.5f}};
+    constexpr std::size_t members = 12;
+    CrowdGrid grid;
+    std::vector<CrowdGrid::Slot> slots(members, CrowdGrid::no_slot);
+    std::uint32_t state = 7;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t i = next(members);
+        if (slots[i] != CrowdGrid::no_slot && next(5) == 0) {
+            grid.remove(slots[i]);
+            slots[i] = CrowdGrid::no_slot;
+        } else {
+            const Spot at = spots[next(static_cast<std::uint32_t>(spots.size()))];
+            slots[i] = grid.place(slots[i], {nullptr, i + 1, at.x, at.z, radius});
+        }
+        for (const auto from : slots) {
+            if (from == CrowdGrid::no_slot) {
+                continue;
+            }
+            const CrowdMember& self = grid.member(from);
+            std::vector<std::uint64_t> off_the_spot;
+            grid.visit_neighbours(from, [&](const CrowdMember& other) {
+                if (other.x != self.x || other.z != self.z) {
+                    off_the_spot.push_back(other.serial);
+                }
+                return true;
+            });
+            ASSERT_EQ(met_apart(grid, from), off_the_spot) << "step " << step;
+        }
+    }
+}
+
 }  // namespace
