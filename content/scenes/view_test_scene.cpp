@@ -195,14 +195,8 @@ void monitor(World& world) {
     eye.target_texture = std::make_shared<engine::RenderTexture>(width, height);
 
     SceneObject& feed = world.create_object("MonitorFeed");
-    auto& screen = feed.add_component<engine::Camera>();
-    screen.depth = -1.0f;
-    screen.culling_mask = 0;
-    screen.target_texture = std::make_shared<engine::RenderTexture>(width, height);
-    auto& post = feed.add_component<ui_post_render>();
-    post.m_textrue = eye.target_texture;
-    post.m_mat = std::make_shared<engine::Material>();
-    post.m_mat->set_color({0.55f, 1.0f, 0.6f, 1.0f});
+    add_tinted_feed(feed, eye, {0.55f, 1.0f, 0.6f, 1.0f});
+    const auto& screen = *feed.get_component<engine::Camera>();
 
     SceneObject& panel =
         shape(world, "Monitor", engine::MeshFactory::quad(), {-3.2f, 2.4f, 2.0f}, Color::white());

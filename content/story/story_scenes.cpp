@@ -308,15 +308,9 @@ void watch_monitor(World& world) {
     watch.target_texture = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
 
     SceneObject& glass = world.create_object("watch_screen");
-    auto& screen = glass.add_component<engine::Camera>();
-    screen.depth = -1.0f;
+    ui_post_render& feed = add_tinted_feed(glass, watch, {0.55f, 1.0f, 0.6f, 1});
+    auto& screen = *glass.get_component<engine::Camera>();
     screen.field_of_view = 45.0f;
-    screen.culling_mask = 0;
-    screen.target_texture = std::make_shared<engine::RenderTexture>(kWidth, kHeight);
-    auto& feed = glass.add_component<ui_post_render>();
-    feed.m_textrue = watch.target_texture;
-    feed.m_mat = std::make_shared<engine::Material>();
-    feed.m_mat->set_color({0.55f, 1.0f, 0.6f, 1});
     feed.m_ui_cam = &watch;
 
     const auto cube = engine::MeshFactory::cube();

@@ -7,7 +7,9 @@
 
 namespace engine {
 class Camera;
-}
+class SceneObject;
+struct Color;
+}  // namespace engine
 
 namespace bulwark {
 
@@ -28,5 +30,11 @@ protected:
     void on_start() override;
     void late_update() override;
 };
+
+// A screen's feed: a camera on the object that draws nothing itself, into a texture of the
+// source camera's size, just after the source; and the post render that draws the source's
+// picture into it through a plain material of the tint. A monitor shows the feed's texture.
+ui_post_render& add_tinted_feed(engine::SceneObject& object, const engine::Camera& source,
+                                engine::Color tint);
 
 }  // namespace bulwark
