@@ -78,9 +78,13 @@ void game_over::message(const s_message& message) {
 // then a win) goes with the play, and so does the standstill it put the game in: the next
 // level would start on a stopped clock, its script never getting past loading its scene.
 void game_over::leave_with_the_play() {
-    if (!object().active_self()) {
-        return;
+    if (object().active_self()) {
+        close_and_resume();
     }
+}
+
+// The panel stopped the game when it opened; whatever closes it lets the game run again.
+void game_over::close_and_resume() {
     object().set_active(false);
     world().clock().set_time_scale(1.0f);
 }
@@ -205,15 +209,13 @@ void game_over::restart_level() {
     post_type(msg::restart_game);
     post_type(msg::agen_game);
     post_type(msg::show_battle_ui);
-    object().set_active(false);
-    world().clock().set_time_scale(1.0f);
+    close_and_resume();
 }
 
 void game_over::close_to_menu() {
     post_type(msg::login);
     post_type(msg::restart_game);
-    object().set_active(false);
-    world().clock().set_time_scale(1.0f);
+    close_and_resume();
 }
 
 void game_over::DoubleDia() {

@@ -52,6 +52,7 @@ protected:
 private:
     void show_defeat();
     void leave_with_the_play();
+    void close_and_resume();
     void show_revive_page();
     void show_end_page();
     void restart_level();
