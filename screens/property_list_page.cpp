@@ -88,10 +88,14 @@ void PropertyListPage::on_create() {
     find_if_empty(object(), m_template, kTemplatePath);
     find_if_empty(object(), title, kTitlePath);
     find_if_empty(object(), m_gold, kGoldPath);
-    engine::SceneObject* scroll = object().find_child(kScrollPath);
-    if (auto* view = scroll ? scroll->get_component<engine::UiScrollView>() : nullptr) {
+    if (engine::UiScrollView* view = scroll_view()) {
         view->on_drag_started().push_back({&object(), "onDragStarted"});
     }
+}
+
+engine::UiScrollView* PropertyListPage::scroll_view() const {
+    engine::SceneObject* scroll = object().find_child(kScrollPath);
+    return scroll ? scroll->get_component<engine::UiScrollView>() : nullptr;
 }
 
 void PropertyListPage::on_start() {
@@ -124,8 +128,7 @@ void PropertyListPage::OpenThisPage() {
     if (m_item_grid->transform().child_count() == 0) {
         make_rows(rows);
         // The list was put at its top when the page showed, before it had rows to measure.
-        engine::SceneObject* scroll = object().find_child(kScrollPath);
-        if (auto* view = scroll ? scroll->get_component<engine::UiScrollView>() : nullptr) {
+        if (engine::UiScrollView* view = scroll_view()) {
             view->reset_position();
         }
     }

@@ -9,6 +9,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_label.h"
 
+namespace engine {
+class UiScrollView;
+}
+
 namespace bulwark {
 
 // The page of the character's upgrades, opened by the battle HUD's upgrade button: one row per
@@ -67,6 +71,7 @@ protected:
     void on_destroy() override;
 
 private:
+    engine::UiScrollView* scroll_view() const;
     void make_rows(const std::vector<property_row>& rows);
 };
 
