@@ -5,8 +5,12 @@
 // Each figure is printed beside its target.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/scenario.h"
 #include "app/scenario_player.h"
@@ -118,8 +122,10 @@ BENCHMARK(BM_Battle100Pressing)->Iterations(10 * kFramesPerSecond)->Unit(benchma
 
 // How the frame grows with the crowd: 5 s from when the last zombie is on the field. The
 // target is 1 ms per 100 zombies up to 400; 800 may cost at most 2.2 times what 400 measured
-// in the same run (ratio_to_400), so a flat us_per_zombie shows linear cost.
-double g_frame_ms_at_400 = 0.0;
+// in the same run, so a flat us_per_zombie shows linear cost. Each count is played in three
+// rounds, shuffled among the others, and the table after the run compares their medians: the
+// machine's speed swings between minutes, and one round of each would compare two speeds.
+constexpr int kGrowthRounds = 3;
 void BM_BattleGrowth(benchmark::State& state) {
     const int zombies = static_cast<int>(state.range(0));
     Battle battle(zombies, 0.1f);
@@ -128,11 +134,6 @@ void BM_BattleGrowth(benchmark::State& state) {
     const double ms = time_frames(state, battle, target_ms);
     state.counters["zombies"] = zombies;
     state.counters["us_per_zombie"] = ms * 1000.0 / zombies;
-    if (zombies == 400) {
-        g_frame_ms_at_400 = ms;
-    } else if (zombies > 400 && g_frame_ms_at_400 > 0.0) {
-        state.counters["ratio_to_400"] = ms / g_frame_ms_at_400;
-    }
 }
 BENCHMARK(BM_BattleGrowth)
     ->Arg(25)
@@ -142,6 +143,7 @@ BENCHMARK(BM_BattleGrowth)
     ->Arg(400)
     ->Arg(800)
     ->Iterations(5 * kFramesPerSecond)
+    ->Repetitions(kGrowthRounds)
     ->Unit(benchmark::kMillisecond);
 
 // A shipped level played to its win by the scenario the level tests play (tests/levels): game
@@ -189,6 +191,64 @@ BENCHMARK(BM_LevelWonAgainstRealTime)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Prints the usual table, then the growth table from the medians of the rounds of each count.
+class GrowthTable : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto frame = run.counters.find("frame_ms");
+            if (run.run_name.function_name != "BM_BattleGrowth" ||
+                run.run_type != Run::RT_Iteration || frame == run.counters.end()) {
+                continue;
+            }
+            m_rounds[std::stoi(run.run_name.args)].push_back(frame->second.value);
+        }
+    }
+
+    void summary() const {
+        if (m_rounds.empty()) {
+            return;
+        }
+        std::printf(
+            "\ngrowth, every zombie on the field, medians of the rounds\n"
+            "zombies  rounds  frame_ms  us_per_zombie  target_ms  ratio_to_400\n");
+        const double at_400 = m_rounds.count(400) ? median(m_rounds.at(400)) : 0.0;
+        for (const auto& [zombies, rounds] : m_rounds) {
+            const double ms = median(rounds);
+            const double target = zombies <= 400 ? zombies / 100.0 : 2.2 * at_400;
+            std::printf("%7d  %6zu  %8.3f  %13.2f  %9.2f", zombies, rounds.size(), ms,
+                        ms * 1000.0 / zombies, target);
+            if (zombies > 400 && at_400 > 0.0) {
+                std::printf("  %12.2f", ms / at_400);
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+    }
+
+    std::map<int, std::vector<double>> m_rounds;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Rounds of all cases run shuffled, so that a load change on the machine falls on each
+    // count of zombies alike; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    GrowthTable reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.summary();
+    benchmark::Shutdown();
+    return 0;
+}
