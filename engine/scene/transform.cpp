@@ -1,12 +1,24 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+namespace {
+
+// Whether a new value is the one held to the bit (so -0 against 0 is a change, and a NaN held
+// is no change when it comes again): a set that changes nothing marks nothing moved.
+template <class Value>
+bool same_bits(const Value& a, const Value& b) {
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
+}  // namespace
 
 Transform& Transform::root() {
     Transform* t = this;
@@ -131,16 +143,26 @@ void Transform::set_parent(Transform* parent, KeepWorldPose keep) {
 }
 
 void Transform::set_local_position(Vec3 p) {
+    if (same_bits(p, m_local_position)) {
+        return;
+    }
     m_local_position = p;
     mark_dirty();
 }
 
 void Transform::set_local_rotation(const Quat& q) {
-    m_local_rotation = q.normalized();
+    const Quat n = q.normalized();
+    if (same_bits(n, m_local_rotation)) {
+        return;
+    }
+    m_local_rotation = n;
     mark_dirty();
 }
 
 void Transform::set_local_scale(Vec3 s) {
+    if (same_bits(s, m_local_scale)) {
+        return;
+    }
     m_local_scale = s;
     mark_dirty();
 }

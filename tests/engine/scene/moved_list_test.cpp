@@ -74,3 +74,68 @@ TEST_F(MovedListTest, ATransformDestroyedWhileListedLeavesTheList) {
 }
 
 }  // namespace
+
+// A set that gives a transform the value it holds changes nothing: it neither counts as a
+// change nor lists the transform or its children as moved (a blocked zombie that stays put
+// each frame costs no sync). A value that differs in its bits, -0 for 0 as well, still counts.
+TEST_F(MovedListTest, ASetThatChangesNothingMarksNothing) {
+    struct Case {
+        const char* what;
+        void (*set)(Transform&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same position",
+         [](Transform& t) {
+             t.set_local_position({0, 2, 3});
+         },
+         false},
+        {"same rotation",
+         [](Transform& t) {
+             t.set_local_euler_angles({0, 90, 0});
+         },
+         false},
+        {"same scale",
+         [](Transform& t) {
+             t.set_local_scale({2, 2, 2});
+         },
+         false},
+        {"same world position", [](Transform& t) { t.set_position(t.position()); }, false},
+        {"moved position",
+         [](Transform& t) {
+             t.set_local_position({0, 2, 4});
+         },
+         true},
+        {"turned",
+         [](Transform& t) {
+             t.set_local_euler_angles({0, 91, 0});
+         },
+         true},
+        {"scaled",
+         [](Transform& t) {
+             t.set_local_scale({2, 3, 2});
+         },
+         true},
+        {"minus zero",
+         [](Transform& t) {
+             t.set_local_position({-0.0f, 2, 3});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SceneObject& a = world.create_object("a");
+        SceneObject& child = world.create_object("child", &a);
+        a.transform().set_local_position({0, 2, 3});
+        a.transform().set_local_euler_angles({0, 90, 0});
+        a.transform().set_local_scale({2, 2, 2});
+        child.transform().watch_moves(moved);
+        (void)child.transform().position();
+        moved.clear();
+        const auto seen = a.transform().change_count();
+        c.set(a.transform());
+        EXPECT_EQ(a.transform().change_count() != seen, c.changes) << c.what;
+        EXPECT_EQ(!moved.empty(), c.changes) << c.what;
+        child.transform().unwatch_moves();
+        world.destroy_immediate(a);
+    }
+}
