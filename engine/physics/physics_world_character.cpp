@@ -242,9 +242,14 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
         btVector3 rest = dir * (length - travel);
         remaining = rest - n * rest.dot(n);
     }
+    // A move that ends where it began (a blocked one in a crowd) leaves the collider as the
+    // query's sync left it.
     Transform& t = controller.transform();
+    const std::uint64_t changes = t.change_count();
     t.set_position(t.position() + from_bt(pos - start));
-    im.sync(*p);
+    if (t.change_count() != changes) {
+        im.sync(*p);
+    }
     return static_cast<CollisionFlags>(flags);
 }
 
