@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "battle/units/unit_ex.h"
@@ -194,6 +196,10 @@ BENCHMARK(BM_LevelWonAgainstRealTime)
 // Prints the usual table, then the growth table from the medians of the rounds of each count.
 class GrowthTable : public benchmark::ConsoleReporter {
 public:
+    // Coloured on a terminal only, as the library's own reporter, so that a pipe reads plain
+    // lines.
+    GrowthTable() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
