@@ -148,8 +148,8 @@ void CrowdGrid::widen(float radius) {
     }
 }
 
-CrowdGrid::Range CrowdGrid::range_around(const CrowdMember& member) const {
-    const float reach = member.radius + m_largest_radius;
+CrowdGrid::Range CrowdGrid::range_around(const CrowdMember& member, float extra) const {
+    const float reach = member.radius + m_largest_radius + extra;
     return {cell_of(member.x - reach), cell_of(member.x + reach), cell_of(member.z - reach),
             cell_of(member.z + reach)};
 }

@@ -47,7 +47,7 @@ public:
     // none. Visit must not place or remove members.
     template <class Visit>
     void visit_neighbours(Slot slot, Visit&& visit) const {
-        walk<false>(slot, visit);
+        walk<false>(slot, 0.0f, visit);
     }
 
     // As visit_neighbours, but passes over the members whose centre stands on exactly the
@@ -55,14 +55,28 @@ public:
     // other in a cell's order in one step: zombies spawned onto a standing one stay on its spot.
     template <class Visit>
     void visit_neighbours_apart(Slot slot, Visit&& visit) const {
-        walk<true>(slot, visit);
+        walk<true>(slot, 0.0f, visit);
     }
+
+    // As visit_neighbours (or visit_neighbours_apart, when apart), for a member that may go as
+    // far as extra from its centre before it meets the other: all that could touch it on its
+    // way. The few cells walked hold them only as far as reaches(extra) says.
+    template <class Visit>
+    void visit_along(Slot slot, float extra, bool apart, Visit&& visit) const {
+        if (apart) {
+            walk<true>(slot, extra, visit);
+        } else {
+            walk<false>(slot, extra, visit);
+        }
+    }
+    bool reaches(float extra) const { return extra >= 0.0f && extra <= m_cell * 0.25f; }
 
     float cell_size() const { return m_cell; }
 
 private:
     static constexpr std::size_t bucket_count = 4096;
-    // Two by two as a rule; three by three leaves room for a range whose ends round outwards.
+    // Two by two as a rule; three by three leaves room for a range whose ends round outwards,
+    // and for one widened by a quarter cell (reaches).
     static constexpr std::size_t max_cells = 9;
 
     struct Entry {
@@ -98,11 +112,11 @@ private:
     void mend_runs_before(Slot prev, Slot next);
     // Makes the cells wide enough for the radius, placing every member again.
     void widen(float radius);
-    Range range_around(const CrowdMember& member) const;
+    Range range_around(const CrowdMember& member, float extra) const;
     // The heads of the distinct buckets of the range's cells; returns how many.
     std::size_t heads(const Range& range, std::array<Slot, max_cells>& out) const;
     template <bool apart, class Visit>
-    void walk(Slot slot, Visit& visit) const;
+    void walk(Slot slot, float extra, Visit& visit) const;
 
     std::vector<Slot> m_buckets;
     std::vector<Entry> m_slots;
@@ -112,15 +126,15 @@ private:
 };
 
 template <bool apart, class Visit>
-void CrowdGrid::walk(Slot slot, Visit& visit) const {
+void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
     if (slot == no_slot) {
         return;
     }
     const CrowdMember& self = m_slots[slot].member;
-    const Range range = range_around(self);
+    const Range range = range_around(self, extra);
     std::array<Slot, max_cells> at{};
     const std::size_t lists = heads(range, at);
-    const float reach = self.radius + m_largest_radius;
+    const float reach = self.radius + m_largest_radius + extra;
     // A merge of the buckets' lists by serial, each list's next serial kept at hand (the end of
     // a list as the largest).
     constexpr std::uint64_t ended = ~std::uint64_t{0};

@@ -17,6 +17,7 @@ PhysicsWorld::Impl::Impl() {
     dispatcher.sensed.reserve(room);
     moved.reserve(room * 4);
     to_sync.reserve(room * 4);
+    solids_stack.reserve(room / 4);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dynamics.setForceUpdateAllAabbs(false);
 }

@@ -76,15 +76,23 @@ struct CrowdCheck {
         return remaining.length2() > still;
     }
 
-    void mark_on_the_spot(const CrowdGrid& grid) const {
-        grid.visit_neighbours(self->crowd_slot, [this](const CrowdMember& member) {
+    // Returns whether every one on the spot was marked (none stands clear above or below it),
+    // so that the sweeps may pass over them all.
+    bool mark_on_the_spot(const CrowdGrid& grid) const {
+        bool all = true;
+        grid.visit_neighbours(self->crowd_slot, [this, &all](const CrowdMember& member) {
             const btVector3 level = level_from(member);
             ColliderProxy& other = *static_cast<ColliderProxy*>(member.owner);
-            if (level.length2() <= on_the_spot && overlaps(other, level)) {
-                other.crowd_mark = mark;
+            if (level.length2() <= on_the_spot) {
+                if (overlaps(other, level)) {
+                    other.crowd_mark = mark;
+                } else {
+                    all = false;
+                }
             }
             return true;
         });
+        return all;
     }
 };
 
@@ -194,6 +202,80 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Sweeps the moving controller's capsule from one pose to another against what may block it:
+// the solids (a tree of their own), the bodies and the other controllers (the crowd grid, within
+// extra of where the mover's move began), each asked as Bullet's own sweep asks it. Bullet's
+// sweep walks its whole broad phase, where in a crowd nearly every leaf met is a zombie's reach
+// sphere or one on the mover's spot; it still answers a sweep longer than the grid reaches.
+class ControllerSweep {
+public:
+    ControllerSweep(PhysicsWorld::Impl& im, const ColliderProxy& mover, const btConvexShape& shape)
+        : m_im(im), m_mover(mover), m_shape(shape) {}
+
+    // apart: the mover's spot holds only controllers it is marked to leave out.
+    void run(const btTransform& from, const btTransform& to, float extra, bool apart,
+             SweepCollector& sweep) {
+        if (!m_im.crowd_grid.reaches(extra)) {
+            m_im.dynamics.convexSweepTest(&m_shape, from, to, sweep);
+            return;
+        }
+        m_from = &from;
+        m_to = &to;
+        m_sweep = &sweep;
+        btVector3 lo, hi, to_lo, to_hi;
+        m_shape.getAabb(from, lo, hi);
+        m_shape.getAabb(to, to_lo, to_hi);
+        lo.setMin(to_lo);
+        hi.setMax(to_hi);
+        Solids solids{this};
+        m_im.solids.collideTVNoStackAlloc(m_im.solids.m_root, btDbvtVolume::FromMM(lo, hi),
+                                          m_im.solids_stack, solids);
+        for (const auto& body : m_im.bodies) {
+            const btBroadphaseProxy* handle = body->rigid->getBroadphaseHandle();
+            if (open() && handle &&
+                TestAabbAgainstAabb2(lo, hi, handle->m_aabbMin, handle->m_aabbMax)) {
+                test(*body->rigid);
+            }
+        }
+        if (open()) {
+            m_im.crowd_grid.visit_along(m_mover.crowd_slot, extra, apart,
+                                        [this](const CrowdMember& member) {
+                                            test(static_cast<ColliderProxy*>(member.owner)->bt);
+                                            return open();
+                                        });
+        }
+    }
+
+private:
+    struct Solids : btDbvt::ICollide {
+        ControllerSweep* sweep;
+        explicit Solids(ControllerSweep* s) : sweep(s) {}
+        void Process(const btDbvtNode* leaf) override {
+            if (sweep->open()) {
+                sweep->test(static_cast<ColliderProxy*>(leaf->data)->bt);
+            }
+        }
+    };
+
+    // Once a hit at the very start is found, none can come sooner.
+    bool open() const { return m_sweep->m_closestHitFraction > 0.0f; }
+
+    void test(btCollisionObject& other) {
+        if (m_sweep->needsCollision(other.getBroadphaseHandle())) {
+            btCollisionWorld::objectQuerySingle(&m_shape, *m_from, *m_to, &other,
+                                                other.getCollisionShape(),
+                                                other.getWorldTransform(), *m_sweep, 0.0f);
+        }
+    }
+
+    PhysicsWorld::Impl& m_im;
+    const ColliderProxy& m_mover;
+    const btConvexShape& m_shape;
+    const btTransform* m_from = nullptr;
+    const btTransform* m_to = nullptr;
+    SweepCollector* m_sweep = nullptr;
+};
+
 }  // namespace
 
 CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec3 motion) {
@@ -214,15 +296,18 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     crowd.remaining = to_bt(motion);
     im.crowd_grid.visit_neighbours_apart(p->crowd_slot, crowd);
     btVector3 remaining = crowd.remaining;
+    bool apart = false;
     if (remaining.length2() > CrowdCheck::still) {
-        crowd.mark_on_the_spot(im.crowd_grid);
+        apart = crowd.mark_on_the_spot(im.crowd_grid);
     }
+    ControllerSweep sweeper(im, *p, *shape);
     unsigned flags = crowd.pressed ? collided_sides : collided_none;
     for (int i = 0; i < max_slides && remaining.length2() > CrowdCheck::still; ++i) {
         btVector3 target = pos + remaining;
         SweepCollector sweep(pos, target, p, crowd.mark);
-        im.dynamics.convexSweepTest(shape, btTransform(pose.getBasis(), pos),
-                                    btTransform(pose.getBasis(), target), sweep);
+        const float extra = (pos - start).length() + remaining.length();
+        sweeper.run(btTransform(pose.getBasis(), pos), btTransform(pose.getBasis(), target), extra,
+                    apart, sweep);
         if (!sweep.hasHit()) {
             pos = target;
             break;

@@ -105,6 +105,9 @@ void PhysicsWorld::Impl::sync(ColliderProxy& p) {
     if (p.crowd_slot != CrowdGrid::no_slot) {
         place_in_crowd(p);
     }
+    if (p.solid_leaf) {
+        place_in_solids(p);
+    }
 }
 
 // Only the transforms that moved are read: each one's colliders in the world whose transform
@@ -142,11 +145,30 @@ void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
                                     {&p, p.collider->serial(), centre.x(), centre.z(), p.radius});
 }
 
+void PhysicsWorld::Impl::place_in_solids(ColliderProxy& p) {
+    const btBroadphaseProxy& handle = *p.bt.getBroadphaseHandle();
+    btDbvtVolume bounds = btDbvtVolume::FromMM(handle.m_aabbMin, handle.m_aabbMax);
+    if (!p.solid_leaf) {
+        p.solid_leaf = solids.insert(bounds, &p);
+    } else if (!(p.solid_leaf->volume.Mins() == bounds.Mins() &&
+                 p.solid_leaf->volume.Maxs() == bounds.Maxs())) {
+        solids.update(p.solid_leaf, bounds);
+    }
+}
+
+void PhysicsWorld::Impl::leave_solids(ColliderProxy& p) {
+    if (p.solid_leaf) {
+        solids.remove(p.solid_leaf);
+        p.solid_leaf = nullptr;
+    }
+}
+
 void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
     if (p.crowd_slot != CrowdGrid::no_slot) {
         crowd_grid.remove(p.crowd_slot);
         p.crowd_slot = CrowdGrid::no_slot;
     }
+    leave_solids(p);
     if (p.in_broadphase) {
         dynamics.removeCollisionObject(&p.bt);
         p.in_broadphase = false;
@@ -171,6 +193,8 @@ void PhysicsWorld::Impl::refresh(ColliderProxy& p) {
     dynamics.updateSingleAabb(&p.bt);
     if (p.upright) {
         place_in_crowd(p);
+    } else if (!p.trigger) {
+        place_in_solids(p);
     }
 }
 

@@ -88,6 +88,8 @@ struct ColliderProxy {
     std::uint64_t crowd_mark = 0;
     // A controller's place in the grid of controllers (the crowd check), while in the world.
     CrowdGrid::Slot crowd_slot = CrowdGrid::no_slot;
+    // Its leaf among the solids a controller's sweep meets (Impl::solids), while there.
+    btDbvtNode* solid_leaf = nullptr;
     Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
     std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -437,6 +439,15 @@ struct PhysicsWorld::Impl {
 
     // Puts an upright capsule in the crowd grid, or moves it where its shape now is.
     void place_in_crowd(ColliderProxy& p);
+    // The solid colliders of no body that are not controllers, by their bounds in Bullet's
+    // broad phase: with the bodies and the crowd grid, all that a controller's sweep can meet.
+    // Bullet's own tree holds every trigger and controller besides, and in a crowd those were
+    // nearly all of what a sweep's walk met (the zombies' reach spheres and those on its spot).
+    btDbvt solids;
+    btNodeStack solids_stack;
+    // Puts a collider among the solids, or moves its leaf to its bounds now; takes it out.
+    void place_in_solids(ColliderProxy& p);
+    void leave_solids(ColliderProxy& p);
 
     Impl();
 

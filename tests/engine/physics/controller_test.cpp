@@ -187,3 +187,121 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The walker goes along -x in short steps, as a crowd does each frame, towards what stands with
+// its near face at x -2 (a box, or a controller of radius 0.5 at -2.5), after the obstacle was
+// changed as the case says and a step of the world went by: it stops a skin short of the face
+// (about x -1.5) when the obstacle is in its way, and reaches x -3 when not.
+struct StepCase;
+
+class ControllerStepTest : public ControllerTest, public ::testing::WithParamInterface<StepCase> {
+public:
+    engine::BoxCollider& obstacle(Vec3 at = {-2.5f, 0, 0}) { return box("obstacle", at); }
+    engine::Rigidbody& body(Vec3 at) {
+        auto& rb = obstacle(at).object().add_component<engine::Rigidbody>();
+        rb.set_use_gravity(false);
+        return rb;
+    }
+    CharacterController& other(Vec3 at = {-2.5f, 0, 0}) {
+        return place("other", at).add_component<CharacterController>(0.5f, 2.0f);
+    }
+    void settle() { step_by(fixed_dt); }
+};
+
+struct StepCase {
+    const char* name;
+    void (*make)(ControllerStepTest& test);
+    bool blocks;
+};
+
+TEST_P(ControllerStepTest, ShortMovesMeetWhatStandsInTheWayNow) {
+    const StepCase& c = GetParam();
+    CharacterController& mover = walker();
+    c.make(*this);
+    settle();
+    for (int i = 0; i < 30; ++i) {
+        mover.move({-0.1f, 0, 0});
+    }
+    EXPECT_NEAR(mover.transform().position().x, c.blocks ? -1.5f : -3.0f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, ControllerStepTest,
+    ::testing::Values(StepCase{"a box", [](ControllerStepTest& s) { s.obstacle(); }, true},
+                      StepCase{"a box moved into the way",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle({-2.5f, 0, 20});
+                                   s.settle();
+                                   box.transform().set_position({-2.5f, 0, 0});
+                               },
+                               true},
+                      StepCase{"a box moved out of the way",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle();
+                                   s.settle();
+                                   box.transform().set_position({-2.5f, 0, 20});
+                               },
+                               false},
+                      StepCase{"a box made a trigger",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle();
+                                   s.settle();
+                                   box.set_trigger(true);
+                               },
+                               false},
+                      StepCase{"a box disabled",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle();
+                                   s.settle();
+                                   box.set_enabled(false);
+                               },
+                               false},
+                      StepCase{"a box disabled and enabled again",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle();
+                                   s.settle();
+                                   box.set_enabled(false);
+                                   s.settle();
+                                   box.set_enabled(true);
+                               },
+                               true},
+                      StepCase{"a box of a body",
+                               [](ControllerStepTest& s) {
+                                   s.body({-2.5f, 0, 0});
+                               },
+                               true},
+                      StepCase{"a body moved into the way",
+                               [](ControllerStepTest& s) {
+                                   auto& rb = s.body({-2.5f, 0, 20});
+                                   s.settle();
+                                   rb.transform().set_position({-2.5f, 0, 0});
+                               },
+                               true},
+                      StepCase{"a box that joined a body",
+                               [](ControllerStepTest& s) {
+                                   auto& box = s.obstacle();
+                                   s.settle();
+                                   box.object().add_component<engine::Rigidbody>().set_use_gravity(
+                                       false);
+                               },
+                               true},
+                      StepCase{"a controller", [](ControllerStepTest& s) { s.other(); }, true},
+                      StepCase{"a controller moved into the way",
+                               [](ControllerStepTest& s) {
+                                   auto& other = s.other({-2.5f, 0, 20});
+                                   s.settle();
+                                   other.transform().set_position({-2.5f, 0, 0});
+                               },
+                               true},
+                      StepCase{"a controller disabled",
+                               [](ControllerStepTest& s) {
+                                   auto& other = s.other();
+                                   s.settle();
+                                   other.set_enabled(false);
+                               },
+                               false}),
+    [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
+
+}  // namespace

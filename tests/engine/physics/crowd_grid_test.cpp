@@ -229,3 +229,32 @@ TEST(CrowdGrid, AVisitApartMeetsWhatTheFullVisitMeetsOffTheSpotWhileMembersMove)
 }
 
 }  // namespace
+
+namespace {
+
+// A member on its way meets those within the two radii and the way of it, across the cells
+// that takes, up to a quarter cell (0.5 here); the grid says when it cannot reach so far.
+TEST(CrowdGrid, AVisitAlongMeetsThoseTheWayBringsWithinReach) {
+    CrowdGrid grid;
+    const std::vector<Spot> others = {{1.3f, 0}, {1.45f, 0}, {1.6f, 0}, {0, -1.45f}};
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        grid.place(CrowdGrid::no_slot, {nullptr, i + 1, others[i].x, others[i].z, radius});
+    }
+    const CrowdGrid::Slot self = grid.place(CrowdGrid::no_slot, {nullptr, 1000, 0, 0, radius});
+    const auto met_along = [&](float extra) {
+        std::vector<std::uint64_t> met;
+        grid.visit_along(self, extra, false, [&](const CrowdMember& other) {
+            met.push_back(other.serial);
+            return true;
+        });
+        return met;
+    };
+    EXPECT_EQ(met_along(0.0f), (std::vector<std::uint64_t>{}));
+    EXPECT_EQ(met_along(0.4f), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(met_along(0.5f), (std::vector<std::uint64_t>{1, 2, 4}));
+    EXPECT_TRUE(grid.reaches(0.5f));
+    EXPECT_FALSE(grid.reaches(0.51f));
+    EXPECT_FALSE(grid.reaches(-1.0f));
+}
+
+}  // namespace
