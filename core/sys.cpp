@@ -78,6 +78,9 @@ void sys::on_create() {
     }
     _instance = this;
     timer::use_clock(&world().clock().local_clock());
+    // Room for what a decal's ray meets on its way down (the ground, and in a crowd the reach
+    // spheres of the zombies stood over it), so that a splash grows no list.
+    m_rayhit.reserve(kRayHitRoom);
     find_references();
 }
 

@@ -137,6 +137,7 @@ public:
     std::vector<engine::TexturePtr> m_blood_textures;
     std::vector<engine::TexturePtr> m_crater_textures;
     // Buffer for the decal ray casts.
+    static constexpr std::size_t kRayHitRoom = 64;
     std::vector<engine::RaycastHit> m_rayhit;
     engine::Ref<engine::SceneObject> m_damage_text_root;
     engine::Ref<engine::SceneObject> m_HUD_root;
