@@ -1,6 +1,7 @@
 #include "joint_chains/chain_math.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/math/scalar.h"
 
@@ -12,10 +13,8 @@ using engine::Vec3;
 namespace {
 
 constexpr float snap_part = 0.001f;
-
-float snap(float v) {
-    return std::fabs(v) < snap_part ? 0.0f : v;
-}
+// Directions this close to opposite have no single shortest turn: the engine picks one.
+constexpr float opposite_dot = -0.999999f;
 
 float limit_axis(float e, float b, float lo, float hi) {
     float delta = engine::math::remainder(e - b, 360.0f);
@@ -35,21 +34,33 @@ float limit_axis(float e, float b, float lo, float hi) {
 
 }  // namespace
 
-Vec3 turn_angles(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
+Quat turn_rotation(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
     // Both directions into the frame's axes with one inverse, as inverse_transform_direction.
     const Quat to_local = frame.rotation().inverse();
     const Vec3 from = (to_local * (td - od)).normalized();
     const Vec3 to = (to_local * (md - od)).normalized();
     if (is_zero(from) || is_zero(to)) {
-        return Vec3::zero();
+        return Quat::identity();
     }
-    // Tiny imaginary parts are noise of a near-zero turn; w is left alone, euler_angles()
-    // normalises, so a snapped turn keeps its angle.
-    Quat q = Quat::from_to_rotation(from, to);
-    q.x = snap(q.x);
-    q.y = snap(q.y);
-    q.z = snap(q.z);
-    return q.euler_angles();
+    // Both are unit vectors: (from x to, 1 + from.to) normalised is the turn between them.
+    const float d = Vec3::dot(from, to);
+    const Vec3 c = Vec3::cross(from, to);
+    Quat q = d < opposite_dot ? Quat::from_to_rotation(from, to)
+                              : Quat(c.x, c.y, c.z, 1.0f + d).normalized();
+    // Tiny imaginary parts are noise of a near-zero turn; a snapped turn keeps its w and is
+    // made unit again.
+    bool snapped = false;
+    for (float* part : {&q.x, &q.y, &q.z}) {
+        if (*part != 0.0f && std::fabs(*part) < snap_part) {
+            *part = 0.0f;
+            snapped = true;
+        }
+    }
+    return snapped ? q.normalized() : q;
+}
+
+Vec3 turn_angles(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
+    return turn_rotation(od, md, td, frame).euler_angles();
 }
 
 Quat limit_angles(const Quat& q, const Quat& rest, const AngleLimits& limits) {

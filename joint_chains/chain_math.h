@@ -15,8 +15,12 @@ struct AngleLimits {
     engine::Vec3 mini_range;
 };
 
-// Euler angles (degrees), in the axes of `frame`, of the turn that takes the direction
-// od->td onto od->md. Zero when either direction is zero.
+// The turn, in the axes of `frame`, that takes the direction od->td onto od->md, as a unit
+// quaternion; the identity when either direction is zero.
+engine::Quat turn_rotation(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+                           const engine::Transform& frame);
+
+// The same turn as Euler angles (degrees).
 engine::Vec3 turn_angles(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
                          const engine::Transform& frame);
 

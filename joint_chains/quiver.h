@@ -163,7 +163,7 @@ public:
     engine::Vec3 DeclineSet(engine::Vec3 v, float g, float r) const;
     engine::Vec3 GravitySet(int i, engine::Vec3 d);
     engine::Vec3 ChildPosCalculation(int i, engine::Vec3 s);
-    engine::Quat RootDiminution(engine::Vec3 angles, int i) const;
+    engine::Quat RootDiminution(const engine::Quat& turn, int i) const;
     engine::Vec3 GroupSet(int i, engine::Vec3 d, bool initial);
     void LineEvasiveAction(int i, engine::Vec3 ddv);
     engine::Vec3 LinePosHItTestSet(engine::Vec3 pos1, engine::Vec3 pos2, engine::Vec3 C, float R,
@@ -174,7 +174,8 @@ public:
                                    engine::Vec3 c) const;
     void RotMoveSet(int i, engine::Vec3 T);
     engine::Quat fixingSet(const engine::Quat& q, int i) const;
-    engine::Vec3 PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+    // The turn, in the axes of tra, that takes od->td onto od->md.
+    engine::Quat PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
                            const engine::Transform& tra) const;
     void TwistRestoreSet(int i);
     void MoveAndScaleSet(int i);

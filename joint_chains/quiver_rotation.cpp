@@ -12,8 +12,8 @@ using chain_math::is_zero;
 using engine::Quat;
 using engine::Vec3;
 
-Vec3 Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
-    return chain_math::turn_angles(od, md, td, tra);
+Quat Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
+    return chain_math::turn_rotation(od, md, td, tra);
 }
 
 Quat Quiver::fixingSet(const Quat& q, int i) const {
@@ -36,8 +36,7 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
         return;
     }
     engine::Transform& t = joint(i);
-    const Vec3 angles = PosRotSet(pi, aim, joint_position(i + 1), t);
-    Quat q = t.local_rotation() * Quat::euler(angles);
+    Quat q = t.local_rotation() * PosRotSet(pi, aim, joint_position(i + 1), t);
     if (AddRectify != 0.0f) {
         // At 0 the blend gives q back; skipping it keeps the common pass lean.
         const float along = static_cast<float>(i + 1) * addfd;
