@@ -91,6 +91,17 @@ Vec3 Quiver::joint_position(int k) const {
     return m_joints[k]->position();
 }
 
+// Joint k + 1's world position. A joint hanging right below joint k is placed by joint k's
+// matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
+// uncomputed, which joint k's turn would make stale again.
+Vec3 Quiver::child_position(int k) const {
+    const engine::Transform& child = *m_joints[k + 1];
+    if (child.parent() != m_joints[k]) {
+        return child.position();
+    }
+    return m_joints[k]->transform_point(child.local_position());
+}
+
 bool Quiver::resolve_joints() {
     if (!m_valid) {
         return false;
@@ -262,7 +273,7 @@ void Quiver::solve() {
     }
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n) {
-            TargeLength[i] = Vec3::distance(joint_position(i), joint_position(i + 1));
+            TargeLength[i] = Vec3::distance(joint_position(i), child_position(i));
         }
         EDataSet(i);
         if (twist) {

@@ -26,7 +26,7 @@ void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
         T0 = parent + (pi + ddv - parent).normalized() * TargeLength[i - 1];
     }
     if (i + 1 < n) {
-        T1 = pi + (joint_position(i + 1) + ddv - pi).normalized() * TargeLength[i];
+        T1 = pi + (child_position(i) + ddv - pi).normalized() * TargeLength[i];
     }
     if (!JointCollisionOn) {
         MoveAndScaleSet(i);
@@ -90,7 +90,7 @@ void Quiver::pressure_step(int i, QuiverColliderClass& S, Vec3 C, float R, Vec3 
     float r = 0.0f;
     if (touching) {
         const Vec3 pi = joint_position(i);
-        q = pi + (joint_position(i + 1) - pi).normalized() * h1.y;
+        q = pi + (child_position(i) - pi).normalized() * h1.y;
         a = h1.z + R;
         r = (C - q).magnitude();
     }
@@ -193,7 +193,7 @@ Vec3 Quiver::LineavoidSetTypu0(int j, float depth, Vec3 T, const QuiverColliderC
         return Vec3::zero();
     }
     const Vec3 pj = joint_position(j);
-    const Vec3 v = (joint_position(j + 1) - T) + (c - S.ThisTransform->transform().position());
+    const Vec3 v = (child_position(j) - T) + (c - S.ThisTransform->transform().position());
     const Vec3 p = c + v.normalized() * depth;
     return pj + (p - pj).normalized() * TargeLength[j];
 }
@@ -203,7 +203,7 @@ Vec3 Quiver::LineavoidSetTypu1(int j, float depth, Vec3 T, const QuiverColliderC
     if (JointObj.empty() || j + 1 >= joint_count() || is_zero(c) || !S.ThisTransform) {
         return Vec3::zero();
     }
-    const Vec3 v = (joint_position(j + 1) - T) + (c - S.ThisTransform->transform().position());
+    const Vec3 v = (child_position(j) - T) + (c - S.ThisTransform->transform().position());
     return c + v.normalized() * depth;
 }
 

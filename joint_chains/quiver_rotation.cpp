@@ -36,7 +36,7 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
         return;
     }
     engine::Transform& t = joint(i);
-    Quat q = t.local_rotation() * PosRotSet(pi, aim, joint_position(i + 1), t);
+    Quat q = t.local_rotation() * PosRotSet(pi, aim, child_position(i), t);
     if (AddRectify != 0.0f) {
         // At 0 the blend gives q back; skipping it keeps the common pass lean.
         const float along = static_cast<float>(i + 1) * addfd;
@@ -104,7 +104,7 @@ void Quiver::MoveAndScaleSet(int i) {
                         addfd * static_cast<float>(i);
         float tilt = 0.0f;
         if (i + 1 < n) {
-            tilt = -2.0f * Vec3::dot((joint_position(i + 1) - joint_position(i)).normalized(),
+            tilt = -2.0f * Vec3::dot((child_position(i) - joint_position(i)).normalized(),
                                      Vec3(0.0f, -1.0f, 0.0f));
         }
         const Vec3 k = t.inverse_transform_direction(Vec3(1.0f, 0.0f, 1.0f));

@@ -90,7 +90,7 @@ Vec3 Quiver::CentrifugalSet(int i, Vec3 d) {
     }
     const Vec3 centre = Centroid ? Centroid->transform().position() : chain_root(i).position();
     const Vec3 pi = joint_position(i);
-    const Vec3 child = joint_position(i + 1);
+    const Vec3 child = child_position(i);
     const Vec3 u = ((pi - centre) + (child - pi)).normalized();
     const float m = Centrifugal(i, child, COPos[i + 1]);
     return d + u * m * static_cast<float>(i);
@@ -187,7 +187,7 @@ Vec3 Quiver::ChildPosCalculation(int i, Vec3 s) {
     engine::Transform& t = joint(i);
     const Quat r0 = t.local_rotation();
     const Vec3 lp = joint(i + 1).local_position();
-    const Vec3 p = joint_position(i + 1);
+    const Vec3 p = child_position(i);
     t.set_local_rotation(RootDiminution(PosRotSet(joint_position(i), p + s, p, t), i));
     const Vec3 result = t.transform_point(lp) - p;
     t.set_local_rotation(r0);
@@ -209,7 +209,7 @@ Vec3 Quiver::GroupSet(int i, Vec3 d, bool initial) {
     }
     const Quiver* a_chain = NexToQVData[0].get();
     const Quiver* b_chain = NexToQVData.size() > 1 ? NexToQVData[1].get() : nullptr;
-    const Vec3 pk = joint_position(k);
+    const Vec3 pk = child_position(i);
     Vec3 target;
     if (!a_chain || !b_chain) {
         Vec3 p;
