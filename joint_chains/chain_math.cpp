@@ -13,6 +13,8 @@ using engine::Vec3;
 namespace {
 
 constexpr float snap_part = 0.001f;
+// As for Vec3::normalized: a direction this short or shorter has none.
+constexpr float min_direction_length = 1e-5f;
 // Directions this close to opposite have no single shortest turn: the engine picks one.
 constexpr float opposite_dot = -0.999999f;
 
@@ -35,18 +37,29 @@ float limit_axis(float e, float b, float lo, float hi) {
 }  // namespace
 
 Quat turn_rotation(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
-    // Both directions into the frame's axes with one inverse, as inverse_transform_direction.
-    const Quat to_local = frame.rotation().inverse();
-    const Vec3 from = (to_local * (td - od)).normalized();
-    const Vec3 to = (to_local * (md - od)).normalized();
-    if (is_zero(from) || is_zero(to)) {
+    // Both directions into the frame's axes; the inverse of a unit rotation is its conjugate.
+    const Quat r = frame.rotation();
+    const Quat to_local(-r.x, -r.y, -r.z, r.w);
+    const Vec3 from = to_local * (td - od);
+    const Vec3 to = to_local * (md - od);
+    const float from_length = from.magnitude();
+    const float to_length = to.magnitude();
+    if (from_length <= min_direction_length || to_length <= min_direction_length) {
         return Quat::identity();
     }
-    // Both are unit vectors: (from x to, 1 + from.to) normalised is the turn between them.
+    // (from x to, |from| |to| + from.to) is the turn between them scaled by |from| |to|: made
+    // unit once, it needs neither direction made unit first.
+    const float lengths = from_length * to_length;
     const float d = Vec3::dot(from, to);
-    const Vec3 c = Vec3::cross(from, to);
-    Quat q = d < opposite_dot ? Quat::from_to_rotation(from, to)
-                              : Quat(c.x, c.y, c.z, 1.0f + d).normalized();
+    Quat q;
+    if (d < opposite_dot * lengths) {
+        q = Quat::from_to_rotation(from, to);
+    } else {
+        const Vec3 c = Vec3::cross(from, to);
+        const float w = lengths + d;
+        const float scale = 1.0f / std::sqrt(Vec3::dot(c, c) + w * w);
+        q = Quat(c.x * scale, c.y * scale, c.z * scale, w * scale);
+    }
     // Tiny imaginary parts are noise of a near-zero turn; a snapped turn keeps its w and is
     // made unit again.
     bool snapped = false;

@@ -19,13 +19,16 @@ bool Quiver::has_ik_joint(int i) const {
 void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
     const int n = joint_count();
     const Vec3 pi = joint_position(i);
+    // Without spheres the parent segment's aim point serves nothing, nor does the child
+    // segment's on a joint that is never turned.
+    const bool spheres = JointCollisionOn && !CollList.empty();
     Vec3 T0;
     Vec3 T1;
-    if (i >= 1) {
+    if (i >= 1 && spheres) {
         const Vec3 parent = joint_position(i - 1);
         T0 = parent + (pi + ddv - parent).normalized() * TargeLength[i - 1];
     }
-    if (i + 1 < n) {
+    if (i + 1 < n && (spheres || i >= Oroot)) {
         T1 = pi + (child_position(i) + ddv - pi).normalized() * TargeLength[i];
     }
     if (!JointCollisionOn) {
