@@ -42,8 +42,8 @@ Quat turn_rotation(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
     const Quat to_local(-r.x, -r.y, -r.z, r.w);
     const Vec3 from = to_local * (td - od);
     const Vec3 to = to_local * (md - od);
-    const float from_length = from.magnitude();
-    const float to_length = to.magnitude();
+    const float from_length = std::sqrt(from.sqr_magnitude());
+    const float to_length = std::sqrt(to.sqr_magnitude());
     if (from_length <= min_direction_length || to_length <= min_direction_length) {
         return Quat::identity();
     }

@@ -28,9 +28,10 @@ engine::Vec3 turn_angles(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
 engine::Quat limit_angles(const engine::Quat& q, const engine::Quat& rest,
                           const AngleLimits& limits);
 
-// True when the vector is zero under the engine's approximate equality.
+// True when the vector is zero under the engine's approximate equality (v == zero: a squared
+// length below 1e-10), without the call: the late pass asks it several times per joint.
 inline bool is_zero(engine::Vec3 v) {
-    return v == engine::Vec3::zero();
+    return v.sqr_magnitude() < 1e-10f;
 }
 
 // A component that is not a number becomes 0.

@@ -87,10 +87,6 @@ void Quiver::late_update() {
     }
 }
 
-Vec3 Quiver::joint_position(int k) const {
-    return m_joints[k]->position();
-}
-
 // Joint k + 1's world position. A joint hanging right below joint k is placed by joint k's
 // matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
 // uncomputed, which joint k's turn would make stale again.

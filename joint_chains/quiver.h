@@ -200,7 +200,7 @@ protected:
 private:
     int joint_count() const { return static_cast<int>(JointObj.size()); }
     engine::Transform& joint(int k) const { return *m_joints[k]; }
-    engine::Vec3 joint_position(int k) const;
+    engine::Vec3 joint_position(int k) const { return m_joints[k]->position(); }
     engine::Vec3 child_position(int k) const;
     bool resolve_joints();
     bool ready();

@@ -17,6 +17,9 @@ Quat Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) 
 }
 
 Quat Quiver::fixingSet(const Quat& q, int i) const {
+    if (!FixX && !FixY && !FixZ) {
+        return q;
+    }
     const Quat rest = i < static_cast<int>(OldAng.size()) ? OldAng[i] : Quat::identity();
     return chain_math::limit_angles(q, rest, {FixX, FixY, FixZ, MaxRange, MiniRange});
 }
