@@ -1,7 +1,6 @@
 #include "joint_chains/chain_math.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "engine/math/scalar.h"
 
@@ -63,12 +62,15 @@ Quat turn_rotation(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& frame) {
     // Tiny imaginary parts are noise of a near-zero turn; a snapped turn keeps its w and is
     // made unit again.
     bool snapped = false;
-    for (float* part : {&q.x, &q.y, &q.z}) {
-        if (*part != 0.0f && std::fabs(*part) < snap_part) {
-            *part = 0.0f;
+    const auto snap = [&snapped](float& part) {
+        if (part != 0.0f && std::fabs(part) < snap_part) {
+            part = 0.0f;
             snapped = true;
         }
-    }
+    };
+    snap(q.x);
+    snap(q.y);
+    snap(q.z);
     return snapped ? q.normalized() : q;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/scene/transform.h"
@@ -32,6 +34,13 @@ engine::Quat limit_angles(const engine::Quat& q, const engine::Quat& rest,
 // length below 1e-10), without the call: the late pass asks it several times per joint.
 inline bool is_zero(engine::Vec3 v) {
     return v.sqr_magnitude() < 1e-10f;
+}
+
+// v.normalized() with the same sums, inline: the late pass makes several directions unit per
+// joint. Zero when v is 1e-5 long or shorter.
+inline engine::Vec3 unit(engine::Vec3 v) {
+    const float length = std::sqrt(v.sqr_magnitude());
+    return length <= 1e-5f ? engine::Vec3::zero() : v / length;
 }
 
 // A component that is not a number becomes 0.

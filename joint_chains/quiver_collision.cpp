@@ -29,7 +29,7 @@ void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
         T0 = parent + (pi + ddv - parent).normalized() * TargeLength[i - 1];
     }
     if (i + 1 < n && (spheres || i >= Oroot)) {
-        T1 = pi + (child_position(i) + ddv - pi).normalized() * TargeLength[i];
+        T1 = pi + chain_math::unit(child_position(i) + ddv - pi) * TargeLength[i];
     }
     if (!JointCollisionOn) {
         MoveAndScaleSet(i);

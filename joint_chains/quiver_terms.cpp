@@ -57,10 +57,10 @@ Vec3 Quiver::DelayedSet(Vec3 mvd, Vec3 ovd) const {
 }
 
 Vec3 Quiver::WindSet(int i, Vec3 d) {
-    const Vec3 w = Wind * addfd;
     if (!WindOn || is_zero(Wind)) {
         return d;
     }
+    const Vec3 w = Wind * addfd;
     engine::Random& random = world().random();
     Vec3 r;
     r.x = random.value();
@@ -91,7 +91,7 @@ Vec3 Quiver::CentrifugalSet(int i, Vec3 d) {
     const Vec3 centre = Centroid ? Centroid->transform().position() : chain_root(i).position();
     const Vec3 pi = joint_position(i);
     const Vec3 child = child_position(i);
-    const Vec3 u = ((pi - centre) + (child - pi)).normalized();
+    const Vec3 u = chain_math::unit((pi - centre) + (child - pi));
     const float m = Centrifugal(i, child, COPos[i + 1]);
     return d + u * m * static_cast<float>(i);
 }
