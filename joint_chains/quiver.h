@@ -6,6 +6,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "joint_chains/chain_math.h"
 #include "joint_chains/quiver_collider.h"
 
 namespace bulwark {
@@ -210,6 +211,10 @@ private:
     bool target_position(int k, engine::Vec3& out) const;
     engine::Vec3 avoid(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
                        engine::Vec3 c) const;
+    // Whether the wind and the spring terms add anything; their steps ask, and the pass asks
+    // before calling them.
+    bool wind_blows() const { return WindOn && !chain_math::is_zero(Wind); }
+    bool springs() const { return SpringOn && !chain_math::is_zero(AddSpring); }
     void fit_settings_arrays();
     void check_ik_indices();
     void collision_step(int i, engine::Vec3& T0, engine::Vec3& T1, bool& corrected);

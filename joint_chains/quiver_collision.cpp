@@ -31,18 +31,17 @@ void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
     if (i + 1 < n && (spheres || i >= Oroot)) {
         T1 = pi + chain_math::unit(child_position(i) + ddv - pi) * TargeLength[i];
     }
-    if (!JointCollisionOn) {
-        MoveAndScaleSet(i);
-        RotMoveSet(i, T1);
-        return;
-    }
-    if (!is_zero(HItFD[i])) {
+    if (JointCollisionOn && !is_zero(HItFD[i])) {
         HItFD[i] = Vec3::zero();
         HitGObject = nullptr;
     }
     bool corrected = false;
-    collision_step(i, T0, T1, corrected);
-    MoveAndScaleSet(i);
+    if (spheres) {
+        collision_step(i, T0, T1, corrected);
+    }
+    if (MoveAndScaleOn) {
+        MoveAndScaleSet(i);
+    }
     if (i >= 1 && corrected) {
         RotMoveSet(i - 1, T0);
     }

@@ -37,12 +37,19 @@ void Quiver::EDataSet(int i) {
     }
     const Vec3 p = joint_position(i);
     Vec3 d = DelayedSet(Vec3::zero(), COPos[i] - p);
-    d = WindSet(i, d);
+    // The terms that are off are not called at all: this runs for every joint in every pass.
+    if (wind_blows()) {
+        d = WindSet(i, d);
+    }
     d = CentrifugalSet(i, d);
-    d = SpringSet(i, d);
+    if (springs()) {
+        d = SpringSet(i, d);
+    }
     d = GravitySet(i, d);
     if (is_zero(HItFD[i])) {
-        d = GroupSet(i, d, false);
+        if (GroupOn) {
+            d = GroupSet(i, d, false);
+        }
     } else {
         d = d * (1.0f - CollisionFriction);
     }
@@ -57,7 +64,7 @@ Vec3 Quiver::DelayedSet(Vec3 mvd, Vec3 ovd) const {
 }
 
 Vec3 Quiver::WindSet(int i, Vec3 d) {
-    if (!WindOn || is_zero(Wind)) {
+    if (!wind_blows()) {
         return d;
     }
     const Vec3 w = Wind * addfd;
@@ -118,7 +125,7 @@ Vec3 Quiver::DeclineSet(Vec3 v, float g, float r) const {
 }
 
 Vec3 Quiver::SpringSet(int i, Vec3 d) {
-    if (!SpringOn || is_zero(AddSpring)) {
+    if (!springs()) {
         return d;
     }
     STPos = springVecSet(STPos, moveData, SVPos);
