@@ -95,7 +95,12 @@ Vec3 Quiver::child_position(int k) const {
     if (child.parent() != m_joints[k]) {
         return child.position();
     }
-    return m_joints[k]->transform_point(child.local_position());
+    // multiply_point3x4 with the same sums, inline: each joint's step asks this four times.
+    const float* m = m_joints[k]->local_to_world().m;
+    const Vec3 p = child.local_position();
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
 bool Quiver::resolve_joints() {
