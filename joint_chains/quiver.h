@@ -6,6 +6,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "joint_chains/chain_math.h"
 #include "joint_chains/quiver_collider.h"
 
 namespace bulwark {
@@ -163,7 +164,7 @@ public:
     engine::Vec3 DeclineSet(engine::Vec3 v, float g, float r) const;
     engine::Vec3 GravitySet(int i, engine::Vec3 d);
     engine::Vec3 ChildPosCalculation(int i, engine::Vec3 s);
-    engine::Quat RootDiminution(engine::Vec3 angles, int i) const;
+    engine::Quat RootDiminution(const engine::Quat& turn, int i) const;
     engine::Vec3 GroupSet(int i, engine::Vec3 d, bool initial);
     void LineEvasiveAction(int i, engine::Vec3 ddv);
     engine::Vec3 LinePosHItTestSet(engine::Vec3 pos1, engine::Vec3 pos2, engine::Vec3 C, float R,
@@ -174,7 +175,8 @@ public:
                                    engine::Vec3 c) const;
     void RotMoveSet(int i, engine::Vec3 T);
     engine::Quat fixingSet(const engine::Quat& q, int i) const;
-    engine::Vec3 PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+    // The turn, in the axes of tra, that takes od->td onto od->md.
+    engine::Quat PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
                            const engine::Transform& tra) const;
     void TwistRestoreSet(int i);
     void MoveAndScaleSet(int i);
@@ -199,7 +201,8 @@ protected:
 private:
     int joint_count() const { return static_cast<int>(JointObj.size()); }
     engine::Transform& joint(int k) const { return *m_joints[k]; }
-    engine::Vec3 joint_position(int k) const;
+    engine::Vec3 joint_position(int k) const { return m_joints[k]->position(); }
+    engine::Vec3 child_position(int k) const;
     bool resolve_joints();
     bool ready();
     void find_roots();
@@ -208,6 +211,10 @@ private:
     bool target_position(int k, engine::Vec3& out) const;
     engine::Vec3 avoid(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
                        engine::Vec3 c) const;
+    // Whether the wind and the spring terms add anything; their steps ask, and the pass asks
+    // before calling them.
+    bool wind_blows() const { return WindOn && !chain_math::is_zero(Wind); }
+    bool springs() const { return SpringOn && !chain_math::is_zero(AddSpring); }
     void fit_settings_arrays();
     void check_ik_indices();
     void collision_step(int i, engine::Vec3& T0, engine::Vec3& T1, bool& corrected);

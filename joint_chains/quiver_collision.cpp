@@ -19,27 +19,29 @@ bool Quiver::has_ik_joint(int i) const {
 void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
     const int n = joint_count();
     const Vec3 pi = joint_position(i);
+    // Without spheres the parent segment's aim point serves nothing, nor does the child
+    // segment's on a joint that is never turned.
+    const bool spheres = JointCollisionOn && !CollList.empty();
     Vec3 T0;
     Vec3 T1;
-    if (i >= 1) {
+    if (i >= 1 && spheres) {
         const Vec3 parent = joint_position(i - 1);
         T0 = parent + (pi + ddv - parent).normalized() * TargeLength[i - 1];
     }
-    if (i + 1 < n) {
-        T1 = pi + (joint_position(i + 1) + ddv - pi).normalized() * TargeLength[i];
+    if (i + 1 < n && (spheres || i >= Oroot)) {
+        T1 = pi + chain_math::unit(child_position(i) + ddv - pi) * TargeLength[i];
     }
-    if (!JointCollisionOn) {
-        MoveAndScaleSet(i);
-        RotMoveSet(i, T1);
-        return;
-    }
-    if (!is_zero(HItFD[i])) {
+    if (JointCollisionOn && !is_zero(HItFD[i])) {
         HItFD[i] = Vec3::zero();
         HitGObject = nullptr;
     }
     bool corrected = false;
-    collision_step(i, T0, T1, corrected);
-    MoveAndScaleSet(i);
+    if (spheres) {
+        collision_step(i, T0, T1, corrected);
+    }
+    if (MoveAndScaleOn) {
+        MoveAndScaleSet(i);
+    }
     if (i >= 1 && corrected) {
         RotMoveSet(i - 1, T0);
     }
@@ -90,7 +92,7 @@ void Quiver::pressure_step(int i, QuiverColliderClass& S, Vec3 C, float R, Vec3 
     float r = 0.0f;
     if (touching) {
         const Vec3 pi = joint_position(i);
-        q = pi + (joint_position(i + 1) - pi).normalized() * h1.y;
+        q = pi + (child_position(i) - pi).normalized() * h1.y;
         a = h1.z + R;
         r = (C - q).magnitude();
     }
@@ -193,7 +195,7 @@ Vec3 Quiver::LineavoidSetTypu0(int j, float depth, Vec3 T, const QuiverColliderC
         return Vec3::zero();
     }
     const Vec3 pj = joint_position(j);
-    const Vec3 v = (joint_position(j + 1) - T) + (c - S.ThisTransform->transform().position());
+    const Vec3 v = (child_position(j) - T) + (c - S.ThisTransform->transform().position());
     const Vec3 p = c + v.normalized() * depth;
     return pj + (p - pj).normalized() * TargeLength[j];
 }
@@ -203,7 +205,7 @@ Vec3 Quiver::LineavoidSetTypu1(int j, float depth, Vec3 T, const QuiverColliderC
     if (JointObj.empty() || j + 1 >= joint_count() || is_zero(c) || !S.ThisTransform) {
         return Vec3::zero();
     }
-    const Vec3 v = (joint_position(j + 1) - T) + (c - S.ThisTransform->transform().position());
+    const Vec3 v = (child_position(j) - T) + (c - S.ThisTransform->transform().position());
     return c + v.normalized() * depth;
 }
 

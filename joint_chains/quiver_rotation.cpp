@@ -12,11 +12,14 @@ using chain_math::is_zero;
 using engine::Quat;
 using engine::Vec3;
 
-Vec3 Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
-    return chain_math::turn_angles(od, md, td, tra);
+Quat Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
+    return chain_math::turn_rotation(od, md, td, tra);
 }
 
 Quat Quiver::fixingSet(const Quat& q, int i) const {
+    if (!FixX && !FixY && !FixZ) {
+        return q;
+    }
     const Quat rest = i < static_cast<int>(OldAng.size()) ? OldAng[i] : Quat::identity();
     return chain_math::limit_angles(q, rest, {FixX, FixY, FixZ, MaxRange, MiniRange});
 }
@@ -36,8 +39,7 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
         return;
     }
     engine::Transform& t = joint(i);
-    const Vec3 angles = PosRotSet(pi, aim, joint_position(i + 1), t);
-    Quat q = t.local_rotation() * Quat::euler(angles);
+    Quat q = t.local_rotation() * PosRotSet(pi, aim, child_position(i), t);
     if (AddRectify != 0.0f) {
         // At 0 the blend gives q back; skipping it keeps the common pass lean.
         const float along = static_cast<float>(i + 1) * addfd;
@@ -105,7 +107,7 @@ void Quiver::MoveAndScaleSet(int i) {
                         addfd * static_cast<float>(i);
         float tilt = 0.0f;
         if (i + 1 < n) {
-            tilt = -2.0f * Vec3::dot((joint_position(i + 1) - joint_position(i)).normalized(),
+            tilt = -2.0f * Vec3::dot((child_position(i) - joint_position(i)).normalized(),
                                      Vec3(0.0f, -1.0f, 0.0f));
         }
         const Vec3 k = t.inverse_transform_direction(Vec3(1.0f, 0.0f, 1.0f));

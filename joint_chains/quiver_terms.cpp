@@ -37,12 +37,19 @@ void Quiver::EDataSet(int i) {
     }
     const Vec3 p = joint_position(i);
     Vec3 d = DelayedSet(Vec3::zero(), COPos[i] - p);
-    d = WindSet(i, d);
+    // The terms that are off are not called at all: this runs for every joint in every pass.
+    if (wind_blows()) {
+        d = WindSet(i, d);
+    }
     d = CentrifugalSet(i, d);
-    d = SpringSet(i, d);
+    if (springs()) {
+        d = SpringSet(i, d);
+    }
     d = GravitySet(i, d);
     if (is_zero(HItFD[i])) {
-        d = GroupSet(i, d, false);
+        if (GroupOn) {
+            d = GroupSet(i, d, false);
+        }
     } else {
         d = d * (1.0f - CollisionFriction);
     }
@@ -57,10 +64,10 @@ Vec3 Quiver::DelayedSet(Vec3 mvd, Vec3 ovd) const {
 }
 
 Vec3 Quiver::WindSet(int i, Vec3 d) {
-    const Vec3 w = Wind * addfd;
-    if (!WindOn || is_zero(Wind)) {
+    if (!wind_blows()) {
         return d;
     }
+    const Vec3 w = Wind * addfd;
     engine::Random& random = world().random();
     Vec3 r;
     r.x = random.value();
@@ -90,8 +97,8 @@ Vec3 Quiver::CentrifugalSet(int i, Vec3 d) {
     }
     const Vec3 centre = Centroid ? Centroid->transform().position() : chain_root(i).position();
     const Vec3 pi = joint_position(i);
-    const Vec3 child = joint_position(i + 1);
-    const Vec3 u = ((pi - centre) + (child - pi)).normalized();
+    const Vec3 child = child_position(i);
+    const Vec3 u = chain_math::unit((pi - centre) + (child - pi));
     const float m = Centrifugal(i, child, COPos[i + 1]);
     return d + u * m * static_cast<float>(i);
 }
@@ -118,7 +125,7 @@ Vec3 Quiver::DeclineSet(Vec3 v, float g, float r) const {
 }
 
 Vec3 Quiver::SpringSet(int i, Vec3 d) {
-    if (!SpringOn || is_zero(AddSpring)) {
+    if (!springs()) {
         return d;
     }
     STPos = springVecSet(STPos, moveData, SVPos);
@@ -187,16 +194,15 @@ Vec3 Quiver::ChildPosCalculation(int i, Vec3 s) {
     engine::Transform& t = joint(i);
     const Quat r0 = t.local_rotation();
     const Vec3 lp = joint(i + 1).local_position();
-    const Vec3 p = joint_position(i + 1);
-    const Vec3 angles = PosRotSet(joint_position(i), p + s, p, t);
-    t.set_local_rotation(RootDiminution(angles, i));
+    const Vec3 p = child_position(i);
+    t.set_local_rotation(RootDiminution(PosRotSet(joint_position(i), p + s, p, t), i));
     const Vec3 result = t.transform_point(lp) - p;
     t.set_local_rotation(r0);
     return result;
 }
 
-Quat Quiver::RootDiminution(Vec3 angles, int i) const {
-    const Quat q = fixingSet(joint(i).local_rotation() * Quat::euler(angles), i);
+Quat Quiver::RootDiminution(const Quat& turn, int i) const {
+    const Quat q = fixingSet(joint(i).local_rotation() * turn, i);
     if (i < static_cast<int>(OldAng.size())) {
         return Quat::lerp(OldAng[i], q, AddGravity);
     }
@@ -210,7 +216,7 @@ Vec3 Quiver::GroupSet(int i, Vec3 d, bool initial) {
     }
     const Quiver* a_chain = NexToQVData[0].get();
     const Quiver* b_chain = NexToQVData.size() > 1 ? NexToQVData[1].get() : nullptr;
-    const Vec3 pk = joint_position(k);
+    const Vec3 pk = child_position(i);
     Vec3 target;
     if (!a_chain || !b_chain) {
         Vec3 p;

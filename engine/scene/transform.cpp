@@ -223,22 +223,8 @@ void Transform::recompute() const {
     m_dirty = false;
 }
 
-const Mat4& Transform::local_to_world() const {
-    recompute();
-    return m_local_to_world;
-}
-
-Vec3 Transform::position() const {
-    return local_to_world().position();
-}
-
 void Transform::set_position(Vec3 p) {
     set_local_position(m_parent ? m_parent->inverse_transform_point(p) : p);
-}
-
-Quat Transform::rotation() const {
-    recompute();
-    return m_world_rotation;
 }
 
 void Transform::set_rotation(const Quat& q) {

@@ -55,9 +55,14 @@ public:
     void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::euler(e)); }
 
     // World pose.
-    Vec3 position() const;
+    Vec3 position() const { return local_to_world().position(); }
     void set_position(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (m_dirty) {
+            recompute();
+        }
+        return m_world_rotation;
+    }
     void set_rotation(const Quat& q);
     Vec3 euler_angles() const { return rotation().euler_angles(); }
     void set_euler_angles(Vec3 e) { set_rotation(Quat::euler(e)); }
@@ -70,7 +75,13 @@ public:
     // Turns the object so that its forward axis points along the direction.
     void set_forward(Vec3 direction) { set_rotation(Quat::look_rotation(direction)); }
 
-    const Mat4& local_to_world() const;
+    // A clean transform answers from its cache; passes that read many poses call these often.
+    const Mat4& local_to_world() const {
+        if (m_dirty) {
+            recompute();
+        }
+        return m_local_to_world;
+    }
     Mat4 world_to_local() const { return local_to_world().inverse(); }
 
     // Points use the full transform; directions the rotation only; vectors rotation and scale.
