@@ -164,7 +164,7 @@ public:
     engine::Vec3 DeclineSet(engine::Vec3 v, float g, float r) const;
     engine::Vec3 GravitySet(int i, engine::Vec3 d);
     engine::Vec3 ChildPosCalculation(int i, engine::Vec3 s);
-    engine::Quat RootDiminution(const engine::Quat& turn, int i) const;
+    engine::Quat RootDiminution(engine::Vec3 angles, int i) const;
     engine::Vec3 GroupSet(int i, engine::Vec3 d, bool initial);
     void LineEvasiveAction(int i, engine::Vec3 ddv);
     engine::Vec3 LinePosHItTestSet(engine::Vec3 pos1, engine::Vec3 pos2, engine::Vec3 C, float R,
@@ -175,8 +175,8 @@ public:
                                    engine::Vec3 c) const;
     void RotMoveSet(int i, engine::Vec3 T);
     engine::Quat fixingSet(const engine::Quat& q, int i) const;
-    // The turn, in the axes of tra, that takes od->td onto od->md.
-    engine::Quat PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+    // Euler angles (degrees) of the turn, in the axes of tra, that takes od->td onto od->md.
+    engine::Vec3 PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
                            const engine::Transform& tra) const;
     void TwistRestoreSet(int i);
     void MoveAndScaleSet(int i);
@@ -214,6 +214,9 @@ private:
     // Whether the wind and the spring terms add anything; their steps ask, and the pass asks
     // before calling them.
     bool wind_blows() const { return WindOn && !chain_math::is_zero(Wind); }
+    // RootDiminution of the turn itself: the pass takes the turn as a quaternion, so that it
+    // makes no round trip through Euler angles per joint.
+    engine::Quat diminished(const engine::Quat& turn, int i) const;
     bool springs() const { return SpringOn && !chain_math::is_zero(AddSpring); }
     void fit_settings_arrays();
     void check_ik_indices();

@@ -12,8 +12,8 @@ using chain_math::is_zero;
 using engine::Quat;
 using engine::Vec3;
 
-Quat Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
-    return chain_math::turn_rotation(od, md, td, tra);
+Vec3 Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) const {
+    return chain_math::turn_angles(od, md, td, tra);
 }
 
 Quat Quiver::fixingSet(const Quat& q, int i) const {
@@ -39,7 +39,7 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
         return;
     }
     engine::Transform& t = joint(i);
-    Quat q = t.local_rotation() * PosRotSet(pi, aim, child_position(i), t);
+    Quat q = t.local_rotation() * chain_math::turn_rotation(pi, aim, child_position(i), t);
     if (AddRectify != 0.0f) {
         // At 0 the blend gives q back; skipping it keeps the common pass lean.
         const float along = static_cast<float>(i + 1) * addfd;

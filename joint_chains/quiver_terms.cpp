@@ -195,13 +195,17 @@ Vec3 Quiver::ChildPosCalculation(int i, Vec3 s) {
     const Quat r0 = t.local_rotation();
     const Vec3 lp = joint(i + 1).local_position();
     const Vec3 p = child_position(i);
-    t.set_local_rotation(RootDiminution(PosRotSet(joint_position(i), p + s, p, t), i));
+    t.set_local_rotation(diminished(chain_math::turn_rotation(joint_position(i), p + s, p, t), i));
     const Vec3 result = t.transform_point(lp) - p;
     t.set_local_rotation(r0);
     return result;
 }
 
-Quat Quiver::RootDiminution(const Quat& turn, int i) const {
+Quat Quiver::RootDiminution(Vec3 angles, int i) const {
+    return diminished(Quat::euler(angles), i);
+}
+
+Quat Quiver::diminished(const Quat& turn, int i) const {
     const Quat q = fixingSet(joint(i).local_rotation() * turn, i);
     if (i < static_cast<int>(OldAng.size())) {
         return Quat::lerp(OldAng[i], q, AddGravity);
