@@ -85,6 +85,23 @@ TEST_F(HierarchyTest, WorldPoseFollowsEveryWriteToAnAncestor) {
     EXPECT_EQ(child.transform().forward(), Vec3(1, 0, 0));
 }
 
+TEST_F(HierarchyTest, PointsIntoAnObjectsSpaceFollowEveryWriteToItOrAnAncestor) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    SceneObject& grandchild = world.create_object("g", &child);
+    child.transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(child.transform().inverse_transform_point({0, 0, 3}), Vec3(0, 0, 2));
+    parent.transform().set_position({5, 0, 0});
+    EXPECT_EQ(child.transform().inverse_transform_point({0, 0, 3}), Vec3(-5, 0, 2));
+    child.transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(child.transform().inverse_transform_point({5, 0, 3}), Vec3(0, 0, 1));
+    // A quarter turn about up takes forward to right.
+    parent.transform().set_rotation(Quat::euler(0, 90, 0));
+    grandchild.transform().set_position({7, 0, 0});
+    EXPECT_EQ(grandchild.transform().local_position(), Vec3(0, 0, 0.5f));
+    EXPECT_EQ(grandchild.transform().position(), Vec3(7, 0, 0));
+}
+
 TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseUnlessAskedOtherwise) {
     SceneObject& a = world.create_object("a");
     SceneObject& b = world.create_object("b");
