@@ -136,12 +136,7 @@ unsigned PhysicsWorld::Impl::stay_hook(const TouchingPair& pair) {
 }
 
 bool PhysicsWorld::Impl::answers_stay(const ColliderProxy& side, unsigned hook) {
-    if (!side.object) {
-        return false;
-    }
-    const auto& components = side.object->components();
-    return std::any_of(components.begin(), components.end(),
-                       [hook](const auto& c) { return (c->passes() & hook) != 0; });
+    return side.object && (side.object->component_passes() & hook) != 0;
 }
 
 void PhysicsWorld::Impl::deliver_side(Phase phase, const TouchingPair& pair, bool for_a,

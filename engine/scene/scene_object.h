@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The pass bits (PassBits) of every component it has: the physics world asks every step
+    // whether anyone on a touching object answers a stay.
+    unsigned component_passes() const { return m_component_passes; }
+    // Moves whenever a component is added or removed, for lookups that keep what they found.
+    std::uint64_t component_version() const { return m_component_version; }
 
     // Polymorphic lookups: a class finds components of its subclasses too.
     template <class T>
@@ -96,6 +102,7 @@ private:
     friend class Transform;
 
     void attach(std::unique_ptr<Component> component);
+    void erase_component(const Component& component);
     template <class T, class F>
     bool walk(IncludeInactive inactive, F&& visit) const;
 
@@ -112,6 +119,8 @@ private:
     std::size_t m_slot = 0;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
+    unsigned m_component_passes = 0;
+    std::uint64_t m_component_version = 0;
 };
 
 }  // namespace engine

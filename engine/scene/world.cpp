@@ -382,7 +382,7 @@ void World::complete_destruction() {
     for (Component* c : std::exchange(m_dead_components, {})) {
         SceneObject& o = c->object();
         if (!o.m_dead_hooks_done) {
-            std::erase_if(o.m_components, [c](const auto& owned) { return owned.get() == c; });
+            o.erase_component(*c);
         }
     }
     for (SceneObject* o : std::exchange(m_dead_objects, {})) {
