@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/method_table.h"
@@ -129,10 +131,23 @@ private:
 
 namespace engine {
 
+namespace detail {
+// The component as a T, or null. A final component class is met only as itself, so its type is
+// compared once instead of searched for among every base of the component's class.
+template <class T>
+T* component_as(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::get_component() const {
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             return t;
         }
     }
@@ -143,7 +158,7 @@ template <class T>
 std::vector<T*> SceneObject::get_components() const {
     std::vector<T*> out;
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             out.push_back(t);
         }
     }
@@ -154,7 +169,7 @@ template <class T, std::size_t N>
 std::size_t SceneObject::get_components(std::array<T*, N>& out) const {
     std::size_t count = 0;
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             if (count < N) {
                 out[count] = t;
             }
@@ -180,7 +195,7 @@ bool SceneObject::walk(IncludeInactive inactive, F&& visit) const {
         return true;
     }
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             if (!visit(t)) {
                 return false;
             }

@@ -15,6 +15,9 @@ struct Base : engine::Component {
 struct Derived : Base {
     BULWARK_COMPONENT(Derived)
 };
+struct Leaf final : Derived {
+    BULWARK_COMPONENT(Leaf)
+};
 
 class HierarchyTest : public WorldTest {};
 
@@ -51,6 +54,24 @@ TEST_F(HierarchyTest, ComponentLookupIsPolymorphicOnObjectParentAndSubtree) {
     left.set_active(false);
     EXPECT_EQ(root.get_components_in_children<Base>(), (std::vector<Base*>{&own, &b_right}));
     EXPECT_EQ(root.get_components_in_children<Base>(engine::IncludeInactive::yes).size(), 3u);
+}
+
+// A final class is looked up by its own type: it is found as itself and as its bases, and
+// neither a base nor a sibling class passes for it.
+TEST_F(HierarchyTest, ComponentLookupOfAFinalClassFindsOnlyThatClass) {
+    SceneObject& root = world.create_object("root");
+    SceneObject& child = world.create_object("child", &root);
+    root.add_component<Derived>();
+    child.add_component<Base>();
+    EXPECT_EQ(root.get_component<Leaf>(), nullptr);
+    EXPECT_EQ(root.get_component_in_children<Leaf>(), nullptr);
+    Leaf& leaf = child.add_component<Leaf>();
+    EXPECT_EQ(child.get_component<Leaf>(), &leaf);
+    EXPECT_EQ(child.get_component_in_parent<Leaf>(), &leaf);
+    EXPECT_EQ(root.get_component_in_children<Leaf>(), &leaf);
+    EXPECT_EQ(child.get_components<Derived>(), (std::vector<Derived*>{&leaf}));
+    world.destroy(leaf);
+    EXPECT_EQ(child.get_component<Leaf>(), nullptr);
 }
 
 TEST_F(HierarchyTest, FindsByNamePathAndTag) {
