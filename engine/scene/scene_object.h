@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -132,15 +132,33 @@ private:
 namespace engine {
 
 namespace detail {
-// The component as a T, or null. A final component class is met only as itself, so its type is
-// compared once instead of searched for among every base of the component's class.
+// Where a component of a given class holds a T, if it does: the same for every component of
+// that class.
+struct CastSeen {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+};
+
+// The component as a T, or null. The cast searches the bases of the component's class and
+// compares their names, and lookups in play ask it of the same few classes every frame; so
+// what it answered is kept for the last classes seen (a few slots for each T), and the search
+// runs again only for a class whose slot another class took.
 template <class T>
 T* component_as(Component* c) {
-    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    } else {
-        return dynamic_cast<T*>(c);
+    constexpr int slot_bits = 4;
+    static thread_local std::array<CastSeen, 1u << slot_bits> seen;
+    const std::type_info* type = &typeid(*c);
+    // Spreads the addresses of the classes' records, which lie close together, over the slots.
+    const std::uint64_t spread = reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull;
+    CastSeen& slot = seen[spread >> (64 - slot_bits)];
+    char* const base = reinterpret_cast<char*>(c);
+    if (slot.type != type) {
+        T* found = dynamic_cast<T*>(c);
+        slot = {type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr};
+        return found;
     }
+    return slot.is ? reinterpret_cast<T*>(base + slot.offset) : nullptr;
 }
 }  // namespace detail
 

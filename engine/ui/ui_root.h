@@ -15,7 +15,7 @@ enum class UiFit {
 // themselves in layout units, in the root's local space, with (0, 0) at the screen's centre
 // and y up. The root scales that space to the world's Screen (a service; 1280 x 720 when
 // absent).
-class UiRoot final : public Component {
+class UiRoot : public Component {
     BULWARK_COMPONENT(UiRoot)
 public:
     Vec2 layout_size() const { return m_layout_size; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/support/world_fixture.h"
 
 using bulwark::testing::WorldTest;
@@ -11,15 +14,31 @@ namespace {
 
 struct Base : engine::Component {
     BULWARK_COMPONENT(Base)
+    virtual int number() const { return -1; }
 };
 struct Derived : Base {
     BULWARK_COMPONENT(Derived)
 };
-struct Leaf final : Derived {
-    BULWARK_COMPONENT(Leaf)
+// An interface of no component's, put first so that a class with it holds its Base further in.
+struct Mixin {
+    virtual ~Mixin() = default;
+};
+struct Mixed : Mixin, Base {
+    BULWARK_COMPONENT(Mixed)
+};
+template <int N>
+struct Numbered : Base {
+    BULWARK_COMPONENT(Numbered)
+    int number() const override { return N; }
 };
 
 class HierarchyTest : public WorldTest {};
+
+template <class Kind>
+Kind& on_new_object(engine::World& world, std::vector<SceneObject*>& objects) {
+    objects.push_back(&world.create_object("o"));
+    return objects.back()->add_component<Kind>();
+}
 
 TEST_F(HierarchyTest, ActiveInHierarchyNeedsEveryAncestorActive) {
     SceneObject& a = world.create_object("a");
@@ -56,22 +75,31 @@ TEST_F(HierarchyTest, ComponentLookupIsPolymorphicOnObjectParentAndSubtree) {
     EXPECT_EQ(root.get_components_in_children<Base>(engine::IncludeInactive::yes).size(), 3u);
 }
 
-// A final class is looked up by its own type: it is found as itself and as its bases, and
-// neither a base nor a sibling class passes for it.
-TEST_F(HierarchyTest, ComponentLookupOfAFinalClassFindsOnlyThatClass) {
-    SceneObject& root = world.create_object("root");
-    SceneObject& child = world.create_object("child", &root);
-    root.add_component<Derived>();
-    child.add_component<Base>();
-    EXPECT_EQ(root.get_component<Leaf>(), nullptr);
-    EXPECT_EQ(root.get_component_in_children<Leaf>(), nullptr);
-    Leaf& leaf = child.add_component<Leaf>();
-    EXPECT_EQ(child.get_component<Leaf>(), &leaf);
-    EXPECT_EQ(child.get_component_in_parent<Leaf>(), &leaf);
-    EXPECT_EQ(root.get_component_in_children<Leaf>(), &leaf);
-    EXPECT_EQ(child.get_components<Derived>(), (std::vector<Derived*>{&leaf}));
-    world.destroy(leaf);
-    EXPECT_EQ(child.get_component<Leaf>(), nullptr);
+// Lookups keep what a class answered: each class keeps its own answer, also when more
+// classes are asked about than the lookup keeps (so that they take each other's places), and
+// a class that holds the asked one away from its start gives the right address.
+TEST_F(HierarchyTest, ComponentLookupAnswersEachClassOnItsOwnWhateverWasAskedBefore) {
+    std::vector<SceneObject*> objects;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (on_new_object<Numbered<N>>(world, objects), ...);
+    }
+    (std::make_integer_sequence<int, 20>{});
+    on_new_object<Derived>(world, objects);
+    Mixed& mixed = on_new_object<Mixed>(world, objects);
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i + 2 < objects.size(); ++i) {
+            Base* numbered = objects[i]->get_component<Base>();
+            ASSERT_NE(numbered, nullptr);
+            EXPECT_EQ(numbered->number(), static_cast<int>(i));
+            EXPECT_EQ(objects[i]->get_component<Derived>(), nullptr);
+            EXPECT_EQ(objects[i]->get_component<Mixin>(), nullptr);
+        }
+        EXPECT_NE(objects[20]->get_component<Derived>(), nullptr);
+        EXPECT_EQ(objects[20]->get_component<Mixin>(), nullptr);
+        EXPECT_EQ(objects[21]->get_component<Mixin>(), static_cast<Mixin*>(&mixed));
+        EXPECT_EQ(objects[21]->get_component<Base>(), static_cast<Base*>(&mixed));
+        EXPECT_EQ(objects[21]->get_component<Derived>(), nullptr);
+    }
 }
 
 TEST_F(HierarchyTest, FindsByNamePathAndTag) {
