@@ -441,7 +441,24 @@ void Animator::advance(float dt) {
     run_look_at_pass();
 }
 
+bool Animator::has_look_at_handlers() {
+    // The search is a cross cast over every component, and most objects have no handler: it
+    // runs again only when the object's components change.
+    const std::uint64_t version = object().component_version();
+    if (version != m_handlers_version) {
+        m_handlers_version = version;
+        const auto& components = object().components();
+        m_has_handlers = std::any_of(components.begin(), components.end(), [](const auto& c) {
+            return dynamic_cast<AnimatorLookAtHandler*>(c.get()) != nullptr;
+        });
+    }
+    return m_has_handlers;
+}
+
 void Animator::run_look_at_pass() {
+    if (!has_look_at_handlers()) {
+        return;
+    }
     std::vector<Ref<Component>> handlers;
     for (const auto& c : object().components()) {
         if (dynamic_cast<AnimatorLookAtHandler*>(c.get())) {

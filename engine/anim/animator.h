@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -131,6 +132,7 @@ private:
     };
 
     void bind_behaviours();
+    bool has_look_at_handlers();
     void run_look_at_pass();
     void reset();
     enum class Kind { number, boolean, trigger };
@@ -163,6 +165,8 @@ private:
     std::vector<std::pair<int, AnimatorStateInfo>> m_exits_due;
     std::vector<std::pair<int, AnimatorStateInfo>> m_exits_running;
     LookAtRequest m_look_at;
+    std::uint64_t m_handlers_version = ~std::uint64_t{0};
+    bool m_has_handlers = false;
     mutable std::vector<std::string> m_reported;
 };
 

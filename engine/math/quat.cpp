@@ -75,6 +75,13 @@ Quat negated(const Quat& q) {
     return {-q.x, -q.y, -q.z, -q.w};
 }
 
+// angle_axis about an axis of length one, which needs no normalising.
+Quat about_unit_axis(float angle, Vec3 axis) {
+    const float half = angle * math::deg2rad * 0.5f;
+    const float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
 }  // namespace
 
 bool Quat::operator==(const Quat& o) const {
@@ -132,8 +139,8 @@ float Quat::dot(const Quat& a, const Quat& b) {
 }
 
 Quat Quat::euler(float x, float y, float z) {
-    return angle_axis(y, Vec3::up()) * angle_axis(x, Vec3::right()) *
-           angle_axis(z, Vec3::forward());
+    return about_unit_axis(y, Vec3::up()) * about_unit_axis(x, Vec3::right()) *
+           about_unit_axis(z, Vec3::forward());
 }
 
 Quat Quat::angle_axis(float angle, Vec3 axis) {
@@ -141,9 +148,7 @@ Quat Quat::angle_axis(float angle, Vec3 axis) {
     if (n == Vec3::zero()) {
         return identity();
     }
-    const float half = angle * math::deg2rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return about_unit_axis(angle, n);
 }
 
 Quat Quat::from_to_rotation(Vec3 from, Vec3 to) {

@@ -11,9 +11,14 @@ void PhysicsWorld::Impl::collect_touching() {
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // A crowd keeps many manifolds of pairs whose boxes overlap and shapes do not: those are
+        // passed over before their objects are read.
+        if (m->getNumContacts() == 0) {
+            continue;
+        }
         const Entry* e0 = entry_of(m->getBody0());
         const Entry* e1 = entry_of(m->getBody1());
-        if (!e0 || !e1 || m->getNumContacts() == 0) {
+        if (!e0 || !e1) {
             continue;
         }
         // A body's manifold is one of a child's (a part's): its points name the child.
@@ -136,12 +141,7 @@ unsigned PhysicsWorld::Impl::stay_hook(const TouchingPair& pair) {
 }
 
 bool PhysicsWorld::Impl::answers_stay(const ColliderProxy& side, unsigned hook) {
-    if (!side.object) {
-        return false;
-    }
-    const auto& components = side.object->components();
-    return std::any_of(components.begin(), components.end(),
-                       [hook](const auto& c) { return (c->passes() & hook) != 0; });
+    return side.object && (side.object->component_passes() & hook) != 0;
 }
 
 void PhysicsWorld::Impl::deliver_side(Phase phase, const TouchingPair& pair, bool for_a,

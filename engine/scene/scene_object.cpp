@@ -44,9 +44,20 @@ SceneObject& SceneObject::create_child(std::string name) {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_object = this;
+    m_component_passes |= c.passes();
+    ++m_component_version;
     m_components.push_back(std::move(component));
     if (!is_prototype()) {
         m_world.register_component(c);
+    }
+}
+
+void SceneObject::erase_component(const Component& component) {
+    std::erase_if(m_components, [&](const auto& owned) { return owned.get() == &component; });
+    ++m_component_version;
+    m_component_passes = 0;
+    for (const auto& c : m_components) {
+        m_component_passes |= c->passes();
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/method_table.h"
@@ -68,6 +71,11 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The pass bits (PassBits) of every component it has: the physics world asks every step
+    // whether anyone on a touching object answers a stay.
+    unsigned component_passes() const { return m_component_passes; }
+    // Moves whenever a component is added or removed, for lookups that keep what they found.
+    std::uint64_t component_version() const { return m_component_version; }
 
     // Polymorphic lookups: a class finds components of its subclasses too.
     template <class T>
@@ -96,6 +104,7 @@ private:
     friend class Transform;
 
     void attach(std::unique_ptr<Component> component);
+    void erase_component(const Component& component);
     template <class T, class F>
     bool walk(IncludeInactive inactive, F&& visit) const;
 
@@ -112,6 +121,8 @@ private:
     std::size_t m_slot = 0;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
+    unsigned m_component_passes = 0;
+    std::uint64_t m_component_version = 0;
 };
 
 }  // namespace engine
@@ -120,10 +131,41 @@ private:
 
 namespace engine {
 
+namespace detail {
+// Where a component of a given class holds a T, if it does: the same for every component of
+// that class.
+struct CastSeen {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+};
+
+// The component as a T, or null. The cast searches the bases of the component's class and
+// compares their names, and lookups in play ask it of the same few classes every frame; so
+// what it answered is kept for the last classes seen (a few slots for each T), and the search
+// runs again only for a class whose slot another class took.
+template <class T>
+T* component_as(Component* c) {
+    constexpr int slot_bits = 4;
+    static thread_local std::array<CastSeen, 1u << slot_bits> seen;
+    const std::type_info* type = &typeid(*c);
+    // Spreads the addresses of the classes' records, which lie close together, over the slots.
+    const std::uint64_t spread = reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull;
+    CastSeen& slot = seen[spread >> (64 - slot_bits)];
+    char* const base = reinterpret_cast<char*>(c);
+    if (slot.type != type) {
+        T* found = dynamic_cast<T*>(c);
+        slot = {type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr};
+        return found;
+    }
+    return slot.is ? reinterpret_cast<T*>(base + slot.offset) : nullptr;
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::get_component() const {
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             return t;
         }
     }
@@ -134,7 +176,7 @@ template <class T>
 std::vector<T*> SceneObject::get_components() const {
     std::vector<T*> out;
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             out.push_back(t);
         }
     }
@@ -145,7 +187,7 @@ template <class T, std::size_t N>
 std::size_t SceneObject::get_components(std::array<T*, N>& out) const {
     std::size_t count = 0;
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             if (count < N) {
                 out[count] = t;
             }
@@ -171,7 +213,7 @@ bool SceneObject::walk(IncludeInactive inactive, F&& visit) const {
         return true;
     }
     for (const auto& c : m_components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) {
+        if (auto* t = detail::component_as<T>(c.get()); t && !c->m_destroying) {
             if (!visit(t)) {
                 return false;
             }

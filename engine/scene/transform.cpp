@@ -221,6 +221,16 @@ void Transform::recompute() const {
         m_world_rotation = m_local_rotation;
     }
     m_dirty = false;
+    m_inverse_stale = true;
+}
+
+const Mat4& Transform::world_to_local() const {
+    recompute();
+    if (m_inverse_stale) {
+        m_world_to_local = m_local_to_world.inverse();
+        m_inverse_stale = false;
+    }
+    return m_world_to_local;
 }
 
 void Transform::set_position(Vec3 p) {

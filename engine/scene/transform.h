@@ -82,7 +82,8 @@ public:
         }
         return m_local_to_world;
     }
-    Mat4 world_to_local() const { return local_to_world().inverse(); }
+    // Kept with the world matrix: UI and physics ask for points in a parent's space every frame.
+    const Mat4& world_to_local() const;
 
     // Points use the full transform; directions the rotation only; vectors rotation and scale.
     Vec3 transform_point(Vec3 p) const { return local_to_world().multiply_point3x4(p); }
@@ -130,6 +131,8 @@ private:
 
     mutable bool m_dirty = true;
     mutable Mat4 m_local_to_world;
+    mutable bool m_inverse_stale = true;
+    mutable Mat4 m_world_to_local;
     mutable Quat m_world_rotation;
     std::uint64_t m_change_count = 0;
     std::vector<Transform*>* m_moved = nullptr;

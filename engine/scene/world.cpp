@@ -382,7 +382,7 @@ void World::complete_destruction() {
     for (Component* c : std::exchange(m_dead_components, {})) {
         SceneObject& o = c->object();
         if (!o.m_dead_hooks_done) {
-            std::erase_if(o.m_components, [c](const auto& owned) { return owned.get() == c; });
+            o.erase_component(*c);
         }
     }
     for (SceneObject* o : std::exchange(m_dead_objects, {})) {
@@ -674,6 +674,14 @@ void World::remove_system(WorldSystem& system) {
 }
 
 void* World::service_ptr(std::type_index type) const {
+    // Systems look services up every frame. One type's name is one string in the program, so
+    // comparing where the names lie finds it without comparing the names of all the others;
+    // the full comparison is left for a type whose name lies elsewhere (another module's).
+    for (const auto& [t, ptr] : m_services) {
+        if (t.name() == type.name()) {
+            return ptr;
+        }
+    }
     for (const auto& [t, ptr] : m_services) {
         if (t == type) {
             return ptr;

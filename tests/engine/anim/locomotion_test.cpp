@@ -85,4 +85,15 @@ TEST_F(LocomotionTest, TheLookAtPassRunsAfterEachAdvanceOnLayerZero) {
     EXPECT_EQ(setter.layers.size(), 2u);
 }
 
+TEST_F(LocomotionTest, AHandlerAddedAfterTheAnimatorRanTakesPartAndADestroyedOneLeaves) {
+    step(2);
+    auto& setter = animator->object().add_component<LookAtSetter>();
+    step();
+    EXPECT_EQ(setter.layers, (std::vector<int>{0}));
+    auto& second = animator->object().add_component<LookAtSetter>();
+    animator->object().world().destroy(setter);
+    step(2);
+    EXPECT_EQ(second.layers, (std::vector<int>{0, 0}));
+}
+
 }  // namespace

@@ -113,6 +113,21 @@ TEST_F(EventTest, StaysReachOnlyTheComponentsThatAnswerThem) {
     EXPECT_FALSE(EnterExitNoter(&journal).passes() & engine::pass_collision_stay);
 }
 
+TEST_F(EventTest, AStayHookAddedOrDestroyedDuringAContactCountsFromTheNextStep) {
+    auto& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+    zone.set_trigger(true);
+    zone.object().add_component<EnterExitNoter>(&journal);
+    box("crate", {0.5f, 0, 0});
+    EXPECT_EQ(physics_frame(), (Events{"zone:enter:crate"}));
+    EXPECT_EQ(physics_frame(), Events{});
+    auto& stays = zone.object().add_component<InheritedStayNoter>(&journal);
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+    world.destroy(stays);
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+    EXPECT_EQ(physics_frame(), Events{});
+    EXPECT_EQ(zone.object().component_passes() & engine::pass_trigger_stay, 0u);
+}
+
 TEST_F(EventTest, TriggerSeesACharacterControllerMovingThroughIt) {
     auto& zone = box("zone", {2, 0, 0}, {1, 4, 4});
     zone.set_trigger(true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/support/world_fixture.h"
 
 using bulwark::testing::WorldTest;
@@ -11,12 +14,31 @@ namespace {
 
 struct Base : engine::Component {
     BULWARK_COMPONENT(Base)
+    virtual int number() const { return -1; }
 };
 struct Derived : Base {
     BULWARK_COMPONENT(Derived)
 };
+// An interface of no component's, put first so that a class with it holds its Base further in.
+struct Mixin {
+    virtual ~Mixin() = default;
+};
+struct Mixed : Mixin, Base {
+    BULWARK_COMPONENT(Mixed)
+};
+template <int N>
+struct Numbered : Base {
+    BULWARK_COMPONENT(Numbered)
+    int number() const override { return N; }
+};
 
 class HierarchyTest : public WorldTest {};
+
+template <class Kind>
+Kind& on_new_object(engine::World& world, std::vector<SceneObject*>& objects) {
+    objects.push_back(&world.create_object("o"));
+    return objects.back()->add_component<Kind>();
+}
 
 TEST_F(HierarchyTest, ActiveInHierarchyNeedsEveryAncestorActive) {
     SceneObject& a = world.create_object("a");
@@ -53,6 +75,33 @@ TEST_F(HierarchyTest, ComponentLookupIsPolymorphicOnObjectParentAndSubtree) {
     EXPECT_EQ(root.get_components_in_children<Base>(engine::IncludeInactive::yes).size(), 3u);
 }
 
+// Lookups keep what a class answered: each class keeps its own answer, also when more
+// classes are asked about than the lookup keeps (so that they take each other's places), and
+// a class that holds the asked one away from its start gives the right address.
+TEST_F(HierarchyTest, ComponentLookupAnswersEachClassOnItsOwnWhateverWasAskedBefore) {
+    std::vector<SceneObject*> objects;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (on_new_object<Numbered<N>>(world, objects), ...);
+    }
+    (std::make_integer_sequence<int, 20>{});
+    on_new_object<Derived>(world, objects);
+    Mixed& mixed = on_new_object<Mixed>(world, objects);
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i + 2 < objects.size(); ++i) {
+            Base* numbered = objects[i]->get_component<Base>();
+            ASSERT_NE(numbered, nullptr);
+            EXPECT_EQ(numbered->number(), static_cast<int>(i));
+            EXPECT_EQ(objects[i]->get_component<Derived>(), nullptr);
+            EXPECT_EQ(objects[i]->get_component<Mixin>(), nullptr);
+        }
+        EXPECT_NE(objects[20]->get_component<Derived>(), nullptr);
+        EXPECT_EQ(objects[20]->get_component<Mixin>(), nullptr);
+        EXPECT_EQ(objects[21]->get_component<Mixin>(), static_cast<Mixin*>(&mixed));
+        EXPECT_EQ(objects[21]->get_component<Base>(), static_cast<Base*>(&mixed));
+        EXPECT_EQ(objects[21]->get_component<Derived>(), nullptr);
+    }
+}
+
 TEST_F(HierarchyTest, FindsByNamePathAndTag) {
     SceneObject& ui = world.create_object("UI Root (2D)");
     SceneObject& login = world.create_object("login", &ui);
@@ -83,6 +132,23 @@ TEST_F(HierarchyTest, WorldPoseFollowsEveryWriteToAnAncestor) {
     parent.transform().set_local_scale({2, 2, 2});
     EXPECT_EQ(child.transform().position(), Vec3(7, 0, 0));
     EXPECT_EQ(child.transform().forward(), Vec3(1, 0, 0));
+}
+
+TEST_F(HierarchyTest, PointsIntoAnObjectsSpaceFollowEveryWriteToItOrAnAncestor) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    SceneObject& grandchild = world.create_object("g", &child);
+    child.transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(child.transform().inverse_transform_point({0, 0, 3}), Vec3(0, 0, 2));
+    parent.transform().set_position({5, 0, 0});
+    EXPECT_EQ(child.transform().inverse_transform_point({0, 0, 3}), Vec3(-5, 0, 2));
+    child.transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(child.transform().inverse_transform_point({5, 0, 3}), Vec3(0, 0, 1));
+    // A quarter turn about up takes forward to right.
+    parent.transform().set_rotation(Quat::euler(0, 90, 0));
+    grandchild.transform().set_position({7, 0, 0});
+    EXPECT_EQ(grandchild.transform().local_position(), Vec3(0, 0, 0.5f));
+    EXPECT_EQ(grandchild.transform().position(), Vec3(7, 0, 0));
 }
 
 TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseUnlessAskedOtherwise) {
