@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "battle/units/unit_ex.h"
 #include "battle/weapons/gun_base.h"
 #include "bench/battle_scene.h"
 #include "bench/game_runner.h"
+#include "bench/shuffled_rounds.h"
 #include "core/sys.h"
 #include "engine/scene/world.h"
 #include "tests/support/counting/counting_allocator.h"
@@ -196,9 +195,7 @@ BENCHMARK(BM_LevelWonAgainstRealTime)
 // Prints the usual table, then the growth table from the medians of the rounds of each count.
 class GrowthTable : public benchmark::ConsoleReporter {
 public:
-    // Coloured on a terminal only, as the library's own reporter, so that a pipe reads plain
-    // lines.
-    GrowthTable() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+    GrowthTable() : ConsoleReporter(bench::console_options()) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -245,15 +242,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Rounds of all cases run shuffled, so that a load change on the machine falls on each
-    // count of zombies alike; flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     GrowthTable reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::run_shuffled(argc, argv, reporter);
     reporter.summary();
     benchmark::Shutdown();
     return 0;

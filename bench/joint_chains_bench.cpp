@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shuffled_rounds.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "joint_chains/quiver.h"
@@ -229,6 +230,8 @@ int working_joints(int n) {
 // of one joint-sphere test (a joint's two segments against one sphere) at 16 joints.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
+    SideBySide() : ConsoleReporter(bench::console_options()) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -330,15 +333,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of all cases run shuffled, so that a load change on the machine falls on the
-    // baseline and the passes alike; flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     SideBySide reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::run_shuffled(argc, argv, reporter);
     reporter.summary();
     benchmark::Shutdown();
     return 0;
