@@ -168,14 +168,19 @@ void BM_LatePassSpheres(benchmark::State& state) {
     run_chain(state, Setup::spheres, static_cast<int>(state.range(1)));
 }
 
-// What any per-joint pass must do at least: read and write each joint's world pose.
+// What any per-joint pass must do at least: read and write each joint's world pose. A pose
+// written back as it was read would often be no write at all (a set of the value held changes
+// nothing), so every other frame the rotation goes back negated: the same turn in other bits,
+// a new value as a pass's turn is.
 void BM_BaselineReadWrite(benchmark::State& state) {
     Scene s;
     const int n = static_cast<int>(state.range(0));
     build(s, n, Setup::defaults);
     float phase = 0.0f;
+    bool negate = false;
     for (auto _ : state) {
         phase += 0.05f;
+        negate = !negate;
         s.joints[0]->transform().set_position(
             {0.1f * phase - static_cast<float>(static_cast<int>(phase)), 0, 0});
         for (SceneObject* j : s.joints) {
@@ -185,7 +190,7 @@ void BM_BaselineReadWrite(benchmark::State& state) {
             benchmark::DoNotOptimize(p);
             benchmark::DoNotOptimize(q);
             t.set_position(p);
-            t.set_rotation(q);
+            t.set_rotation(negate ? engine::Quat(-q.x, -q.y, -q.z, -q.w) : q);
         }
     }
     const double joints = static_cast<double>(state.iterations()) * n;
