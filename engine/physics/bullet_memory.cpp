@@ -5,6 +5,7 @@
 #include "engine/physics/bullet_memory.h"
 
 #include "engine/base/kept_memory.h"
+#include "engine/base/object_heap.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -70,7 +71,9 @@ std::size_t batch(std::size_t size_class) {
 }
 
 void* new_block(std::size_t size_class) {
-    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + block_bytes(size_class)));
+    // Kept on the lists for the program's life, so never given back to the heap.
+    auto* header = static_cast<Header*>(
+        engine::object_heap_allocate(sizeof(Header) + block_bytes(size_class)));
     header->size_class = size_class;
     return header + 1;
 }

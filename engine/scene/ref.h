@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "engine/base/object_heap.h"
 
 namespace engine {
 
@@ -16,10 +19,19 @@ struct LifeToken {
 // a new object with its own identity.
 class Object {
 public:
-    Object() : m_token(std::make_shared<LifeToken>(LifeToken{this})) {}
+    Object()
+        : m_token(
+              std::allocate_shared<LifeToken>(ObjectHeapAllocator<LifeToken>{}, LifeToken{this})) {}
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { m_token->target = nullptr; }
+
+    // Scene objects and components lie in the object heap, where a frame's walk through them
+    // is cheap.
+    static void* operator new(std::size_t bytes) { return object_heap_allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        object_heap_release(block, bytes);
+    }
 
     const std::shared_ptr<LifeToken>& life_token() const { return m_token; }
     // False once the object's destruction has completed (its hooks ran).

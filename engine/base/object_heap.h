@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+// Blocks for what a frame walks through (scene objects, components, their life tokens, the
+// physics library's blocks), carved one after another from 2 MiB chunks that the kernel is
+// asked to back with huge pages. A frame of a big battle reads a few lines of tens of thousands
+// of such blocks; spread over small pages, the translation of their addresses cost as much as
+// the reads. A block given back waits on a free list of its size for the next one; chunks are
+// kept for the program's life. Blocks larger than largest_object_block, and every block in a build
+// with the address sanitizer (which guards each heap block itself), come from operator new.
+inline constexpr std::size_t largest_object_block = 4096;
+
+void* object_heap_allocate(std::size_t bytes);
+// bytes: what was asked for when the block was allocated.
+void object_heap_release(void* block, std::size_t bytes) noexcept;
+
+// An allocator over the heap, for the containers and shared records of those objects.
+template <class T>
+struct ObjectHeapAllocator {
+    using value_type = T;
+    ObjectHeapAllocator() = default;
+    template <class U>
+    ObjectHeapAllocator(const ObjectHeapAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(object_heap_allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { object_heap_release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ObjectHeapAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace engine
