@@ -407,13 +407,27 @@ struct SensingDispatcher : btCollisionDispatcher {
     }
 };
 
+// Bullet refreshes the bounds of every object in its world before each step. In a step only
+// the bodies move on their own: a collider without a body refreshes its bounds when it is
+// synced to its transform, so the still ones (the ground, the defences, a crowd standing in a
+// pile) cost nothing. Left alone, a still collider goes to the broad phase's tree of fixed
+// proxies and comes back when it moves.
+struct StepWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SensingDispatcher dispatcher{&config};
     TrackingPairCache pair_cache;
     btDbvtBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    StepWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
