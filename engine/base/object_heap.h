@@ -6,11 +6,11 @@ namespace engine {
 
 // Blocks for what a frame walks through (scene objects, components, their life tokens, the
 // physics library's blocks), carved one after another from 2 MiB chunks that the kernel is
-// asked to back with huge pages. A frame of a big battle reads a few lines of tens of thousands
-// of such blocks; spread over small pages, the translation of their addresses cost as much as
-// the reads. A block given back waits on a free list of its size for the next one; chunks are
-// kept for the program's life. Blocks larger than largest_object_block, and every block in a build
-// with the address sanitizer (which guards each heap block itself), come from operator new.
+// asked to back with huge pages: a frame of a big battle reads a few lines of tens of thousands
+// of such blocks, and spread over small pages their address translations missed all the while.
+// A block given back waits on a free list of its size for the next one; chunks are kept for
+// the program's life. Larger blocks, and every block in a build with the address sanitizer
+// (which guards each heap block itself), come from operator new.
 inline constexpr std::size_t largest_object_block = 4096;
 
 void* object_heap_allocate(std::size_t bytes);
