@@ -141,11 +141,11 @@ void SurvivingBase::lure() {
     }
     const int enemy = physics->layers().name_to_layer("enemy");
     physics->overlap_sphere(transform().position(), kLureRange, engine::every_layer_except(enemy),
-                            m_found);
+                            m_found, engine::HitTriggers::no);
     const std::vector<engine::Collider*> found = m_found;
     for (engine::Collider* collider : found) {
         engine::SceneObject& other = collider->object();
-        if (collider->is_trigger() || &other == &object() || !other.active_in_hierarchy()) {
+        if (&other == &object() || !other.active_in_hierarchy()) {
             continue;
         }
         if (auto* unit = other.get_component<zombie>()) {
@@ -286,12 +286,13 @@ bool SurvivingBase::AT() {
     if (auto* physics = world().find_service<engine::PhysicsWorld>()) {
         const int enemy = physics->layers().name_to_layer("enemy");
         physics->overlap_sphere(transform().position(), guard_range,
-                                engine::every_layer_except(enemy), m_found);
+                                engine::every_layer_except(enemy), m_found,
+                                engine::HitTriggers::no);
         const engine::Vec3 own = transform().position();
         float bound = kNoBound;
         for (engine::Collider* collider : m_found) {
             engine::SceneObject& other = collider->object();
-            if (collider->is_trigger() || !other.compare_tag("enemy") || &other == &object()) {
+            if (!other.compare_tag("enemy") || &other == &object()) {
                 continue;
             }
             const float distance = engine::Vec3::distance(own, other.transform().position());

@@ -139,11 +139,12 @@ void Rocket::explosion() {
     const engine::Vec3 centre = transform().position();
     if (auto* physics = world().find_service<engine::PhysicsWorld>()) {
         const int own_layer = physics->layers().name_to_layer(m_tag);
-        physics->overlap_sphere(centre, m_range, engine::every_layer_except(own_layer), m_found);
+        physics->overlap_sphere(centre, m_range, engine::every_layer_except(own_layer), m_found,
+                                engine::HitTriggers::no);
         std::vector<unit_base*> hit;
         for (engine::Collider* collider : m_found) {
             engine::SceneObject& other = collider->object();
-            if (collider->is_trigger() || !other.compare_tag(m_tag) || &other == &object()) {
+            if (!other.compare_tag(m_tag) || &other == &object()) {
                 continue;
             }
             unit_base* unit = unit_of(*collider);

@@ -55,12 +55,13 @@ bool SurvivingUnit::Move() {
 bool SurvivingUnit::AT() {
     _target_unit = nullptr;
     if (auto* physics = world().find_service<engine::PhysicsWorld>()) {
-        physics->overlap_sphere(transform().position(), guard_range, engine::all_layers, m_found);
+        physics->overlap_sphere(transform().position(), guard_range, engine::all_layers, m_found,
+                                engine::HitTriggers::no);
         const engine::Vec3 own = transform().position();
         float bound = kNoBound;
         for (engine::Collider* collider : m_found) {
             engine::SceneObject& other = collider->object();
-            if (collider->is_trigger() || &other == &object()) {
+            if (&other == &object()) {
                 continue;
             }
             const float distance = engine::Vec3::distance(own, other.transform().position());
@@ -110,7 +111,8 @@ void SurvivingUnit::Attack() {
     if (!physics) {
         return;
     }
-    physics->overlap_sphere(transform().position(), attack_range, engine::all_layers, m_found);
+    physics->overlap_sphere(transform().position(), attack_range, engine::all_layers, m_found,
+                            engine::HitTriggers::no);
     const engine::Vec3 facing = transform().forward().normalized();
     int extra = 0;
     for (engine::Collider* collider : m_found) {
@@ -118,8 +120,7 @@ void SurvivingUnit::Attack() {
             break;
         }
         engine::SceneObject& other = collider->object();
-        if (collider->is_trigger() || !other.compare_tag("enemy") || &other == _target_unit.get() ||
-            &other == &object()) {
+        if (!other.compare_tag("enemy") || &other == _target_unit.get() || &other == &object()) {
             continue;
         }
         const engine::Vec3 to_other =

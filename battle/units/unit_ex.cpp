@@ -231,10 +231,10 @@ void unit_ex::lure_step() {
     const engine::LayerMask mask =
         engine::every_layer_except(physics->layers().name_to_layer("enemy"));
     const engine::Vec3 own = transform().position();
-    physics->overlap_sphere(own, m_fire_range, mask, m_nearby);
+    physics->overlap_sphere(own, m_fire_range, mask, m_nearby, engine::HitTriggers::no);
     for (engine::Collider* collider : m_nearby) {
         engine::SceneObject& other = collider->object();
-        if (collider->is_trigger() || &other == &object()) {
+        if (&other == &object()) {
             continue;
         }
         auto* target = other.get_component<zombie>();
@@ -334,10 +334,10 @@ bool unit_ex::AT() {
             engine::every_layer_except(physics->layers().name_to_layer("enemy"));
         const engine::Vec3 own = transform().position();
         float best = kNoTarget;
-        physics->overlap_sphere(own, m_fire_range, mask, m_nearby);
+        physics->overlap_sphere(own, m_fire_range, mask, m_nearby, engine::HitTriggers::no);
         for (engine::Collider* collider : m_nearby) {
             engine::SceneObject& other = collider->object();
-            if (collider->is_trigger() || &other == &object()) {
+            if (&other == &object()) {
                 continue;
             }
             const float d = engine::Vec3::distance(own, other.transform().position());

@@ -72,8 +72,10 @@ public:
                      HitTriggers triggers, std::vector<RaycastHit>& hits);
     // The colliders that touch or lie inside the sphere, triggers included, in creation order.
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask = all_layers);
-    // The same into a buffer the caller keeps (cleared first).
-    void overlap_sphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& found);
+    // The same into a buffer the caller keeps (cleared first); triggers left out when asked, as
+    // a caller that looks for bodies to aim at does (a crowd's reach spheres double the list).
+    void overlap_sphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& found,
+                        HitTriggers triggers = HitTriggers::yes);
 
     // Simulates dt seconds, writes the bodies' poses to their transforms, then delivers the
     // contact and trigger events.

@@ -11,7 +11,7 @@ bool PhysicsWorld::Impl::queryable(const Entry* e, LayerMask mask, bool triggers
         return !e->body->parts.empty() && (layer_bit(e->body->object->layer()) & mask) != 0;
     }
     const ColliderProxy& p = *e->collider;
-    return p.in_world && (layer_bit(p.object->layer()) & mask) != 0 && (triggers || !p.trigger);
+    return p.in_world && (triggers || !p.trigger) && (layer_bit(p.object->layer()) & mask) != 0;
 }
 
 float PhysicsWorld::Impl::reach_from(Vec3 origin) {
@@ -199,13 +199,14 @@ namespace {
 
 struct OverlapCollector : btBroadphaseAabbCallback {
     LayerMask mask;
+    bool triggers;
     btVector3 centre;
     float radius;
     std::vector<Collider*>* out;
 
     bool process(const btBroadphaseProxy* proxy) override {
         const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!PhysicsWorld::Impl::queryable(e, mask, true)) {
+        if (!PhysicsWorld::Impl::queryable(e, mask, triggers)) {
             return true;
         }
         if (e->body) {
@@ -282,7 +283,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, L
 }
 
 void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
-                                  std::vector<Collider*>& found) {
+                                  std::vector<Collider*>& found, HitTriggers triggers) {
     found.clear();
     if (!(radius >= 0.0f)) {
         return;
@@ -290,6 +291,7 @@ void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
     m_impl->sync_for_query();
     OverlapCollector oc;
     oc.mask = mask;
+    oc.triggers = triggers == HitTriggers::yes;
     oc.centre = to_bt(centre);
     oc.radius = radius;
     oc.out = &found;

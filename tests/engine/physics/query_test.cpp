@@ -134,6 +134,9 @@ TEST_F(QueryTest, OverlapListsCollidersInCreationOrderTriggersIncluded) {
     // (5.5), the gate, and the mid box's near face (9.5); the far box (14.5) is out of reach.
     EXPECT_EQ(names(physics.overlap_sphere({0, 0, 7.5f}, 3.0f)),
               (std::vector<std::string>{"near", "mid", "gate"}));
+    std::vector<Collider*> solids;
+    physics.overlap_sphere({0, 0, 7.5f}, 3.0f, engine::all_layers, solids, engine::HitTriggers::no);
+    EXPECT_EQ(names(solids), (std::vector<std::string>{"near", "mid"}));
     gate.object().set_layer(4);
     EXPECT_EQ(names(physics.overlap_sphere({0, 0, 7.5f}, 3.0f, engine::every_layer_except(4))),
               (std::vector<std::string>{"near", "mid"}));
