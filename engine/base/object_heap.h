@@ -17,6 +17,15 @@ void* object_heap_allocate(std::size_t bytes);
 // bytes: what was asked for when the block was allocated.
 void object_heap_release(void* block, std::size_t bytes) noexcept;
 
+// A base whose class allocation functions take the heap: what derives from it is made with new
+// as before, and lies in the heap.
+struct ObjectHeapPlaced {
+    static void* operator new(std::size_t bytes) { return object_heap_allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        object_heap_release(block, bytes);
+    }
+};
+
 // An allocator over the heap, for the containers and shared records of those objects.
 template <class T>
 struct ObjectHeapAllocator {

@@ -141,8 +141,7 @@ void PhysicsWorld::Impl::sync_for_query() {
 
 void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
     const btVector3& centre = p.bt.getWorldTransform().getOrigin();
-    p.crowd_slot = crowd_grid.place(p.crowd_slot,
-                                    {&p, p.collider->serial(), centre.x(), centre.z(), p.radius});
+    p.crowd_slot = crowd_grid.place(p.crowd_slot, {&p, p.serial, centre.x(), centre.z(), p.radius});
 }
 
 void PhysicsWorld::Impl::place_in_solids(ColliderProxy& p) {
@@ -235,6 +234,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
         auto owned = std::make_unique<ColliderProxy>();
         p = owned.get();
         p->collider = &collider;
+        p->serial = collider.serial();
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;

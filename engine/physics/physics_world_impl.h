@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/object_heap.h"
 #include "engine/physics/crowd_grid.h"
 #include "engine/physics/physics_world.h"
 
@@ -48,11 +49,15 @@ struct Entry {
     ColliderProxy* collider = nullptr;
     BodyProxy* body = nullptr;
     // The broad-phase proxies this one has a pair with (see TrackingPairCache).
-    std::vector<btBroadphaseProxy*> partners;
+    using Partners = std::vector<btBroadphaseProxy*, ObjectHeapAllocator<btBroadphaseProxy*>>;
+    Partners partners;
 };
 
-struct ColliderProxy {
+// The proxies lie in the object heap beside the objects they stand for: a step and a query
+// read them by the thousand.
+struct ColliderProxy : ObjectHeapPlaced {
     Collider* collider = nullptr;
+    std::uint64_t serial = 0;  // the collider's
     SceneObject* object = nullptr;
     const Transform* transform = nullptr;
     Entry entry;
@@ -95,7 +100,7 @@ struct ColliderProxy {
     std::size_t owner = 0;  // in the list of every collider's proxy
 };
 
-struct BodyProxy {
+struct BodyProxy : ObjectHeapPlaced {
     Rigidbody* body = nullptr;
     SceneObject* object = nullptr;
     const Transform* transform = nullptr;
@@ -158,7 +163,7 @@ inline ColliderProxy* collider_at(const Entry& e, int child) {
 // burst of removals (a crowd dying) costs pairs times removals. This one keeps each proxy's
 // partners, so that leaving touches only the object's own pairs.
 struct TrackingPairCache : btHashedOverlappingPairCache {
-    static std::vector<btBroadphaseProxy*>* partners(btBroadphaseProxy* proxy) {
+    static Entry::Partners* partners(btBroadphaseProxy* proxy) {
         Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return e ? &e->partners : nullptr;
     }
@@ -295,11 +300,11 @@ struct TouchingPair {
     std::uint32_t contacts = 0;  // a solid pair's points, in the step's contact sets
 
     void set(ColliderProxy* x, ColliderProxy* y) {
-        const bool swap = y->collider->serial() < x->collider->serial();
+        const bool swap = y->serial < x->serial;
         a = swap ? y : x;
         b = swap ? x : y;
-        serial_a = a->collider->serial();
-        serial_b = b->collider->serial();
+        serial_a = a->serial;
+        serial_b = b->serial;
     }
     bool operator<(const TouchingPair& o) const {
         return serial_a != o.serial_a ? serial_a < o.serial_a : serial_b < o.serial_b;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 
 #include "engine/base/object_heap.h"
@@ -17,7 +16,9 @@ struct LifeToken {
 
 // Base of everything a Ref can point at (scene objects and components). A copy of an Object is
 // a new object with its own identity.
-class Object {
+// Scene objects and components lie in the object heap, where a frame's walk through them is
+// cheap.
+class Object : public ObjectHeapPlaced {
 public:
     Object()
         : m_token(
@@ -25,13 +26,6 @@ public:
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { m_token->target = nullptr; }
-
-    // Scene objects and components lie in the object heap, where a frame's walk through them
-    // is cheap.
-    static void* operator new(std::size_t bytes) { return object_heap_allocate(bytes); }
-    static void operator delete(void* block, std::size_t bytes) noexcept {
-        object_heap_release(block, bytes);
-    }
 
     const std::shared_ptr<LifeToken>& life_token() const { return m_token; }
     // False once the object's destruction has completed (its hooks ran).
