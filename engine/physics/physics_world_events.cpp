@@ -161,6 +161,9 @@ void PhysicsWorld::Impl::deliver_side(Phase phase, const TouchingPair& pair, boo
         if (self.dead || other.dead || !target->active_in_hierarchy() || target->is_destroying()) {
             return;
         }
+        if (stay && !target->may_take_stay(i, stay)) {
+            continue;
+        }
         Component& c = *target->components()[i];
         if (!c.is_active_and_enabled() || (stay && !(c.passes() & stay))) {
             continue;

@@ -41,10 +41,25 @@ SceneObject& SceneObject::create_child(std::string name) {
     return m_world.make_object(std::move(name), this, m_kind);
 }
 
+bool SceneObject::may_take_stay(std::size_t index, unsigned stay) const {
+    const std::uint64_t slots =
+        stay == pass_trigger_stay ? m_trigger_stay_slots : m_collision_stay_slots;
+    return index >= stay_slots || ((slots >> index) & 1u) != 0;
+}
+
+void SceneObject::note_passes(std::size_t index, unsigned passes) {
+    m_component_passes |= passes;
+    if (index < stay_slots) {
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        m_trigger_stay_slots |= (passes & pass_trigger_stay) ? bit : 0u;
+        m_collision_stay_slots |= (passes & pass_collision_stay) ? bit : 0u;
+    }
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_object = this;
-    m_component_passes |= c.passes();
+    note_passes(m_components.size(), c.passes());
     ++m_component_version;
     m_components.push_back(std::move(component));
     if (!is_prototype()) {
@@ -56,8 +71,10 @@ void SceneObject::erase_component(const Component& component) {
     std::erase_if(m_components, [&](const auto& owned) { return owned.get() == &component; });
     ++m_component_version;
     m_component_passes = 0;
-    for (const auto& c : m_components) {
-        m_component_passes |= c->passes();
+    m_trigger_stay_slots = 0;
+    m_collision_stay_slots = 0;
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        note_passes(i, m_components[i]->passes());
     }
 }
 

@@ -74,6 +74,10 @@ public:
     // The pass bits (PassBits) of every component it has: the physics world asks every step
     // whether anyone on a touching object answers a stay.
     unsigned component_passes() const { return m_component_passes; }
+    // Whether the component at index may take the stay pass (pass_trigger_stay or
+    // pass_collision_stay), told without reading the component (the physics world asks it for
+    // each component on every step of a contact); always true past the 64th.
+    bool may_take_stay(std::size_t index, unsigned stay) const;
     // Moves whenever a component is added or removed, for lookups that keep what they found.
     std::uint64_t component_version() const { return m_component_version; }
 
@@ -104,6 +108,8 @@ private:
     friend class Transform;
 
     void attach(std::unique_ptr<Component> component);
+    // Adds the pass bits of the component at index.
+    void note_passes(std::size_t index, unsigned passes);
     void erase_component(const Component& component);
     template <class T, class F>
     bool walk(IncludeInactive inactive, F&& visit) const;
@@ -122,6 +128,9 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     unsigned m_component_passes = 0;
+    static constexpr std::size_t stay_slots = 64;
+    std::uint64_t m_trigger_stay_slots = 0;
+    std::uint64_t m_collision_stay_slots = 0;
     std::uint64_t m_component_version = 0;
 };
 

@@ -128,6 +128,21 @@ TEST_F(EventTest, AStayHookAddedOrDestroyedDuringAContactCountsFromTheNextStep) 
     EXPECT_EQ(zone.object().component_passes() & engine::pass_trigger_stay, 0u);
 }
 
+// The stay hooks are found by the components' places on their object, which move up when an
+// earlier component goes.
+TEST_F(EventTest, AStayStillReachesItsComponentAfterAnEarlierOneIsDestroyed) {
+    auto& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+    zone.set_trigger(true);
+    auto& first = zone.object().add_component<EnterExitNoter>(&journal);
+    zone.object().add_component<InheritedStayNoter>(&journal);
+    box("crate", {0.5f, 0, 0});
+    EXPECT_EQ(physics_frame(), (Events{"zone:enter:crate"}));
+    world.destroy(first);
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+    EXPECT_EQ(physics_frame(), (Events{"zone:stay:crate"}));
+}
+
 TEST_F(EventTest, TriggerSeesACharacterControllerMovingThroughIt) {
     auto& zone = box("zone", {2, 0, 0}, {1, 4, 4});
     zone.set_trigger(true);
