@@ -17,10 +17,60 @@ struct AngleLimits {
     engine::Vec3 mini_range;
 };
 
+namespace detail {
+
+inline constexpr float snap_part = 0.001f;
+// As for Vec3::normalized: a direction this short or shorter has none.
+inline constexpr float min_direction_length = 1e-5f;
+// Directions this close to opposite have no single shortest turn: the engine picks one.
+inline constexpr float opposite_dot = -0.999999f;
+
+}  // namespace detail
+
 // The turn, in the axes of `frame`, that takes the direction od->td onto od->md, as a unit
-// quaternion; the identity when either direction is zero.
-engine::Quat turn_rotation(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
-                           const engine::Transform& frame);
+// quaternion; the identity when either direction is zero. Inline: the late pass turns every
+// joint by it, and a call boundary passes the three points through the stack.
+inline engine::Quat turn_rotation(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
+                                  const engine::Transform& frame) {
+    using engine::Quat;
+    using engine::Vec3;
+    // Both directions into the frame's axes; the inverse of a unit rotation is its conjugate.
+    const Quat r = frame.rotation();
+    const Quat to_local(-r.x, -r.y, -r.z, r.w);
+    const Vec3 from = to_local * (td - od);
+    const Vec3 to = to_local * (md - od);
+    const float from_length = std::sqrt(from.sqr_magnitude());
+    const float to_length = std::sqrt(to.sqr_magnitude());
+    if (from_length <= detail::min_direction_length || to_length <= detail::min_direction_length) {
+        return Quat::identity();
+    }
+    // (from x to, |from| |to| + from.to) is the turn between them scaled by |from| |to|: made
+    // unit once, it needs neither direction made unit first.
+    const float lengths = from_length * to_length;
+    const float d = Vec3::dot(from, to);
+    Quat q;
+    if (d < detail::opposite_dot * lengths) {
+        q = Quat::from_to_rotation(from, to);
+    } else {
+        const Vec3 c = Vec3::cross(from, to);
+        const float w = lengths + d;
+        const float scale = 1.0f / std::sqrt(Vec3::dot(c, c) + w * w);
+        q = Quat(c.x * scale, c.y * scale, c.z * scale, w * scale);
+    }
+    // Tiny imaginary parts are noise of a near-zero turn; a snapped turn keeps its w and is
+    // made unit again.
+    bool snapped = false;
+    const auto snap = [&snapped](float& part) {
+        if (part != 0.0f && std::fabs(part) < detail::snap_part) {
+            part = 0.0f;
+            snapped = true;
+        }
+    };
+    snap(q.x);
+    snap(q.y);
+    snap(q.z);
+    return snapped ? q.normalized() : q;
+}
 
 // The same turn as Euler angles (degrees).
 engine::Vec3 turn_angles(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,

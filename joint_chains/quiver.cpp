@@ -87,22 +87,6 @@ void Quiver::late_update() {
     }
 }
 
-// Joint k + 1's world position. A joint hanging right below joint k is placed by joint k's
-// matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
-// uncomputed, which joint k's turn would make stale again.
-Vec3 Quiver::child_position(int k) const {
-    const engine::Transform& child = *m_joints[k + 1];
-    if (child.parent() != m_joints[k]) {
-        return child.position();
-    }
-    // multiply_point3x4 with the same sums, inline: each joint's step asks this four times.
-    const float* m = m_joints[k]->local_to_world().m;
-    const Vec3 p = child.local_position();
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 bool Quiver::resolve_joints() {
     if (!m_valid) {
         return false;

@@ -202,7 +202,21 @@ private:
     int joint_count() const { return static_cast<int>(JointObj.size()); }
     engine::Transform& joint(int k) const { return *m_joints[k]; }
     engine::Vec3 joint_position(int k) const { return m_joints[k]->position(); }
-    engine::Vec3 child_position(int k) const;
+    // Joint k + 1's world position. A joint hanging right below joint k is placed by joint k's
+    // matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
+    // uncomputed, which joint k's turn would make stale again. Inline, with multiply_point3x4's
+    // sums: each joint's step asks this four times, from three files.
+    engine::Vec3 child_position(int k) const {
+        const engine::Transform& child = *m_joints[k + 1];
+        if (child.parent() != m_joints[k]) {
+            return child.position();
+        }
+        const float* m = m_joints[k]->local_to_world().m;
+        const engine::Vec3 p = child.local_position();
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
     bool resolve_joints();
     bool ready();
     void find_roots();

@@ -167,13 +167,14 @@ Vec3 Quiver::GravitySet(int i, Vec3 d) {
     if (InertiaOn) {
         const Vec3 goal(
             0.0f, Gravity * 0.5f + Gravity * addfd * static_cast<float>(n - 1 - i) * 0.5f, 0.0f);
-        Vec3& inertia = IneVPos[i];
-        inertia = (inertia + (goal - d) * InertiaSpeed) * InertiaFriction;
+        // Worked out in a local and stored once: the step reads it back at once, and a read of
+        // the stored vector right after a store of one of its parts stalls.
+        Vec3 inertia = (IneVPos[i] + (goal - d) * InertiaSpeed) * InertiaFriction;
         for (int a = 0; a < 3; ++a) {
-            if (std::fabs(inertia[a]) < inertia_snap) {
-                inertia[a] = 0.0f;
-            }
+            const float c = inertia[a];
+            inertia[a] = std::fabs(c) < inertia_snap ? 0.0f : c;
         }
+        IneVPos[i] = inertia;
         Vec3 v = inertia - g * InertiaFriction;
         if (WindOn && !is_zero(Wind)) {
             v = Vec3::scale(v, WindPendulum);

@@ -5,26 +5,6 @@
 
 namespace engine::math {
 
-float clamp(float v, float lo, float hi) {
-    if (v < lo) {
-        return lo;
-    }
-    if (v > hi) {
-        return hi;
-    }
-    return v;
-}
-
-int clamp(int v, int lo, int hi) {
-    if (v < lo) {
-        return lo;
-    }
-    if (v > hi) {
-        return hi;
-    }
-    return v;
-}
-
 float clamp01(float v) {
     return clamp(v, 0.0f, 1.0f);
 }

@@ -9,8 +9,25 @@ inline constexpr float deg2rad = pi / 180.0f;
 inline constexpr float rad2deg = 180.0f / pi;
 inline constexpr float epsilon = 1.401298e-45f;
 
-float clamp(float v, float lo, float hi);
-int clamp(int v, int lo, int hi);
+// Inline: per-joint and per-vertex passes clamp in their inner loops.
+inline float clamp(float v, float lo, float hi) {
+    if (v < lo) {
+        return lo;
+    }
+    if (v > hi) {
+        return hi;
+    }
+    return v;
+}
+inline int clamp(int v, int lo, int hi) {
+    if (v < lo) {
+        return lo;
+    }
+    if (v > hi) {
+        return hi;
+    }
+    return v;
+}
 float clamp01(float v);
 // Factor clamped to 0..1.
 float lerp(float a, float b, float t);

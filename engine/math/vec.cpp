@@ -14,18 +14,9 @@ namespace {
 constexpr float equal_sqr_tolerance = 1e-10f;
 // A vector this short or shorter has no direction.
 constexpr float normalize_min_length = 1e-5f;
-// Below this product of squared lengths an angle is meaningless and reads as 0.
-constexpr float angle_min_sqr_product = 1e-15f;
-
-float angle_from_dot(float dot, float sqr_product) {
-    if (sqr_product < angle_min_sqr_product) {
-        return 0.0f;
-    }
-    const float cosine = math::clamp(dot / std::sqrt(sqr_product), -1.0f, 1.0f);
-    return std::acos(cosine) * math::rad2deg;
-}
-
 }  // namespace
+
+using vec_detail::angle_from_dot;
 
 Vec2& Vec2::operator+=(Vec2 o) {
     *this = *this + o;
@@ -117,20 +108,12 @@ bool Vec3::operator==(Vec3 o) const {
     return (*this - o).sqr_magnitude() < equal_sqr_tolerance;
 }
 
-float Vec3::magnitude() const {
-    return std::sqrt(sqr_magnitude());
-}
-
 Vec3 Vec3::normalized() const {
     const float length = magnitude();
     if (length <= normalize_min_length) {
         return zero();
     }
     return *this / length;
-}
-
-float Vec3::distance(Vec3 a, Vec3 b) {
-    return (a - b).magnitude();
 }
 
 Vec3 Vec3::min(Vec3 a, Vec3 b) {
@@ -147,10 +130,6 @@ Vec3 Vec3::lerp(Vec3 a, Vec3 b, float t) {
 
 Vec3 Vec3::lerp_unclamped(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
-}
-
-float Vec3::angle(Vec3 a, Vec3 b) {
-    return angle_from_dot(dot(a, b), a.sqr_magnitude() * b.sqr_magnitude());
 }
 
 float Vec3::signed_angle(Vec3 a, Vec3 b, Vec3 axis) {

@@ -3,7 +3,27 @@
 // Small value types for positions, directions and colours. Single precision throughout:
 // every operation stays in float, with no promotion to double.
 
+#include <cmath>
+
+#include "engine/math/scalar.h"
+
 namespace engine {
+
+namespace vec_detail {
+
+// Below this product of squared lengths an angle is meaningless and reads as 0.
+inline constexpr float angle_min_sqr_product = 1e-15f;
+
+// The angle in degrees from the dot product and the product of the squared lengths.
+inline float angle_from_dot(float dot, float sqr_product) {
+    if (sqr_product < angle_min_sqr_product) {
+        return 0.0f;
+    }
+    const float cosine = math::clamp(dot / std::sqrt(sqr_product), -1.0f, 1.0f);
+    return std::acos(cosine) * math::rad2deg;
+}
+
+}  // namespace vec_detail
 
 struct Vec2 {
     float x = 0.0f;
@@ -82,7 +102,7 @@ struct Vec3 {
     // Equal when the squared length of the difference is below 1e-10.
     bool operator==(Vec3 o) const;
 
-    float magnitude() const;
+    float magnitude() const { return std::sqrt(sqr_magnitude()); }
     float sqr_magnitude() const { return x * x + y * y + z * z; }
     // The zero vector when the length is 1e-5 or less.
     Vec3 normalized() const;
@@ -92,7 +112,7 @@ struct Vec3 {
     static Vec3 cross(Vec3 a, Vec3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static float distance(Vec3 a, Vec3 b);
+    static float distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
     // Component-wise product.
     static Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vec3 min(Vec3 a, Vec3 b);
@@ -100,8 +120,11 @@ struct Vec3 {
     // Factor clamped to 0..1.
     static Vec3 lerp(Vec3 a, Vec3 b, float t);
     static Vec3 lerp_unclamped(Vec3 a, Vec3 b, float t);
-    // Unsigned angle in degrees, 0..180; 0 when either vector is (near) zero.
-    static float angle(Vec3 a, Vec3 b);
+    // Unsigned angle in degrees, 0..180; 0 when either vector is (near) zero. Inline, as the
+    // rest of the small operations: the joint chains' pass asks it for every joint.
+    static float angle(Vec3 a, Vec3 b) {
+        return vec_detail::angle_from_dot(dot(a, b), a.sqr_magnitude() * b.sqr_magnitude());
+    }
     // The unsigned angle, negative when cross(a, b) points against axis.
     static float signed_angle(Vec3 a, Vec3 b, Vec3 axis);
     // Projection of v onto the line along n; zero when n is (near) zero.

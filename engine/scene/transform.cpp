@@ -133,6 +133,7 @@ void Transform::set_parent(Transform* parent, KeepWorldPose keep) {
             m_local_rotation = world_rotation;
             m_local_scale = world_scale;
         }
+        m_local_stale = true;
     }
     mark_dirty();
     SceneObject* up = m_object.parent();
@@ -147,7 +148,7 @@ void Transform::set_local_position(Vec3 p) {
         return;
     }
     m_local_position = p;
-    mark_dirty();
+    local_changed();
 }
 
 void Transform::set_local_rotation(const Quat& q) {
@@ -156,7 +157,7 @@ void Transform::set_local_rotation(const Quat& q) {
         return;
     }
     m_local_rotation = n;
-    mark_dirty();
+    local_changed();
 }
 
 void Transform::set_local_scale(Vec3 s) {
@@ -164,7 +165,7 @@ void Transform::set_local_scale(Vec3 s) {
         return;
     }
     m_local_scale = s;
-    mark_dirty();
+    local_changed();
 }
 
 Transform::~Transform() {
@@ -211,13 +212,16 @@ void Transform::recompute() const {
     if (!m_dirty) {
         return;
     }
-    Mat4 local = Mat4::trs(m_local_position, m_local_rotation, m_local_scale);
+    if (m_local_stale) {
+        m_local_matrix = Mat4::trs(m_local_position, m_local_rotation, m_local_scale);
+        m_local_stale = false;
+    }
     if (m_parent) {
         m_parent->recompute();
-        m_local_to_world = m_parent->m_local_to_world * local;
+        m_local_to_world = m_parent->m_local_to_world * m_local_matrix;
         m_world_rotation = (m_parent->m_world_rotation * m_local_rotation).normalized();
     } else {
-        m_local_to_world = local;
+        m_local_to_world = m_local_matrix;
         m_world_rotation = m_local_rotation;
     }
     m_dirty = false;

@@ -118,6 +118,11 @@ private:
     friend class World;
 
     void mark_dirty();
+    // A write of the local pose: the local matrix is made again at the next recompute.
+    void local_changed() {
+        m_local_stale = true;
+        mark_dirty();
+    }
     void detach_from_parent();
     void recompute() const;
 
@@ -130,6 +135,10 @@ private:
     Vec3 m_local_scale = Vec3::one();
 
     mutable bool m_dirty = true;
+    // The local pose as a matrix, kept while the local pose stays: a parent's move makes the
+    // children's world matrices stale but not their local ones.
+    mutable bool m_local_stale = true;
+    mutable Mat4 m_local_matrix;
     mutable Mat4 m_local_to_world;
     mutable bool m_inverse_stale = true;
     mutable Mat4 m_world_to_local;

@@ -134,6 +134,25 @@ TEST_F(HierarchyTest, WorldPoseFollowsEveryWriteToAnAncestor) {
     EXPECT_EQ(child.transform().forward(), Vec3(1, 0, 0));
 }
 
+// A child whose parent moved keeps its local matrix; its own writes after that still count.
+TEST_F(HierarchyTest, WorldPoseFollowsAnObjectsOwnWriteAfterItsParentMoved) {
+    SceneObject& parent = world.create_object("p");
+    SceneObject& child = world.create_object("c", &parent);
+    SceneObject& grandchild = world.create_object("g", &child);
+    child.transform().set_local_position({0, 0, 1});
+    grandchild.transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(grandchild.transform().position(), Vec3(0, 0, 2));
+    parent.transform().set_position({5, 0, 0});
+    EXPECT_EQ(grandchild.transform().position(), Vec3(5, 0, 2));
+    // A quarter turn about up takes forward to right.
+    child.transform().set_local_rotation(Quat::euler(0, 90, 0));
+    EXPECT_EQ(grandchild.transform().position(), Vec3(6, 0, 1));
+    child.transform().set_local_position({1, 0, 0});
+    EXPECT_EQ(grandchild.transform().position(), Vec3(7, 0, 0));
+    child.transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(grandchild.transform().position(), Vec3(8, 0, 0));
+}
+
 TEST_F(HierarchyTest, PointsIntoAnObjectsSpaceFollowEveryWriteToItOrAnAncestor) {
     SceneObject& parent = world.create_object("p");
     SceneObject& child = world.create_object("c", &parent);
