@@ -41,4 +41,40 @@ UiRoot* UiRoot::of(const SceneObject& object) {
     return object.get_component_in_parent<UiRoot>();
 }
 
+UiRoot* UiRootLookup::of(const SceneObject& object) {
+    if (still_holds(object)) {
+        return m_root.get();
+    }
+    UiRoot* root = UiRoot::of(object);
+    m_root = root;
+    m_found = root != nullptr;
+    m_path.clear();
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        m_path.push_back({o, o->component_version()});
+        if (root && o == &root->object()) {
+            break;
+        }
+    }
+    return root;
+}
+
+bool UiRootLookup::still_holds(const SceneObject& object) const {
+    if (m_path.empty()) {
+        return false;
+    }
+    const SceneObject* o = &object;
+    for (const Step& step : m_path) {
+        if (!o || o != step.object.get() || o->component_version() != step.components) {
+            return false;
+        }
+        o = o->parent();
+    }
+    if (m_found) {
+        const UiRoot* root = m_root.get();
+        return root && !root->is_destroying();
+    }
+    // Without a root the way led to the top: the top object must not have been given a parent.
+    return o == nullptr;
+}
+
 }  // namespace engine

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -41,6 +45,29 @@ public:
 private:
     Vec2 m_layout_size{1280.0f, 720.0f};
     UiFit m_fit = UiFit::height;
+};
+
+// The root UiRoot::of finds for an object, kept for the next call, for widgets that ask every
+// frame. The next call walks up from the object and compares each object on the way, and the
+// version of its components, with what the search went through: the search runs again when an
+// object on the way moved to another parent, gained or lost a component, or was destroyed, or
+// when the root is being destroyed.
+class UiRootLookup {
+public:
+    UiRoot* of(const SceneObject& object);
+
+private:
+    struct Step {
+        Ref<const SceneObject> object;
+        std::uint64_t components = 0;
+    };
+
+    bool still_holds(const SceneObject& object) const;
+
+    // From the object up to the root's object, or to the top when there was no root.
+    std::vector<Step> m_path;
+    Ref<UiRoot> m_root;
+    bool m_found = false;
 };
 
 }  // namespace engine
