@@ -46,24 +46,38 @@ UiRoot* UiRootLookup::of(const SceneObject& object) {
         return m_root.get();
     }
     UiRoot* root = UiRoot::of(object);
-    m_root = root;
-    m_found = root != nullptr;
-    m_path.clear();
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        m_path.push_back({o, o->component_version()});
-        if (root && o == &root->object()) {
-            break;
-        }
-    }
+    keep(object, root);
     return root;
 }
 
+void UiRootLookup::keep(const SceneObject& object, UiRoot* root) {
+    m_object = &object;
+    m_components = object.component_version();
+    m_root = root;
+    m_found = root != nullptr;
+    m_above_count = 0;
+    m_kept = true;
+    const SceneObject* top = root ? &root->object() : nullptr;
+    for (const SceneObject* o = &object; o != top;) {
+        o = o->parent();
+        if (!o) {
+            break;
+        }
+        if (m_above_count == kMostAbove) {
+            m_kept = false;
+            return;
+        }
+        m_above[m_above_count++] = {o, o->component_version()};
+    }
+}
+
 bool UiRootLookup::still_holds(const SceneObject& object) const {
-    if (m_path.empty()) {
+    if (!m_kept || &object != m_object || object.component_version() != m_components) {
         return false;
     }
-    const SceneObject* o = &object;
-    for (const Step& step : m_path) {
+    const SceneObject* o = object.parent();
+    for (std::size_t i = 0; i < m_above_count; ++i) {
+        const Step& step = m_above[i];
         if (!o || o != step.object.get() || o->component_version() != step.components) {
             return false;
         }

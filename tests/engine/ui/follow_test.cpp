@@ -96,7 +96,7 @@ TEST_F(FollowTest, TheRootIsSearchedAgainWhenTheWayUpToItChanges) {
     other.add_component<engine::UiWidget>();
     engine::SceneObject& middle = world.create_object("middle", &root_object);
     engine::SceneObject& bar = world.create_object("bar", &middle);
-    engine::UiRoot* on_middle = nullptr;
+    engine::UiRoot* added = nullptr;
     struct Case {
         const char* change;
         std::function<void()> make;
@@ -106,15 +106,29 @@ TEST_F(FollowTest, TheRootIsSearchedAgainWhenTheWayUpToItChanges) {
         {"first search", [] {}, [&] { return &first; }},
         {"an ancestor moved under another root",
          [&] { middle.transform().set_parent(&other.transform()); }, [&] { return &second; }},
-        {"a root added on the way", [&] { on_middle = &middle.add_component<engine::UiRoot>(); },
-         [&] { return on_middle; }},
-        {"that root being destroyed", [&] { world.destroy(*on_middle); }, [&] { return &second; }},
+        {"a root added on the way", [&] { added = &middle.add_component<engine::UiRoot>(); },
+         [&] { return added; }},
+        {"that root being destroyed", [&] { world.destroy(*added); }, [&] { return &second; }},
         {"its destruction completed", [&] { step(); }, [&] { return &second; }},
         {"the object itself moved", [&] { bar.transform().set_parent(&root_object.transform()); },
          [&] { return &first; }},
         {"its root being destroyed", [&] { world.destroy(first); }, [] { return nullptr; }},
         {"the top given a parent", [&] { root_object.transform().set_parent(&other.transform()); },
          [&] { return &second; }},
+        {"a way up longer than is kept",
+         [&] {
+             engine::SceneObject* up = &other;
+             for (const char* name : {"d1", "d2", "d3", "d4", "d5"}) {
+                 up = &world.create_object(name, up);
+             }
+             bar.transform().set_parent(&up->transform());
+         },
+         [&] { return &second; }},
+        {"a root added on that way",
+         [&] { added = &other.find_child("d1/d2")->add_component<engine::UiRoot>(); },
+         [&] { return added; }},
+        {"a root added on the object itself", [&] { added = &bar.add_component<engine::UiRoot>(); },
+         [&] { return added; }},
     };
     engine::UiRootLookup lookup;
     for (const Case& c : cases) {
