@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/random/random.h"
@@ -175,8 +176,13 @@ private:
     std::vector<Component*> m_new;
     std::vector<Component*> m_unstarted;
     std::vector<Component*> m_start_buffer;
-    // A component was made or started running since run_start last looked.
+    // A component that has not started began running since run_start last looked.
     bool m_start_due = false;
+    // Those that did, which run_start reads; the others it passes over unread.
+    std::unordered_set<const Component*> m_woken;
+    std::unordered_set<const Component*> m_woken_before;
+    // Room for the components that died in a frame, kept between frames.
+    std::vector<const Component*> m_died;
     std::vector<SceneObject*> m_dead_objects;
     std::vector<Component*> m_dead_components;
     std::vector<SceneObject*> m_pending_objects;
