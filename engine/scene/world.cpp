@@ -71,6 +71,33 @@ thread_local std::size_t ActivationScope::s_depth = 0;
 }  // namespace
 
 // The effects' generator takes a seed of its own, so that its draws differ from the game's.
+namespace detail {
+
+void ComponentSet::add(const Component* c) {
+    m_items.push_back(c);
+    m_sorted = false;
+    m_bits.set(bit(c));
+}
+
+bool ComponentSet::contains(const Component* c) const {
+    if (!m_bits.test(bit(c))) {
+        return false;
+    }
+    if (!m_sorted) {
+        std::sort(m_items.begin(), m_items.end());
+        m_sorted = true;
+    }
+    return std::binary_search(m_items.begin(), m_items.end(), c);
+}
+
+void ComponentSet::clear() {
+    m_items.clear();
+    m_sorted = true;
+    m_bits.reset();
+}
+
+}  // namespace detail
+
 World::World(std::uint32_t seed)
     : m_random(seed),
       m_effects_random(seed ^ 0x9e3779b9u),
@@ -147,7 +174,7 @@ void World::enable_component(Component& c) {
     c.refresh_dispatch();
     if (!c.m_started) {
         m_start_due = true;
-        m_woken.insert(&c);
+        m_woken.add(&c);
     }
     guarded([&] { return describe(c, "on_enable"); }, [&] { c.on_enable(); });
 }
@@ -380,15 +407,16 @@ void World::complete_destruction() {
     m_lists_dirty = false;
     // The lists hold every running or waiting component: the dead are told by address, from
     // the few that died, rather than by reading every component.
-    std::vector<const Component*>& died = m_died;
-    died.assign(m_dead_components.begin(), m_dead_components.end());
+    m_died.clear();
+    for (const Component* c : m_dead_components) {
+        m_died.add(c);
+    }
     for (const SceneObject* o : m_dead_objects) {
         for (const auto& c : o->m_components) {
-            died.push_back(c.get());
+            m_died.add(c.get());
         }
     }
-    std::sort(died.begin(), died.end());
-    auto dead = [&died](Component* c) { return std::binary_search(died.begin(), died.end(), c); };
+    auto dead = [this](Component* c) { return m_died.contains(c); };
     for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_unstarted, &m_batch_components}) {
         std::erase_if(*list, dead);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/random/random.h"
@@ -36,6 +38,30 @@ public:
 // systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
 // animation; late_update; drawing (the caller's callback); end-of-frame routines; deferred
 // destruction; a pending scene load.
+namespace detail {
+// Components told by address, for passes over long lists that pick out the few in the set
+// without reading the components: a bit for each address's hash answers most lookups at once,
+// and the rest search the sorted addresses. Clearing keeps the room, so a steady frame does not
+// allocate.
+class ComponentSet {
+public:
+    void add(const Component* c);
+    bool contains(const Component* c) const;
+    bool empty() const { return m_items.empty(); }
+    void clear();
+
+private:
+    static constexpr std::size_t kBits = 4096;
+    static std::size_t bit(const Component* c) {
+        return (reinterpret_cast<std::uintptr_t>(c) >> 4) % kBits;
+    }
+
+    mutable std::vector<const Component*> m_items;
+    mutable bool m_sorted = true;
+    std::bitset<kBits> m_bits;
+};
+}  // namespace detail
+
 class World {
 public:
     explicit World(std::uint32_t seed = 0);
@@ -179,10 +205,10 @@ private:
     // A component that has not started began running since run_start last looked.
     bool m_start_due = false;
     // Those that did, which run_start reads; the others it passes over unread.
-    std::unordered_set<const Component*> m_woken;
-    std::unordered_set<const Component*> m_woken_before;
-    // Room for the components that died in a frame, kept between frames.
-    std::vector<const Component*> m_died;
+    detail::ComponentSet m_woken;
+    detail::ComponentSet m_woken_before;
+    // The components that died in a frame.
+    detail::ComponentSet m_died;
     std::vector<SceneObject*> m_dead_objects;
     std::vector<Component*> m_dead_components;
     std::vector<SceneObject*> m_pending_objects;
