@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "battle/units/unit_base.h"
 #include "engine/anim/animator.h"
+#include "engine/math/quat.h"
+#include "engine/math/scalar.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -93,6 +96,13 @@ void add_limb(engine::SceneObject& parent, const char* name, Vec3 at, Vec3 size,
     cube(limb, "upper", upper, Vec3(0.0f, -h * 0.3f, 0.0f), Vec3(size.x, h * 0.6f, size.z));
     cube(limb, "lower", lower, Vec3(0.0f, -h * 0.78f, 0.0f),
          Vec3(size.x * 0.9f, h * 0.44f, size.z * 0.9f));
+}
+
+// The rotation Quat::euler(degrees, 0, 0) gives, bit for bit, without its two turns of zero
+// about y and z. Adding 0 makes the sine of a turn of -0 a +0, as that product does.
+engine::Quat turn_about_x(float degrees) {
+    const float half = degrees * engine::math::deg2rad * 0.5f;
+    return {std::sin(half) + 0.0f, 0.0f, 0.0f, std::cos(half)};
 }
 
 // Every part of the object and its children, depth first in hierarchy order.
@@ -255,54 +265,69 @@ void figure_pose::update() {
     const float dt = world().clock().delta_time();
     m_clock += dt;
     flash_on_hit(dt);
-    std::string state;
-    float speed = 0.0f;
-    if (m_animator) {
-        state = m_animator->current_state_name();
-        speed = m_animator->get_float("Speed_f");
-    }
+    const std::string_view state = m_animator ? m_animator->current_state_view() : "";
     // The pose keeps its own time in the state, from the frame the state was first seen.
     if (state != m_state) {
-        m_state = state;
-        m_state_time = 0.0f;
+        begin_state(state);
     } else {
         m_state_time += dt;
     }
-    apply(pose_for(state, m_state_time, speed));
+    apply(pose_for(m_state_time));
 }
 
-figure_pose::Pose figure_pose::pose_for(const std::string& state, float time, float speed) const {
+void figure_pose::begin_state(std::string_view state) {
+    m_state = state;
+    m_state_time = 0.0f;
+    const auto starts = [state](std::string_view prefix) { return state.starts_with(prefix); };
+    m_act = starts("Death")                                 ? Act::death
+            : starts("Z_Attack")                            ? Act::attack
+            : state == "Zombie_Eating"                      ? Act::eating
+            : state.find("Shoot") != std::string_view::npos ? Act::shoot
+            : state == "Reload"                             ? Act::reload
+                                                            : Act::other;
+    m_runs = starts("Z_Run");
+}
+
+float figure_pose::speed() const {
+    return m_animator ? m_animator->get_float("Speed_f") : 0.0f;
+}
+
+figure_pose::Pose figure_pose::pose_for(float time) const {
     Pose pose;
-    const auto starts = [&state](const char* prefix) { return state.rfind(prefix, 0) == 0; };
-    if (starts("Death")) {
-        // A quick fall backwards that stays down while the body lies there.
-        const float t = std::clamp(time * kFallsPerSecond, 0.0f, 1.0f);
-        pose.fall = 88.0f * t * t;
-        // Once it has lain a moment the body sinks into the ground before it goes.
-        pose.sink = std::clamp((time - kLieSeconds) * kSinkPerSecond, 0.0f, kSinkDepth);
-        pose.arms_up = 150.0f * t;
-        pose.leg = 12.0f * t;
-        return pose;
+    switch (m_act) {
+        case Act::death: {
+            // A quick fall backwards that stays down while the body lies there.
+            const float t = std::clamp(time * kFallsPerSecond, 0.0f, 1.0f);
+            pose.fall = 88.0f * t * t;
+            // Once it has lain a moment the body sinks into the ground before it goes.
+            pose.sink = std::clamp((time - kLieSeconds) * kSinkPerSecond, 0.0f, kSinkDepth);
+            pose.arms_up = 150.0f * t;
+            pose.leg = 12.0f * t;
+            return pose;
+        }
+        case Act::attack: {
+            // Both arms raised, then clubbed down on the target.
+            const float t = std::fmod(time * kSwingsPerSecond, 1.0f);
+            pose.arms_up = t < 0.5f ? 60.0f + 200.0f * t : 160.0f - 200.0f * (t - 0.5f);
+            pose.lean = 15.0f * std::sin(t * 3.14159f);
+            return pose;
+        }
+        case Act::eating:
+            pose.lean = 35.0f;
+            pose.arms_up = 45.0f + 20.0f * std::sin(m_clock * 9.0f);
+            return pose;
+        case Act::shoot:
+            pose.arms_up = 85.0f;
+            pose.lean = 3.0f * std::sin(m_clock * 6.2832f);
+            break;
+        case Act::reload:
+            pose.arms_up = 40.0f + 25.0f * std::sin(m_clock * 6.2832f);
+            break;
+        case Act::other:
+            break;
     }
-    if (starts("Z_Attack")) {
-        // Both arms raised, then clubbed down on the target.
-        const float t = std::fmod(time * kSwingsPerSecond, 1.0f);
-        pose.arms_up = t < 0.5f ? 60.0f + 200.0f * t : 160.0f - 200.0f * (t - 0.5f);
-        pose.lean = 15.0f * std::sin(t * 3.14159f);
-        return pose;
-    }
-    if (state == "Zombie_Eating") {
-        pose.lean = 35.0f;
-        pose.arms_up = 45.0f + 20.0f * std::sin(m_clock * 9.0f);
-        return pose;
-    }
-    if (state.find("Shoot") != std::string::npos) {
-        pose.arms_up = 85.0f;
-        pose.lean = 3.0f * std::sin(m_clock * 6.2832f);
-    } else if (state == "Reload") {
-        pose.arms_up = 40.0f + 25.0f * std::sin(m_clock * 6.2832f);
-    }
-    const bool moving = m_zombie ? state.rfind("Z_Run", 0) == 0 || speed > 0.0f : speed > 0.0f;
+    // A running zombie moves whatever its speed, so its speed is not even read.
+    const bool moving = (m_zombie && m_runs) || speed() > 0.0f;
     if (moving) {
         const float stride = m_zombie ? 4.0f : 9.0f;
         const float swing = std::sin(m_clock * stride);
@@ -323,19 +348,29 @@ figure_pose::Pose figure_pose::pose_for(const std::string& state, float time, fl
     return pose;
 }
 
+void figure_pose::turn(int pivot, float degrees) {
+    float& last = m_turns[pivot];
+    if (degrees == last) {
+        return;
+    }
+    last = degrees;
+    engine::Transform& t = pivot < 5 ? *m_parts[pivot] : object().transform();
+    t.set_local_rotation(turn_about_x(degrees));
+}
+
 void figure_pose::apply(const Pose& pose) {
     // A negative turn about x swings a hanging limb towards the figure's front (+z).
-    m_parts[0]->set_local_euler_angles(Vec3(-pose.leg, 0.0f, 0.0f));
-    m_parts[1]->set_local_euler_angles(Vec3(pose.leg, 0.0f, 0.0f));
-    m_parts[2]->set_local_euler_angles(Vec3(-pose.arm - pose.arms_up, 0.0f, 0.0f));
-    m_parts[3]->set_local_euler_angles(Vec3(pose.arm - pose.arms_up, 0.0f, 0.0f));
+    turn(0, -pose.leg);
+    turn(1, pose.leg);
+    turn(2, -pose.arm - pose.arms_up);
+    turn(3, pose.arm - pose.arms_up);
     engine::Transform& body = *m_parts[4];
     Vec3 at = body.local_position();
     at.y = m_rest_y + pose.bob;
     body.set_local_position(at);
-    body.set_local_euler_angles(Vec3(pose.lean, 0.0f, 0.0f));
+    turn(4, pose.lean);
+    turn(5, -pose.fall);
     engine::Transform& figure = object().transform();
-    figure.set_local_euler_angles(Vec3(-pose.fall, 0.0f, 0.0f));
     Vec3 feet = figure.local_position();
     feet.y = m_feet - pose.sink;
     figure.set_local_position(feet);

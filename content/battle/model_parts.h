@@ -1,6 +1,8 @@
 #pragma once
 
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -95,12 +97,19 @@ private:
         float sink = 0.0f;     // how far a dead figure has sunk into the ground
     };
 
+    // What a state shows, worked out once when the state begins rather than from its name
+    // every frame.
+    enum class Act { other, death, attack, eating, shoot, reload };
+
     bool find_parts();
     void flash_on_hit(float dt);
     void show_flash(bool on);
+    void begin_state(std::string_view state);
+    float speed() const;
     // time: seconds since the state began.
-    Pose pose_for(const std::string& state, float time, float speed) const;
+    Pose pose_for(float time) const;
     void apply(const Pose& pose);
+    void turn(int pivot, float degrees);
 
     engine::Animator* m_animator = nullptr;
     unit_base* m_unit = nullptr;
@@ -109,10 +118,17 @@ private:
     bool m_flashing = false;
     engine::Transform* m_parts[5] = {};  // leg_l, leg_r, arm_l, arm_r, body
     std::string m_state;
+    Act m_act = Act::other;
+    bool m_runs = false;  // a zombie's run state, which moves it whatever its speed
     float m_state_time = 0.0f;
     float m_clock = 0.0f;
     float m_rest_y = 0.0f;
     float m_feet = 0.0f;
+    // The turn about x each pivot (the five parts, then the figure itself) was last given:
+    // only the pose turns them, so a turn that did not change needs no write, and the pivot's
+    // transform is not even read. Not a number until the first pose.
+    static constexpr float kUnturned = std::numeric_limits<float>::quiet_NaN();
+    float m_turns[6] = {kUnturned, kUnturned, kUnturned, kUnturned, kUnturned, kUnturned};
 };
 
 }  // namespace bulwark::content

@@ -240,7 +240,13 @@ AnimatorStateInfo Animator::info(const Playhead& playhead) const {
 }
 
 std::string Animator::current_state_name() const {
-    return info(m_current).name;
+    return std::string(current_state_view());
+}
+std::string_view Animator::current_state_view() const {
+    if (m_current.state < 0 || !m_controller) {
+        return {};
+    }
+    return m_controller->states[static_cast<std::size_t>(m_current.state)].name;
 }
 int Animator::current_state_hash() const {
     return info(m_current).hash;

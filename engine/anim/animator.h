@@ -87,6 +87,9 @@ public:
 
     // Empty without a controller or states.
     std::string current_state_name() const;
+    // The same name without a copy, for callers that read it every frame; it lasts while the
+    // controller does.
+    std::string_view current_state_view() const;
     int current_state_hash() const;
     float normalized_time() const;
     AnimatorStateInfo current_state_info() const;

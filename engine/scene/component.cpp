@@ -14,10 +14,6 @@ Transform& Component::transform() const {
     return m_object->transform();
 }
 
-World& Component::world() const {
-    return m_object->world();
-}
-
 const MethodTable& Component::method_table() {
     static const MethodTable table;
     return table;

@@ -114,6 +114,9 @@ private:
     void refresh_dispatch();
 
     SceneObject* m_object = nullptr;
+    // The object's world, kept beside the object pointer: most hooks ask for it (the clock, a
+    // service), and reading it through the object would touch the object's memory too.
+    mutable World* m_world = nullptr;
     bool m_enabled = true;
     bool m_created = false;
     bool m_running = false;
@@ -167,5 +170,11 @@ namespace engine {
 template <class T>
 T* Component::get_component() const {
     return m_object->get_component<T>();
+}
+inline World& Component::world() const {
+    if (!m_world) {
+        m_world = &m_object->world();
+    }
+    return *m_world;
 }
 }  // namespace engine

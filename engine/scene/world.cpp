@@ -71,6 +71,33 @@ thread_local std::size_t ActivationScope::s_depth = 0;
 }  // namespace
 
 // The effects' generator takes a seed of its own, so that its draws differ from the game's.
+namespace detail {
+
+void ComponentSet::add(const Component* c) {
+    m_items.push_back(c);
+    m_sorted = false;
+    m_bits.set(bit(c));
+}
+
+bool ComponentSet::contains(const Component* c) const {
+    if (!m_bits.test(bit(c))) {
+        return false;
+    }
+    if (!m_sorted) {
+        std::sort(m_items.begin(), m_items.end());
+        m_sorted = true;
+    }
+    return std::binary_search(m_items.begin(), m_items.end(), c);
+}
+
+void ComponentSet::clear() {
+    m_items.clear();
+    m_sorted = true;
+    m_bits.reset();
+}
+
+}  // namespace detail
+
 World::World(std::uint32_t seed)
     : m_random(seed),
       m_effects_random(seed ^ 0x9e3779b9u),
@@ -119,8 +146,8 @@ void World::register_component(Component& c) {
     c.m_sequence = ++m_next_sequence;
     c.m_order = c.execution_order();
     m_new.push_back(&c);
+    // It waits for its start; run_start looks at it once it runs (enable_component).
     m_unstarted.push_back(&c);
-    m_start_due = true;
     if (m_batch_depth > 0) {
         c.m_in_batch = true;
         m_batch_components.push_back(&c);
@@ -145,7 +172,10 @@ void World::run_creation(Component& c) {
 void World::enable_component(Component& c) {
     c.m_running = true;
     c.refresh_dispatch();
-    m_start_due = true;
+    if (!c.m_started) {
+        m_start_due = true;
+        m_woken.add(&c);
+    }
     guarded([&] { return describe(c, "on_enable"); }, [&] { c.on_enable(); });
 }
 
@@ -375,7 +405,18 @@ void World::complete_destruction() {
         return;
     }
     m_lists_dirty = false;
-    auto dead = [](Component* c) { return c->m_dead; };
+    // The lists hold every running or waiting component: the dead are told by address, from
+    // the few that died, rather than by reading every component.
+    m_died.clear();
+    for (const Component* c : m_dead_components) {
+        m_died.add(c);
+    }
+    for (const SceneObject* o : m_dead_objects) {
+        for (const auto& c : o->m_components) {
+            m_died.add(c.get());
+        }
+    }
+    auto dead = [this](Component* c) { return m_died.contains(c); };
     for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_unstarted, &m_batch_components}) {
         std::erase_if(*list, dead);
     }
@@ -553,14 +594,22 @@ void World::merge_new_components() {
 }
 
 void World::run_start() {
-    // What waits stays waiting until something is made or starts running: most of it is
-    // templates and pooled objects put away, too many to look over every frame.
+    // Only a component that runs can start, and one that waits starts running only through
+    // enable_component, which names it among the woken. Most of those that wait are templates
+    // and pooled objects put away, too many to look at every frame: the look goes over the
+    // list of pointers, and only a woken one is read.
     if (!m_start_due) {
         return;
     }
     m_start_due = false;
+    std::swap(m_woken, m_woken_before);
     std::swap(m_unstarted, m_start_buffer);
     for (Component* c : m_start_buffer) {
+        // One woken while this look goes on (by an on_start) is seen too, as when it is read.
+        if (!m_woken_before.contains(c) && !m_woken.contains(c)) {
+            m_unstarted.push_back(c);
+            continue;
+        }
         if (c->m_dead) {
             continue;
         }
@@ -573,6 +622,7 @@ void World::run_start() {
         }
     }
     m_start_buffer.clear();
+    m_woken_before.clear();
 }
 
 void World::run_pass(std::vector<Component*>& list, unsigned pass) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +38,30 @@ public:
 // systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
 // animation; late_update; drawing (the caller's callback); end-of-frame routines; deferred
 // destruction; a pending scene load.
+namespace detail {
+// Components told by address, for passes over long lists that pick out the few in the set
+// without reading the components: a bit for each address's hash answers most lookups at once,
+// and the rest search the sorted addresses. Clearing keeps the room, so a steady frame does not
+// allocate.
+class ComponentSet {
+public:
+    void add(const Component* c);
+    bool contains(const Component* c) const;
+    bool empty() const { return m_items.empty(); }
+    void clear();
+
+private:
+    static constexpr std::size_t kBits = 4096;
+    static std::size_t bit(const Component* c) {
+        return (reinterpret_cast<std::uintptr_t>(c) >> 4) % kBits;
+    }
+
+    mutable std::vector<const Component*> m_items;
+    mutable bool m_sorted = true;
+    std::bitset<kBits> m_bits;
+};
+}  // namespace detail
+
 class World {
 public:
     explicit World(std::uint32_t seed = 0);
@@ -175,8 +202,13 @@ private:
     std::vector<Component*> m_new;
     std::vector<Component*> m_unstarted;
     std::vector<Component*> m_start_buffer;
-    // A component was made or started running since run_start last looked.
+    // A component that has not started began running since run_start last looked.
     bool m_start_due = false;
+    // Those that did, which run_start reads; the others it passes over unread.
+    detail::ComponentSet m_woken;
+    detail::ComponentSet m_woken_before;
+    // The components that died in a frame.
+    detail::ComponentSet m_died;
     std::vector<SceneObject*> m_dead_objects;
     std::vector<Component*> m_dead_components;
     std::vector<SceneObject*> m_pending_objects;

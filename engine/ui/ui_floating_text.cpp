@@ -22,6 +22,10 @@ SceneObject& UiFloatingText::show(std::string text, Color color, float duration)
 }
 
 void UiFloatingText::update() {
+    // Most of the time nothing floats: a HUD under each unit need not touch its world.
+    if (m_entries.empty()) {
+        return;
+    }
     const Clock& clock = world().clock();
     const float dt =
         m_time_base == UiTimeBase::real ? clock.unscaled_delta_time() : clock.delta_time();

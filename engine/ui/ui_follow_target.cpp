@@ -2,14 +2,13 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_root.h"
 
 namespace engine {
 
 void UiFollowTarget::follow() {
     const SceneObject* target = m_target.get();
     const Camera* camera = m_camera ? m_camera.get() : Camera::main(world());
-    const UiRoot* root = this->root();
+    const UiRoot* root = m_root.of(object());
     if (!target || !target->active_in_hierarchy() || target->is_destroying()) {
         set_culled(true);
         return;

@@ -3,6 +3,7 @@
 #include "engine/math/vec.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_root.h"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ private:
     Ref<SceneObject> m_target;
     Vec3 m_offset;
     Ref<Camera> m_camera;
+    // Asked every frame: the search of the components up the hierarchy runs only when the
+    // way up changes.
+    UiRootLookup m_root;
 };
 
 }  // namespace engine

@@ -41,4 +41,54 @@ UiRoot* UiRoot::of(const SceneObject& object) {
     return object.get_component_in_parent<UiRoot>();
 }
 
+UiRoot* UiRootLookup::of(const SceneObject& object) {
+    if (still_holds(object)) {
+        return m_root.get();
+    }
+    UiRoot* root = UiRoot::of(object);
+    keep(object, root);
+    return root;
+}
+
+void UiRootLookup::keep(const SceneObject& object, UiRoot* root) {
+    m_object = &object;
+    m_components = object.component_version();
+    m_root = root;
+    m_found = root != nullptr;
+    m_above_count = 0;
+    m_kept = true;
+    const SceneObject* top = root ? &root->object() : nullptr;
+    for (const SceneObject* o = &object; o != top;) {
+        o = o->parent();
+        if (!o) {
+            break;
+        }
+        if (m_above_count == kMostAbove) {
+            m_kept = false;
+            return;
+        }
+        m_above[m_above_count++] = {o, o->component_version()};
+    }
+}
+
+bool UiRootLookup::still_holds(const SceneObject& object) const {
+    if (!m_kept || &object != m_object || object.component_version() != m_components) {
+        return false;
+    }
+    const SceneObject* o = object.parent();
+    for (std::size_t i = 0; i < m_above_count; ++i) {
+        const Step& step = m_above[i];
+        if (!o || o != step.object.get() || o->component_version() != step.components) {
+            return false;
+        }
+        o = o->parent();
+    }
+    if (m_found) {
+        const UiRoot* root = m_root.get();
+        return root && !root->is_destroying();
+    }
+    // Without a root the way led to the top: the top object must not have been given a parent.
+    return o == nullptr;
+}
+
 }  // namespace engine

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -41,6 +46,46 @@ public:
 private:
     Vec2 m_layout_size{1280.0f, 720.0f};
     UiFit m_fit = UiFit::height;
+};
+
+// The root UiRoot::of finds for an object, kept for the next call, for a widget that asks
+// every frame for its own object's root. The next call walks up from the object and compares
+// each object on the way, and the version of its components, with what the search went
+// through: the search runs again when an object on the way moved to another parent, gained or
+// lost a component, or was destroyed, or when the root is being destroyed. What it keeps lies
+// in the lookup itself, so that the walk reads no memory but the objects'.
+class UiRootLookup {
+public:
+    UiRootLookup() = default;
+    // A copy (the widget's, on another object) searches afresh.
+    UiRootLookup(const UiRootLookup&) {}
+    UiRootLookup& operator=(const UiRootLookup&) {
+        m_kept = false;
+        return *this;
+    }
+
+    // Always the same object: the first step compares it by address.
+    UiRoot* of(const SceneObject& object);
+
+private:
+    // Ways up longer than this are searched every time.
+    static constexpr std::size_t kMostAbove = 4;
+    struct Step {
+        Ref<const SceneObject> object;
+        std::uint64_t components = 0;
+    };
+
+    bool still_holds(const SceneObject& object) const;
+    void keep(const SceneObject& object, UiRoot* root);
+
+    bool m_kept = false;
+    const SceneObject* m_object = nullptr;
+    std::uint64_t m_components = 0;
+    // The objects above it up to the root's object, or to the top when there was no root.
+    std::array<Step, kMostAbove> m_above;
+    std::size_t m_above_count = 0;
+    Ref<UiRoot> m_root;
+    bool m_found = false;
 };
 
 }  // namespace engine

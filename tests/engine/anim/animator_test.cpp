@@ -139,9 +139,17 @@ TEST_F(AnimatorTest, ConditionsDriveTransitions) {
     a.set_float("Speed_f", 0.5f);
     step();
     EXPECT_EQ("Run", a.current_state_name());
+    EXPECT_EQ("Run", a.current_state_view());
     a.set_float("Speed_f", 0.0f);
     step();
     EXPECT_EQ("Idle", a.current_state_name());
+}
+
+TEST_F(AnimatorTest, WithoutAControllerTheStateHasNoName) {
+    Animator& a = world.create_object("bare").add_component<Animator>();
+    step();
+    EXPECT_EQ("", a.current_state_name());
+    EXPECT_EQ("", a.current_state_view());
 }
 
 TEST_F(AnimatorTest, PlayingTheCurrentStateDoesNotRestartIt) {

@@ -89,6 +89,40 @@ TEST_F(LifecycleTest, StartRunsOnceJustBeforeTheFirstUpdate) {
                                 "a:disable", "a:enable", "a:update", "a:late"}));
 }
 
+// A start hook that switches other objects on, as a spawner takes objects out of a pool.
+struct Waker : engine::Component {
+    BULWARK_COMPONENT(Waker)
+    std::vector<engine::Ref<SceneObject>> others;
+
+protected:
+    void on_start() override {
+        for (auto& other : others) {
+            other->set_active(true);
+        }
+    }
+};
+
+// Components start in the order they were made: one switched on by a start hook starts in the
+// same frame when it comes later in that order, in the next frame when it came before.
+TEST_F(LifecycleTest, OneSwitchedOnWhileOthersStartStartsInTheOrderTheyWereMade) {
+    world.clock().set_fixed_delta_time(10.0f);
+    SceneObject& before = world.create_object("before");
+    before.set_active(false);
+    add(before, "before");
+    Waker& waker = world.create_object("waker").add_component<Waker>();
+    SceneObject& after = world.create_object("after");
+    after.set_active(false);
+    add(after, "after");
+    waker.others = {&before, &after};
+    step();
+    EXPECT_EQ(journal, (Journal{"before:create", "before:enable", "after:create", "after:enable",
+                                "after:start", "after:update", "after:late"}));
+    journal.clear();
+    step();
+    EXPECT_EQ(journal, (Journal{"before:start", "before:update", "after:update", "before:late",
+                                "after:late"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentsAndInactiveObjectsGetNoFrameCalls) {
     SceneObject& parent = world.create_object("p");
     SceneObject& child = world.create_object("c", &parent);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "engine/ui/ui_floating_text.h"
 #include "engine/ui/ui_follow_target.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_root.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace bulwark::testing {
@@ -68,6 +71,71 @@ TEST_F(FollowTest, WhileItsTargetIsHiddenOrGoneItIsCulled) {
     world.destroy(unit);
     step(2);
     EXPECT_TRUE(follow.culled());
+}
+
+// A HUD moved under another root is placed in that root's layout units from the next frame.
+TEST_F(FollowTest, UnderAnotherRootItIsPlacedInThatRootsUnits) {
+    engine::SceneObject& other = world.create_object("other_root");
+    other.add_component<engine::UiRoot>().set_layout_size({640.0f, 360.0f});  // 2 px a unit
+    unit.transform().set_position({0.0f, 0.0f, 10.0f});
+    follow.set_world_offset({0.0f, 5.7735027f, 0.0f});
+    step();
+    ASSERT_NEAR(hud.transform().local_position().y, 360.0f, 1e-2f);
+    hud.transform().set_parent(&other.transform(), engine::KeepWorldPose::no);
+    step();
+    EXPECT_NEAR(hud.transform().local_position().y, 180.0f, 1e-2f);
+}
+
+// The lookup a widget keeps answers what a fresh search finds after each change of the way up,
+// in turn: bar under middle under the fixture's root, and another root beside them.
+TEST_F(FollowTest, TheRootIsSearchedAgainWhenTheWayUpToItChanges) {
+    engine::UiRoot& first = *root_object.get_component<engine::UiRoot>();
+    engine::SceneObject& other = world.create_object("other_root");
+    engine::UiRoot& second = other.add_component<engine::UiRoot>();
+    // As many components as the fixture's root has: only the objects tell the two ways apart.
+    other.add_component<engine::UiWidget>();
+    engine::SceneObject& middle = world.create_object("middle", &root_object);
+    engine::SceneObject& bar = world.create_object("bar", &middle);
+    engine::UiRoot* added = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<const engine::UiRoot*()> expected;
+    };
+    const Case cases[] = {
+        {"first search", [] {}, [&] { return &first; }},
+        {"an ancestor moved under another root",
+         [&] { middle.transform().set_parent(&other.transform()); }, [&] { return &second; }},
+        {"a root added on the way", [&] { added = &middle.add_component<engine::UiRoot>(); },
+         [&] { return added; }},
+        {"that root being destroyed", [&] { world.destroy(*added); }, [&] { return &second; }},
+        {"its destruction completed", [&] { step(); }, [&] { return &second; }},
+        {"the object itself moved", [&] { bar.transform().set_parent(&root_object.transform()); },
+         [&] { return &first; }},
+        {"its root being destroyed", [&] { world.destroy(first); }, [] { return nullptr; }},
+        {"the top given a parent", [&] { root_object.transform().set_parent(&other.transform()); },
+         [&] { return &second; }},
+        {"a way up longer than is kept",
+         [&] {
+             engine::SceneObject* up = &other;
+             for (const char* name : {"d1", "d2", "d3", "d4", "d5"}) {
+                 up = &world.create_object(name, up);
+             }
+             bar.transform().set_parent(&up->transform());
+         },
+         [&] { return &second; }},
+        {"a root added on that way",
+         [&] { added = &other.find_child("d1/d2")->add_component<engine::UiRoot>(); },
+         [&] { return added; }},
+        {"a root added on the object itself", [&] { added = &bar.add_component<engine::UiRoot>(); },
+         [&] { return added; }},
+    };
+    engine::UiRootLookup lookup;
+    for (const Case& c : cases) {
+        c.make();
+        ASSERT_EQ(engine::UiRoot::of(bar), c.expected()) << c.change;
+        EXPECT_EQ(lookup.of(bar), c.expected()) << c.change;
+    }
 }
 
 TEST_F(FollowTest, FloatingTextRisesFadesAndGoes) {
