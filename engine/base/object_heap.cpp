@@ -17,8 +17,8 @@ void* object_heap_allocate(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void object_heap_release(void* block, std::size_t bytes) noexcept {
-    ::operator delete(block, bytes);
+void object_heap_release(void* block, std::size_t) noexcept {
+    ::operator delete(block);
 }
 
 #else
@@ -88,7 +88,7 @@ void object_heap_release(void* block, std::size_t bytes) noexcept {
         return;
     }
     if (bytes > largest_object_block) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
     const std::size_t c = class_of(bytes);
