@@ -19,7 +19,6 @@ PhysicsWorld::Impl::Impl() {
     to_sync.reserve(room * 4);
     solids_stack.reserve(room / 4);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    dynamics.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {

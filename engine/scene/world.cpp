@@ -70,7 +70,6 @@ thread_local std::size_t ActivationScope::s_depth = 0;
 
 }  // namespace
 
-// The effects' generator takes a seed of its own, so that its draws differ from the game's.
 namespace detail {
 
 void ComponentSet::add(const Component* c) {
@@ -98,6 +97,7 @@ void ComponentSet::clear() {
 
 }  // namespace detail
 
+// The effects' generator takes a seed of its own, so that its draws differ from the game's.
 World::World(std::uint32_t seed)
     : m_random(seed),
       m_effects_random(seed ^ 0x9e3779b9u),

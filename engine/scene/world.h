@@ -31,13 +31,6 @@ public:
     virtual void animate(float) {}
 };
 
-// The scene: every object, the clock, the scheduler, two random generators (the game's and
-// one for what is only seen and heard), the template and scene registries, and the frame loop.
-//
-// Frame order: input (fed by the caller before step); fixed steps (fixed_update, then the
-// systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
-// animation; late_update; drawing (the caller's callback); end-of-frame routines; deferred
-// destruction; a pending scene load.
 namespace detail {
 // Components told by address, for passes over long lists that pick out the few in the set
 // without reading the components: a bit for each address's hash answers most lookups at once,
@@ -47,7 +40,6 @@ class ComponentSet {
 public:
     void add(const Component* c);
     bool contains(const Component* c) const;
-    bool empty() const { return m_items.empty(); }
     void clear();
 
 private:
@@ -62,6 +54,13 @@ private:
 };
 }  // namespace detail
 
+// The scene: every object, the clock, the scheduler, two random generators (the game's and
+// one for what is only seen and heard), the template and scene registries, and the frame loop.
+//
+// Frame order: input (fed by the caller before step); fixed steps (fixed_update, then the
+// systems' fixed_step, which delivers contact events); on_start; update; routines; timed calls;
+// animation; late_update; drawing (the caller's callback); end-of-frame routines; deferred
+// destruction; a pending scene load.
 class World {
 public:
     explicit World(std::uint32_t seed = 0);
