@@ -146,8 +146,6 @@ void World::register_component(Component& c) {
     c.m_sequence = ++m_next_sequence;
     c.m_order = c.execution_order();
     m_new.push_back(&c);
-    // It waits for its start; run_start looks at it once it runs (enable_component).
-    m_unstarted.push_back(&c);
     if (m_batch_depth > 0) {
         c.m_in_batch = true;
         m_batch_components.push_back(&c);
@@ -173,8 +171,7 @@ void World::enable_component(Component& c) {
     c.m_running = true;
     c.refresh_dispatch();
     if (!c.m_started) {
-        m_start_due = true;
-        m_woken.add(&c);
+        m_woken.push_back(&c);
     }
     guarded([&] { return describe(c, "on_enable"); }, [&] { c.on_enable(); });
 }
@@ -417,7 +414,7 @@ void World::complete_destruction() {
         }
     }
     auto dead = [this](Component* c) { return m_died.contains(c); };
-    for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_unstarted, &m_batch_components}) {
+    for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_woken, &m_batch_components}) {
         std::erase_if(*list, dead);
     }
     for (Component* c : std::exchange(m_dead_components, {})) {
@@ -593,36 +590,48 @@ void World::merge_new_components() {
     m_new.clear();
 }
 
+// The start queue's order: the component made first comes out first.
+bool World::made_later(const Component* a, const Component* b) {
+    return a->m_sequence > b->m_sequence;
+}
+
 void World::run_start() {
-    // Only a component that runs can start, and one that waits starts running only through
-    // enable_component, which names it among the woken. Most of those that wait are templates
-    // and pooled objects put away, too many to look at every frame: the look goes over the
-    // list of pointers, and only a woken one is read.
-    if (!m_start_due) {
+    // Components start in the order they were made. One woken by a start hook joins this pass
+    // when it comes later in that order and was made before the pass began; the others wait
+    // for the next frame's pass.
+    if (m_woken.empty()) {
         return;
     }
-    m_start_due = false;
-    std::swap(m_woken, m_woken_before);
-    std::swap(m_unstarted, m_start_buffer);
-    for (Component* c : m_start_buffer) {
-        // One woken while this look goes on (by an on_start) is seen too, as when it is read.
-        if (!m_woken_before.contains(c) && !m_woken.contains(c)) {
-            m_unstarted.push_back(c);
+    const std::uint64_t made_before = m_next_sequence;
+    std::swap(m_woken, m_starting);
+    std::make_heap(m_starting.begin(), m_starting.end(), made_later);
+    while (!m_starting.empty()) {
+        std::pop_heap(m_starting.begin(), m_starting.end(), made_later);
+        Component* c = m_starting.back();
+        m_starting.pop_back();
+        // One named twice has started already; one no longer running is woken again when it
+        // runs again.
+        if (c->m_started || c->m_dead || !c->m_running || c->m_destroying) {
             continue;
         }
-        if (c->m_dead) {
-            continue;
-        }
-        if (c->m_running && !c->m_destroying) {
-            c->m_started = true;
-            c->refresh_dispatch();
-            guarded([&] { return describe(*c, "on_start"); }, [&] { c->on_start(); });
-        } else {
-            m_unstarted.push_back(c);
+        c->m_started = true;
+        c->refresh_dispatch();
+        guarded([&] { return describe(*c, "on_start"); }, [&] { c->on_start(); });
+        take_woken_into_start(c->m_sequence, made_before);
+    }
+}
+
+void World::take_woken_into_start(std::uint64_t after, std::uint64_t up_to) {
+    auto joins = [&](const Component* c) {
+        return c->m_sequence > after && c->m_sequence <= up_to;
+    };
+    for (Component* c : m_woken) {
+        if (joins(c)) {
+            m_starting.push_back(c);
+            std::push_heap(m_starting.begin(), m_starting.end(), made_later);
         }
     }
-    m_start_buffer.clear();
-    m_woken_before.clear();
+    std::erase_if(m_woken, joins);
 }
 
 void World::run_pass(std::vector<Component*>& list, unsigned pass) {

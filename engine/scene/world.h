@@ -176,6 +176,8 @@ private:
     void run_delayed_destroys();
     void run_fixed_steps();
     void run_start();
+    void take_woken_into_start(std::uint64_t after, std::uint64_t up_to);
+    static bool made_later(const Component* a, const Component* b);
     void run_pass(std::vector<Component*>& list, unsigned pass);
     void complete_destruction();
     void destroy_now(SceneObject& object);
@@ -199,13 +201,12 @@ private:
     std::vector<Component*> m_late;
     std::vector<Component*> m_fixed;
     std::vector<Component*> m_new;
-    std::vector<Component*> m_unstarted;
-    std::vector<Component*> m_start_buffer;
-    // A component that has not started began running since run_start last looked.
-    bool m_start_due = false;
-    // Those that did, which run_start reads; the others it passes over unread.
-    detail::ComponentSet m_woken;
-    detail::ComponentSet m_woken_before;
+    // The components that began running since run_start last looked and have not started.
+    // One can be named twice (switched on, off and on again); those that wait unwoken, most
+    // of them templates and pooled objects put away, are in no list run_start reads.
+    std::vector<Component*> m_woken;
+    // The start pass's queue, a heap by the order the components were made.
+    std::vector<Component*> m_starting;
     // The components that died in a frame.
     detail::ComponentSet m_died;
     std::vector<SceneObject*> m_dead_objects;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/scene/recorder.h"
 #include "tests/support/world_fixture.h"
 
@@ -121,6 +123,39 @@ TEST_F(LifecycleTest, OneSwitchedOnWhileOthersStartStartsInTheOrderTheyWereMade)
     step();
     EXPECT_EQ(journal, (Journal{"before:start", "before:update", "after:update", "before:late",
                                 "after:late"}));
+}
+
+// A start hook that makes an object, switched off, as a component builds its parts.
+struct Maker : engine::Component {
+    BULWARK_COMPONENT(Maker)
+    std::function<void()> make;
+
+protected:
+    void on_start() override { make(); }
+};
+
+// One made during a start pass comes after every component made before it, though both wait
+// in the same pass and are switched on together later.
+TEST_F(LifecycleTest, OneMadeByAStartHookStartsAfterThoseMadeBeforeIt) {
+    world.clock().set_fixed_delta_time(10.0f);
+    Maker& maker = world.create_object("maker").add_component<Maker>();
+    SceneObject& older = world.create_object("older");
+    older.set_active(false);
+    add(older, "older");
+    SceneObject* made = nullptr;
+    maker.make = [&] {
+        made = &world.create_object("made");
+        made->set_active(false);
+        add(*made, "made");
+    };
+    step();
+    ASSERT_NE(made, nullptr);
+    journal.clear();
+    made->set_active(true);
+    older.set_active(true);
+    step();
+    EXPECT_EQ(hooks_only(), (Journal{"made:create", "made:enable", "older:create", "older:enable",
+                                     "older:start", "made:start"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentsAndInactiveObjectsGetNoFrameCalls) {
