@@ -149,6 +149,9 @@ BENCHMARK(BM_BattleGrowth)
 
 // A shipped level played to its win by the scenario the level tests play (tests/levels): game
 // seconds per second of wall time, from the first frame to the win, against the target of 600.
+// A level is played in three rounds, shuffled among the others, for the reason the growth
+// counts are: read the median row.
+constexpr int kLevelRounds = 3;
 void BM_LevelWonAgainstRealTime(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const std::string path = std::string(BULWARK_SOURCE_DIR) + "/tests/levels/level" +
@@ -190,6 +193,7 @@ void BM_LevelWonAgainstRealTime(benchmark::State& state) {
 BENCHMARK(BM_LevelWonAgainstRealTime)
     ->DenseRange(1, 12)
     ->Iterations(1)
+    ->Repetitions(kLevelRounds)
     ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the growth table from the medians of the rounds of each count.
