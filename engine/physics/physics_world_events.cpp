@@ -52,13 +52,7 @@ void PhysicsWorld::Impl::collect_touching() {
             contact_sets.pop_back();
         }
     }
-    for (auto [x, y] : dispatcher.sensed) {
-        TouchingPair pair;
-        pair.set(x, y);
-        pair.trigger = true;
-        pair.count = 1;
-        found.push_back(pair);
-    }
+    found.insert(found.end(), dispatcher.sensed.begin(), dispatcher.sensed.end());
     dispatcher.sensed.clear();
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(),

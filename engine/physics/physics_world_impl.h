@@ -344,7 +344,9 @@ struct PairEvent {
 // Pairs of trigger spheres and colliders skip the narrow phase: the near callback tests them
 // itself (against each part, for a body) and lists those that touch.
 struct SensingDispatcher : btCollisionDispatcher {
-    std::vector<std::pair<ColliderProxy*, ColliderProxy*>> sensed;
+    // Made while the near callback has both proxies at hand, so that listing them reads no
+    // proxy again.
+    std::vector<TouchingPair> sensed;
 
     explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&SensingDispatcher::near_pair);
@@ -367,13 +369,20 @@ struct SensingDispatcher : btCollisionDispatcher {
         return true;
     }
 
+    void note_sensed(ColliderProxy* x, ColliderProxy* y) {
+        TouchingPair& pair = sensed.emplace_back();
+        pair.set(x, y);
+        pair.trigger = true;
+        pair.count = 1;
+    }
+
     bool sense(ColliderProxy* a, ColliderProxy* b) {
         const bool a_senses = sensed_by_sphere(*a, *b);
         if (!a_senses && !sensed_by_sphere(*b, *a)) {
             return false;
         }
         if (a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a)) {
-            sensed.emplace_back(a, b);
+            note_sensed(a, b);
         }
         return true;
     }
@@ -385,7 +394,7 @@ struct SensingDispatcher : btCollisionDispatcher {
         }
         for (ColliderProxy* part : body.parts) {
             if (filters_pass(*sphere, *part) && sphere_touches_collider(*sphere, *part)) {
-                sensed.emplace_back(sphere, part);
+                note_sensed(sphere, part);
             }
         }
         return true;
