@@ -96,14 +96,6 @@ Quat Quat::inverse() const {
     return {-x / sqr, -y / sqr, -z / sqr, w / sqr};
 }
 
-Quat Quat::normalized() const {
-    const float length = std::sqrt(dot(*this, *this));
-    if (length == 0.0f) {
-        return identity();
-    }
-    return {x / length, y / length, z / length, w / length};
-}
-
 Vec3 Quat::euler_angles() const {
     // With c = cos and s = sin, R = Ry * Rx * Rz has
     //   r[1][0] = cx sz, r[1][1] = cx cz, r[1][2] = -sx,
@@ -132,10 +124,6 @@ void Quat::to_angle_axis(float& angle, Vec3& axis) const {
         angle = 0.0f;
         axis = Vec3::right();
     }
-}
-
-float Quat::dot(const Quat& a, const Quat& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
 Quat Quat::euler(float x, float y, float z) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -31,12 +33,21 @@ struct Quat {
     bool operator==(const Quat& o) const;
 
     Quat inverse() const;
-    Quat normalized() const;
+    // Inline: every transform's rotation passes through it, in long chains of dependent steps.
+    Quat normalized() const {
+        const float length = std::sqrt(dot(*this, *this));
+        if (length == 0.0f) {
+            return identity();
+        }
+        return {x / length, y / length, z / length, w / length};
+    }
     // Euler angles (x, y, z), each in 0..360, of the rotation euler() builds.
     Vec3 euler_angles() const;
     void to_angle_axis(float& angle, Vec3& axis) const;
 
-    static float dot(const Quat& a, const Quat& b);
+    static float dot(const Quat& a, const Quat& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Turns about z first, then about x, then about y, each about the fixed axes.
     static Quat euler(float x, float y, float z);
     static Quat euler(Vec3 angles) { return euler(angles.x, angles.y, angles.z); }
