@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/math/scalar.h"
@@ -33,9 +34,14 @@ int Camera::pixel_height() const {
     return target_texture ? target_texture->height : screen_of(world()).height;
 }
 
+namespace {
+float aspect_of(int width, int height) {
+    return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+}
+}  // namespace
+
 float Camera::aspect() const {
-    const int height = pixel_height();
-    return height > 0 ? static_cast<float>(pixel_width()) / static_cast<float>(height) : 1.0f;
+    return aspect_of(pixel_width(), pixel_height());
 }
 
 Mat4 Camera::view() const {
@@ -43,25 +49,50 @@ Mat4 Camera::view() const {
 }
 
 Mat4 Camera::projection() const {
-    if (orthographic) {
-        const float half_width = orthographic_size * aspect();
-        return Mat4::orthographic(-half_width, half_width, -orthographic_size, orthographic_size,
-                                  near_plane, far_plane);
-    }
-    return Mat4::perspective(field_of_view, aspect(), near_plane, far_plane);
+    return projection_for(pixel_width(), pixel_height());
 }
 
-Vec3 Camera::world_to_viewport_point(Vec3 world) const {
+const Mat4& Camera::projection_for(int width, int height) const {
+    const ProjectionInputs inputs{orthographic,
+                                  std::bit_cast<std::uint32_t>(orthographic_size),
+                                  std::bit_cast<std::uint32_t>(field_of_view),
+                                  std::bit_cast<std::uint32_t>(near_plane),
+                                  std::bit_cast<std::uint32_t>(far_plane),
+                                  width,
+                                  height};
+    if (m_projection_known && inputs == m_projection_inputs) {
+        return m_projection;
+    }
+    const float aspect = aspect_of(width, height);
+    if (orthographic) {
+        const float half_width = orthographic_size * aspect;
+        m_projection = Mat4::orthographic(-half_width, half_width, -orthographic_size,
+                                          orthographic_size, near_plane, far_plane);
+    } else {
+        m_projection = Mat4::perspective(field_of_view, aspect, near_plane, far_plane);
+    }
+    m_projection_inputs = inputs;
+    m_projection_known = true;
+    return m_projection;
+}
+
+Vec3 Camera::viewport_point(Vec3 world, const Mat4& projection) const {
     // The view transform is rigid: its inverse is the turn back, with no matrix to invert.
     const Vec3 in_view = transform().rotation().inverse() * (world - transform().position());
-    const Vec3 ndc = projection().multiply_point(in_view);
+    const Vec3 ndc = projection.multiply_point(in_view);
     return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, in_view.z};
 }
 
+Vec3 Camera::world_to_viewport_point(Vec3 world) const {
+    return viewport_point(world, projection());
+}
+
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
-    const Vec3 viewport = world_to_viewport_point(world);
-    return {viewport.x * static_cast<float>(pixel_width()),
-            viewport.y * static_cast<float>(pixel_height()), viewport.z};
+    const int width = pixel_width();
+    const int height = pixel_height();
+    const Vec3 viewport = viewport_point(world, projection_for(width, height));
+    return {viewport.x * static_cast<float>(width), viewport.y * static_cast<float>(height),
+            viewport.z};
 }
 
 float Camera::half_height_at(float distance) const {

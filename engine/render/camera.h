@@ -69,6 +69,27 @@ protected:
     void on_disable() override;
 
 private:
+    // What the projection is made from; floats compared by their bits, so that a kept matrix
+    // is the very one projection would make.
+    struct ProjectionInputs {
+        bool orthographic = false;
+        std::uint32_t orthographic_size = 0;
+        std::uint32_t field_of_view = 0;
+        std::uint32_t near_plane = 0;
+        std::uint32_t far_plane = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const ProjectionInputs&) const = default;
+    };
+    // The projection into a target of that size, kept while its inputs stay the same: every
+    // health bar that follows a zombie asks for it each frame.
+    const Mat4& projection_for(int width, int height) const;
+    Vec3 viewport_point(Vec3 world, const Mat4& projection) const;
+
+    mutable bool m_projection_known = false;
+    mutable ProjectionInputs m_projection_inputs;
+    mutable Mat4 m_projection;
+
     // View-space point of a screen point at a view distance.
     Vec3 screen_to_view(Vec3 screen) const;
     float half_height_at(float distance) const;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string_view>
+
 #include "engine/math/quat.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -104,6 +108,58 @@ TEST_F(CameraTest, RayThroughScreenPoint) {
     expect_near(Vec3{5.0f, 0.0f, 10.0f}.normalized(), side.direction);
     const float along = Vec3::dot(Vec3{5.0f, 0.0f, 10.0f} - side.origin, side.direction);
     expect_near({5.0f, 0.0f, 10.0f}, side.point(along));
+}
+
+// The camera keeps its projection between calls: each change to what it is made of, made after
+// a first mapping, shows in the next one exactly as in a camera that never mapped before.
+TEST_F(CameraTest, AKeptProjectionFollowsEachChangeToItsInputs) {
+    struct Case {
+        const char* change;
+        std::function<void(Camera&)> apply;
+    };
+    const Case cases[] = {
+        {"field of view", [](Camera& c) { c.field_of_view = 40.0f; }},
+        {"near plane", [](Camera& c) { c.near_plane = 2.0f; }},
+        {"far plane", [](Camera& c) { c.far_plane = 12.0f; }},
+        {"orthographic", [](Camera& c) { c.orthographic = true; }},
+        {"orthographic size",
+         [](Camera& c) {
+             c.orthographic = true;
+             c.orthographic_size = 9.0f;
+         }},
+        {"target texture",
+         [](Camera& c) { c.target_texture = std::make_shared<engine::RenderTexture>(300, 100); }},
+    };
+    const Vec3 point{3.0f, -2.0f, 10.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Camera& kept = add_camera("kept", 1.0f);
+        kept.field_of_view = 90.0f;
+        kept.world_to_screen_point(point);
+        if (c.change == std::string_view("orthographic size")) {
+            kept.orthographic = true;
+            kept.world_to_screen_point(point);
+        }
+        c.apply(kept);
+        Camera& fresh = add_camera("fresh", 2.0f);
+        fresh.field_of_view = 90.0f;
+        c.apply(fresh);
+        const Vec3 seen = kept.world_to_screen_point(point);
+        const Vec3 expected = fresh.world_to_screen_point(point);
+        EXPECT_EQ(expected.x, seen.x);
+        EXPECT_EQ(expected.y, seen.y);
+        EXPECT_EQ(expected.z, seen.z);
+    }
+}
+
+TEST_F(CameraTest, AKeptProjectionFollowsTheScreen) {
+    const Vec3 point{3.0f, -2.0f, 10.0f};
+    const Vec3 before = camera.world_to_screen_point(point);
+    render.screen() = {1000, 500};
+    const Vec3 after = camera.world_to_screen_point(point);
+    // Half width at z = 10 is 20 at aspect 2: x = 3 lands at 500 + 0.15 * 500.
+    EXPECT_NE(before.x, after.x);
+    expect_near({575.0f, 200.0f, 10.0f}, after);
 }
 
 TEST_F(CameraTest, TargetTextureGivesTheAspect) {
