@@ -110,6 +110,7 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
+    friend class Scheduler;
 
     void refresh_dispatch();
 
@@ -124,9 +125,13 @@ private:
     bool m_destroying = false;
     bool m_dead = false;
     bool m_in_batch = false;
-    int m_order = 0;
     // Running, started and not being destroyed: what the per-frame passes check.
     bool m_dispatch = false;
+    int m_order = 0;
+    // The scheduler's routines of this component that it still holds, so that stopping them
+    // all (as every component of an object switched off does) looks at the scheduler's list
+    // only when there is one.
+    std::uint32_t m_routine_handles = 0;
     std::uint64_t m_sequence = 0;
 };
 

@@ -34,6 +34,9 @@ std::uint64_t Scheduler::add_entry(Component* owner, Routine::Handle handle,
     p.owner = owner;
     p.scheduler = this;
     p.id = ++m_next_id;
+    if (owner) {
+        ++owner->m_routine_handles;
+    }
     m_routines.push_back(
         Entry{.id = p.id, .owner = owner, .handle = handle, .parent_id = parent_id});
     return p.id;
@@ -66,8 +69,7 @@ std::uint64_t Scheduler::start_child(Routine::Handle parent, Routine::Handle chi
     if (child.promise().done || after.stopped) {
         // The parent is in the middle of its co_await: it goes on by itself.
         after.stopped = true;
-        after.handle.destroy();
-        after.handle = {};
+        release(after);
         return 0;
     }
     return id;
@@ -114,8 +116,7 @@ void Scheduler::finish(std::size_t index) {
     std::uint64_t id = e.id;
     std::uint64_t parent_id = e.parent_id;
     e.stopped = true;
-    e.handle.destroy();
-    e.handle = {};
+    release(e);
     if (!completed || parent_id == 0) {
         return;
     }
@@ -139,15 +140,25 @@ void Scheduler::stop(RoutineHandle handle) {
     auto& p = e->handle.promise();
     std::uint64_t child = p.wait == WaitKind::child ? p.child_id : 0;
     if (!e->running) {
-        e->handle.destroy();
-        e->handle = {};
+        release(*e);
     }
     if (child != 0) {
         stop(RoutineHandle{child});
     }
 }
 
+void Scheduler::release(Entry& e) {
+    e.handle.destroy();
+    e.handle = {};
+    if (e.owner) {
+        --e.owner->m_routine_handles;
+    }
+}
+
 void Scheduler::stop_all(const Component& owner) {
+    if (owner.m_routine_handles == 0) {
+        return;
+    }
     for (std::size_t i = 0; i < m_routines.size(); ++i) {
         if (m_routines[i].owner == &owner) {
             stop(RoutineHandle{m_routines[i].id});

@@ -73,6 +73,8 @@ private:
     };
 
     std::uint64_t add_entry(Component* owner, Routine::Handle handle, std::uint64_t parent_id);
+    // Ends the entry's coroutine; the entry leaves the list at the next compaction.
+    void release(Entry& e);
     Entry* find(std::uint64_t id);
     const Entry* find(std::uint64_t id) const;
     std::size_t index_of(std::uint64_t id) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/world_fixture.h"
 
 using bulwark::testing::WorldTest;
@@ -186,6 +188,39 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingEndsThemDisablingDoesNot) {
         step(3);
         EXPECT_EQ(journal.size() > 1, c.survives) << what;
         world.destroy(parent);
+        step();
+    }
+}
+
+// However the component's other routines ended before, switching its object off still stops
+// the one that runs.
+TEST_F(RoutineTest, SwitchingOffStopsTheRunningRoutineWhateverEndedBefore) {
+    struct Case {
+        const char* ended;
+        std::function<void(Runner&)> end;
+    };
+    const Case cases[] = {
+        {"one that finished", [](Runner& r) { r.start_routine(r.frames(1)); }},
+        {"one stopped by its handle",
+         [](Runner& r) { r.stop_routine(r.start_routine(r.frames(5))); }},
+        {"a parent and the child it awaited", [](Runner& r) { r.start_routine(r.parent()); }},
+        {"a parent whose child ended at once",
+         [](Runner& r) { r.start_routine(r.parent_of_quick()); }},
+        {"a parent stopped with its child",
+         [](Runner& r) { r.stop_routine(r.start_routine(r.parent())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ended);
+        Runner& r = runner();
+        r.start_routine(r.frames(10));
+        c.end(r);
+        step(3);
+        journal.clear();
+        r.object().set_active(false);
+        step(2);
+        EXPECT_TRUE(journal.empty());
+        EXPECT_EQ(world.scheduler().routine_count(), 0u);
+        world.destroy(r.object());
         step();
     }
 }
