@@ -44,6 +44,8 @@ public:
     static UiRoot* of(const SceneObject& object);
 
 private:
+    float scale_on(Vec2 screen) const;
+
     Vec2 m_layout_size{1280.0f, 720.0f};
     UiFit m_fit = UiFit::height;
 };
