@@ -125,5 +125,120 @@ TEST_F(AnchorLookupTest, AnAnchorPlacesItsWidgetByWhatItsObjectsHaveNow) {
     }
 }
 
+// The event system reads layout units per pixel from the world's first root: here a root on
+// object ui, its layout half the 1280 x 720 screen (0.5 units a pixel), beside the object of
+// the event system.
+class FirstRootTest : public WorldTest {
+protected:
+    FirstRootTest() {
+        world.provide<engine::Screen>(&screen);
+        world.provide<engine::Input>(&input);
+        root.set_layout_size({640.0f, 360.0f});
+    }
+
+    // What a touch reads: a press, a move 100 pixels to the right, a release, handled with the
+    // world between frames (destructions not completed).
+    float units_per_pixel() {
+        const Vec2 at{100.0f, 100.0f};
+        input.begin_frame();
+        input.touch_press(0, at);
+        events.process(input);
+        input.begin_frame();
+        input.touch_move(0, at + Vec2(100.0f, 0.0f));
+        events.process(input);
+        const float units = events.current_touch().movement.x / 100.0f;
+        input.begin_frame();
+        input.touch_release(0, at + Vec2(100.0f, 0.0f));
+        events.process(input);
+        return units;
+    }
+
+    // What the search through the world finds.
+    float searched() const {
+        const engine::UiRoot* first = world.find_component<engine::UiRoot>();
+        return first ? 1.0f / first->scale() : 1.0f;
+    }
+
+    engine::Screen screen;
+    engine::Input input;
+    engine::SceneObject& events_object = world.create_object("events");
+    engine::UiEventSystem& events = events_object.add_component<engine::UiEventSystem>();
+    engine::SceneObject& ui = world.create_object("ui");
+    engine::UiRoot& root = ui.add_component<engine::UiRoot>();
+};
+
+TEST_F(FirstRootTest, TheUnitsPerPixelFollowTheWorldsFirstRootThroughEachChange) {
+    engine::SceneObject& hidden = world.create_object("hidden");
+    hidden.set_active(false);
+    world.templates().add("holder", [](engine::SceneObject&) {});
+    engine::SceneObject& holder = *world.templates().get("holder");
+    engine::SceneObject& doomed = world.create_object("doomed");
+    engine::SceneObject* copy = nullptr;
+    engine::UiRoot* before = nullptr;
+    auto to_top = [&] { ui.transform().set_parent(nullptr); };
+    const Change cases[] = {
+        {"first search", [] {}, 0.5f},
+        {"the root's layout changed",
+         [&] {
+             root.set_layout_size({320.0f, 180.0f});
+         },
+         0.25f},
+        {"its object deactivated", [&] { ui.set_active(false); }, 1.0f},
+        {"activated again", [&] { ui.set_active(true); }, 0.25f},
+        {"moved under an inactive object", [&] { ui.transform().set_parent(&hidden.transform()); },
+         1.0f},
+        {"moved back to the top", to_top, 0.25f},
+        {"moved under a template's object", [&] { ui.transform().set_parent(&holder.transform()); },
+         1.0f},
+        {"moved back to the top again", to_top, 0.25f},
+        {"moved under an object being destroyed",
+         [&] {
+             world.destroy(doomed);
+             ui.transform().set_parent(&doomed.transform());
+         },
+         1.0f},
+        {"moved back to the top once more", to_top, 0.25f},
+        // 2560 x 1440 is 2 units a pixel.
+        {"a copy of it put first, with a layout of its own",
+         [&] {
+             copy = &world.instantiate(ui);
+             copy->transform().set_as_first_sibling();
+             copy->get_component<engine::UiRoot>()->set_layout_size({2560.0f, 1440.0f});
+         },
+         2.0f},
+        {"that copy being destroyed", [&] { world.destroy(*copy); }, 0.25f},
+        {"its destruction completed", [&] { step(); }, 0.25f},
+        // On an object made before ui, so first in hierarchy order.
+        {"another root added before it",
+         [&] {
+             before = &events_object.add_component<engine::UiRoot>();
+             before->set_layout_size({2560.0f, 1440.0f});
+         },
+         2.0f},
+        {"that root being destroyed", [&] { world.destroy(*before); }, 0.25f},
+        {"its destruction completed too", [&] { step(); }, 0.25f},
+        {"the root being destroyed", [&] { world.destroy(root); }, 1.0f},
+    };
+    for (const Change& c : cases) {
+        c.make();
+        ASSERT_FLOAT_EQ(searched(), c.expected) << c.change;
+        EXPECT_FLOAT_EQ(units_per_pixel(), c.expected) << c.change;
+    }
+}
+
+TEST_F(FirstRootTest, RootsAreCountedFromTheirMakingToTheirDeletion) {
+    const std::size_t made = engine::UiRoot::count();
+    world.templates().add("panel",
+                          [](engine::SceneObject& o) { o.add_component<engine::UiRoot>(); });
+    engine::SceneObject& panel = *world.templates().get("panel");
+    EXPECT_EQ(engine::UiRoot::count(), made + 1);
+    engine::SceneObject& copy = world.instantiate(panel);
+    EXPECT_EQ(engine::UiRoot::count(), made + 2);
+    world.destroy(copy);
+    EXPECT_EQ(engine::UiRoot::count(), made + 2);
+    step();
+    EXPECT_EQ(engine::UiRoot::count(), made + 1);
+}
+
 }  // namespace
 }  // namespace bulwark::testing
