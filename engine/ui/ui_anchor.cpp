@@ -7,14 +7,14 @@
 
 namespace engine {
 
-namespace {
-
-bool target_rect(const SceneObject& target, const Transform& space, UiRect& out) {
-    if (const UiWidget* widget = target.get_component<UiWidget>()) {
+bool UiAnchor::target_rect(UiEdge edge, const SceneObject& target, const Transform& space,
+                           UiRect& out) {
+    TargetLookup& lookup = m_targets[index(edge)];
+    if (const UiWidget* widget = lookup.widget.of(target)) {
         out = widget->rect_in(space);
         return true;
     }
-    const UiRoot* root = target.get_component<UiRoot>();
+    const UiRoot* root = lookup.root.of(target);
     if (!root) {
         return false;
     }
@@ -26,8 +26,6 @@ bool target_rect(const SceneObject& target, const Transform& space, UiRect& out)
     out = UiRect{{a.x, a.y}, {a.x, a.y}}.united({{b.x, b.y}, {b.x, b.y}});
     return true;
 }
-
-}  // namespace
 
 void UiAnchor::set_anchor(UiEdge edge, SceneObject* target, float relative, float absolute) {
     m_points[index(edge)] = {target, relative, absolute};
@@ -41,7 +39,7 @@ bool UiAnchor::edge_value(UiEdge edge, const Transform& space, LastTarget& last,
     }
     if (last.object != target) {
         last.object = target;
-        last.found = target_rect(*target, space, last.rect);
+        last.found = target_rect(edge, *target, space, last.rect);
     }
     const UiRect& rect = last.rect;
     if (!last.found) {
@@ -59,7 +57,7 @@ bool UiAnchor::edge_value(UiEdge edge, const Transform& space, LastTarget& last,
 }
 
 void UiAnchor::apply() {
-    UiWidget* widget = get_component<UiWidget>();
+    UiWidget* widget = m_widget.of(object());
     const Transform* parent = transform().parent();
     if (!widget || !parent) {
         return;

@@ -3,9 +3,13 @@
 #include <array>
 
 #include "engine/scene/component.h"
+#include "engine/ui/ui_component_lookup.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
+
+class UiRoot;
+class UiWidget;
 
 enum class UiEdge { left, right, bottom, top };
 
@@ -43,11 +47,22 @@ private:
         bool found = false;
         UiRect rect{};
     };
+    // The components that give a target its rectangle, asked every frame.
+    struct TargetLookup {
+        UiComponentLookup<UiWidget> widget;
+        UiComponentLookup<UiRoot> root;
+    };
+
     // The edge's place in the parent's space; false when it is not anchored or has no rect.
     bool edge_value(UiEdge edge, const Transform& space, LastTarget& last, float& out);
+    // The target's rectangle in the space; false when the target has neither a widget nor a
+    // root.
+    bool target_rect(UiEdge edge, const SceneObject& target, const Transform& space, UiRect& out);
 
     std::array<Point, 4> m_points;
     bool m_reported = false;
+    UiComponentLookup<UiWidget> m_widget;
+    std::array<TargetLookup, 4> m_targets;
 };
 
 }  // namespace engine

@@ -39,6 +39,20 @@ void deliver(SceneObject* target, F&& event) {
     }
 }
 
+// Whether the world's search of its hierarchy reaches the root: the root not being destroyed,
+// its object active (and so every object above it), and the top above it one of the world's
+// tops, which a top leaves only by being destroyed (a template's object is none).
+bool searched_out(const UiRoot& root) {
+    if (root.is_destroying() || !root.object().active_in_hierarchy()) {
+        return false;
+    }
+    const SceneObject* top = &root.object();
+    while (top->parent()) {
+        top = top->parent();
+    }
+    return !top->is_destroying() && !top->is_prototype();
+}
+
 }  // namespace
 
 void UiEventSystem::on_enable() {
@@ -266,9 +280,22 @@ bool UiEventSystem::just_appeared(const SceneObject& object) const {
     return collider && world().clock().real_time_precise() - collider->shown_at() < m_appear_guard;
 }
 
-float UiEventSystem::units_per_pixel() const {
-    const UiRoot* root = world().find_component<UiRoot>();
+float UiEventSystem::units_per_pixel() {
+    const UiRoot* root = first_root();
     return root ? 1.0f / root->scale() : 1.0f;
+}
+
+// While the root found is the only one there is, no other can come first: it stays the answer
+// for as long as the search still reaches it. Of several roots, the order decides, which any
+// object's move or activation may change, so each call searches.
+UiRoot* UiEventSystem::first_root() {
+    const std::size_t roots = UiRoot::count();
+    if (roots == 1 && m_first_root && searched_out(*m_first_root)) {
+        return m_first_root.get();
+    }
+    UiRoot* root = roots == 0 ? nullptr : world().find_component<UiRoot>();
+    m_first_root = root;
+    return root;
 }
 
 bool UiEventSystem::clipped(const SceneObject& object, Vec3 world_point) const {

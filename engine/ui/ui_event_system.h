@@ -10,6 +10,7 @@ namespace engine {
 
 class Input;
 class UiCollider;
+class UiRoot;
 
 // Turns the world's Input (touches, else the left mouse button) into pointer events for the
 // objects under the pointers. Put it on one object; while it runs it is the world's
@@ -102,7 +103,9 @@ private:
     void set_current(const Pointer& pointer);
     Pointer* find(int id);
     bool just_appeared(const SceneObject& object) const;
-    float units_per_pixel() const;
+    // Of the world's first root (World::find_component), 1 without one.
+    float units_per_pixel();
+    UiRoot* first_root();
     bool clipped(const SceneObject& object, Vec3 world_point) const;
     // Whether the screen point falls on the active collider (and no mask clips it there).
     bool under(const UiCollider& collider, Vec2 screen) const;
@@ -117,6 +120,8 @@ private:
     double m_last_click_time = 0.0;
     Vec2 m_last_mouse;
     bool m_mouse_seen = false;
+    // The first root the last search found, asked at every press, move and click.
+    Ref<UiRoot> m_first_root;
 };
 
 }  // namespace engine

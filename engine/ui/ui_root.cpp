@@ -11,8 +11,12 @@ Vec2 UiRoot::screen_size() const {
     return {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 
+// The screen is a service: each call below looks it up once.
 float UiRoot::scale() const {
-    const Vec2 screen = screen_size();
+    return scale_on(screen_size());
+}
+
+float UiRoot::scale_on(Vec2 screen) const {
     const float kept = m_fit == UiFit::height ? m_layout_size.y : m_layout_size.x;
     if (!(kept > 0.0f)) {
         return 1.0f;
@@ -21,15 +25,18 @@ float UiRoot::scale() const {
 }
 
 Vec2 UiRoot::visible_size() const {
-    return screen_size() / scale();
+    const Vec2 screen = screen_size();
+    return screen / scale_on(screen);
 }
 
 Vec2 UiRoot::screen_to_layout(Vec2 screen) const {
-    return (screen - screen_size() * 0.5f) / scale();
+    const Vec2 size = screen_size();
+    return (screen - size * 0.5f) / scale_on(size);
 }
 
 Vec2 UiRoot::layout_to_screen(Vec2 layout) const {
-    return layout * scale() + screen_size() * 0.5f;
+    const Vec2 size = screen_size();
+    return layout * scale_on(size) + size * 0.5f;
 }
 
 Vec3 UiRoot::screen_to_world(Vec2 screen) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,9 +44,25 @@ public:
     // The root an object lies under (itself included); null when none.
     static UiRoot* of(const SceneObject& object);
 
+    // How many roots exist in the program, in every world, templates' included: while there is
+    // one, a search that found it knows that no other root can come before it.
+    static std::size_t count() { return Counted::count.load(std::memory_order_relaxed); }
+
 private:
+    // Counts itself in count() from its making (a copy included) to its deletion.
+    struct Counted {
+        Counted() { count.fetch_add(1, std::memory_order_relaxed); }
+        Counted(const Counted&) : Counted() {}
+        Counted& operator=(const Counted&) { return *this; }
+        ~Counted() { count.fetch_sub(1, std::memory_order_relaxed); }
+        static inline std::atomic<std::size_t> count{0};
+    };
+
+    float scale_on(Vec2 screen) const;
+
     Vec2 m_layout_size{1280.0f, 720.0f};
     UiFit m_fit = UiFit::height;
+    Counted m_counted;
 };
 
 // The root UiRoot::of finds for an object, kept for the next call, for a widget that asks
