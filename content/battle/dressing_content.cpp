@@ -301,7 +301,7 @@ void present_character(engine::SceneObject& figure, int look) {
     engine::AnimatorControllerPtr states = face_states();
     head->add_component<engine::Animator>(states);
     auto& morph = head->add_component<expression>();
-    morph.m_anims = states->clips;
+    morph.m_anims = states->clips();
     morph.m_base = face;
     morph.m_Meshes = {engine::MeshFactory::cube(), grin_mesh()};
     morph.set_target(1);

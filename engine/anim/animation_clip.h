@@ -18,12 +18,15 @@ struct AnimationEvent {
 enum class ClipWrap : bool { once, loop };
 
 // The part of an animation the game sees: a name, a length, whether it loops, and events.
-// Clips are shared content; an event added at run time stays on the clip for every user.
+// Clips are shared content; an event added at run time stays on the clip for every user. The
+// name, length and wrap are fixed when it is made (a controller finds its states' clips once).
 class AnimationClip {
 public:
     AnimationClip() = default;
     AnimationClip(std::string name, float length, ClipWrap wrap)
         : m_name(std::move(name)), m_length(length), m_loop(wrap == ClipWrap::loop) {}
+    AnimationClip(const AnimationClip&) = default;
+    AnimationClip& operator=(const AnimationClip&) = delete;
 
     const std::string& name() const { return m_name; }
     float length() const { return m_length; }

@@ -229,7 +229,7 @@ AnimatorStateInfo Animator::info(const Playhead& playhead) const {
     if (playhead.state < 0 || !m_controller) {
         return out;
     }
-    const AnimatorState& state = m_controller->states[static_cast<std::size_t>(playhead.state)];
+    const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(playhead.state)];
     out.name = state.name;
     out.hash = string_to_hash(state.name);
     out.normalized_time = normalized(playhead);
@@ -246,7 +246,7 @@ std::string_view Animator::current_state_view() const {
     if (m_current.state < 0 || !m_controller) {
         return {};
     }
-    return m_controller->states[static_cast<std::size_t>(m_current.state)].name;
+    return m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
 }
 int Animator::current_state_hash() const {
     return info(m_current).hash;
@@ -302,6 +302,12 @@ int Animator::string_to_hash(std::string_view name) {
 void Animator::call_hooks(const Playhead& playhead,
                           void (StateBehaviour::*hook)(Animator&, const AnimatorStateInfo&)) {
     const int state = playhead.state;
+    // Most states have no behaviour: their info (a copy of the name among it) is made only for
+    // a state that has one.
+    const auto has_behaviour = [state](const Behaviour& b) { return b.state == state; };
+    if (std::none_of(m_behaviours.begin(), m_behaviours.end(), has_behaviour)) {
+        return;
+    }
     const AnimatorStateInfo state_info = info(playhead);
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         if (m_behaviours[i].state != state) {
@@ -336,7 +342,8 @@ void Animator::move(Playhead& playhead, float delta, std::vector<AnimationEvent>
     if (playhead.state < 0) {
         return;
     }
-    const float step = delta * m_controller->states[static_cast<std::size_t>(playhead.state)].speed;
+    const float step =
+        delta * m_controller->states()[static_cast<std::size_t>(playhead.state)].speed;
     if (step <= 0.0f) {
         return;
     }
@@ -399,7 +406,7 @@ void Animator::begin_transition(const AnimatorTransition& transition) {
 
 void Animator::evaluate_transitions(float before, float after) {
     const std::string& current =
-        m_controller->states[static_cast<std::size_t>(m_current.state)].name;
+        m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
     // Transitions from any state are checked first.
     for (bool from_any : {true, false}) {
         for (const AnimatorTransition& t : m_controller->transitions) {

@@ -21,7 +21,7 @@ int index_by_name(const std::vector<T>& items, std::string_view name) {
 }  // namespace
 
 int AnimatorController::state_index(std::string_view state) const {
-    return index_by_name(states, state);
+    return index_by_name(m_states, state);
 }
 
 int AnimatorController::parameter_index(std::string_view parameter) const {
@@ -29,7 +29,7 @@ int AnimatorController::parameter_index(std::string_view parameter) const {
 }
 
 AnimationClip* AnimatorController::clip(std::string_view clip_name) const {
-    for (const AnimationClipPtr& c : clips) {
+    for (const AnimationClipPtr& c : m_clips) {
         if (c && c->name() == clip_name) {
             return c.get();
         }
@@ -38,11 +38,10 @@ AnimationClip* AnimatorController::clip(std::string_view clip_name) const {
 }
 
 AnimationClip* AnimatorController::state_clip(int state) const {
-    if (state < 0 || state >= static_cast<int>(states.size())) {
+    if (state < 0 || state >= static_cast<int>(m_state_clips.size())) {
         return nullptr;
     }
-    const std::string& clip_name = states[static_cast<std::size_t>(state)].clip;
-    return clip_name.empty() ? nullptr : clip(clip_name);
+    return m_state_clips[static_cast<std::size_t>(state)];
 }
 
 float AnimatorController::state_length(int state) const {
@@ -57,7 +56,14 @@ bool AnimatorController::state_loops(int state) const {
 
 int AnimatorController::default_state_index() const {
     const int named = state_index(default_state);
-    return named >= 0 ? named : (states.empty() ? -1 : 0);
+    return named >= 0 ? named : (m_states.empty() ? -1 : 0);
+}
+
+void AnimatorController::link_clips() {
+    m_state_clips.clear();
+    for (const AnimatorState& state : m_states) {
+        m_state_clips.push_back(state.clip.empty() ? nullptr : clip(state.clip));
+    }
 }
 
 AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name)
@@ -72,14 +78,16 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::clip(std::string name, flo
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::clip(AnimationClipPtr clip) {
     if (clip) {
-        m_controller->clips.push_back(std::move(clip));
+        m_controller->m_clips.push_back(std::move(clip));
+        m_controller->link_clips();
     }
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::state(std::string name, std::string clip,
                                                             float speed) {
-    m_controller->states.push_back({std::move(name), std::move(clip), speed});
+    m_controller->m_states.push_back({std::move(name), std::move(clip), speed});
+    m_controller->link_clips();
     return *this;
 }
 
@@ -173,7 +181,7 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::behaviour(
 AnimatorControllerPtr AnimatorControllerBuilder::build() {
     AnimatorController& c = *m_controller;
     const std::string where = "animator controller '" + c.name + "': ";
-    for (AnimatorState& state : c.states) {
+    for (AnimatorState& state : c.m_states) {
         if (state.clip.empty() && c.clip(state.name)) {
             state.clip = state.name;
         } else if (!state.clip.empty() && !c.clip(state.clip)) {
@@ -201,6 +209,7 @@ AnimatorControllerPtr AnimatorControllerBuilder::build() {
         }
         return !keep;
     });
+    c.link_clips();
     if (!c.default_state.empty() && c.state_index(c.default_state) < 0) {
         DebugLog::write(where + "no default state '" + c.default_state + "'");
     }

@@ -51,6 +51,9 @@ struct AnimatorState {
 
 // The content of an animator: states, parameters, transitions, clips and per-state behaviours.
 // Shared by every animator that uses it; clips are shared with it.
+//
+// States and clips are only read once made (the builder alone adds them): each state's clip is
+// found by name as the builder adds states and clips, not on each of the animators' frames.
 class AnimatorController {
 public:
     using BehaviourFactory = std::function<std::unique_ptr<StateBehaviour>()>;
@@ -60,12 +63,13 @@ public:
     };
 
     std::string name;
-    std::vector<AnimatorState> states;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorTransition> transitions;
-    std::vector<AnimationClipPtr> clips;
     std::vector<BehaviourSlot> behaviours;
     std::string default_state;
+
+    const std::vector<AnimatorState>& states() const { return m_states; }
+    const std::vector<AnimationClipPtr>& clips() const { return m_clips; }
 
     // -1 when absent.
     int state_index(std::string_view state) const;
@@ -78,6 +82,17 @@ public:
     bool state_loops(int state) const;
     // The default state, else the first; -1 without states.
     int default_state_index() const;
+
+private:
+    friend class AnimatorControllerBuilder;
+
+    // Finds each state's clip again: after any change to the states or the clips.
+    void link_clips();
+
+    std::vector<AnimatorState> m_states;
+    std::vector<AnimationClipPtr> m_clips;
+    // By state index: the clip its name finds, or null.
+    std::vector<AnimationClip*> m_state_clips;
 };
 
 using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/legacy_animation.h"
@@ -303,10 +305,79 @@ TEST(AnimatorControllerBuild, UnknownNamesAreDroppedAndLogged) {
                  .default_state("Z")
                  .build();
     EXPECT_TRUE(c->transitions.empty());
-    EXPECT_TRUE(c->states[0].clip.empty());
+    EXPECT_TRUE(c->states()[0].clip.empty());
     EXPECT_EQ(0, c->default_state_index());
     EXPECT_TRUE(log.contains("names no clip"));
     EXPECT_TRUE(log.contains("no default state 'Z'"));
+}
+
+// A state plays the clip its name finds wherever the builder declared the two, also when the
+// builder goes on adding to the controller it already built.
+TEST(AnimatorControllerBuild, EachStatePlaysTheClipItsNameFindsInAnyOrder) {
+    using engine::ClipWrap;
+    struct Case {
+        const char* order;
+        std::function<engine::AnimatorControllerPtr()> make;
+        float length;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"clip, then its state",
+         [] {
+             return AnimatorControllerBuilder()
+                 .clip("run", 0.5f, ClipWrap::loop)
+                 .state("Run", "run")
+                 .build();
+         },
+         0.5f, true},
+        {"state, then its clip",
+         [] {
+             return AnimatorControllerBuilder()
+                 .state("Run", "run")
+                 .clip("run", 0.5f, ClipWrap::loop)
+                 .build();
+         },
+         0.5f, true},
+        {"a state named like a clip",
+         [] {
+             return AnimatorControllerBuilder()
+                 .clip("Run", 0.5f, ClipWrap::loop)
+                 .state("Run")
+                 .build();
+         },
+         0.5f, true},
+        {"a state naming no clip",
+         [] {
+             return AnimatorControllerBuilder()
+                 .state("Run", "walk")
+                 .clip("run", 0.5f, ClipWrap::loop)
+                 .build();
+         },
+         1.0f, false},
+        {"clip and state after build",
+         [] {
+             AnimatorControllerBuilder b;
+             auto c = b.state("Idle").build();
+             b.clip("run", 0.5f, ClipWrap::loop).state("Run", "run");
+             return c;
+         },
+         0.5f, true},
+        {"state and clip after build",
+         [] {
+             AnimatorControllerBuilder b;
+             auto c = b.state("Idle").build();
+             b.state("Run", "run").clip("run", 0.5f, ClipWrap::loop);
+             return c;
+         },
+         0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const engine::AnimatorControllerPtr controller = c.make();
+        const int run = controller->state_index("Run");
+        EXPECT_FLOAT_EQ(c.length, controller->state_length(run));
+        EXPECT_EQ(c.loops, controller->state_loops(run));
+    }
 }
 
 class LegacyTest : public bulwark::testing::WorldTest {
