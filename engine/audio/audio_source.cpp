@@ -174,7 +174,7 @@ void AudioSource::advance_clip(double seconds, int frame) {
 }
 
 void AudioSource::advance_one_shots(double seconds, int frame) {
-    Mixer* m = mixer();
+    // The mixer is looked up only for a shot that ends: most frames of most sources end none.
     std::erase_if(m_one_shots, [&](OneShot& shot) {
         if (frame <= shot.start_frame) {
             return false;
@@ -183,7 +183,7 @@ void AudioSource::advance_one_shots(double seconds, int frame) {
         if (shot.position < static_cast<double>(shot.clip->length())) {
             return false;
         }
-        if (m) {
+        if (Mixer* m = mixer()) {
             m->halt(shot.voice);
         }
         return true;
