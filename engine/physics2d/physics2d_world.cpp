@@ -337,7 +337,10 @@ std::optional<RaycastHit2D> Physics2DWorld::raycast(Vec2 origin, Vec2 direction,
 void Physics2DWorld::fixed_step(float dt) {
     Impl& impl = *m_impl;
     impl.mirror_transforms();
-    if (dt > 0.0f) {
+    // A world without bodies has no fixture, contact or joint for a step to move, and the
+    // impulses the first step after it scales by the change of dt are those of new contacts,
+    // all zero: skipping its step changes nothing but the time the library reads its clock.
+    if (dt > 0.0f && impl.world.GetBodyCount() > 0) {
         impl.world.Step(dt, 8, 3);
     }
     impl.write_back();

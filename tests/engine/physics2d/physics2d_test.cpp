@@ -105,6 +105,41 @@ TEST_F(Physics2DTest, SolidCollidersCollideAndDisablingEndsThePairWithExit) {
               (std::vector<std::string>{"wall:collision_exit:ball", "ball:collision_exit:wall"}));
 }
 
+// The last collider and body going leave the world with no body: the step after still ends
+// their pair, and the bodies of a world filled again move as those of a world never emptied.
+TEST_F(Physics2DTest, AWorldEmptiedEndsItsPairsAndFilledAgainMovesAsANewOne) {
+    physics.set_gravity({0.0f, -10.0f});
+    auto drop = [this] {
+        engine::SceneObject& ground = world.create_object("ground");
+        ground.add_component<engine::BoxCollider2D>(Vec2{20.0f, 2.0f});
+        engine::SceneObject& ball = circle("ball", {0.0f, 1.9f}, 1.0f, false, false);
+        ball.add_component<engine::Rigidbody2D>();
+        return &ball;
+    };
+    auto fall = [this](engine::SceneObject& ball) {
+        std::vector<float> heights;
+        for (int i = 0; i < 40; ++i) {
+            step_by(0.02f);
+            heights.push_back(ball.transform().position().y);
+        }
+        return heights;
+    };
+    engine::SceneObject* first = drop();
+    const std::vector<float> fresh = fall(*first);
+    engine::SceneObject& ground = *world.find("ground");
+    ground.get_component<engine::BoxCollider2D>()->set_enabled(false);
+    first->get_component<engine::CircleCollider2D>()->set_enabled(false);
+    first->get_component<engine::Rigidbody2D>()->set_enabled(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"ball:collision_exit:ground"}));
+    journal.clear();
+    step_by(0.05f, 3);
+    EXPECT_TRUE(journal.empty());
+    world.destroy(*first);
+    world.destroy(ground);
+    step_by(0.02f);
+    EXPECT_EQ(fall(*drop()), fresh);
+}
+
 TEST_F(Physics2DTest, DestroyedColliderEndsItsPairsSilently) {
     engine::SceneObject& pickup = circle("pickup", {0.0f, 0.0f}, 1.0f, true, false);
     circle("player", {0.5f, 0.0f}, 1.0f, false, true);
