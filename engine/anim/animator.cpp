@@ -321,15 +321,18 @@ void Animator::call_hooks(const Playhead& playhead,
 
 void Animator::run_hooks_for_changes() {
     // The hooks may leave states again; those exits wait in the emptied list for the next
-    // round. Swapping with a kept list lets both keep their storage.
-    m_exits_running.swap(m_exits_due);
-    for (const auto& [state, state_info] : m_exits_running) {
-        Playhead left;
-        left.state = state;
-        left.time = state_info.normalized_time * state_info.length;
-        call_hooks(left, &StateBehaviour::on_state_exit);
+    // round. Swapping with a kept list lets both keep their storage; most steps leave no
+    // state, and the kept list is not read then.
+    if (!m_exits_due.empty()) {
+        m_exits_running.swap(m_exits_due);
+        for (const auto& [state, state_info] : m_exits_running) {
+            Playhead left;
+            left.state = state;
+            left.time = state_info.normalized_time * state_info.length;
+            call_hooks(left, &StateBehaviour::on_state_exit);
+        }
+        m_exits_running.clear();
     }
-    m_exits_running.clear();
     for (Playhead* playhead : {&m_current, &m_next}) {
         if (playhead->state >= 0 && !playhead->entered) {
             playhead->entered = true;

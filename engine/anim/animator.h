@@ -157,19 +157,21 @@ private:
     void fade_to(int state, float duration, float normalized_time);
     void finish_transition();
 
+    // What every step reads comes first, so that it spans as few cache lines as it can.
     AnimatorControllerPtr m_controller;
-    std::vector<float> m_values;
-    std::vector<Behaviour> m_behaviours;
     Playhead m_current;
     Playhead m_next;
     float m_fade_duration = 0.0f;
     float m_fade_elapsed = 0.0f;
-    // States left since the last hooks ran, whose on_state_exit is still due.
-    std::vector<std::pair<int, AnimatorStateInfo>> m_exits_due;
-    std::vector<std::pair<int, AnimatorStateInfo>> m_exits_running;
-    LookAtRequest m_look_at;
+    // The object's count of component changes when it was last searched for look-at handlers.
     std::uint64_t m_handlers_version = ~std::uint64_t{0};
     bool m_has_handlers = false;
+    std::vector<Behaviour> m_behaviours;
+    // States left since the last hooks ran, whose on_state_exit is still due.
+    std::vector<std::pair<int, AnimatorStateInfo>> m_exits_due;
+    std::vector<float> m_values;
+    std::vector<std::pair<int, AnimatorStateInfo>> m_exits_running;
+    LookAtRequest m_look_at;
     mutable std::vector<std::string> m_reported;
 };
 
