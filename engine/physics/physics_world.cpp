@@ -12,6 +12,8 @@ PhysicsWorld::Impl::Impl() {
     constexpr std::size_t room = 512;
     touching.reserve(room);
     found.reserve(room);
+    carried.reserve(room);
+    merged.reserve(room);
     contact_sets.reserve(room);
     events.reserve(room * 2);
     dispatcher.sensed.reserve(room);
@@ -64,6 +66,7 @@ void PhysicsWorld::fixed_step(float dt) {
     } else {
         im.dynamics.performDiscreteCollisionDetection();
     }
+    ++im.dispatcher.passes;
     im.write_back_bodies();
     im.drop_dead_pairs();
     im.collect_touching();

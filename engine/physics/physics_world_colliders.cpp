@@ -82,6 +82,7 @@ btTransform PhysicsWorld::Impl::pose_of(const ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::sync(ColliderProxy& p) {
+    note_changed(p);
     watched[p.slot].synced = p.transform->change_count();
     if (p.shape_dirty || !(abs_vec(p.transform->lossy_scale()) == p.synced_scale)) {
         build_shape(p);
@@ -163,6 +164,7 @@ void PhysicsWorld::Impl::leave_solids(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::leave_broadphase(ColliderProxy& p) {
+    note_changed(p);
     if (p.crowd_slot != CrowdGrid::no_slot) {
         crowd_grid.remove(p.crowd_slot);
         p.crowd_slot = CrowdGrid::no_slot;
@@ -310,6 +312,7 @@ void PhysicsWorld::collider_changed(Collider& collider) {
         return;
     }
     p->shape_dirty = true;
+    im.note_changed(*p);
     if (p->in_world) {
         im.watched[p->slot].synced = Watched::unsynced;
         p->object->transform().list_as_moved();

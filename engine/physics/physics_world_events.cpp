@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world_impl.h"
 
+#include <iterator>
+
 #include "engine/base/guard.h"
 #include "engine/base/log.h"
 
@@ -55,9 +57,33 @@ void PhysicsWorld::Impl::collect_touching() {
     found.insert(found.end(), dispatcher.sensed.begin(), dispatcher.sensed.end());
     dispatcher.sensed.clear();
     std::sort(found.begin(), found.end());
+    carry_still_pairs();
     found.erase(std::unique(found.begin(), found.end(),
                             [](const TouchingPair& x, const TouchingPair& y) { return x.same(y); }),
                 found.end());
+}
+
+// Runs once the pass is counted: the pass it asks about is the one before the count.
+void PhysicsWorld::Impl::carry_still_pairs() {
+    carried.clear();
+    const std::uint64_t pass = dispatcher.passes - 1;
+    for (const TouchingPair& p : touching) {
+        // The broad phase drops a pair only when one of them moved, but a pair it no longer
+        // holds is not touching whatever the last answer was.
+        if (still_pair(*p.a, *p.b, pass) && in_broadphase_pair(*p.a, *p.b)) {
+            TouchingPair& kept = carried.emplace_back();
+            kept.set(p.a, p.b);
+            kept.trigger = true;
+            kept.count = 1;
+        }
+    }
+    if (carried.empty()) {
+        return;
+    }
+    merged.clear();
+    std::merge(found.begin(), found.end(), carried.begin(), carried.end(),
+               std::back_inserter(merged));
+    found.swap(merged);
 }
 
 void PhysicsWorld::Impl::drop_dead_pairs() {
@@ -177,6 +203,11 @@ void PhysicsWorld::Impl::deliver_events() {
         TouchingPair& pair = e.from_current ? found[e.index] : touching[e.index];
         if (pair.a->dead || pair.b->dead) {
             pair.dropped = true;
+            continue;
+        }
+        // Most pairs that stay touching stay so unanswered: the mines on the ground.
+        if (e.phase == Phase::stay && !answers_stay(*pair.a, stay_hook(pair)) &&
+            !answers_stay(*pair.b, stay_hook(pair))) {
             continue;
         }
         if (e.phase != Phase::exit && (!pair.a->in_world || !pair.b->in_world)) {

@@ -95,6 +95,10 @@ struct ColliderProxy : ObjectHeapPlaced {
     CrowdGrid::Slot crowd_slot = CrowdGrid::no_slot;
     // Its leaf among the solids a controller's sweep meets (Impl::solids), while there.
     btDbvtNode* solid_leaf = nullptr;
+    // The count of collision passes run when anything a sphere test reads of it last changed
+    // (Impl::note_changed): its pose, shape, flags, body or place in the broad phase, all of
+    // which change through a sync, a change to the collider or leaving the broad phase.
+    std::uint64_t changed_at = 0;
     Vec3 offset;            // the scaled centre, in the object's axes; the child's in a body
     std::size_t slot = 0;   // in the registered and watched lists, while in the world
     std::size_t owner = 0;  // in the list of every collider's proxy
@@ -324,6 +328,29 @@ inline bool sensed_by_sphere(const ColliderProxy& x, const ColliderProxy& y) {
     return x.trigger && x.kind == ColliderShape::sphere && !x.shape_dirty && !y.shape_dirty;
 }
 
+// Whether two colliders of no body are as the collision pass before this one left them
+// (passes: those run so far).
+inline bool unchanged_pair(const ColliderProxy& x, const ColliderProxy& y, std::uint64_t passes) {
+    return x.changed_at < passes && y.changed_at < passes && !x.body && !y.body;
+}
+
+// A pair the near callback tests itself, unchanged: its answer is the last one, so the pair
+// touches while it is in the touching list.
+inline bool still_pair(const ColliderProxy& x, const ColliderProxy& y, std::uint64_t passes) {
+    return unchanged_pair(x, y, passes) && (sensed_by_sphere(x, y) || sensed_by_sphere(y, x));
+}
+
+// Whether the broad phase holds a pair of the two, read from the shorter list of partners.
+inline bool in_broadphase_pair(const ColliderProxy& x, const ColliderProxy& y) {
+    if (!x.in_broadphase || !y.in_broadphase) {
+        return false;
+    }
+    const bool x_shorter = x.entry.partners.size() <= y.entry.partners.size();
+    const Entry::Partners& partners = x_shorter ? x.entry.partners : y.entry.partners;
+    const btBroadphaseProxy* other = (x_shorter ? y : x).bt.getBroadphaseHandle();
+    return std::find(partners.begin(), partners.end(), other) != partners.end();
+}
+
 inline bool sphere_touches_collider(const ColliderProxy& sphere, const ColliderProxy& other) {
     const btVector3 centre = sphere.bt.getWorldTransform().getOrigin();
     const btVector3 local = pose_in_world(other).invXform(centre);
@@ -347,6 +374,8 @@ struct SensingDispatcher : btCollisionDispatcher {
     // Made while the near callback has both proxies at hand, so that listing them reads no
     // proxy again.
     std::vector<TouchingPair> sensed;
+    // The collision passes run so far, counted as each one ends.
+    std::uint64_t passes = 0;
 
     explicit SensingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&SensingDispatcher::near_pair);
@@ -380,6 +409,10 @@ struct SensingDispatcher : btCollisionDispatcher {
         const bool a_senses = sensed_by_sphere(*a, *b);
         if (!a_senses && !sensed_by_sphere(*b, *a)) {
             return false;
+        }
+        // The mines lying on the ground are most of a level's sensed pairs.
+        if (unchanged_pair(*a, *b, passes)) {
+            return true;
         }
         if (a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a)) {
             note_sensed(a, b);
@@ -457,6 +490,9 @@ struct PhysicsWorld::Impl {
 
     std::vector<TouchingPair> touching;
     std::vector<TouchingPair> found;
+    // The still pairs of the touching list, and the list they make with those found.
+    std::vector<TouchingPair> carried;
+    std::vector<TouchingPair> merged;
     std::vector<ContactSet> contact_sets;
     std::vector<PairEvent> events;
     bool delivering = false;
@@ -488,6 +524,9 @@ struct PhysicsWorld::Impl {
     // The collider's own pose: the object's position and rotation, moved by the scaled centre.
     // A character controller stays upright whatever its object's rotation.
     static btTransform pose_of(const ColliderProxy& p);
+
+    // Stamps a change to what a sphere test reads of the collider (see still_pair).
+    void note_changed(ColliderProxy& p) const { p.changed_at = dispatcher.passes; }
 
     void sync(ColliderProxy& p);
     void sync_colliders();
@@ -527,6 +566,8 @@ struct PhysicsWorld::Impl {
     // ---- events ---------------------------------------------------------------------------
 
     void collect_touching();
+    // Adds the still pairs of the touching list to those found, where the sort puts them.
+    void carry_still_pairs();
 
     // Touching pairs whose collider was destroyed end without an event.
     void drop_dead_pairs();

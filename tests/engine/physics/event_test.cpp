@@ -259,6 +259,79 @@ TEST_F(EventTest, StaticCollidersWithoutBodiesDoNotCollide) {
     EXPECT_EQ(physics_frame(), Events{});
 }
 
+// A sphere trigger lying on a still box, as a mine lies on the ground, and a change to one of
+// them made without moving either.
+struct StillCase {
+    const char* name;
+    const char* what;
+    void (*change)(engine::SphereCollider& mine, engine::BoxCollider& ground);
+    Events at_next_step;
+};
+
+void PrintTo(const StillCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class StillPairTest : public EventTest, public ::testing::WithParamInterface<StillCase> {};
+
+const Events still_stays = {"ground:trigger_stay:mine", "mine:trigger_stay:ground"};
+const Events still_exits = {"ground:trigger_exit:mine", "mine:trigger_exit:ground"};
+
+// A pair that nothing moves is not tested again, so each change must be seen as one.
+TEST_P(StillPairTest, AChangeToAStillPairIsSeenAtTheNextStep) {
+    auto& ground = box("ground", {0, 0, 0}, {4, 1, 4});
+    auto& mine = sphere("mine", {0, 0.6f, 0}, 0.3f, true);
+    listen(ground.object());
+    listen(mine.object());
+    EXPECT_EQ(physics_frame(), (Events{"ground:trigger_enter:mine", "mine:trigger_enter:ground"}));
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_EQ(physics_frame(), still_stays) << "still step " << step;
+    }
+    GetParam().change(mine, ground);
+    EXPECT_EQ(physics_frame(), GetParam().at_next_step);
+    const bool parted = GetParam().at_next_step == still_exits;
+    EXPECT_EQ(physics_frame(), parted ? Events{} : still_stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillPairTest,
+    ::testing::Values(StillCase{"Unchanged", "nothing",
+                                [](engine::SphereCollider&, engine::BoxCollider&) {}, still_stays},
+                      StillCase{"SphereShrinks", "the sphere shrinks off the box",
+                                [](engine::SphereCollider& mine, engine::BoxCollider&) {
+                                    mine.set_radius(0.05f);
+                                },
+                                still_exits},
+                      StillCase{"BoxShrinks", "the box shrinks away from the sphere",
+                                [](engine::SphereCollider&, engine::BoxCollider& ground) {
+                                    ground.set_size({4, 0.2f, 4});
+                                },
+                                still_exits},
+                      StillCase{"FilterLeavesOut", "the sphere's filter leaves the box out",
+                                [](engine::SphereCollider& mine, engine::BoxCollider&) {
+                                    mine.set_pair_filter(2, 2);
+                                },
+                                still_exits},
+                      StillCase{"BoxBecomesATrigger", "the box becomes a trigger too",
+                                [](engine::SphereCollider&, engine::BoxCollider& ground) {
+                                    ground.set_trigger(true);
+                                },
+                                still_exits},
+                      StillCase{"SwitchedOffAndOn", "the sphere is switched off and on again",
+                                [](engine::SphereCollider& mine, engine::BoxCollider&) {
+                                    mine.set_enabled(false);
+                                    mine.set_enabled(true);
+                                },
+                                still_stays},
+                      StillCase{"BoxGoesAndComesBack",
+                                "the box goes and comes back within the frame",
+                                [](engine::SphereCollider&, engine::BoxCollider& ground) {
+                                    ground.transform().set_position({10, 0, 0});
+                                    ground.transform().set_position({0, 0, 0});
+                                },
+                                still_stays}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST_F(EventTest, TriggersPairWithEachOtherOnlyThroughABody) {
     listen(sphere("a", {0, 0, 0}, 1.0f, true).object());
     auto& b = sphere("b", {0.5f, 0, 0}, 1.0f, true);
