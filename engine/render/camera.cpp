@@ -26,12 +26,17 @@ Screen screen_of(const World& world) {
 
 }  // namespace
 
+Screen Camera::pixel_size() const {
+    return target_texture ? Screen{target_texture->width, target_texture->height}
+                          : screen_of(world());
+}
+
 int Camera::pixel_width() const {
-    return target_texture ? target_texture->width : screen_of(world()).width;
+    return pixel_size().width;
 }
 
 int Camera::pixel_height() const {
-    return target_texture ? target_texture->height : screen_of(world()).height;
+    return pixel_size().height;
 }
 
 namespace {
@@ -41,7 +46,8 @@ float aspect_of(int width, int height) {
 }  // namespace
 
 float Camera::aspect() const {
-    return aspect_of(pixel_width(), pixel_height());
+    const Screen size = pixel_size();
+    return aspect_of(size.width, size.height);
 }
 
 Mat4 Camera::view() const {
@@ -49,7 +55,8 @@ Mat4 Camera::view() const {
 }
 
 Mat4 Camera::projection() const {
-    return projection_for(pixel_width(), pixel_height());
+    const Screen size = pixel_size();
+    return projection_for(size.width, size.height);
 }
 
 const Mat4& Camera::projection_for(int width, int height) const {
@@ -88,11 +95,10 @@ Vec3 Camera::world_to_viewport_point(Vec3 world) const {
 }
 
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
-    const int width = pixel_width();
-    const int height = pixel_height();
-    const Vec3 viewport = viewport_point(world, projection_for(width, height));
-    return {viewport.x * static_cast<float>(width), viewport.y * static_cast<float>(height),
-            viewport.z};
+    const Screen size = pixel_size();
+    const Vec3 viewport = viewport_point(world, projection_for(size.width, size.height));
+    return {viewport.x * static_cast<float>(size.width),
+            viewport.y * static_cast<float>(size.height), viewport.z};
 }
 
 float Camera::half_height_at(float distance) const {

@@ -7,6 +7,7 @@
 #include "engine/math/mat4.h"
 #include "engine/math/vec.h"
 #include "engine/render/ray.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 
@@ -40,6 +41,7 @@ public:
     std::shared_ptr<RenderTexture> target_texture;
 
     // The size of what it draws into: the target texture, else the world's Screen.
+    Screen pixel_size() const;
     int pixel_width() const;
     int pixel_height() const;
     float aspect() const;

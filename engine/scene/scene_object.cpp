@@ -1,5 +1,7 @@
 #include "engine/scene/scene_object.h"
 
+#include <algorithm>
+
 #include "engine/base/guard.h"
 #include "engine/scene/world.h"
 
@@ -67,14 +69,38 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     }
 }
 
+// The game state's object holds a source for each sound playing, hundreds in a battle: an
+// erase reads the others only for the pass bits the erased one had.
 void SceneObject::erase_component(const Component& component) {
-    std::erase_if(m_components, [&](const auto& owned) { return owned.get() == &component; });
+    const auto it = std::find_if(m_components.begin(), m_components.end(),
+                                 [&](const auto& owned) { return owned.get() == &component; });
     ++m_component_version;
-    m_component_passes = 0;
-    m_trigger_stay_slots = 0;
-    m_collision_stay_slots = 0;
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        note_passes(i, m_components[i]->passes());
+    if (it == m_components.end()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(it - m_components.begin());
+    const unsigned gone = component.passes();
+    m_components.erase(it);
+    unsigned kept = 0;
+    for (std::size_t i = 0; i < m_components.size() && kept != gone; ++i) {
+        kept |= m_components[i]->passes() & gone;
+    }
+    m_component_passes = (m_component_passes & ~gone) | kept;
+    drop_stay_slot(index);
+}
+
+void SceneObject::drop_stay_slot(std::size_t index) {
+    if (index >= stay_slots) {
+        return;
+    }
+    const std::uint64_t below = (std::uint64_t{1} << index) - 1;
+    const auto drop = [below](std::uint64_t slots) {
+        return (slots & below) | ((slots >> 1) & ~below);
+    };
+    m_trigger_stay_slots = drop(m_trigger_stay_slots);
+    m_collision_stay_slots = drop(m_collision_stay_slots);
+    if (m_components.size() >= stay_slots) {
+        note_passes(stay_slots - 1, m_components[stay_slots - 1]->passes());
     }
 }
 

@@ -111,6 +111,8 @@ private:
     // Adds the pass bits of the component at index.
     void note_passes(std::size_t index, unsigned passes);
     void erase_component(const Component& component);
+    // The stay bits of the components after index move down a place, as the components did.
+    void drop_stay_slot(std::size_t index);
     template <class T, class F>
     bool walk(IncludeInactive inactive, F&& visit) const;
 

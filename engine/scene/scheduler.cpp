@@ -155,13 +155,14 @@ void Scheduler::release(Entry& e) {
     }
 }
 
+// The owner's count of held routines says when the rest of the list holds none of them: the
+// routine that called here runs on (held, behind), and a stopped routine's children lie ahead.
 void Scheduler::stop_all(const Component& owner) {
-    if (owner.m_routine_handles == 0) {
-        return;
-    }
-    for (std::size_t i = 0; i < m_routines.size(); ++i) {
+    std::size_t held_behind = 0;
+    for (std::size_t i = 0; i < m_routines.size() && owner.m_routine_handles > held_behind; ++i) {
         if (m_routines[i].owner == &owner) {
             stop(RoutineHandle{m_routines[i].id});
+            held_behind += m_routines[i].handle ? 1 : 0;
         }
     }
 }

@@ -252,6 +252,57 @@ TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsTheObject) {
     EXPECT_EQ(hooks_only(), (Journal{"a:create", "a:enable", "a:disable", "a:destroy"}));
 }
 
+class Stays : public engine::Component {
+    BULWARK_COMPONENT(Stays)
+protected:
+    void on_trigger_stay(engine::Collider&) override {}
+};
+
+class Updates : public engine::Component {
+    BULWARK_COMPONENT(Updates)
+protected:
+    void update() override {}
+};
+
+class Idle : public engine::Component {
+    BULWARK_COMPONENT(Idle)
+};
+
+// What the object tells of its components' passes, against the components themselves.
+void expect_passes_match(const SceneObject& o, const std::string& when) {
+    unsigned all = 0;
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        const unsigned passes = o.components()[i]->passes();
+        all |= passes;
+        const bool answers = (passes & engine::pass_trigger_stay) != 0;
+        EXPECT_EQ(o.may_take_stay(i, engine::pass_trigger_stay), answers || i >= 64)
+            << when << ", component " << i;
+    }
+    EXPECT_EQ(o.component_passes(), all) << when;
+}
+
+// More than the 64 components whose stays the object marks, so that erasing one moves a
+// component into the last marked place.
+TEST_F(LifecycleTest, DestroyingComponentsKeepsTheOthersPassesAndStays) {
+    SceneObject& o = world.create_object("crowded");
+    o.add_component<Updates>();
+    for (int i = 1; i < 70; ++i) {
+        if (i % 3 == 0) {
+            o.add_component<Stays>();
+        } else {
+            o.add_component<Idle>();
+        }
+    }
+    expect_passes_match(o, "at first");
+    // The only updater first, then places before, at and after the last marked one.
+    for (std::size_t index : {0, 10, 63, 62, 64, 2}) {
+        world.destroy(*o.components()[index]);
+        step();
+        expect_passes_match(o, "after erasing at " + std::to_string(index));
+    }
+    EXPECT_EQ(o.component_passes() & engine::pass_update, 0u);
+}
+
 TEST_F(LifecycleTest, PassesRunInCreationOrderUnlessAnOrderIsDeclared) {
     struct Early : Recorder {
         BULWARK_COMPONENT(Early)

@@ -66,6 +66,12 @@ public:
         co_await quick_child();
         note("parent goes on");
     }
+    // As a one-shot sound's source ends itself when its clip is over.
+    Routine destroy_self() {
+        co_await engine::next_frame();
+        world().destroy(*this);
+        note("destroyed itself");
+    }
     Routine thrower() {
         note("before throw");
         co_await engine::next_frame();
@@ -223,6 +229,20 @@ TEST_F(RoutineTest, SwitchingOffStopsTheRunningRoutineWhateverEndedBefore) {
         world.destroy(r.object());
         step();
     }
+}
+
+// The routines lie before and after the one that destroys the component, and one awaits a
+// child started later still.
+TEST_F(RoutineTest, ARoutineThatDestroysItsComponentEndsItsOtherRoutines) {
+    Runner& r = runner();
+    r.start_routine(r.frames(10));
+    r.start_routine(r.destroy_self());
+    r.start_routine(r.frames(10));
+    r.start_routine(r.parent());
+    step(4);
+    EXPECT_EQ(journal, (Journal{"frame0@0", "frame0@0", "parent begins@0", "child begins@0",
+                                "frame1@1", "destroyed itself@1"}));
+    EXPECT_EQ(world.scheduler().routine_count(), 0u);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectDoesNothing) {
