@@ -17,7 +17,9 @@ DecalPainter::DecalPainter(const Clock& clock, int max_decals)
 
 void DecalPainter::paint(TexturePtr texture, SceneObject& target, Vec3 point, const Quat& rotation,
                          float size, float alpha, DecalSides sides) {
-    std::erase_if(m_decals, [](const Decal& d) { return !d.target; });
+    m_decals.erase(std::remove_if(m_decals.begin() + static_cast<std::ptrdiff_t>(m_first),
+                                  m_decals.end(), [](const Decal& d) { return !d.target; }),
+                   m_decals.end());
     Decal decal;
     decal.texture = std::move(texture);
     decal.target = &target;
@@ -46,9 +48,9 @@ void DecalPainter::set_max_decals(int max_decals) {
     reserve();
 }
 
-// Room for one more than the most kept, so that painting never grows the list.
+// Room for the most kept twice and one more, so that painting never grows the list.
 void DecalPainter::reserve() {
-    m_decals.reserve(static_cast<std::size_t>(m_max) + 1);
+    m_decals.reserve(2 * static_cast<std::size_t>(m_max) + 1);
 }
 
 void DecalPainter::set_size_scale(float scale) {
@@ -71,8 +73,13 @@ DecalPlacement DecalPainter::placement(const Decal& decal) const {
 }
 
 void DecalPainter::trim() {
-    if (static_cast<int>(m_decals.size()) > m_max) {
-        m_decals.erase(m_decals.begin(), m_decals.end() - static_cast<std::ptrdiff_t>(m_max));
+    const auto most = static_cast<std::size_t>(m_max);
+    if (m_decals.size() - m_first > most) {
+        m_first = m_decals.size() - most;
+    }
+    if (m_first >= most) {
+        m_decals.erase(m_decals.begin(), m_decals.begin() + static_cast<std::ptrdiff_t>(m_first));
+        m_first = 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/quat.h"
@@ -54,8 +55,13 @@ public:
     void paint(TexturePtr texture, SceneObject& target, Vec3 point, const Quat& rotation,
                float size, float alpha, DecalSides sides);
     // Oldest first.
-    const std::vector<Decal>& decals() const { return m_decals; }
-    void clear() { m_decals.clear(); }
+    std::span<const Decal> decals() const {
+        return std::span<const Decal>(m_decals).subspan(m_first);
+    }
+    void clear() {
+        m_decals.clear();
+        m_first = 0;
+    }
     int max_decals() const { return m_max; }
     void set_max_decals(int max_decals);
     // World units drawn per unit of a decal's size (1 by default); a scene sets it to the
@@ -75,7 +81,10 @@ private:
     const Clock& m_clock;
     int m_max;
     float m_size_scale = 1.0f;
+    // The decals from m_first on are those kept. The dropped ones before them go in one move
+    // once there are as many as the most kept, rather than each paint moving every decal.
     std::vector<Decal> m_decals;
+    std::size_t m_first = 0;
 };
 
 }  // namespace engine

@@ -86,6 +86,36 @@ TEST_F(RenderServicesTest, DecalsOfDestroyedTargetsGoAtTheNextPaint) {
     EXPECT_EQ(&ground, painter.decals()[0].target.get());
 }
 
+std::vector<float> decal_sizes(const engine::DecalPainter& painter) {
+    std::vector<float> sizes;
+    for (const engine::Decal& d : painter.decals()) {
+        sizes.push_back(d.size);
+    }
+    return sizes;
+}
+
+// Many paints, then the newest decals' targets go: the older ones dropped before stay gone.
+TEST_F(RenderServicesTest, TheDecalsKeptAreTheNewestLiveOnesThroughManyPaints) {
+    engine::DecalPainter& painter = render.decals();
+    painter.set_max_decals(3);
+    auto paint_on = [&](engine::SceneObject& target, float size) {
+        painter.paint(nullptr, target, {}, {}, size, 1.0f, engine::DecalSides::both);
+    };
+    for (int i = 1; i <= 20; ++i) {
+        paint_on(ground, static_cast<float>(i));
+    }
+    EXPECT_EQ(decal_sizes(painter), (std::vector<float>{18, 19, 20}));
+    engine::SceneObject& crate = world.create_object("crate");
+    engine::SceneObject& barrel = world.create_object("barrel");
+    paint_on(crate, 21);
+    paint_on(barrel, 22);
+    world.destroy(crate);
+    world.destroy(barrel);
+    step();
+    paint_on(ground, 23);
+    EXPECT_EQ(decal_sizes(painter), (std::vector<float>{20, 23}));
+}
+
 struct PlacementCase {
     const char* name;
     Vec3 target_at;
