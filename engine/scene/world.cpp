@@ -732,8 +732,13 @@ void World::remove_system(WorldSystem& system) {
     std::erase(m_systems, &system);
 }
 
+std::size_t detail::next_service_slot() {
+    static std::size_t count = 0;
+    return count++;
+}
+
 void* World::service_ptr(std::type_index type) const {
-    // Systems look services up every frame. One type's name is one string in the program, so
+    // A service not found by its slot. One type's name is one string in the program, so
     // comparing where the names lie finds it without comparing the names of all the others;
     // the full comparison is left for a type whose name lies elsewhere (another module's).
     for (const auto& [t, ptr] : m_services) {

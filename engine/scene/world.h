@@ -224,6 +224,8 @@ private:
     double m_fixed_accumulator = 0.0;
     std::vector<WorldSystem*> m_systems;
     std::vector<std::pair<std::type_index, void*>> m_services;
+    // The same services by their type's slot (detail::service_slot).
+    std::vector<void*> m_service_slots;
     struct PendingLoad {
         std::shared_ptr<SceneLoad> load;
         int frame;
@@ -264,8 +266,23 @@ void World::for_each_component(F&& visit, IncludeInactive inactive) const {
     }
 }
 
+namespace detail {
+// A number for each service type, counted from 0 as types are first looked up or provided.
+std::size_t next_service_slot();
+template <class T>
+std::size_t service_slot() {
+    static const std::size_t slot = next_service_slot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 void World::provide(T* service) {
+    const std::size_t slot = detail::service_slot<T>();
+    if (m_service_slots.size() <= slot) {
+        m_service_slots.resize(slot + 1, nullptr);
+    }
+    m_service_slots[slot] = service;
     for (auto& [type, ptr] : m_services) {
         if (type == std::type_index(typeid(T))) {
             ptr = service;
@@ -275,8 +292,13 @@ void World::provide(T* service) {
     m_services.emplace_back(std::type_index(typeid(T)), service);
 }
 
+// Systems look services up every frame: one read of the type's slot finds it.
 template <class T>
 T* World::find_service() const {
+    const std::size_t slot = detail::service_slot<T>();
+    if (slot < m_service_slots.size() && m_service_slots[slot]) {
+        return static_cast<T*>(m_service_slots[slot]);
+    }
     return static_cast<T*>(service_ptr(std::type_index(typeid(T))));
 }
 
