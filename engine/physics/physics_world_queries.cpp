@@ -244,9 +244,10 @@ constexpr float crowd_slack = 0.01f;
 // Calls visit(entry), in no particular order, for each object of Bullet's world but the
 // triggers (the zombies' reach spheres, the mines laid, the pickups: most of the broad phase in
 // a battle) that may touch what lies in the box (lo, hi) and that Bullet's walk of its broad
-// phase for the box would meet. The solids' bounds there are Bullet's own; the bodies are
-// asked for the leaves Bullet keeps of them, since their bounds are those of the step before
-// the last one moved them.
+// phase for the box would meet. The solids' bounds there are Bullet's own, which hold their
+// shapes; the bodies are asked for the leaves Bullet keeps of them, since a step can leave a
+// body outside the bounds it was given for the step (one pushed out of a wall), and the walk
+// meets it as far as its leaf, grown by the tree's margin, reaches, and no farther.
 template <class Visit>
 void visit_solids_met(PhysicsWorld::Impl& im, const btVector3& lo, const btVector3& hi,
                       Visit&& visit) {
