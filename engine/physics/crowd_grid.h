@@ -73,8 +73,9 @@ public:
 
     // Calls visit(member) for every member whose centre lies within its radius of the level box
     // from (x0, z0) to (x1, z1) along x and along z (all that could reach into it), in no
-    // particular order. A box wider than the grid holds members walks the members themselves
-    // rather than its cells. Visit must not place or remove members.
+    // particular order. A box over more cells than the grid has slots (a target search's range
+    // among a few controllers) walks the slots rather than its cells. Visit must not place or
+    // remove members.
     template <class Visit>
     void visit_within(float x0, float z0, float x1, float z1, Visit&& visit) const;
 
