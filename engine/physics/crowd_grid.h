@@ -71,6 +71,14 @@ public:
     }
     bool reaches(float extra) const { return extra >= 0.0f && extra <= m_cell * 0.25f; }
 
+    // Calls visit(member) for every member whose centre lies within its radius of the level box
+    // from (x0, z0) to (x1, z1) along x and along z (all that could reach into it), in no
+    // particular order. A box over more cells than the grid has slots (a target search's range
+    // among a few controllers) walks the slots rather than its cells. Visit must not place or
+    // remove members.
+    template <class Visit>
+    void visit_within(float x0, float z0, float x1, float z1, Visit&& visit) const;
+
     float cell_size() const { return m_cell; }
 
 private:
@@ -124,6 +132,37 @@ private:
     float m_cell;
     float m_largest_radius = 0.0f;
 };
+
+template <class Visit>
+void CrowdGrid::visit_within(float x0, float z0, float x1, float z1, Visit&& visit) const {
+    auto within = [&](const CrowdMember& m) {
+        return m.x >= x0 - m.radius && m.x <= x1 + m.radius && m.z >= z0 - m.radius &&
+               m.z <= z1 + m.radius;
+    };
+    const Range range{cell_of(x0 - m_largest_radius), cell_of(x1 + m_largest_radius),
+                      cell_of(z0 - m_largest_radius), cell_of(z1 + m_largest_radius)};
+    // Compared as doubles: a box across the border cells spans more cells than an int counts.
+    const double cells = (static_cast<double>(range.x1 - range.x0) + 1.0) *
+                         (static_cast<double>(range.z1 - range.z0) + 1.0);
+    if (!(cells <= static_cast<double>(m_slots.size()))) {
+        for (const Entry& e : m_slots) {
+            if (e.bucket != no_slot && within(e.member)) {
+                visit(e.member);
+            }
+        }
+        return;
+    }
+    for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+        for (std::int64_t z = range.z0; z <= range.z1; ++z) {
+            for (Slot at = m_buckets[bucket_of(x, z)]; at != no_slot; at = m_slots[at].next) {
+                const Entry& e = m_slots[at];
+                if (e.cell_x == x && e.cell_z == z && within(e.member)) {
+                    visit(e.member);
+                }
+            }
+        }
+    }
+}
 
 template <bool apart, class Visit>
 void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {

@@ -227,9 +227,11 @@ public:
         m_shape.getAabb(to, to_lo, to_hi);
         lo.setMin(to_lo);
         hi.setMax(to_hi);
-        Solids solids{this};
-        m_im.solids.collideTVNoStackAlloc(m_im.solids.m_root, btDbvtVolume::FromMM(lo, hi),
-                                          m_im.solids_stack, solids);
+        m_im.visit_solids(lo, hi, [this](ColliderProxy& solid) {
+            if (open()) {
+                test(solid.bt);
+            }
+        });
         for (const auto& body : m_im.bodies) {
             const btBroadphaseProxy* handle = body->rigid->getBroadphaseHandle();
             if (open() && handle &&
@@ -247,16 +249,6 @@ public:
     }
 
 private:
-    struct Solids : btDbvt::ICollide {
-        ControllerSweep* sweep;
-        explicit Solids(ControllerSweep* s) : sweep(s) {}
-        void Process(const btDbvtNode* leaf) override {
-            if (sweep->open()) {
-                sweep->test(static_cast<ColliderProxy*>(leaf->data)->bt);
-            }
-        }
-    };
-
     // Once a hit at the very start is found, none can come sooner.
     bool open() const { return m_sweep->m_closestHitFraction > 0.0f; }
 

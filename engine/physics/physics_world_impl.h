@@ -512,6 +512,9 @@ struct PhysicsWorld::Impl {
     // Puts a collider among the solids, or moves its leaf to its bounds now; takes it out.
     void place_in_solids(ColliderProxy& p);
     void leave_solids(ColliderProxy& p);
+    // Calls visit(ColliderProxy&) for each of the solids whose bounds meet the box (lo, hi).
+    template <class Visit>
+    void visit_solids(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
     Impl();
 
@@ -604,5 +607,18 @@ struct PhysicsWorld::Impl {
     // How far a ray from origin can go and still meet something.
     float reach_from(Vec3 origin);
 };
+
+template <class Visit>
+void PhysicsWorld::Impl::visit_solids(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+    struct Leaves : btDbvt::ICollide {
+        Visit& visit;
+        explicit Leaves(Visit& v) : visit(v) {}
+        void Process(const btDbvtNode* leaf) override {
+            visit(*static_cast<ColliderProxy*>(leaf->data));
+        }
+    };
+    Leaves leaves{visit};
+    solids.collideTVNoStackAlloc(solids.m_root, btDbvtVolume::FromMM(lo, hi), solids_stack, leaves);
+}
 
 }  // namespace engine

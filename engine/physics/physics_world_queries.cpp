@@ -205,9 +205,13 @@ struct OverlapCollector : btBroadphaseAabbCallback {
     std::vector<Collider*>* out;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        consider(entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return true;
+    }
+
+    void consider(const Entry* e) {
         if (!PhysicsWorld::Impl::queryable(e, mask, triggers)) {
-            return true;
+            return;
         }
         if (e->body) {
             for (const ColliderProxy* part : e->body->parts) {
@@ -216,7 +220,6 @@ struct OverlapCollector : btBroadphaseAabbCallback {
         } else {
             test(*e->collider);
         }
-        return true;
     }
 
     void test(const ColliderProxy& p) {
@@ -226,6 +229,40 @@ struct OverlapCollector : btBroadphaseAabbCallback {
         }
     }
 };
+
+// Whether Bullet's walk of its broad phase for the box meets the object: the leaf it keeps for
+// it, which may be wider than the object's bounds, meets the box.
+bool met_by_broadphase(const btCollisionObject& o, const btDbvtVolume& box) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+    return proxy && Intersect(proxy->leaf->volume, box);
+}
+
+// The grid knows a controller by its centre and radius alone, with none of the room Bullet's
+// bounds keep around a shape; this much more keeps rounding from losing one that touches.
+constexpr float crowd_slack = 0.01f;
+
+// Calls visit(entry), in no particular order, for each object of Bullet's world but the
+// triggers (the zombies' reach spheres, the mines laid, the pickups: most of the broad phase in
+// a battle) that may touch what lies in the box (lo, hi) and that Bullet's walk of its broad
+// phase for the box would meet. The solids' bounds there are Bullet's own, which hold their
+// shapes; the bodies are asked for the leaves Bullet keeps of them, since a step can leave a
+// body outside the bounds it was given for the step (one pushed out of a wall), and the walk
+// meets it as far as its leaf, grown by the tree's margin, reaches, and no farther.
+template <class Visit>
+void visit_solids_met(PhysicsWorld::Impl& im, const btVector3& lo, const btVector3& hi,
+                      Visit&& visit) {
+    im.visit_solids(lo, hi, [&visit](const ColliderProxy& p) { visit(p.entry); });
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const auto& body : im.bodies) {
+        if (met_by_broadphase(*body->rigid, box)) {
+            visit(body->entry);
+        }
+    }
+    im.crowd_grid.visit_within(lo.x() - crowd_slack, lo.z() - crowd_slack, hi.x() + crowd_slack,
+                               hi.z() + crowd_slack, [&visit](const CrowdMember& member) {
+                                   visit(static_cast<const ColliderProxy*>(member.owner)->entry);
+                               });
+}
 
 }  // namespace
 
@@ -295,8 +332,14 @@ void PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask,
     oc.centre = to_bt(centre);
     oc.radius = radius;
     oc.out = &found;
-    btVector3 ext(radius, radius, radius);
-    m_impl->broadphase.aabbTest(oc.centre - ext, oc.centre + ext, oc);
+    const btVector3 ext(radius, radius, radius);
+    const btVector3 lo = oc.centre - ext;
+    const btVector3 hi = oc.centre + ext;
+    if (oc.triggers) {
+        m_impl->broadphase.aabbTest(lo, hi, oc);
+    } else {
+        visit_solids_met(*m_impl, lo, hi, [&oc](const Entry& e) { oc.consider(&e); });
+    }
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
 }

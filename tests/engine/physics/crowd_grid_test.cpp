@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -255,6 +256,53 @@ TEST(CrowdGrid, AVisitAlongMeetsThoseTheWayBringsWithinReach) {
     EXPECT_TRUE(grid.reaches(0.5f));
     EXPECT_FALSE(grid.reaches(0.51f));
     EXPECT_FALSE(grid.reaches(-1.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// A visit within a box meets each member whose centre lies within its radius (0.5) of the box,
+// once, whether it walks the box's cells (a box narrower than the grid holds members) or, for a
+// box wider than that, the members themselves.
+TEST(CrowdGrid, AVisitWithinABoxMeetsEachMemberThatReachesIntoIt) {
+    CrowdGrid grid;
+    // A row along x, 0.75 apart (serials 1 to 12, x 0 to 8.25), one that ran away, one in the
+    // cell at (1, 1), whose list is also the one of the cell at (-1, -1), and one removed.
+    for (std::uint64_t i = 0; i < 12; ++i) {
+        grid.place(CrowdGrid::no_slot, {nullptr, i + 1, 0.75f * static_cast<float>(i), 0, radius});
+    }
+    grid.place(CrowdGrid::no_slot, {nullptr, 13, 1e30f, 0, radius});
+    grid.place(CrowdGrid::no_slot, {nullptr, 14, 3, 3, radius});
+    grid.remove(grid.place(CrowdGrid::no_slot, {nullptr, 15, 1, 1, radius}));
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x0, z0, x1, z1;
+        std::vector<std::uint64_t> met;
+    };
+    const Case cases[] = {
+        {"within one cell", 0.3f, -0.2f, 1.1f, 0.2f, {1, 2, 3}},
+        {"across cell borders", 1.9f, 0.4f, 4.1f, 0.6f, {3, 4, 5, 6, 7}},
+        {"just past a cell border", 2.0f, -0.1f, 2.1f, 0.1f, {3, 4}},
+        {"over cells that share a list", -1.5f, -1.5f, 3.4f, 3.4f, {1, 2, 3, 4, 5, 6, 14}},
+        {"beside the row", 3.0f, 0.6f, 4.0f, 1.0f, {}},
+        {"past its end", 8.5f, -1.0f, 12.0f, 1.0f, {12}},
+        {"wider than the grid holds members",
+         -1e6f,
+         -1e6f,
+         1e6f,
+         1e6f,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}},
+        {"everywhere", -inf, -inf, inf, inf, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint64_t> met;
+        grid.visit_within(c.x0, c.z0, c.x1, c.z1,
+                          [&](const CrowdMember& member) { met.push_back(member.serial); });
+        std::sort(met.begin(), met.end());
+        EXPECT_EQ(met, c.met) << c.name;
+    }
 }
 
 }  // namespace

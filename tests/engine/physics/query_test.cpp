@@ -222,3 +222,118 @@ TEST_F(QueryMovedTest, QueriesSeeCollidersWhereverTheirTransformsWereMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::MeshCollider& quad(engine::SceneObject& o) {
+    return o.add_component<engine::MeshCollider>(
+        std::vector<Vec3>{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+        std::vector<int>{0, 2, 1, 0, 3, 2});
+}
+
+void hold_still(engine::SceneObject& o) {
+    o.add_component<engine::Rigidbody>().set_kinematic(true);
+}
+
+// An overlap that leaves triggers out does not walk Bullet's broad phase: it looks among the
+// solids, the bodies and the controllers, each kept apart from it.
+class QuerySolidsTest : public bulwark::testing::PhysicsTest {
+protected:
+    std::vector<std::string> solids_at(Vec3 centre, float radius,
+                                       engine::LayerMask mask = engine::all_layers) {
+        std::vector<Collider*> found;
+        physics.overlap_sphere(centre, radius, mask, found, engine::HitTriggers::no);
+        std::vector<std::string> out;
+        for (const Collider* c : found)
+            out.push_back(c->object().name());
+        return out;
+    }
+};
+
+// Each kind of solid shares its spot with a trigger (a reach sphere), is found where it was
+// moved to since the last step, on its layer only, and no longer once switched off.
+TEST_F(QuerySolidsTest, EachKindOfSolidIsFoundBesideATriggerWhereverItNowStands) {
+    struct Case {
+        const char* name;
+        Collider& (*make)(engine::SceneObject&);
+    };
+    const Case cases[] = {
+        {"box",
+         [](engine::SceneObject& o) -> Collider& {
+             return o.add_component<engine::BoxCollider>();
+         }},
+        {"body part",
+         [](engine::SceneObject& o) -> Collider& {
+             auto& part = o.add_component<engine::BoxCollider>();
+             hold_still(o);
+             return part;
+         }},
+        {"controller",
+         [](engine::SceneObject& o) -> Collider& {
+             return o.add_component<engine::CharacterController>(0.5f, 2.0f);
+         }},
+        {"controller on a body",
+         [](engine::SceneObject& o) -> Collider& {
+             auto& controller = o.add_component<engine::CharacterController>(0.5f, 2.0f);
+             hold_still(o);
+             return controller;
+         }},
+        {"mesh", [](engine::SceneObject& o) -> Collider& { return quad(o); }},
+        {"mesh on a body",
+         [](engine::SceneObject& o) -> Collider& {
+             auto& mesh = quad(o);
+             hold_still(o);
+             return mesh;
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        const Vec3 spot{x, 0, 0};
+        const Vec3 moved{x, 0, 4};
+        sphere("reach", spot, 1.0f, true);
+        engine::SceneObject& o = place(c.name, spot);
+        o.set_layer(5);
+        Collider& solid = c.make(o);
+        step_by(fixed_dt);
+        EXPECT_EQ(solids_at(spot, 0.2f), (std::vector<std::string>{c.name}));
+        EXPECT_EQ(solids_at(spot, 0.2f, engine::every_layer_except(5)),
+                  (std::vector<std::string>{}));
+        o.transform().set_position(moved);
+        EXPECT_EQ(solids_at(spot, 0.2f), (std::vector<std::string>{}));
+        EXPECT_EQ(solids_at(moved, 0.2f), (std::vector<std::string>{c.name}));
+        solid.set_enabled(false);
+        EXPECT_EQ(solids_at(moved, 0.2f), (std::vector<std::string>{}));
+    }
+}
+
+// Right after a step, the bounds Bullet keeps of a body hold where it began the step and where
+// its velocity was to take it; a body the step pushed out of a wall (half a unit deep) lies
+// beyond them, as far as the margin of its leaf in Bullet's tree reaches and farther. A query
+// finds its part as the walk of that tree would, neither more nor less.
+TEST_F(QuerySolidsTest, ABodyPushedOutOfAWallIsFoundAsBulletsTreeStillHoldsIt) {
+    box("wall", {1, 0, 0});
+    engine::SceneObject& cart = place("cart", {0.5f, 0, 0});
+    cart.add_component<engine::BoxCollider>();
+    cart.add_component<engine::Rigidbody>().set_use_gravity(false);
+    sphere("reach", {0, 0, 0}, 3.0f, true);
+    int found = 0;
+    for (int step = 0; step < 3; ++step) {
+        step_by(fixed_dt);
+        const float face = cart.transform().position().x - 0.5f;
+        for (float at = face - 0.15f; at < face + 0.05f; at += 0.005f) {
+            std::vector<Collider*> all;
+            physics.overlap_sphere({at, 0, 0}, 0.01f, engine::all_layers, all);
+            std::vector<std::string> walked;
+            for (const Collider* c : all)
+                if (!c->is_trigger())
+                    walked.push_back(c->object().name());
+            EXPECT_EQ(solids_at({at, 0, 0}, 0.01f), walked) << "step " << step << " at " << at;
+            found += static_cast<int>(walked.size());
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+}  // namespace
