@@ -83,9 +83,18 @@ const Mat4& Camera::projection_for(int width, int height) const {
     return m_projection;
 }
 
+const Camera::ViewPose& Camera::view_pose() const {
+    const Transform& t = transform();
+    if (m_view_pose.of != &t || m_view_pose.change_count != t.change_count()) {
+        m_view_pose = {&t, t.change_count(), t.position(), t.rotation().inverse()};
+    }
+    return m_view_pose;
+}
+
 Vec3 Camera::viewport_point(Vec3 world, const Mat4& projection) const {
     // The view transform is rigid: its inverse is the turn back, with no matrix to invert.
-    const Vec3 in_view = transform().rotation().inverse() * (world - transform().position());
+    const ViewPose& pose = view_pose();
+    const Vec3 in_view = pose.turn_back * (world - pose.position);
     const Vec3 ndc = projection.multiply_point(in_view);
     return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, in_view.z};
 }

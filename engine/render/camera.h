@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/mat4.h"
+#include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/render/ray.h"
 #include "engine/render/screen.h"
@@ -91,6 +92,18 @@ private:
     mutable bool m_projection_known = false;
     mutable ProjectionInputs m_projection_inputs;
     mutable Mat4 m_projection;
+
+    // The camera's pose as a view needs it, kept while its transform's change count stays: the
+    // damage numbers of a battle ask for it by the thousand each frame. A copy on another
+    // object has another transform, which it finds again for itself.
+    struct ViewPose {
+        const Transform* of = nullptr;
+        std::uint64_t change_count = 0;
+        Vec3 position;
+        Quat turn_back;
+    };
+    const ViewPose& view_pose() const;
+    mutable ViewPose m_view_pose;
 
     // View-space point of a screen point at a view distance.
     Vec3 screen_to_view(Vec3 screen) const;

@@ -73,6 +73,36 @@ TEST_F(CameraTest, FollowsTheCameraPose) {
     expect_near({400.0f, 300.0f, 10.0f}, camera.world_to_screen_point({10.0f, 0.0f, -10.0f}));
 }
 
+// The camera keeps its pose for the many points asked of it in a frame; after each kind of
+// move, a point ten ahead of it still maps to the screen's centre.
+TEST_F(CameraTest, AKeptPoseFollowsEachMoveOfTheCameraAndItsRig) {
+    engine::SceneObject& rig = world.create_object("rig");
+    camera.transform().set_parent(&rig.transform());
+    auto ahead = [&] {
+        const engine::Transform& t = camera.transform();
+        return camera.world_to_screen_point(t.position() + t.rotation() * Vec3::forward() * 10.0f);
+    };
+    const std::function<void()> moves[] = {
+        [&] {
+            camera.transform().set_position({1.0f, 2.0f, 3.0f});
+        },
+        [&] { camera.transform().set_rotation(engine::Quat::euler(10.0f, 40.0f, 0.0f)); },
+        [&] {
+            rig.transform().set_position({-5.0f, 0.0f, 2.0f});
+        },
+        [&] {
+            rig.transform().set_rotation(engine::Quat::euler(0.0f, 90.0f, 0.0f));
+            rig.transform().translate({0.0f, 3.0f, 0.0f}, engine::Space::world);
+        },
+    };
+    expect_near({400.0f, 300.0f, 10.0f}, ahead());
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        moves[i]();
+        SCOPED_TRACE(i);
+        expect_near({400.0f, 300.0f, 10.0f}, ahead());
+    }
+}
+
 TEST_F(CameraTest, ScreenToWorldRoundTrips) {
     camera.transform().set_position({1.0f, 2.0f, 3.0f});
     camera.transform().set_rotation(engine::Quat::euler(20.0f, -35.0f, 10.0f));
