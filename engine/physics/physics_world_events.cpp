@@ -68,16 +68,19 @@ void PhysicsWorld::Impl::carry_still_pairs() {
     carried.clear();
     const std::uint64_t pass = dispatcher.passes - 1;
     for (const TouchingPair& p : touching) {
-        // The broad phase drops a pair only when one of them moved, but a pair it no longer
-        // holds is not touching whatever the last answer was.
-        if (still_pair(*p.a, *p.b, pass) && in_broadphase_pair(*p.a, *p.b)) {
-            TouchingPair& kept = carried.emplace_back();
-            kept.set(p.a, p.b);
-            kept.trigger = true;
-            kept.count = 1;
+        // Sensed alone and unchanged since, the pair was passed over by the near callback and
+        // touches as it did. The broad phase drops a pair only when one of them moved, but a
+        // pair it no longer holds is not touching whatever the last answer was.
+        if (p.sensed_alone && p.a->changed_at < pass && p.b->changed_at < pass &&
+            in_broadphase_pair(*p.a, *p.b)) {
+            carried.push_back(p);
         }
     }
     if (carried.empty()) {
+        return;
+    }
+    if (found.empty()) {
+        found.swap(carried);
         return;
     }
     merged.clear();

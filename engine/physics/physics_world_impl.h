@@ -300,6 +300,10 @@ struct TouchingPair {
     std::uint64_t serial_b = 0;
     bool trigger = false;
     bool dropped = false;
+    // Told touching by the near callback's own test of two colliders of no body: while neither
+    // changes, the callback does not test them again and the pair is carried over as it is
+    // (see unchanged_pair).
+    bool sensed_alone = false;
     int count = 0;
     std::uint32_t contacts = 0;  // a solid pair's points, in the step's contact sets
 
@@ -332,12 +336,6 @@ inline bool sensed_by_sphere(const ColliderProxy& x, const ColliderProxy& y) {
 // (passes: those run so far).
 inline bool unchanged_pair(const ColliderProxy& x, const ColliderProxy& y, std::uint64_t passes) {
     return x.changed_at < passes && y.changed_at < passes && !x.body && !y.body;
-}
-
-// A pair the near callback tests itself, unchanged: its answer is the last one, so the pair
-// touches while it is in the touching list.
-inline bool still_pair(const ColliderProxy& x, const ColliderProxy& y, std::uint64_t passes) {
-    return unchanged_pair(x, y, passes) && (sensed_by_sphere(x, y) || sensed_by_sphere(y, x));
 }
 
 // Whether the broad phase holds a pair of the two, read from the shorter list of partners.
@@ -398,11 +396,12 @@ struct SensingDispatcher : btCollisionDispatcher {
         return true;
     }
 
-    void note_sensed(ColliderProxy* x, ColliderProxy* y) {
+    void note_sensed(ColliderProxy* x, ColliderProxy* y, bool alone) {
         TouchingPair& pair = sensed.emplace_back();
         pair.set(x, y);
         pair.trigger = true;
         pair.count = 1;
+        pair.sensed_alone = alone;
     }
 
     bool sense(ColliderProxy* a, ColliderProxy* b) {
@@ -415,7 +414,7 @@ struct SensingDispatcher : btCollisionDispatcher {
             return true;
         }
         if (a_senses ? sphere_touches_collider(*a, *b) : sphere_touches_collider(*b, *a)) {
-            note_sensed(a, b);
+            note_sensed(a, b, true);
         }
         return true;
     }
@@ -427,7 +426,7 @@ struct SensingDispatcher : btCollisionDispatcher {
         }
         for (ColliderProxy* part : body.parts) {
             if (filters_pass(*sphere, *part) && sphere_touches_collider(*sphere, *part)) {
-                note_sensed(sphere, part);
+                note_sensed(sphere, part, false);
             }
         }
         return true;
@@ -528,7 +527,7 @@ struct PhysicsWorld::Impl {
     // A character controller stays upright whatever its object's rotation.
     static btTransform pose_of(const ColliderProxy& p);
 
-    // Stamps a change to what a sphere test reads of the collider (see still_pair).
+    // Stamps a change to what a sphere test reads of the collider (see unchanged_pair).
     void note_changed(ColliderProxy& p) const { p.changed_at = dispatcher.passes; }
 
     void sync(ColliderProxy& p);
