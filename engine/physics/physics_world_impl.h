@@ -432,6 +432,15 @@ struct SensingDispatcher : btCollisionDispatcher {
         return true;
     }
 
+    // A pair of unchanged colliders of no body that Bullet's narrow phase has worked out
+    // before (a trigger box on the ground, as a flamethrower's stream): its manifold still
+    // holds what the same test would find again, and no solver reads it, as neither has a
+    // body.
+    bool keeps_manifold(const ColliderProxy& a, const ColliderProxy& b,
+                        const btBroadphasePair& pair) const {
+        return pair.m_algorithm && unchanged_pair(a, b, passes);
+    }
+
     static void near_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                           const btDispatcherInfo& info) {
         const Entry* e0 = entry_of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
@@ -440,7 +449,8 @@ struct SensingDispatcher : btCollisionDispatcher {
         if (e0 && e1 && (e0->collider || e1->collider)) {
             bool sensed = false;
             if (e0->collider && e1->collider) {
-                sensed = self.sense(e0->collider, e1->collider);
+                sensed = self.sense(e0->collider, e1->collider) ||
+                         self.keeps_manifold(*e0->collider, *e1->collider, pair);
             } else {
                 sensed = e0->collider ? self.sense_parts(e0->collider, *e1->body)
                                       : self.sense_parts(e1->collider, *e0->body);

@@ -332,6 +332,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 still_stays}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
+// A trigger box lying on a still box goes through Bullet's narrow phase, which the pair
+// skips while neither changes.
+TEST_F(EventTest, AStillTriggerBoxOnABoxHearsTheChangesThatPartThem) {
+    auto& ground = box("ground", {0, 0, 0}, {4, 1, 4});
+    auto& stream = box("stream", {0, 0.8f, 0}, {1, 1, 1});
+    stream.set_trigger(true);
+    listen(stream.object());
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_enter:ground"});
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_EQ(physics_frame(), Events{"stream:trigger_stay:ground"}) << "still step " << step;
+    }
+    // Lifted clear of the ground by less than the bounds' margins, so the broad phase keeps
+    // the pair and only the narrow phase tells it parted.
+    stream.transform().set_position({0, 1.03f, 0});
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_exit:ground"});
+    EXPECT_EQ(physics_frame(), Events{});
+    stream.transform().set_position({0, 0.8f, 0});
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_enter:ground"});
+    stream.set_size({1, 0.2f, 1});
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_exit:ground"});
+    ground.set_size({4, 1.8f, 4});
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_enter:ground"});
+    EXPECT_EQ(physics_frame(), Events{"stream:trigger_stay:ground"});
+}
+
 TEST_F(EventTest, TriggersPairWithEachOtherOnlyThroughABody) {
     listen(sphere("a", {0, 0, 0}, 1.0f, true).object());
     auto& b = sphere("b", {0.5f, 0, 0}, 1.0f, true);
