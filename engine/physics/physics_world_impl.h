@@ -433,9 +433,9 @@ struct SensingDispatcher : btCollisionDispatcher {
     }
 
     // A pair of unchanged colliders of no body that Bullet's narrow phase has worked out
-    // before (a trigger box on the ground, as a flamethrower's stream): its manifold still
-    // holds what the same test would find again, and no solver reads it, as neither has a
-    // body.
+    // before (a trigger box on the ground, as the water stream across a field): its manifold
+    // still holds what the same test would find again, and no solver reads it, as neither has
+    // a body.
     bool keeps_manifold(const ColliderProxy& a, const ColliderProxy& b,
                         const btBroadphasePair& pair) const {
         return pair.m_algorithm && unchanged_pair(a, b, passes);
