@@ -118,12 +118,14 @@ float Camera::half_height_at(float distance) const {
 }
 
 Vec3 Camera::screen_to_view(Vec3 screen) const {
-    const float width = static_cast<float>(std::max(pixel_width(), 1));
-    const float height = static_cast<float>(std::max(pixel_height(), 1));
+    const Screen size = pixel_size();
+    const float width = static_cast<float>(std::max(size.width, 1));
+    const float height = static_cast<float>(std::max(size.height, 1));
     const float ndc_x = screen.x / width * 2.0f - 1.0f;
     const float ndc_y = screen.y / height * 2.0f - 1.0f;
     const float half_height = half_height_at(screen.z);
-    return {ndc_x * half_height * aspect(), ndc_y * half_height, screen.z};
+    return {ndc_x * half_height * aspect_of(size.width, size.height), ndc_y * half_height,
+            screen.z};
 }
 
 Vec3 Camera::screen_to_world_point(Vec3 screen) const {
