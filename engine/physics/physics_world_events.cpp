@@ -71,8 +71,7 @@ void PhysicsWorld::Impl::carry_still_pairs() {
         // Sensed alone and unchanged since, the pair was passed over by the near callback and
         // touches as it did. The broad phase drops a pair only when one of them moved, but a
         // pair it no longer holds is not touching whatever the last answer was.
-        if (p.sensed_alone && p.a->changed_at < pass && p.b->changed_at < pass &&
-            in_broadphase_pair(*p.a, *p.b)) {
+        if (p.sensed_alone && unchanged_pair(*p.a, *p.b, pass) && in_broadphase_pair(*p.a, *p.b)) {
             carried.push_back(p);
         }
     }
@@ -209,9 +208,11 @@ void PhysicsWorld::Impl::deliver_events() {
             continue;
         }
         // Most pairs that stay touching stay so unanswered: the mines on the ground.
-        if (e.phase == Phase::stay && !answers_stay(*pair.a, stay_hook(pair)) &&
-            !answers_stay(*pair.b, stay_hook(pair))) {
-            continue;
+        if (e.phase == Phase::stay) {
+            const unsigned stay = stay_hook(pair);
+            if (!answers_stay(*pair.a, stay) && !answers_stay(*pair.b, stay)) {
+                continue;
+            }
         }
         if (e.phase != Phase::exit && (!pair.a->in_world || !pair.b->in_world)) {
             // The enter never reached anyone, so no exit will follow it either.
