@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
@@ -41,35 +43,118 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (!PhysicsWorld::Impl::queryable(e, mask, triggers)) {
             return false;
         }
-        // A sphere is met here, exactly, rather than by Bullet's convex cast (a crowd's reach
-        // spheres lie along most bullets' paths); its one hit is listed as Bullet's would be.
-        if (all && e->collider && e->collider->kind == ColliderShape::sphere &&
-            !e->collider->shape_dirty) {
-            meet_sphere(*e->collider);
-            return false;
+        // A sphere or a capsule is met here, exactly, rather than by Bullet's convex cast: a
+        // crowd's reach spheres lie along most bullets' paths, and its capsules take the bullets.
+        // Its one hit is listed as Bullet's would be.
+        if (all && e->collider && !e->collider->shape_dirty) {
+            if (e->collider->kind == ColliderShape::sphere) {
+                meet_sphere(*e->collider);
+                return false;
+            }
+            if (e->collider->kind == ColliderShape::capsule) {
+                meet_capsule(*e->collider);
+                return false;
+            }
         }
         return true;
     }
 
-    // Where the ray enters the sphere, if it does within its length. A ray that starts inside
-    // meets nothing, as with Bullet's cast.
-    void meet_sphere(const ColliderProxy& p) const {
-        const btVector3 centre = p.bt.getWorldTransform().getOrigin();
+    // Where, as a fraction of the ray, it enters the sphere at centre, if it does within its
+    // length. A ray that starts inside meets nothing here, where Bullet's cast would meet it at
+    // once if it headed for the centre.
+    std::optional<float> enters_sphere(const btVector3& centre, float radius) const {
         const btVector3 d = to - from;
         const btVector3 f = from - centre;
         const float a = d.length2();
         const float b = f.dot(d);
-        const float c = f.length2() - p.radius * p.radius;
+        const float c = f.length2() - radius * radius;
         const float disc = b * b - a * c;
         if (c < 0.0f || a <= 0.0f || disc < 0.0f) {
-            return;
+            return std::nullopt;
         }
         const float t = (-b - std::sqrt(disc)) / a;
         if (t < 0.0f || t > 1.0f) {
+            return std::nullopt;
+        }
+        return t;
+    }
+
+    void meet_sphere(const ColliderProxy& p) const {
+        const btVector3 centre = p.bt.getWorldTransform().getOrigin();
+        if (const auto t = enters_sphere(centre, p.radius)) {
+            list_hit(p, *t, centre);
+        }
+    }
+
+    // The capsule is its core segment grown by its radius, so the ray enters it first either
+    // through the side of the cylinder around the core, where the point lies along the core,
+    // or through one of the spheres at the core's ends. It is met as Bullet's convex cast
+    // meets it: a ray that passes within the cast's tolerance of the surface hits it (where it
+    // comes that near), and one that starts inside hits it at once if it heads for the core.
+    void meet_capsule(const ColliderProxy& p) const {
+        const btTransform pose = pose_in_world(p);
+        const btVector3 axis = pose.getBasis().getColumn(p.axis);
+        const Core core{pose.getOrigin() - axis * p.half_segment, axis, 2.0f * p.half_segment};
+        const btVector3 out = from - core.nearest(from);
+        if (out.length2() < square(p.radius + cast_tolerance)) {
+            if (out.length2() > 0.0f && out.dot(to - from) < 0.0f) {
+                list_hit(p, 0.0f, core.nearest(from));
+            }
             return;
         }
-        const btVector3 point = from + d * t;
-        btVector3 n = point - centre;
+        auto t = enters_capsule(core, p.radius);
+        if (!t) {
+            t = enters_capsule(core, p.radius + cast_tolerance);
+        }
+        if (t) {
+            list_hit(p, *t, core.nearest(from + (to - from) * *t));
+        }
+    }
+
+    // A capsule's core: the segment from base along the unit axis over length.
+    struct Core {
+        btVector3 base, axis;
+        float length;
+        float along(const btVector3& q) const { return (q - base).dot(axis); }
+        btVector3 nearest(const btVector3& q) const {
+            return base + axis * std::clamp(along(q), 0.0f, length);
+        }
+    };
+
+    // The distance within which Bullet's convex cast counts a ray as touching a shape.
+    static constexpr float cast_tolerance = 0.001f;
+    static float square(float x) { return x * x; }
+
+    // Where, as a fraction of the ray, it enters the capsule around core, for a ray that
+    // starts outside it.
+    std::optional<float> enters_capsule(const Core& core, float radius) const {
+        std::optional<float> first = enters_sphere(core.base, radius);
+        const btVector3 top = core.base + core.axis * core.length;
+        if (const auto t = enters_sphere(top, radius); t && (!first || *t < *first)) {
+            first = t;
+        }
+        // Across the axis: the ray and its start as seen down the core.
+        const btVector3 d = to - from;
+        const btVector3 m = from - core.base;
+        const btVector3 d_across = d - core.axis * d.dot(core.axis);
+        const btVector3 m_across = m - core.axis * m.dot(core.axis);
+        const float a = d_across.length2();
+        const float b = m_across.dot(d_across);
+        const float disc = b * b - a * (m_across.length2() - radius * radius);
+        if (a > 0.0f && disc >= 0.0f) {
+            const float t = (-b - std::sqrt(disc)) / a;
+            const float s = core.along(from + d * t);
+            if (t >= 0.0f && t <= 1.0f && s >= 0.0f && s <= core.length && (!first || t < *first)) {
+                first = t;
+            }
+        }
+        return first;
+    }
+
+    // The hit at fraction t of the ray, its normal pointing out of the shape's core at core.
+    void list_hit(const ColliderProxy& p, float t, const btVector3& core) const {
+        const btVector3 point = from + (to - from) * t;
+        btVector3 n = point - core;
         if (n.length2() > 0.0f) {
             n.normalize();
         }
