@@ -34,39 +34,40 @@ private:
     const std::unordered_map<const Object*, Object*>& m_map;
 };
 
-// The lists of one set_active_in_hierarchy call. An enable hook may switch other objects, so
-// each nesting level has its own; they are kept, so that switching objects on and off (pooled
-// bullets, effects) allocates nothing once the lists have grown.
-struct ActivationLists {
+// The lists of one set_active_in_hierarchy or destroy_now call. A hook may switch or destroy
+// other objects, so each nesting level has its own; they are kept, so that switching objects on
+// and off (pooled bullets, effects) and destroying them allocates nothing once the lists have
+// grown.
+struct ScratchLists {
     std::vector<SceneObject*> changed;
     std::vector<SceneObject*> stack;
     std::vector<Component*> components;
 };
 
-class ActivationScope {
+class ScratchScope {
 public:
-    ActivationScope() {
+    ScratchScope() {
         if (s_depth == s_levels.size()) {
-            s_levels.push_back(std::make_unique<ActivationLists>());
+            s_levels.push_back(std::make_unique<ScratchLists>());
         }
         m_lists = s_levels[s_depth++].get();
         m_lists->changed.clear();
         m_lists->stack.clear();
     }
-    ~ActivationScope() { --s_depth; }
-    ActivationScope(const ActivationScope&) = delete;
-    ActivationScope& operator=(const ActivationScope&) = delete;
+    ~ScratchScope() { --s_depth; }
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
 
-    ActivationLists& lists() { return *m_lists; }
+    ScratchLists& lists() { return *m_lists; }
 
 private:
-    static thread_local std::vector<std::unique_ptr<ActivationLists>> s_levels;
+    static thread_local std::vector<std::unique_ptr<ScratchLists>> s_levels;
     static thread_local std::size_t s_depth;
-    ActivationLists* m_lists;
+    ScratchLists* m_lists;
 };
 
-thread_local std::vector<std::unique_ptr<ActivationLists>> ActivationScope::s_levels;
-thread_local std::size_t ActivationScope::s_depth = 0;
+thread_local std::vector<std::unique_ptr<ScratchLists>> ScratchScope::s_levels;
+thread_local std::size_t ScratchScope::s_depth = 0;
 
 }  // namespace
 
@@ -193,7 +194,7 @@ void collect_subtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 void World::set_active_in_hierarchy(SceneObject& object, bool active) {
     // Flags first for the whole subtree, so every hook sees the final state.
-    ActivationScope scope;
+    ScratchScope scope;
     std::vector<SceneObject*>& changed = scope.lists().changed;
     std::vector<SceneObject*>& stack = scope.lists().stack;
     stack.push_back(&object);
@@ -342,7 +343,8 @@ void World::destroy_now(SceneObject& object) {
     if (object.m_dead_hooks_done) {
         return;
     }
-    std::vector<SceneObject*> subtree;
+    ScratchScope scope;
+    std::vector<SceneObject*>& subtree = scope.lists().stack;
     collect_subtree(object, subtree);
     for (SceneObject* o : subtree) {
         o->m_dead_hooks_done = true;
@@ -388,15 +390,20 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::complete_destruction() {
+    // Each list is taken whole, so that what its hooks destroy waits for the next round; the
+    // lists swap their room rather than give it up, so that a frame's destroying allocates
+    // nothing once they have grown.
     while (!m_pending_objects.empty() || !m_pending_components.empty()) {
-        auto objects = std::exchange(m_pending_objects, {});
-        for (SceneObject* o : objects) {
+        m_taken_objects.swap(m_pending_objects);
+        for (SceneObject* o : m_taken_objects) {
             destroy_now(*o);
         }
-        auto components = std::exchange(m_pending_components, {});
-        for (Component* c : components) {
+        m_taken_objects.clear();
+        m_taken_components.swap(m_pending_components);
+        for (Component* c : m_taken_components) {
             destroy_component_now(*c);
         }
+        m_taken_components.clear();
     }
     if (!m_lists_dirty) {
         return;
@@ -417,15 +424,19 @@ void World::complete_destruction() {
     for (auto* list : {&m_update, &m_late, &m_fixed, &m_new, &m_woken, &m_batch_components}) {
         std::erase_if(*list, dead);
     }
-    for (Component* c : std::exchange(m_dead_components, {})) {
+    m_taken_components.swap(m_dead_components);
+    for (Component* c : m_taken_components) {
         SceneObject& o = c->object();
         if (!o.m_dead_hooks_done) {
             o.erase_component(*c);
         }
     }
-    for (SceneObject* o : std::exchange(m_dead_objects, {})) {
+    m_taken_components.clear();
+    m_taken_objects.swap(m_dead_objects);
+    for (SceneObject* o : m_taken_objects) {
         release_object(*o);
     }
+    m_taken_objects.clear();
 }
 
 void World::release_object(SceneObject& object) {

@@ -213,6 +213,9 @@ private:
     std::vector<Component*> m_dead_components;
     std::vector<SceneObject*> m_pending_objects;
     std::vector<Component*> m_pending_components;
+    // complete_destruction's lists in hand, swapped with the lists above.
+    std::vector<SceneObject*> m_taken_objects;
+    std::vector<Component*> m_taken_components;
     struct DelayedDestroy {
         Ref<SceneObject> object;
         double due;
