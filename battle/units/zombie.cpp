@@ -1,6 +1,7 @@
 #include "battle/units/zombie.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "battle/damage.h"
@@ -25,6 +26,14 @@ constexpr int kRoarSounds = 8;
 constexpr int kAttackSounds = 2;
 constexpr float kTurnBackRate = 3.0f;
 constexpr float kBlastShake = 1.0f;
+
+// The attack sounds' paths, made once: a crowd at the defences bites many times a second, and
+// a path this long would take the heap each time it was built.
+const std::string& attack_sound(int pick) {
+    static const std::array<std::string, kAttackSounds> paths = {"sound/zombie_attack_0",
+                                                                 "sound/zombie_attack_1"};
+    return paths[static_cast<std::size_t>(pick)];
+}
 
 // The unit a collider stands for: its own unit, or the one a part of a unit names.
 unit_base* unit_of(const engine::Collider& collider) {
@@ -543,8 +552,7 @@ void zombie::set_sign(bool shown) {
 
 void zombie::play_attack_sound() {
     if (sys* game = sys::instance()) {
-        game->play_sound("sound/zombie_attack_" +
-                         std::to_string(world().random().range(0, kAttackSounds)));
+        game->play_sound(attack_sound(world().random().range(0, kAttackSounds)));
     }
 }
 
