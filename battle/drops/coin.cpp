@@ -1,5 +1,7 @@
 #include "battle/drops/coin.h"
 
+#include <bit>
+
 #include "battle/units/unit_base.h"
 #include "core/object_pool.h"
 #include "core/sys.h"
@@ -93,8 +95,10 @@ void coin::update() {
         m_add_pos -= m_add_pos * (dt * kApproachRate);
         position += m_add_pos;
     }
+    // The turn reads the world rotation, still clean from the read of the position above; after
+    // the move it would be worked out again (the two writes do not read each other).
+    transform().set_rotation(spin_for(dt) * transform().rotation());
     transform().set_position(position);
-    transform().rotate(engine::Vec3(0.0f, kSpinDegreesPerSecond * dt, 0.0f), engine::Space::world);
 
     if (destroy_time > 0.0f) {
         destroy_time -= dt;
@@ -104,6 +108,17 @@ void coin::update() {
         return;
     }
     blink(dt);
+}
+
+// A turn about the world's up axis, as Transform::rotate makes it; the frame time is the same
+// frame after frame, and so is the turn.
+const engine::Quat& coin::spin_for(float dt) {
+    if (!m_spin_known || std::bit_cast<std::uint32_t>(dt) != m_spin_dt) {
+        m_spin = engine::Quat::euler(engine::Vec3(0.0f, kSpinDegreesPerSecond * dt, 0.0f));
+        m_spin_dt = std::bit_cast<std::uint32_t>(dt);
+        m_spin_known = true;
+    }
+    return m_spin;
 }
 
 // Leaving the pool's active set before paying is what keeps a drop from paying twice.

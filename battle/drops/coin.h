@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/audio/audio_clip.h"
+#include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -51,6 +54,12 @@ private:
     void blink(float dt);
     engine::SceneObject* visible_part();
     engine::SceneObject* guide_marker();
+    const engine::Quat& spin_for(float dt);
+
+    // The last frame's turn and the frame time's bits it was made for.
+    engine::Quat m_spin;
+    std::uint32_t m_spin_dt = 0;
+    bool m_spin_known = false;
 };
 
 }  // namespace bulwark

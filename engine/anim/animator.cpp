@@ -350,7 +350,9 @@ void Animator::move(Playhead& playhead, float delta, std::vector<AnimationEvent>
     if (step <= 0.0f) {
         return;
     }
-    if (const AnimationClip* clip = m_controller->state_clip(playhead.state)) {
+    // Most clips have no events: their crossing is not looked for.
+    const AnimationClip* clip = m_controller->state_clip(playhead.state);
+    if (clip && !clip->events().empty()) {
         auto crossed = clip->events_crossed(playhead.time, playhead.time + step, playhead.fresh);
         events.insert(events.end(), crossed.begin(), crossed.end());
     }
@@ -427,26 +429,37 @@ void Animator::evaluate_transitions(float before, float after) {
     }
 }
 
+bool Animator::hooks_due() const {
+    const auto unentered = [](const Playhead& p) { return p.state >= 0 && !p.entered; };
+    return !m_exits_due.empty() || unentered(m_current) || unentered(m_next);
+}
+
 void Animator::advance(float dt) {
     if (!m_controller || m_current.state < 0) {
         return;
     }
     const float delta = dt * speed;
-    run_hooks_for_changes();
+    // Most steps enter and leave no state.
+    if (hooks_due()) {
+        run_hooks_for_changes();
+    }
     std::vector<AnimationEvent> events;
-    const float before = normalized(m_current);
-    move(m_current, delta, events);
-    const float after = normalized(m_current);
     if (is_in_transition()) {
+        move(m_current, delta, events);
         move(m_next, delta, events);
         m_fade_elapsed += delta;
         if (m_fade_elapsed >= m_fade_duration) {
             finish_transition();
         }
     } else {
-        evaluate_transitions(before, after);
+        // Only the transitions read where the step began and ended.
+        const float before = normalized(m_current);
+        move(m_current, delta, events);
+        evaluate_transitions(before, normalized(m_current));
     }
-    run_hooks_for_changes();
+    if (hooks_due()) {
+        run_hooks_for_changes();
+    }
     call_hooks(m_current, &StateBehaviour::on_state_update);
     if (is_in_transition()) {
         call_hooks(m_next, &StateBehaviour::on_state_update);

@@ -1,5 +1,8 @@
 #include "engine/ui/ui_anchor.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_root.h"
@@ -29,6 +32,96 @@ bool UiAnchor::target_rect(UiEdge edge, const SceneObject& target, const Transfo
 
 void UiAnchor::set_anchor(UiEdge edge, SceneObject* target, float relative, float absolute) {
     m_points[index(edge)] = {target, relative, absolute};
+    m_settled.settled = false;
+}
+
+void UiAnchor::clear_anchor(UiEdge edge) {
+    m_points[index(edge)] = {};
+    m_settled.settled = false;
+}
+
+namespace {
+
+std::uint32_t bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+UiAnchor::Shape UiAnchor::shape_of(const UiWidget& widget) {
+    return {bits(widget.width()), bits(widget.height()), bits(widget.pivot().x),
+            bits(widget.pivot().y)};
+}
+
+UiAnchor::Shape UiAnchor::shape_of(const UiRoot& root) {
+    const Vec2 size = root.visible_size();
+    return {bits(size.x), bits(size.y), 0, 0};
+}
+
+UiAnchor::TargetReading UiAnchor::read_target(UiEdge edge, const SceneObject* target) {
+    TargetReading out;
+    if (!target) {
+        return out;
+    }
+    out.object = target;
+    out.changes = target->transform().change_count();
+    TargetLookup& lookup = m_targets[index(edge)];
+    if (const UiWidget* widget = lookup.widget.of(*target)) {
+        out.source = Source::widget;
+        out.shape = shape_of(*widget);
+    } else if (const UiRoot* root = lookup.root.of(*target)) {
+        out.source = Source::root;
+        out.shape = shape_of(*root);
+    }
+    return out;
+}
+
+UiAnchor::Reading UiAnchor::read(const UiWidget& widget) {
+    Reading out{&widget, transform().change_count(), shape_of(widget), {}};
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        out.targets[i] = read_target(static_cast<UiEdge>(i), m_points[i].target.get());
+    }
+    return out;
+}
+
+bool UiAnchor::target_reads_as(UiEdge edge, const SceneObject& target, const TargetReading& kept) {
+    if (target.transform().change_count() != kept.changes) {
+        return false;
+    }
+    TargetLookup& lookup = m_targets[index(edge)];
+    if (const UiWidget* widget = lookup.widget.of(target)) {
+        return kept.source == Source::widget && shape_of(*widget) == kept.shape;
+    }
+    if (const UiRoot* root = lookup.root.of(target)) {
+        return kept.source == Source::root && shape_of(*root) == kept.shape;
+    }
+    return kept.source == Source::none;
+}
+
+bool UiAnchor::reads_as_settled(const UiWidget& widget) {
+    const Reading& kept = m_settled.reading;
+    if (!m_settled.settled || kept.widget != &widget ||
+        kept.changes != transform().change_count() || !(kept.shape == shape_of(widget))) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        const SceneObject* target = m_points[i].target.get();
+        if (target != kept.targets[i].object) {
+            return false;
+        }
+        if (!target) {
+            continue;
+        }
+        // An edge on the target of an edge before reads what that one read (the readings were
+        // taken together).
+        const auto earlier = kept.targets.begin() + static_cast<std::ptrdiff_t>(i);
+        const bool seen = std::any_of(kept.targets.begin(), earlier,
+                                      [&](const TargetReading& t) { return t.object == target; });
+        if (!seen && !target_reads_as(static_cast<UiEdge>(i), *target, kept.targets[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool UiAnchor::edge_value(UiEdge edge, const Transform& space, LastTarget& last, float& out) {
@@ -62,34 +155,46 @@ void UiAnchor::apply() {
     if (!widget || !parent) {
         return;
     }
+    if (reads_as_settled(*widget)) {
+        return;
+    }
+    const Reading before = read(*widget);
+    place(*widget, *parent);
+    // Placing again from what this placement read would leave the widget where it is now only
+    // if this placement changed nothing it reads.
+    m_settled.reading = before;
+    m_settled.settled = read(*widget) == before;
+}
+
+void UiAnchor::place(UiWidget& widget, const Transform& parent) {
     Vec3 position = transform().local_position();
     const Vec3 scale = transform().local_scale();
     float low = 0.0f;
     float high = 0.0f;
     // The edges of one target share its rectangle until this widget's size changes.
     LastTarget last;
-    const bool left = edge_value(UiEdge::left, *parent, last, low);
-    const bool right = edge_value(UiEdge::right, *parent, last, high);
+    const bool left = edge_value(UiEdge::left, parent, last, low);
+    const bool right = edge_value(UiEdge::right, parent, last, high);
     if (left && right) {
-        widget->set_width(scale.x != 0.0f ? (high - low) / scale.x : 0.0f);
+        widget.set_width(scale.x != 0.0f ? (high - low) / scale.x : 0.0f);
         last = {};
     }
-    const float width = widget->width() * scale.x;
+    const float width = widget.width() * scale.x;
     if (left) {
-        position.x = low + widget->pivot().x * width;
+        position.x = low + widget.pivot().x * width;
     } else if (right) {
-        position.x = high - (1.0f - widget->pivot().x) * width;
+        position.x = high - (1.0f - widget.pivot().x) * width;
     }
-    const bool bottom = edge_value(UiEdge::bottom, *parent, last, low);
-    const bool top = edge_value(UiEdge::top, *parent, last, high);
+    const bool bottom = edge_value(UiEdge::bottom, parent, last, low);
+    const bool top = edge_value(UiEdge::top, parent, last, high);
     if (bottom && top) {
-        widget->set_height(scale.y != 0.0f ? (high - low) / scale.y : 0.0f);
+        widget.set_height(scale.y != 0.0f ? (high - low) / scale.y : 0.0f);
     }
-    const float height = widget->height() * scale.y;
+    const float height = widget.height() * scale.y;
     if (bottom) {
-        position.y = low + widget->pivot().y * height;
+        position.y = low + widget.pivot().y * height;
     } else if (top) {
-        position.y = high - (1.0f - widget->pivot().y) * height;
+        position.y = high - (1.0f - widget.pivot().y) * height;
     }
     transform().set_local_position(position);
 }

@@ -50,6 +50,21 @@ TEST_P(CoinRangeTest, FliesToTheCharacterOnlyWithinTheRangeAndPaysOnArrival) {
 INSTANTIATE_TEST_SUITE_P(Distances, CoinRangeTest, ::testing::ValuesIn(kRangeCases),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
+TEST_F(DropTest, ALyingCoinTurnsAFullTurnASecondWhateverTheFrameTime) {
+    coin& item = drop("coin", 3, Vec3(8.0f, 0.0f, 0.0f));
+    const float start = item.transform().euler_angles().y;
+    struct Frame {
+        float dt;
+        float turned;  // degrees about the up axis since the drop, after the frame
+    };
+    // Each frame time makes its own turn: the second frame's is half the first's.
+    const Frame frames[] = {{0.25f, 90.0f}, {0.125f, 135.0f}, {0.125f, 180.0f}, {0.0625f, 202.5f}};
+    for (const Frame& f : frames) {
+        step_by(f.dt);
+        EXPECT_NEAR(item.transform().euler_angles().y, start + f.turned, 1e-3f) << f.turned;
+    }
+}
+
 struct PayoutCase {
     const char* pool;
     int value;

@@ -201,6 +201,105 @@ TEST_F(LayoutTest, AnchoringBothEdgesSetsTheSize) {
     EXPECT_FLOAT_EQ(widget.width(), 1400.0f);
 }
 
+// An anchor that placed its widget and moved nothing keeps that placement while nothing it
+// reads changes; each change below is one it reads, and it must place the widget again.
+struct AnchorScene {
+    engine::SceneObject& holder;  // the target's parent
+    engine::SceneObject& target;
+    engine::SceneObject& parent;  // the anchored widget's parent, the space it places in
+    engine::SceneObject& anchored;
+    engine::Screen& screen;
+};
+
+struct AnchorChangeCase {
+    const char* what;
+    void (*change)(AnchorScene&);
+};
+
+void PrintTo(const AnchorChangeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class AnchorChangeTable : public UiTest, public ::testing::WithParamInterface<AnchorChangeCase> {};
+
+// Sets every edge again, which drops what the anchor kept, and places the widget.
+void place_afresh(engine::UiAnchor& anchor) {
+    for (engine::UiEdge edge : {engine::UiEdge::left, engine::UiEdge::right, engine::UiEdge::bottom,
+                                engine::UiEdge::top}) {
+        const engine::UiAnchor::Point point = anchor.anchor(edge);
+        anchor.set_anchor(edge, point.target.get(), point.relative, point.absolute);
+    }
+    anchor.apply();
+}
+
+TEST_P(AnchorChangeTable, SettledAnchorPlacesAgainAfterAChangeItReads) {
+    engine::SceneObject& holder = world.create_object("holder", &root_object);
+    engine::SceneObject& target = world.create_object("target", &holder);
+    target.transform().set_local_position({100.0f, 50.0f, 0.0f});
+    target.add_component<engine::UiWidget>().set_size(400.0f, 200.0f);
+    engine::SceneObject& parent = world.create_object("parent", &root_object);
+    parent.transform().set_local_position({-30.0f, 10.0f, 0.0f});
+    engine::SceneObject& anchored = world.create_object("anchored", &parent);
+    auto& widget = anchored.add_component<engine::UiWidget>();
+    widget.set_size(50.0f, 20.0f);
+    auto& anchor = anchored.add_component<engine::UiAnchor>();
+    // From 10 right of the target's left edge to 10 short of the screen's right edge, its
+    // bottom at the target's middle.
+    anchor.set_anchor(engine::UiEdge::left, &target, 0.0f, 10.0f);
+    anchor.set_anchor(engine::UiEdge::right, &root_object, 1.0f, -10.0f);
+    anchor.set_anchor(engine::UiEdge::bottom, &target, 0.5f, 0.0f);
+    step(2);
+    AnchorScene scene{holder, target, parent, anchored, screen};
+    GetParam().change(scene);
+    const Vec3 unplaced = anchored.transform().local_position();
+    const float unplaced_width = widget.width();
+    step();
+    const Vec3 kept = anchored.transform().local_position();
+    const float kept_width = widget.width();
+    place_afresh(anchor);
+    EXPECT_EQ(kept, anchored.transform().local_position());
+    EXPECT_EQ(kept_width, widget.width());
+    // The change does move the placement.
+    EXPECT_TRUE(unplaced != kept || unplaced_width != kept_width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnchorChangeTable,
+    ::testing::Values(
+        AnchorChangeCase{"target moved",
+                         [](AnchorScene& s) {
+                             s.target.transform().set_local_position({120.0f, 50.0f, 0.0f});
+                         }},
+        AnchorChangeCase{"target's parent moved",
+                         [](AnchorScene& s) {
+                             s.holder.transform().set_local_position({0.0f, -40.0f, 0.0f});
+                             s.holder.transform().set_local_scale({1.5f, 1.0f, 1.0f});
+                         }},
+        AnchorChangeCase{
+            "target resized",
+            [](AnchorScene& s) { s.target.get_component<engine::UiWidget>()->set_width(300.0f); }},
+        AnchorChangeCase{"parent moved",
+                         [](AnchorScene& s) {
+                             s.parent.transform().set_local_position({25.0f, -15.0f, 0.0f});
+                         }},
+        AnchorChangeCase{"widget moved away",
+                         [](AnchorScene& s) {
+                             s.anchored.transform().set_local_position({7.0f, 8.0f, 0.0f});
+                         }},
+        AnchorChangeCase{"widget taller",
+                         [](AnchorScene& s) {
+                             s.anchored.get_component<engine::UiWidget>()->set_height(60.0f);
+                         }},
+        AnchorChangeCase{"widget scaled",
+                         [](AnchorScene& s) {
+                             s.anchored.transform().set_local_scale({2.0f, 2.0f, 1.0f});
+                         }},
+        AnchorChangeCase{"screen wider",
+                         [](AnchorScene& s) {
+                             s.screen = {1440, 900};
+                         }}),
+    [](const auto& case_info) { return testing::case_name(case_info.param.what); });
+
 TEST_F(LayoutTest, GridLaysOutActiveChildrenInSiblingOrder) {
     engine::SceneObject& g = world.create_object("grid", &root_object);
     auto& grid = g.add_component<engine::UiGrid>();
