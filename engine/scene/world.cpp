@@ -1,7 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/base/guard.h"
 #include "engine/base/log.h"
@@ -19,29 +19,37 @@ void trace_scene(std::string_view name, std::string_view event) {
     Trace::record("scene", JsonObject().field("name", name).field("event", event));
 }
 
+// Each part of an original hierarchy (object or component) beside its copy, sorted by the
+// original.
+using CopyPairs = std::vector<std::pair<const Object*, Object*>>;
+
 // Points Refs that lead into the original hierarchy at the matching copy.
 class CopyRemap : public RefVisitor {
 public:
-    explicit CopyRemap(const std::unordered_map<const Object*, Object*>& map) : m_map(map) {}
+    explicit CopyRemap(const CopyPairs& pairs) : m_pairs(pairs) {}
     void visit(RefBase& ref) override {
-        auto it = m_map.find(ref.target());
-        if (it != m_map.end()) {
+        const Object* target = ref.target();
+        auto it =
+            std::lower_bound(m_pairs.begin(), m_pairs.end(), target,
+                             [](const auto& pair, const Object* o) { return pair.first < o; });
+        if (it != m_pairs.end() && it->first == target) {
             retarget(ref, it->second);
         }
     }
 
 private:
-    const std::unordered_map<const Object*, Object*>& m_map;
+    const CopyPairs& m_pairs;
 };
 
-// The lists of one set_active_in_hierarchy or destroy_now call. A hook may switch or destroy
-// other objects, so each nesting level has its own; they are kept, so that switching objects on
-// and off (pooled bullets, effects) and destroying them allocates nothing once the lists have
-// grown.
+// The lists of one set_active_in_hierarchy, destroy_now or instantiate call. A hook may switch,
+// destroy or copy other objects, so each nesting level has its own; they are kept, so that
+// switching objects on and off (pooled bullets, effects), destroying and copying them allocate
+// nothing for the lists once these have grown.
 struct ScratchLists {
     std::vector<SceneObject*> changed;
     std::vector<SceneObject*> stack;
     std::vector<Component*> components;
+    CopyPairs copies;
 };
 
 class ScratchScope {
@@ -53,6 +61,8 @@ public:
         m_lists = s_levels[s_depth++].get();
         m_lists->changed.clear();
         m_lists->stack.clear();
+        m_lists->components.clear();
+        m_lists->copies.clear();
     }
     ~ScratchScope() { --s_depth; }
     ScratchScope(const ScratchScope&) = delete;
@@ -237,14 +247,15 @@ void World::set_active_in_hierarchy(SceneObject& object, bool active) {
 
 SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
     Batch batch(*this);
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<Component*> copies;
+    ScratchScope scope;
+    CopyPairs& map = scope.lists().copies;
+    std::vector<Component*>& copies = scope.lists().components;
     const ObjectKind kind = parent ? parent->m_kind : ObjectKind::live;
 
     auto copy_tree = [&](auto& self, const SceneObject& src,
                          SceneObject* dst_parent) -> SceneObject& {
         SceneObject& o = make_object(src.name(), dst_parent, kind);
-        map[&src] = &o;
+        map.emplace_back(&src, &o);
         o.m_tag = src.m_tag;
         o.m_layer = src.m_layer;
         o.m_active_self = src.m_active_self;
@@ -258,7 +269,7 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
                 continue;
             }
             std::unique_ptr<Component> copy = c->clone();
-            map[c.get()] = copy.get();
+            map.emplace_back(c.get(), copy.get());
             copies.push_back(copy.get());
             o.attach(std::move(copy));
         }
@@ -271,6 +282,7 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
     };
     SceneObject& root = copy_tree(copy_tree, original, parent);
     root.m_name += "(Clone)";
+    std::sort(map.begin(), map.end());
     CopyRemap remap(map);
     for (Component* c : copies) {
         c->visit_refs(remap);
