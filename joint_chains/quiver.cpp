@@ -95,6 +95,9 @@ bool Quiver::resolve_joints() {
     if (static_cast<int>(m_joints.size()) != n) {
         m_joints.assign(n, nullptr);
     }
+    // A kept child position lasts one pass: a joint destroyed since could leave its address
+    // and change counts to another transform.
+    m_kept_child = {};
     for (int k = 0; k < n; ++k) {
         SceneObject* o = JointObj[k].get();
         if (!o) {
