@@ -210,13 +210,12 @@ private:
     // matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
     // uncomputed, which joint k's turn would make stale again. Inline, with multiply_point3x4's
     // sums: each joint's step asks this four times, from three files. The last answer is kept
-    // while both transforms' change counts stay, which any move of either, or of an ancestor,
-    // changes.
+    // while the child's change count stays: joint k's matrix was clean when it was worked out,
+    // so the first move of the child, of joint k or of an ancestor marks down to the child.
     engine::Vec3 child_position(int k) const {
         const engine::Transform& joint = *m_joints[k];
         const engine::Transform& child = *m_joints[k + 1];
-        if (m_kept_child.joint == &joint && m_kept_child.joint_changes == joint.change_count() &&
-            m_kept_child.child_changes == child.change_count()) {
+        if (m_kept_child.joint == &joint && m_kept_child.child_changes == child.change_count()) {
             return m_kept_child.position;
         }
         if (child.parent() != &joint) {
@@ -225,7 +224,6 @@ private:
         const float* m = joint.local_to_world().m;
         const engine::Vec3 p = child.local_position();
         m_kept_child = {&joint,
-                        joint.change_count(),
                         child.change_count(),
                         {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
                          m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -271,7 +269,6 @@ private:
     // child_position's last answer, for the joint below `joint`.
     struct KeptChild {
         const engine::Transform* joint = nullptr;
-        std::uint64_t joint_changes = 0;
         std::uint64_t child_changes = 0;
         engine::Vec3 position;
     };
