@@ -283,10 +283,6 @@ void Quiver::find_roots() {
     }
 }
 
-engine::Transform& Quiver::chain_root(int k) const {
-    return m_roots_found ? *m_roots[k] : joint(k).root();
-}
-
 void Quiver::QVDataReset() {
     ChildAutoSet();
     if (RadiusAllOn) {

@@ -233,7 +233,10 @@ private:
     bool resolve_joints();
     bool ready();
     void find_roots();
-    engine::Transform& chain_root(int k) const;
+    // Inline: the centrifugal term asks it for every joint.
+    engine::Transform& chain_root(int k) const {
+        return m_roots_found ? *m_roots[k] : joint(k).root();
+    }
     bool has_ik_joint(int i) const;
     bool target_position(int k, engine::Vec3& out) const;
     // fixingSet with at least one axis limited.
