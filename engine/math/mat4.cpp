@@ -23,7 +23,7 @@ void set_column(Mat4& matrix, int c, Vec3 v) {
 Mat4 Mat4::trs(Vec3 position, const Quat& rotation, Vec3 scale) {
     // Columns of R * S are the rotated axes, each stretched by its scale. Each is written
     // where it belongs: every moved transform makes its local matrix here, and gathering the
-    // columns in an array first cost a third of it in copies.
+    // columns in an array first cost nearly a fourth of it in copies.
     Mat4 result;
     set_column(result, 0, rotation * Vec3::right() * scale.x);
     set_column(result, 1, rotation * Vec3::up() * scale.y);
