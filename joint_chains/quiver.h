@@ -215,7 +215,8 @@ private:
     engine::Vec3 child_position(int k) const {
         const engine::Transform& joint = *m_joints[k];
         const engine::Transform& child = *m_joints[k + 1];
-        if (m_kept_child.joint == &joint && m_kept_child.child_changes == child.change_count()) {
+        if (m_kept_child.joint == &joint && m_kept_child.child == &child &&
+            m_kept_child.child_changes == child.change_count()) {
             return m_kept_child.position;
         }
         if (child.parent() != &joint) {
@@ -224,6 +225,7 @@ private:
         const float* m = joint.local_to_world().m;
         const engine::Vec3 p = child.local_position();
         m_kept_child = {&joint,
+                        &child,
                         child.change_count(),
                         {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
                          m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -269,9 +271,11 @@ private:
     // it, and walking up from every joint made the pass quadratic in the chain's length.
     std::vector<engine::Transform*> m_roots;
     bool m_roots_found = false;
-    // child_position's last answer, for the joint below `joint`.
+    // child_position's last answer: `child`'s position below `joint` (a chain may list a joint
+    // twice, with another joint after it).
     struct KeptChild {
         const engine::Transform* joint = nullptr;
+        const engine::Transform* child = nullptr;
         std::uint64_t child_changes = 0;
         engine::Vec3 position;
     };

@@ -110,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
             {2, 1, 0},
             {1, 1, 0}}));
 
+TEST_F(ChainTest, AJointListedTwiceAimsEachOfItsChildren) {
+    // A with B along x and C along y, listed A, B, A, C: the second aim of A sees C, not B.
+    auto& a = world.create_object("a");
+    auto& b = world.create_object("b", &a);
+    b.transform().set_local_position({1, 0, 0});
+    auto& c = world.create_object("c", &a);
+    c.transform().set_local_position({0, 1, 0});
+    auto& q = make_chain({&a, &b, &a, &c}, bare);
+    q.RotMoveSet(0, {2, 0, 0});
+    ASSERT_TRUE(a.transform().local_rotation() == Quat::identity());
+    q.RotMoveSet(2, {2, 0, 0});
+    expect_near(c.transform().position(), {1, 0, 0});
+}
+
 TEST_F(ChainTest, TwistRestoreTurnsBackAtItsSpeedOnTheChosenAxis) {
     auto joints = make_joints({{0, 0, 0}});
     make_chain(joints, [](Quiver& c) { c.TwistRestoreZ = true; });
