@@ -88,6 +88,9 @@ void Quiver::late_update() {
 }
 
 bool Quiver::resolve_joints() {
+    // A kept child position lasts while the joints resolved stay: a joint destroyed since could
+    // leave its place in the list, and its change counts, to another transform.
+    m_kept_child = {};
     if (!m_valid) {
         return false;
     }
@@ -95,9 +98,6 @@ bool Quiver::resolve_joints() {
     if (static_cast<int>(m_joints.size()) != n) {
         m_joints.assign(n, nullptr);
     }
-    // A kept child position lasts one pass: a joint destroyed since could leave its address
-    // and change counts to another transform.
-    m_kept_child = {};
     for (int k = 0; k < n; ++k) {
         SceneObject* o = JointObj[k].get();
         if (!o) {

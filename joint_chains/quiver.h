@@ -215,8 +215,7 @@ private:
     engine::Vec3 child_position(int k) const {
         const engine::Transform& joint = *m_joints[k];
         const engine::Transform& child = *m_joints[k + 1];
-        if (m_kept_child.joint == &joint && m_kept_child.child == &child &&
-            m_kept_child.child_changes == child.change_count()) {
+        if (m_kept_child.joint == k && m_kept_child.child_changes == child.change_count()) {
             return m_kept_child.position;
         }
         if (child.parent() != &joint) {
@@ -224,8 +223,7 @@ private:
         }
         const float* m = joint.local_to_world().m;
         const engine::Vec3 p = child.local_position();
-        m_kept_child = {&joint,
-                        &child,
+        m_kept_child = {k,
                         child.change_count(),
                         {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
                          m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -271,11 +269,10 @@ private:
     // it, and walking up from every joint made the pass quadratic in the chain's length.
     std::vector<engine::Transform*> m_roots;
     bool m_roots_found = false;
-    // child_position's last answer: `child`'s position below `joint` (a chain may list a joint
-    // twice, with another joint after it).
+    // child_position's last answer, for joint `joint` of the joints resolved (a chain may list a
+    // joint twice, with another after it); resolving them again forgets it.
     struct KeptChild {
-        const engine::Transform* joint = nullptr;
-        const engine::Transform* child = nullptr;
+        int joint = -1;
         std::uint64_t child_changes = 0;
         engine::Vec3 position;
     };
