@@ -28,10 +28,12 @@ inline constexpr float opposite_dot = -0.999999f;
 }  // namespace detail
 
 // The turn, in the axes of `frame`, that takes the direction od->td onto od->md, as a unit
-// quaternion; the identity when either direction is zero. Inline: the late pass turns every
-// joint by it, and a call boundary passes the three points through the stack.
-inline engine::Quat turn_rotation(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
-                                  const engine::Transform& frame) {
+// quaternion; the identity when either direction is zero. Always inline: the late pass turns
+// every joint by it, and the call the compiler kept for its size packed the three points into
+// registers and out again, a fortieth of the pass.
+[[gnu::always_inline]] inline engine::Quat turn_rotation(engine::Vec3 od, engine::Vec3 md,
+                                                         engine::Vec3 td,
+                                                         const engine::Transform& frame) {
     using engine::Quat;
     using engine::Vec3;
     // Both directions into the frame's axes; the inverse of a unit rotation is its conjugate.

@@ -88,6 +88,9 @@ void Quiver::late_update() {
 }
 
 bool Quiver::resolve_joints() {
+    // A kept child position lasts while the joints resolved stay: a joint destroyed since could
+    // leave its place in the list, and its change counts, to another transform.
+    m_kept_child = {};
     if (!m_valid) {
         return false;
     }
@@ -278,10 +281,6 @@ void Quiver::find_roots() {
         const bool below_previous = k > 0 && joint(k).parent() == &joint(k - 1);
         m_roots[k] = below_previous ? m_roots[k - 1] : &joint(k).root();
     }
-}
-
-engine::Transform& Quiver::chain_root(int k) const {
-    return m_roots_found ? *m_roots[k] : joint(k).root();
 }
 
 void Quiver::QVDataReset() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/quat.h"
@@ -174,7 +175,10 @@ public:
     engine::Vec3 LineavoidSetTypu1(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
                                    engine::Vec3 c) const;
     void RotMoveSet(int i, engine::Vec3 T);
-    engine::Quat fixingSet(const engine::Quat& q, int i) const;
+    // Inline, so that a chain without limits, as most are, turns each joint without a call.
+    engine::Quat fixingSet(const engine::Quat& q, int i) const {
+        return FixX || FixY || FixZ ? limited(q, i) : q;
+    }
     // Euler angles (degrees) of the turn, in the axes of tra, that takes od->td onto od->md.
     engine::Vec3 PosRotSet(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
                            const engine::Transform& tra) const;
@@ -205,24 +209,38 @@ private:
     // Joint k + 1's world position. A joint hanging right below joint k is placed by joint k's
     // matrix, with the very sums of its own update: reading it so leaves its matrix and rotation
     // uncomputed, which joint k's turn would make stale again. Inline, with multiply_point3x4's
-    // sums: each joint's step asks this four times, from three files.
+    // sums: each joint's step asks this four times, from three files. The last answer is kept
+    // while the child's change count stays: joint k's matrix was clean when it was worked out,
+    // so the first move of the child, of joint k or of an ancestor marks down to the child.
     engine::Vec3 child_position(int k) const {
+        const engine::Transform& joint = *m_joints[k];
         const engine::Transform& child = *m_joints[k + 1];
-        if (child.parent() != m_joints[k]) {
+        if (m_kept_child.joint == k && m_kept_child.child_changes == child.change_count()) {
+            return m_kept_child.position;
+        }
+        if (child.parent() != &joint) {
             return child.position();
         }
-        const float* m = m_joints[k]->local_to_world().m;
+        const float* m = joint.local_to_world().m;
         const engine::Vec3 p = child.local_position();
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+        m_kept_child = {k,
+                        child.change_count(),
+                        {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                         m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                         m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]}};
+        return m_kept_child.position;
     }
     bool resolve_joints();
     bool ready();
     void find_roots();
-    engine::Transform& chain_root(int k) const;
+    // Inline: the centrifugal term asks it for every joint.
+    engine::Transform& chain_root(int k) const {
+        return m_roots_found ? *m_roots[k] : joint(k).root();
+    }
     bool has_ik_joint(int i) const;
     bool target_position(int k, engine::Vec3& out) const;
+    // fixingSet with at least one axis limited.
+    engine::Quat limited(const engine::Quat& q, int i) const;
     engine::Vec3 avoid(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
                        engine::Vec3 c) const;
     // Whether the wind and the spring terms add anything; their steps ask, and the pass asks
@@ -251,6 +269,14 @@ private:
     // it, and walking up from every joint made the pass quadratic in the chain's length.
     std::vector<engine::Transform*> m_roots;
     bool m_roots_found = false;
+    // child_position's last answer, for joint `joint` of the joints resolved (a chain may list a
+    // joint twice, with another after it); resolving them again forgets it.
+    struct KeptChild {
+        int joint = -1;
+        std::uint64_t child_changes = 0;
+        engine::Vec3 position;
+    };
+    mutable KeptChild m_kept_child;
 };
 
 // Starts at once: Init on creation, IK work and solving from the first frame.

@@ -16,10 +16,7 @@ Vec3 Quiver::PosRotSet(Vec3 od, Vec3 md, Vec3 td, const engine::Transform& tra) 
     return chain_math::turn_angles(od, md, td, tra);
 }
 
-Quat Quiver::fixingSet(const Quat& q, int i) const {
-    if (!FixX && !FixY && !FixZ) {
-        return q;
-    }
+Quat Quiver::limited(const Quat& q, int i) const {
     const Quat rest = i < static_cast<int>(OldAng.size()) ? OldAng[i] : Quat::identity();
     return chain_math::limit_angles(q, rest, {FixX, FixY, FixZ, MaxRange, MiniRange});
 }

@@ -31,7 +31,9 @@ bool neighbour_joint(const Quiver* chain, int k, Vec3& out) {
 
 }  // namespace
 
-void Quiver::EDataSet(int i) {
+// Flattened: the terms' calls, made for every joint in every pass, cost a thirtieth of the pass
+// in saved registers and in points packed into registers and out again.
+[[gnu::flatten]] void Quiver::EDataSet(int i) {
     if (JointObj.empty() || i >= joint_count()) {
         return;
     }

@@ -1,4 +1,7 @@
 // Golden values: tests/joint_chains/golden.py works each one out from the formulas.
+#include <functional>
+#include <vector>
+
 #include "joint_chains/quiver_catch.h"
 #include "joint_chains/target_look_set.h"
 #include "tests/joint_chains/chain_fixture.h"
@@ -56,6 +59,69 @@ TEST_F(ChainTest, FixedRootIsNeverTurnedAndTheLastJointHasNoChildToAim) {
     q.RotMoveSet(1, {0, 5, 0});
     EXPECT_TRUE(joints[0]->transform().local_rotation() == Quat::identity());
     EXPECT_TRUE(joints[1]->transform().local_rotation() == Quat::identity());
+}
+
+// Three joints along x, joint 1 aimed along its child first (no turn), then something moves
+// before joint 1 is aimed again: the second aim must see the child where it is now.
+struct AimAfterMoveCase {
+    const char* moved;
+    std::function<void(const std::vector<engine::SceneObject*>&)> move;
+    Vec3 target;
+    Vec3 child_after;
+};
+
+void PrintTo(const AimAfterMoveCase& c, std::ostream* out) {
+    *out << c.moved;
+}
+
+class AimAfterMoveTest : public ChainTest,
+                         public ::testing::WithParamInterface<AimAfterMoveCase> {};
+
+TEST_P(AimAfterMoveTest, AnAimSeesTheChildWhereItIsNow) {
+    auto joints = make_joints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    auto& q = make_chain(joints, bare);
+    q.RotMoveSet(1, {3, 0, 0});
+    ASSERT_TRUE(joints[1]->transform().local_rotation() == Quat::identity());
+    GetParam().move(joints);
+    q.RotMoveSet(1, GetParam().target);
+    expect_near(joints[2]->transform().position(), GetParam().child_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AimAfterMoveTest,
+    ::testing::Values(
+        // The child at (1, 1, 0) is turned back onto the x axis through joint 1.
+        AimAfterMoveCase{"child",
+                         [](const auto& j) {
+                             j[2]->transform().set_local_position({0, 1, 0});
+                         },
+                         {3, 0, 0},
+                         {2, 0, 0}},
+        // Joint 1 itself turned up: aimed along x again.
+        AimAfterMoveCase{
+            "joint",
+            [](const auto& j) { j[1]->transform().set_local_rotation(Quat::euler(0, 0, 90)); },
+            {3, 0, 0},
+            {2, 0, 0}},
+        // The root turned up carries both: joint 1 at (0, 1, 0) aims its child along x.
+        AimAfterMoveCase{
+            "ancestor",
+            [](const auto& j) { j[0]->transform().set_local_rotation(Quat::euler(0, 0, 90)); },
+            {2, 1, 0},
+            {1, 1, 0}}));
+
+TEST_F(ChainTest, AJointListedTwiceAimsEachOfItsChildren) {
+    // A with B along x and C along y, listed A, B, A, C: the second aim of A sees C, not B.
+    auto& a = world.create_object("a");
+    auto& b = world.create_object("b", &a);
+    b.transform().set_local_position({1, 0, 0});
+    auto& c = world.create_object("c", &a);
+    c.transform().set_local_position({0, 1, 0});
+    auto& q = make_chain({&a, &b, &a, &c}, bare);
+    q.RotMoveSet(0, {2, 0, 0});
+    ASSERT_TRUE(a.transform().local_rotation() == Quat::identity());
+    q.RotMoveSet(2, {2, 0, 0});
+    expect_near(c.transform().position(), {1, 0, 0});
 }
 
 TEST_F(ChainTest, TwistRestoreTurnsBackAtItsSpeedOnTheChosenAxis) {
