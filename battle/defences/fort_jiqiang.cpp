@@ -61,6 +61,8 @@ void FortJiQiang::on_destroy() {
             world().destroy(*shot);
         }
     }
+    m_flash_copies.release(world());
+    m_case_copies.release(world());
 }
 
 void FortJiQiang::message(const s_message& message) {
@@ -131,24 +133,18 @@ void FortJiQiang::add_bullet() {
         const float turn = world().random().range(-m_rand.x, m_rand.x);
         shot->transform().rotate(engine::Vec3(0.0f, turn, 0.0f), engine::Space::world);
     }
-    spawn_at(m_bullet_case.get());
+    spawn_at(m_case_copies, m_bullet_case.get());
     if (sys* game = sys::instance()) {
         game->play_sound(m_shoot_audio);
     }
 }
 
 void FortJiQiang::add_effect() {
-    spawn_at(m_gun_fire_effect.get());
+    spawn_at(m_flash_copies, m_gun_fire_effect.get());
 }
 
-void FortJiQiang::spawn_at(engine::SceneObject* original) const {
-    if (!original) {
-        return;
-    }
-    engine::SceneObject& copy = world().instantiate(*original);
-    copy.transform().set_rotation(original->transform().rotation());
-    copy.transform().set_position(original->transform().position());
-    copy.set_active(true);
+void FortJiQiang::spawn_at(shot_copies& copies, engine::SceneObject* original) {
+    copies.show(world(), original);
 }
 
 // Every shot, reused or new, leaves from the muzzle: its origin is this shot's.

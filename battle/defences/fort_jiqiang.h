@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/defences/fort_base.h"
+#include "battle/effects/shot_copies.h"
 #include "core/message.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vec.h"
@@ -54,7 +55,10 @@ protected:
     void update() override;
 
 private:
-    void spawn_at(engine::SceneObject* original) const;
+    void spawn_at(shot_copies& copies, engine::SceneObject* original);
+
+    shot_copies m_flash_copies;
+    shot_copies m_case_copies;
 
     bool m_registered = false;
     std::vector<engine::Collider*> m_found;

@@ -158,6 +158,7 @@ void gun_base::on_destroy() {
             world().destroy(*shot);
         }
     }
+    m_case_copies.release(world());
 }
 
 gun_carrier* gun_base::unit() const {
@@ -217,9 +218,7 @@ bool gun_base::shoot_alternating(const std::string& shoot_anim, bool& second_sta
     for (int i = 0; i < pellets; ++i) {
         fire_bullet(create_bullet(), spread(), 0.0f);
     }
-    if (m_bullet_case) {
-        spawn_copy(*m_bullet_case, nullptr);
-    }
+    m_case_copies.show(world(), m_bullet_case.get());
     play_audio(audio);
     return m_bullet_num > 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/effects/shot_copies.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
@@ -103,6 +104,8 @@ protected:
     bool handle_message(const s_message& message, bool start_end, bool full);
 
     bool m_registered = false;
+    // The spent cases shown one a shot.
+    shot_copies m_case_copies;
 };
 
 }  // namespace bulwark

@@ -2,14 +2,46 @@
 
 #include "battle/effects/fx_lifetime.h"
 #include "content/battle/effect_content.h"
+#include "core/object_pool.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/method_table.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 namespace bulwark::content {
 
+const engine::MethodTable& timed_expiry::method_table() {
+    static const engine::MethodTable table = engine::MethodTable(&engine::Component::method_table())
+                                                 .add("hand_back", &timed_expiry::hand_back);
+    return table;
+}
+
+bool timed_expiry::pooled() const {
+    const engine::SceneObject* parent = object().parent();
+    return parent && parent->get_component<ObjectPool>();
+}
+
+void timed_expiry::hand_back() {
+    return_to_parent_pool(object());
+}
+
+void timed_expiry::on_enable() {
+    if (pooled()) {
+        invoke("hand_back", m_seconds);
+    }
+}
+
+// Put away early, a copy keeps no call that would hand it back once it is shown again.
+void timed_expiry::on_disable() {
+    if (pooled()) {
+        cancel_invoke();
+    }
+}
+
 void timed_expiry::on_start() {
-    world().destroy(object(), m_seconds);
+    if (!pooled()) {
+        world().destroy(object(), m_seconds);
+    }
 }
 
 void build_explosion(engine::SceneObject& item) {

@@ -9,6 +9,7 @@
 #include "battle/weapons/hand_gun.h"
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
+#include "core/object_pool.h"
 #include "tests/support/battle_fixture.h"
 
 namespace bulwark::testing {
@@ -142,7 +143,10 @@ TEST_F(GunCycleTest, ShotsLeaveOnTheFramesWorkedOutByHand) {
         EXPECT_EQ(first_volley, c.bullets_per_shot) << c.what;
         ASSERT_EQ(effects.size(), c.shots.size()) << c.what << ": one effect copy a shot";
         EXPECT_EQ(effects[0], c.effect_under_gun ? &gun.object() : nullptr) << c.what;
-        EXPECT_EQ(shells[0], nullptr) << c.what << ": the shell is never parented";
+        // The shells stand apart from the gun, in a pool of their own among the roots.
+        ASSERT_NE(shells[0], nullptr) << c.what;
+        EXPECT_EQ(shells[0]->parent(), nullptr) << c.what;
+        EXPECT_NE(shells[0]->get_component<ObjectPool>(), nullptr) << c.what;
         shooter->m_fire = false;
         step_by(kFrame);
         world.destroy_immediate(shooter->object());
