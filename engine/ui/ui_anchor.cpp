@@ -84,20 +84,6 @@ UiAnchor::Reading UiAnchor::read(const UiWidget& widget) {
     return out;
 }
 
-bool UiAnchor::target_reads_as(UiEdge edge, const SceneObject& target, const TargetReading& kept) {
-    if (target.transform().change_count() != kept.changes) {
-        return false;
-    }
-    TargetLookup& lookup = m_targets[index(edge)];
-    if (const UiWidget* widget = lookup.widget.of(target)) {
-        return kept.source == Source::widget && shape_of(*widget) == kept.shape;
-    }
-    if (const UiRoot* root = lookup.root.of(target)) {
-        return kept.source == Source::root && shape_of(*root) == kept.shape;
-    }
-    return kept.source == Source::none;
-}
-
 bool UiAnchor::reads_as_settled(const UiWidget& widget) {
     const Reading& kept = m_settled.reading;
     if (!m_settled.settled || kept.widget != &widget ||
@@ -117,7 +103,7 @@ bool UiAnchor::reads_as_settled(const UiWidget& widget) {
         const auto earlier = kept.targets.begin() + static_cast<std::ptrdiff_t>(i);
         const bool seen = std::any_of(kept.targets.begin(), earlier,
                                       [&](const TargetReading& t) { return t.object == target; });
-        if (!seen && !target_reads_as(static_cast<UiEdge>(i), *target, kept.targets[i])) {
+        if (!seen && !(read_target(static_cast<UiEdge>(i), target) == kept.targets[i])) {
             return false;
         }
     }

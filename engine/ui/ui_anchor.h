@@ -106,7 +106,6 @@ private:
     // Whether the placement would read what the settled one read (and so place the widget
     // where it is).
     bool reads_as_settled(const UiWidget& widget);
-    bool target_reads_as(UiEdge edge, const SceneObject& target, const TargetReading& kept);
 
     std::array<Point, 4> m_points;
     bool m_reported = false;
