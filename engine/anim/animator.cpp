@@ -429,20 +429,12 @@ void Animator::evaluate_transitions(float before, float after) {
     }
 }
 
-bool Animator::hooks_due() const {
-    const auto unentered = [](const Playhead& p) { return p.state >= 0 && !p.entered; };
-    return !m_exits_due.empty() || unentered(m_current) || unentered(m_next);
-}
-
 void Animator::advance(float dt) {
     if (!m_controller || m_current.state < 0) {
         return;
     }
     const float delta = dt * speed;
-    // Most steps enter and leave no state.
-    if (hooks_due()) {
-        run_hooks_for_changes();
-    }
+    run_hooks_for_changes();
     std::vector<AnimationEvent> events;
     if (is_in_transition()) {
         move(m_current, delta, events);
@@ -457,9 +449,7 @@ void Animator::advance(float dt) {
         move(m_current, delta, events);
         evaluate_transitions(before, normalized(m_current));
     }
-    if (hooks_due()) {
-        run_hooks_for_changes();
-    }
+    run_hooks_for_changes();
     call_hooks(m_current, &StateBehaviour::on_state_update);
     if (is_in_transition()) {
         call_hooks(m_next, &StateBehaviour::on_state_update);

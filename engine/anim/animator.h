@@ -146,8 +146,6 @@ private:
     void leave(Playhead& playhead);
     float normalized(const Playhead& playhead) const;
     AnimatorStateInfo info(const Playhead& playhead) const;
-    // Whether a state was left or entered since the hooks last ran.
-    bool hooks_due() const;
     void run_hooks_for_changes();
     void call_hooks(const Playhead& playhead,
                     void (StateBehaviour::*hook)(Animator&, const AnimatorStateInfo&));
