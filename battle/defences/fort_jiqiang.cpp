@@ -133,18 +133,14 @@ void FortJiQiang::add_bullet() {
         const float turn = world().random().range(-m_rand.x, m_rand.x);
         shot->transform().rotate(engine::Vec3(0.0f, turn, 0.0f), engine::Space::world);
     }
-    spawn_at(m_case_copies, m_bullet_case.get());
+    m_case_copies.show(world(), m_bullet_case.get());
     if (sys* game = sys::instance()) {
         game->play_sound(m_shoot_audio);
     }
 }
 
 void FortJiQiang::add_effect() {
-    spawn_at(m_flash_copies, m_gun_fire_effect.get());
-}
-
-void FortJiQiang::spawn_at(shot_copies& copies, engine::SceneObject* original) {
-    copies.show(world(), original);
+    m_flash_copies.show(world(), m_gun_fire_effect.get());
 }
 
 // Every shot, reused or new, leaves from the muzzle: its origin is this shot's.

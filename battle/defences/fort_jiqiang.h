@@ -55,8 +55,6 @@ protected:
     void update() override;
 
 private:
-    void spawn_at(shot_copies& copies, engine::SceneObject* original);
-
     shot_copies m_flash_copies;
     shot_copies m_case_copies;
 
