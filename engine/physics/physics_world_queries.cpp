@@ -95,10 +95,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const btTransform pose = pose_in_world(p);
         const btVector3 axis = pose.getBasis().getColumn(p.axis);
         const Core core{pose.getOrigin() - axis * p.half_segment, axis, 2.0f * p.half_segment};
-        const btVector3 out = from - core.nearest(from);
+        const btVector3 nearest = core.nearest(from);
+        const btVector3 out = from - nearest;
         if (out.length2() < square(p.radius + cast_tolerance)) {
             if (out.length2() > 0.0f && out.dot(to - from) < 0.0f) {
-                list_hit(p, 0.0f, core.nearest(from));
+                list_hit(p, 0.0f, nearest);
             }
             return;
         }
