@@ -170,17 +170,16 @@ void BM_LatePassSpheres(benchmark::State& state) {
 
 // What any per-joint pass must do at least: read and write each joint's world pose. A pose
 // written back as it was read would often be no write at all (a set of the value held changes
-// nothing), so every other frame the rotation goes back negated: the same turn in other bits,
-// a new value as a pass's turn is.
+// nothing), so the rotation goes back negated every frame: the same turn in other bits, a new
+// value as a pass's turn is. (Negated every other frame only, the frames between read back the
+// negated rotation and wrote it as it was, which changed nothing.)
 void BM_BaselineReadWrite(benchmark::State& state) {
     Scene s;
     const int n = static_cast<int>(state.range(0));
     build(s, n, Setup::defaults);
     float phase = 0.0f;
-    bool negate = false;
     for (auto _ : state) {
         phase += 0.05f;
-        negate = !negate;
         s.joints[0]->transform().set_position(
             {0.1f * phase - static_cast<float>(static_cast<int>(phase)), 0, 0});
         for (SceneObject* j : s.joints) {
@@ -190,7 +189,7 @@ void BM_BaselineReadWrite(benchmark::State& state) {
             benchmark::DoNotOptimize(p);
             benchmark::DoNotOptimize(q);
             t.set_position(p);
-            t.set_rotation(negate ? engine::Quat(-q.x, -q.y, -q.z, -q.w) : q);
+            t.set_rotation(engine::Quat(-q.x, -q.y, -q.z, -q.w));
         }
     }
     const double joints = static_cast<double>(state.iterations()) * n;
