@@ -7,6 +7,7 @@
 
 #include "core/message_center.h"
 #include "core/message_types.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/world.h"
 
 namespace bench {
@@ -50,8 +51,9 @@ GameRunner::GameRunner(const std::string& extra_name, const std::string& extra_s
     bulwark::app::GameHost::Config config;
     config.assets_root = m_root;
     config.seed = 1;
-    // A fresh save folder, as a headless run has.
-    config.save_dir = m_root / "save";
+    // A fresh save folder, made as a headless run makes it: without one the preferences stay in
+    // memory and the statistics write no events, which a played level does.
+    config.save_dir = engine::resolve_save_dir(m_root / "save");
     config.local_time_ms = 1767268800000;  // 2026-01-01T12:00:00, as headless runs
     m_host = std::make_unique<bulwark::app::GameHost>(config);
     if (!m_host->start()) {

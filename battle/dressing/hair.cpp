@@ -87,6 +87,18 @@ void hair::make_bone(engine::SceneObject& bone, engine::SceneObject& parent_body
     }
 }
 
+void hair::on_enable() {
+    if (m_hair_root) {
+        m_hair_root->set_active(true);
+    }
+}
+
+void hair::on_disable() {
+    if (m_hair_root) {
+        m_hair_root->set_active(false);
+    }
+}
+
 void hair::on_destroy() {
     if (m_hair_root) {
         world().destroy(*m_hair_root);

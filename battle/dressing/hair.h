@@ -12,7 +12,9 @@ class Rigidbody;
 namespace bulwark {
 
 // Hair of jointed bones: before the first frame every child chain of its object becomes bones
-// hanging from joints (the deeper ones with colliders), moved under a root of their own.
+// hanging from joints (the deeper ones with colliders), moved under a root of their own. The
+// root runs only while the hair does: bones whose head is switched off (a figure the
+// character does not wear) would hang from nothing and fall for as long as the level lasts.
 class hair : public engine::Component {
     BULWARK_COMPONENT(hair)
 
@@ -33,6 +35,8 @@ public:
 
 protected:
     void on_start() override;
+    void on_enable() override;
+    void on_disable() override;
     void on_destroy() override;
 
 private:

@@ -219,13 +219,20 @@ void Transform::recompute() const {
     if (m_parent) {
         m_parent->recompute();
         m_local_to_world = m_parent->m_local_to_world * m_local_matrix;
-        m_world_rotation = (m_parent->m_world_rotation * m_local_rotation).normalized();
     } else {
         m_local_to_world = m_local_matrix;
-        m_world_rotation = m_local_rotation;
     }
     m_dirty = false;
+    m_rotation_stale = true;
     m_inverse_stale = true;
+}
+
+// Runs on a clean transform: the local rotations up the chain are those its matrix was made
+// from, so the rotation comes out as it would have with the matrix.
+void Transform::recompute_rotation() const {
+    m_world_rotation =
+        m_parent ? (m_parent->rotation() * m_local_rotation).normalized() : m_local_rotation;
+    m_rotation_stale = false;
 }
 
 const Mat4& Transform::world_to_local() const {

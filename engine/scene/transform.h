@@ -61,6 +61,9 @@ public:
         if (m_dirty) {
             recompute();
         }
+        if (m_rotation_stale) {
+            recompute_rotation();
+        }
         return m_world_rotation;
     }
     void set_rotation(const Quat& q);
@@ -125,6 +128,7 @@ private:
     }
     void detach_from_parent();
     void recompute() const;
+    void recompute_rotation() const;
 
     SceneObject& m_object;
     Transform* m_parent = nullptr;
@@ -142,6 +146,9 @@ private:
     mutable Mat4 m_local_to_world;
     mutable bool m_inverse_stale = true;
     mutable Mat4 m_world_to_local;
+    // The world rotation is made when it is first read after a recompute: many read only the
+    // position (a trail's point, a shadow's spot).
+    mutable bool m_rotation_stale = true;
     mutable Quat m_world_rotation;
     std::uint64_t m_change_count = 0;
     std::vector<Transform*>* m_moved = nullptr;

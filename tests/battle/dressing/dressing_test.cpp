@@ -341,6 +341,35 @@ TEST_F(DressingTest, HairChainsBecomeJointedBonesUnderTheirOwnRoot) {
     EXPECT_FALSE(root);
 }
 
+// Bones under the hair's own root leave its object's hierarchy: the root follows the hair's
+// running, so that the bones of a switched-off head stay where they hung (hanging from nothing,
+// they fell for as long as the level lasted) and hang from the head again when it comes back.
+TEST_F(DressingTest, HairBonesRestWhileTheirHeadIsOffAndHangFromItAgainAfter) {
+    engine::SceneObject& head = world.create_object("head");
+    head.set_active(false);
+    engine::SceneObject& bone = world.create_object("bone", &head);
+    bone.transform().set_local_position(Vec3(0.0f, -0.1f, 0.0f));
+    auto& locks = head.add_component<hair>();
+    head.set_active(true);
+    step(30);
+    ASSERT_TRUE(locks.m_hair_root);
+    const auto hanging = [&] {
+        return (bone.transform().position() - head.transform().position()).magnitude();
+    };
+    EXPECT_LT(hanging(), 0.12f);
+
+    head.set_active(false);
+    EXPECT_FALSE(locks.m_hair_root->active_self());
+    const Vec3 rested = bone.transform().position();
+    step(60);
+    EXPECT_EQ(bone.transform().position(), rested);
+
+    head.set_active(true);
+    EXPECT_TRUE(locks.m_hair_root->active_self());
+    step(30);
+    EXPECT_LT(hanging(), 0.12f);
+}
+
 // ---- water rings ---------------------------------------------------------------------------
 
 class WaterTest : public DressingTest {

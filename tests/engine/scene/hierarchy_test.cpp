@@ -153,6 +153,25 @@ TEST_F(HierarchyTest, WorldPoseFollowsAnObjectsOwnWriteAfterItsParentMoved) {
     EXPECT_EQ(grandchild.transform().position(), Vec3(8, 0, 0));
 }
 
+// The world rotation is made only when read: read after an ancestor turned and only the
+// positions were read since, it still takes in every turn above it.
+TEST_F(HierarchyTest, WorldRotationFollowsAnAncestorsTurnWhenOnlyPositionsWereReadSince) {
+    SceneObject& top = world.create_object("t");
+    SceneObject& parent = world.create_object("p", &top);
+    SceneObject& child = world.create_object("c", &parent);
+    child.transform().set_local_position({0, 0, 1});
+    EXPECT_EQ(child.transform().forward(), Vec3(0, 0, 1));
+    // A quarter turn about up takes forward to right.
+    top.transform().set_rotation(Quat::euler(0, 90, 0));
+    EXPECT_EQ(child.transform().position(), Vec3(1, 0, 0));
+    EXPECT_EQ(child.transform().forward(), Vec3(1, 0, 0));
+    parent.transform().set_local_rotation(Quat::euler(0, 90, 0));
+    EXPECT_EQ(child.transform().position(), Vec3(0, 0, -1));
+    EXPECT_EQ(parent.transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(child.transform().forward(), Vec3(0, 0, -1));
+    EXPECT_EQ(parent.transform().forward(), Vec3(0, 0, -1));
+}
+
 TEST_F(HierarchyTest, PointsIntoAnObjectsSpaceFollowEveryWriteToItOrAnAncestor) {
     SceneObject& parent = world.create_object("p");
     SceneObject& child = world.create_object("c", &parent);
