@@ -356,8 +356,14 @@ public:
     // The same for the two-button box, whose OK posts msg.
     void double_box(const std::string& text, const s_message& msg);
 
+    // The damage numbers made when a battle starts: more than a crowd under fire shows at
+    // once but for the heaviest fights, where the oldest number starts again for a new hit.
+    static constexpr int kDamageNumbers = 256;
     // A number from the pool "damage_text" under m_damage_text_root, rising over the unit.
+    // Once kDamageNumbers float and none waits, the one that floated longest is taken.
     void creat_damage_text(engine::SceneObject& unit, int value, engine::Color colour);
+    // Makes the pool's kDamageNumbers copies, so that a hit in the battle makes none.
+    void prepare_damage_text();
     // One decal on the first object tagged "terrain" at most 3 units below the position.
     void crater_blood(engine::Vec3 position);
     // Stops while m_blood is false.
@@ -489,6 +495,8 @@ protected:
     void on_destroy() override;
 
 private:
+    // The next damage number: from the pool, or the oldest shown when all are out.
+    engine::SceneObject* take_damage_text(engine::SceneObject& root);
     void find_references();
     void register_handlers();
     void set_up_screen();

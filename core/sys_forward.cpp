@@ -55,6 +55,7 @@ void sys::InitLevelEnemyNum(int type, int count) {
 }
 
 void sys::InitPlayerData() {
+    prepare_damage_text();
     if (unit_calls* units = battle_units(world())) {
         units->InitPlayerData(*this);
     }
