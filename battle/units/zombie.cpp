@@ -328,20 +328,18 @@ void zombie::bite_fort(defence_target& fort) {
     fort.cost_hp(get_damage(), false, false);
     play_attack_sound();
     cancel_bite_check();
-    // A defence gone before the check counts as broken.
-    m_pending_bite_check = start_routine(sys::DelayFunc(
-        kBiteCheckDelay,
-        [self = engine::Ref<zombie>(this), target = engine::Ref<defence_target>(&fort)] {
-            if (!self) {
-                return;
-            }
-            self->m_pending_bite_check = {};
-            if (self->object().active_in_hierarchy() && (!target || target->get_hp() == 0)) {
-                self->run_animation();
-                self->m_fire = false;
-                self->m_isMove = true;
-            }
-        }));
+    m_pending_bite_check = start_routine(check_bite_after_delay(&fort));
+}
+
+// A defence gone before the check counts as broken.
+engine::Routine zombie::check_bite_after_delay(engine::Ref<defence_target> target) {
+    co_await engine::wait_seconds(kBiteCheckDelay);
+    m_pending_bite_check = {};
+    if (object().active_in_hierarchy() && (!target || target->get_hp() == 0)) {
+        run_animation();
+        m_fire = false;
+        m_isMove = true;
+    }
 }
 
 void zombie::on_trigger_exit(engine::Collider& other) {
