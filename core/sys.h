@@ -138,6 +138,8 @@ public:
     std::vector<engine::TexturePtr> m_crater_textures;
     // Buffer for the decal ray casts.
     static constexpr std::size_t kRayHitRoom = 64;
+    static constexpr std::size_t kSoundPathRoom = 64;
+    static constexpr std::size_t kSoundSourceRoom = 256;
     std::vector<engine::RaycastHit> m_rayhit;
     engine::Ref<engine::SceneObject> m_damage_text_root;
     engine::Ref<engine::SceneObject> m_HUD_root;
@@ -460,6 +462,8 @@ public:
     engine::AudioSource* play_sound(const engine::ClipPtr& clip);
     // The same, removed time seconds later.
     engine::AudioSource* play_sound(const engine::ClipPtr& clip, float time);
+    // Loads the game's sounds ahead, so that a sound's first play in the battle loads nothing.
+    void prepare_sounds();
     // The clip at the resource path, its source removed clip length + 1 s later.
     void play_sound(const std::string& path);
     // A one-shot at the world position; refused while more than 20 sources are on this object.

@@ -219,8 +219,16 @@ void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color 
 }
 
 void sys::prepare_damage_text() {
-    if (m_other_item) {
-        m_other_item->PrepareItems(kDamageTextPool, kDamageNumbers);
+    if (!m_other_item) {
+        return;
+    }
+    m_other_item->PrepareItems(kDamageTextPool, kDamageNumbers);
+    // They wait under the root that shows them, so that its children have room for them all.
+    const ObjectPool* pool = m_other_item->GetItemObjectPool(kDamageTextPool);
+    if (pool && m_damage_text_root) {
+        for (const auto& number : pool->instances) {
+            number->transform().set_parent(&m_damage_text_root->transform());
+        }
     }
 }
 

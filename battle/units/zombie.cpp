@@ -27,12 +27,14 @@ constexpr int kAttackSounds = 2;
 constexpr float kTurnBackRate = 3.0f;
 constexpr float kBlastShake = 1.0f;
 
-// The attack sounds' paths, made once: a crowd at the defences bites many times a second, and
-// a path this long would take the heap each time it was built.
+// The attack sounds' paths, made once before the game starts: a crowd at the defences bites
+// many times a second, and a path this long would take the heap each time it was built (and
+// made at the first bite, the first bite in a battle would).
+const std::array<std::string, kAttackSounds> kAttackSoundPaths = {"sound/zombie_attack_0",
+                                                                  "sound/zombie_attack_1"};
+
 const std::string& attack_sound(int pick) {
-    static const std::array<std::string, kAttackSounds> paths = {"sound/zombie_attack_0",
-                                                                 "sound/zombie_attack_1"};
-    return paths[static_cast<std::size_t>(pick)];
+    return kAttackSoundPaths[static_cast<std::size_t>(pick)];
 }
 
 // The unit a collider stands for: its own unit, or the one a part of a unit names.
