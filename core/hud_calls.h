@@ -18,6 +18,8 @@ public:
     virtual void add_hud_component(engine::SceneObject& hud, const std::string& type) = 0;
     // Readies a pooled damage number to follow the unit.
     virtual void init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) = 0;
+    // The shown damage number under the root that has floated longest; null when none.
+    virtual engine::SceneObject* oldest_damage_text(engine::SceneObject& root) = 0;
 };
 
 }  // namespace bulwark

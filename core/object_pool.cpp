@@ -80,8 +80,11 @@ engine::SceneObject* ObjectPool::CreateInstance() {
     engine::SceneObject& copy = world().instantiate(*prefab);
     copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
     // Every copy may come back at once: the waiting list has room for them all, so that a
-    // return never grows it in the middle of a battle.
-    instances.reserve(++m_made);
+    // return never grows it in the middle of a battle. The room doubles, so that a pool
+    // made ahead copy by copy does not move its list at each one.
+    if (++m_made > instances.capacity()) {
+        instances.reserve(std::max(m_made, 2 * instances.capacity()));
+    }
     return &copy;
 }
 

@@ -43,6 +43,8 @@ public:
     // Ends the pool: the waiting copies and the pool's object (with every copy still under
     // it) are destroyed.
     void DestroyAllObject();
+    // Copies made so far, waiting or out.
+    std::size_t made() const { return m_made; }
 
 private:
     engine::SceneObject* CreateInstance();

@@ -27,6 +27,14 @@ engine::SceneObject* OtherItem::GetOhterItem(const std::string& name) {
     return GetItemObjectPool(name)->GetObject();
 }
 
+void OtherItem::PrepareItems(const std::string& name, int count) {
+    if (!GetItemObjectPool(name)) {
+        InitSurvivingObject(name);
+    }
+    ObjectPool& pool = *GetItemObjectPool(name);
+    pool.StartCreateInstance(count - static_cast<int>(pool.made()));
+}
+
 // A pool whose object was destroyed by someone else counts as none, so it is made again.
 void OtherItem::InitSurvivingObject(const std::string& name) {
     engine::SceneObject* prototype = GetOhter(name);

@@ -29,6 +29,8 @@ public:
     // A copy from the named pool, made when needed; null (and logged) when no template has
     // the name.
     engine::SceneObject* GetOhterItem(const std::string& name);
+    // Makes the named pool if there is none and tops its copies up to count, all waiting.
+    void PrepareItems(const std::string& name, int count);
     // Makes the named pool (a child object of that name with a pool of the template),
     // recording it unless one is recorded already.
     void InitSurvivingObject(const std::string& name);

@@ -81,6 +81,10 @@ void sys::on_create() {
     // Room for what a decal's ray meets on its way down (the ground, and in a crowd the reach
     // spheres of the zombies stood over it), so that a splash grows no list.
     m_rayhit.reserve(kRayHitRoom);
+    // Room for the longest sound path, so that the first play of a long name grows nothing.
+    m_resource_sound_path.reserve(kSoundPathRoom);
+    // Each sound playing is a source on this object: room for a crowd's at once.
+    object().reserve_components(kSoundSourceRoom);
     find_references();
 }
 

@@ -138,6 +138,8 @@ public:
     std::vector<engine::TexturePtr> m_crater_textures;
     // Buffer for the decal ray casts.
     static constexpr std::size_t kRayHitRoom = 64;
+    static constexpr std::size_t kSoundPathRoom = 64;
+    static constexpr std::size_t kSoundSourceRoom = 256;
     std::vector<engine::RaycastHit> m_rayhit;
     engine::Ref<engine::SceneObject> m_damage_text_root;
     engine::Ref<engine::SceneObject> m_HUD_root;
@@ -356,8 +358,14 @@ public:
     // The same for the two-button box, whose OK posts msg.
     void double_box(const std::string& text, const s_message& msg);
 
+    // The damage numbers made when a battle starts: more than a crowd under fire shows at
+    // once but for the heaviest fights, where the oldest number starts again for a new hit.
+    static constexpr int kDamageNumbers = 256;
     // A number from the pool "damage_text" under m_damage_text_root, rising over the unit.
+    // Once kDamageNumbers float and none waits, the one that floated longest is taken.
     void creat_damage_text(engine::SceneObject& unit, int value, engine::Color colour);
+    // Makes the pool's kDamageNumbers copies, so that a hit in the battle makes none.
+    void prepare_damage_text();
     // One decal on the first object tagged "terrain" at most 3 units below the position.
     void crater_blood(engine::Vec3 position);
     // Stops while m_blood is false.
@@ -454,6 +462,8 @@ public:
     engine::AudioSource* play_sound(const engine::ClipPtr& clip);
     // The same, removed time seconds later.
     engine::AudioSource* play_sound(const engine::ClipPtr& clip, float time);
+    // Loads the game's sounds ahead, so that a sound's first play in the battle loads nothing.
+    void prepare_sounds();
     // The clip at the resource path, its source removed clip length + 1 s later.
     void play_sound(const std::string& path);
     // A one-shot at the world position; refused while more than 20 sources are on this object.
@@ -489,6 +499,8 @@ protected:
     void on_destroy() override;
 
 private:
+    // The next damage number: from the pool, or the oldest shown when all are out.
+    engine::SceneObject* take_damage_text(engine::SceneObject& root);
     void find_references();
     void register_handlers();
     void set_up_screen();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/hud_calls.h"
+#include "core/object_pool.h"
+#include "core/other_item.h"
 #include "core/prompt_calls.h"
 #include "core/sys.h"
 #include "engine/audio/audio_source.h"
@@ -197,7 +199,7 @@ void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color 
             "damage", engine::JsonObject().field("target", unit.name()).field("value", value));
     }
     engine::SceneObject& root = required(m_damage_text_root, "damage number root");
-    engine::SceneObject* number = GetOhterItem(kDamageTextPool);
+    engine::SceneObject* number = take_damage_text(root);
     if (!number) {
         return;
     }
@@ -214,6 +216,35 @@ void sys::creat_damage_text(engine::SceneObject& unit, int value, engine::Color 
         label->set_color(colour);
     }
     number->set_active(true);
+}
+
+void sys::prepare_damage_text() {
+    if (!m_other_item) {
+        return;
+    }
+    m_other_item->PrepareItems(kDamageTextPool, kDamageNumbers);
+    // They wait under the root that shows them, so that its children have room for them all.
+    const ObjectPool* pool = m_other_item->GetItemObjectPool(kDamageTextPool);
+    if (pool && m_damage_text_root) {
+        for (const auto& number : pool->instances) {
+            number->transform().set_parent(&m_damage_text_root->transform());
+        }
+    }
+}
+
+engine::SceneObject* sys::take_damage_text(engine::SceneObject& root) {
+    const ObjectPool* pool =
+        m_other_item ? m_other_item->GetItemObjectPool(kDamageTextPool) : nullptr;
+    auto* calls = world().find_service<hud_calls>();
+    if (calls && pool && pool->instances.empty() &&
+        pool->made() >= static_cast<std::size_t>(kDamageNumbers)) {
+        if (engine::SceneObject* oldest = calls->oldest_damage_text(root)) {
+            // Shown again from the start, as a number taken from the pool is.
+            oldest->set_active(false);
+            return oldest;
+        }
+    }
+    return GetOhterItem(kDamageTextPool);
 }
 
 void sys::crater_blood(engine::Vec3 position) {

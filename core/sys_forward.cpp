@@ -55,6 +55,8 @@ void sys::InitLevelEnemyNum(int type, int count) {
 }
 
 void sys::InitPlayerData() {
+    prepare_damage_text();
+    prepare_sounds();
     if (unit_calls* units = battle_units(world())) {
         units->InitPlayerData(*this);
     }

@@ -44,6 +44,12 @@ void start_music(engine::AudioSource* music, const engine::ClipPtr& clip) {
 
 }  // namespace
 
+void sys::prepare_sounds() {
+    if (auto* audio = world().find_service<engine::AudioSystem>()) {
+        audio->load_folder("sound");
+    }
+}
+
 engine::AudioSource* sys::play_sound(const engine::ClipPtr& clip) {
     if (!clip) {
         return nullptr;

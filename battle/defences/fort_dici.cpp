@@ -30,6 +30,7 @@ void FortDiCi::visit_refs(engine::RefVisitor& v) {
 
 void FortDiCi::on_enable() {
     DiciData.clear();
+    DiciData.reserve(kDiciDataRoom);
 }
 
 // Spikes already at 0 still hurt the zombie that steps on them before they go.

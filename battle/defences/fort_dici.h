@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "battle/defences/fort_base.h"
@@ -15,6 +16,10 @@ struct DiciData {
     engine::Ref<engine::SceneObject> enemy;
     float time;
 };
+
+// The records a damage area has room for when it is first shown: a crowd standing in it
+// adds its records without taking the heap.
+inline constexpr std::size_t kDiciDataRoom = 128;
 
 // Ground spikes: a zombie stepping on them takes "last" at once and again every second while
 // it stays; each zombie stepping on costs them "loss" hit points. They watch no destroyed

@@ -30,6 +30,7 @@ void FortJiQiang::visit_refs(engine::RefVisitor& v) {
 
 // A key that does not parse ends the set-up there, before the bus registration.
 void FortJiQiang::on_start() {
+    m_found.reserve(kFoundRoom);
     sys* game = sys::instance();
     if (!game || !game->m_config) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "battle/defences/fort_base.h"
@@ -59,6 +60,8 @@ private:
     shot_copies m_case_copies;
 
     bool m_registered = false;
+    // The aim's sphere query fills this every frame: room for a crowd, made at the start.
+    static constexpr std::size_t kFoundRoom = 256;
     std::vector<engine::Collider*> m_found;
 };
 

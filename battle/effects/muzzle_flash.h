@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/effects/shot_copies.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -20,14 +21,46 @@ public:
 
     std::vector<engine::Ref<engine::SceneObject>> m_bullet;
     engine::Ref<engine::SceneObject> m_light;
+    // How long a copy shown for one shot lasts (flash_copies); 0 for a flash its gun holds.
+    float m_copy_seconds = 0.0f;
 
     void visit_refs(engine::RefVisitor& v) override;
 
     void flash();
     void bullet();
+    // The blinking starts, as when the flash first starts.
+    void start_blinking();
+    // Put away by its pool: the blinking stops and the light and variants are as on fresh,
+    // the flash it was copied from.
+    void put_away(const MuzzleFlashAnimateEx& fresh);
+    // Shown again after put_away: the blinking starts in the next frame, when a new copy's
+    // start would start it. Nothing for a flash never put away.
+    void show_again();
 
 protected:
     void on_start() override;
+
+private:
+    bool m_put_away = false;
+};
+
+// The copies of a gun's muzzle flash, one a shot, taken from a pool of their own among the
+// scene's roots and shown under the flash's parent, so that a copy follows the muzzle. A copy
+// goes back at the end of the frame in which its m_copy_seconds of game time run out, where a
+// copy destroyed after them went: its last blinks, which draw on the game's random numbers,
+// fall in the same frames. The pool's own object counts the time, so that a copy whose gun is
+// put away meanwhile still goes back. A copy of the owner starts with no pool of its own.
+class flash_copies {
+public:
+    // A copy of original at the original's world pose under parent (a root without one),
+    // active; null without an original.
+    engine::SceneObject* show(engine::World& world, engine::SceneObject* original,
+                              engine::SceneObject* parent);
+    // Destroys the pool with its waiting copies: their owner is going.
+    void release(engine::World& world) { m_copies.release(world); }
+
+private:
+    shot_copies m_copies;
 };
 
 }  // namespace bulwark

@@ -10,7 +10,7 @@ shot_copies& shot_copies::operator=(const shot_copies&) {
     return *this;
 }
 
-engine::SceneObject* shot_copies::show(engine::World& world, engine::SceneObject* original) {
+engine::SceneObject* shot_copies::take(engine::World& world, engine::SceneObject* original) {
     if (!original) {
         return nullptr;
     }
@@ -21,7 +21,15 @@ engine::SceneObject* shot_copies::show(engine::World& world, engine::SceneObject
         m_pool = &holder.add_component<ObjectPool>();
         m_pool->SetPoolObj(original);
     }
-    engine::SceneObject* copy = m_pool->GetObject();
+    return m_pool->GetObject();
+}
+
+ObjectPool* shot_copies::pool() const {
+    return m_pool.get();
+}
+
+engine::SceneObject* shot_copies::show(engine::World& world, engine::SceneObject* original) {
+    engine::SceneObject* copy = take(world, original);
     if (!copy) {
         return nullptr;
     }

@@ -23,6 +23,11 @@ public:
 
     // A copy of original at the original's world pose, active; null without an original.
     engine::SceneObject* show(engine::World& world, engine::SceneObject* original);
+    // A waiting copy of original or a new one, inactive, from the pool (made at the first
+    // call, and again when the original changes); null without an original.
+    engine::SceneObject* take(engine::World& world, engine::SceneObject* original);
+    // Null before the first copy.
+    ObjectPool* pool() const;
     // Destroys the pool with its copies: their owner is going.
     void release(engine::World& world);
 

@@ -30,6 +30,17 @@ void battle_hud_calls::init_damage_text(engine::SceneObject& number, engine::Sce
     text->m_unit = &unit;
 }
 
+engine::SceneObject* battle_hud_calls::oldest_damage_text(engine::SceneObject& root) {
+    damage_text* oldest = nullptr;
+    for (engine::Transform* child : root.transform().children()) {
+        auto* text = child->object().get_component<damage_text>();
+        if (text && child->object().active_self() && (!oldest || text->m_angle > oldest->m_angle)) {
+            oldest = text;
+        }
+    }
+    return oldest ? &oldest->object() : nullptr;
+}
+
 void install_battle_hud_calls(engine::World& world) {
     static battle_hud_calls calls;
     world.provide<hud_calls>(&calls);

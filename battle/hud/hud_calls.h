@@ -16,6 +16,7 @@ class battle_hud_calls final : public hud_calls {
 public:
     void add_hud_component(engine::SceneObject& hud, const std::string& type) override;
     void init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) override;
+    engine::SceneObject* oldest_damage_text(engine::SceneObject& root) override;
 };
 
 // Provides the HUD calls as the world's service; called once at start-up.

@@ -34,6 +34,7 @@ void SurvivingFlamethrower::on_create() {
 void SurvivingFlamethrower::on_enable() {
     isPlayAudio = false;
     DiciData.clear();
+    DiciData.reserve(kDiciDataRoom);
     ready_shooter(*this);
 }
 

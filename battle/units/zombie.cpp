@@ -27,12 +27,14 @@ constexpr int kAttackSounds = 2;
 constexpr float kTurnBackRate = 3.0f;
 constexpr float kBlastShake = 1.0f;
 
-// The attack sounds' paths, made once: a crowd at the defences bites many times a second, and
-// a path this long would take the heap each time it was built.
+// The attack sounds' paths, made once before the game starts: a crowd at the defences bites
+// many times a second, and a path this long would take the heap each time it was built (and
+// made at the first bite, the first bite in a battle would).
+const std::array<std::string, kAttackSounds> kAttackSoundPaths = {"sound/zombie_attack_0",
+                                                                  "sound/zombie_attack_1"};
+
 const std::string& attack_sound(int pick) {
-    static const std::array<std::string, kAttackSounds> paths = {"sound/zombie_attack_0",
-                                                                 "sound/zombie_attack_1"};
-    return paths[static_cast<std::size_t>(pick)];
+    return kAttackSoundPaths[static_cast<std::size_t>(pick)];
 }
 
 // The unit a collider stands for: its own unit, or the one a part of a unit names.
@@ -328,20 +330,18 @@ void zombie::bite_fort(defence_target& fort) {
     fort.cost_hp(get_damage(), false, false);
     play_attack_sound();
     cancel_bite_check();
-    // A defence gone before the check counts as broken.
-    m_pending_bite_check = start_routine(sys::DelayFunc(
-        kBiteCheckDelay,
-        [self = engine::Ref<zombie>(this), target = engine::Ref<defence_target>(&fort)] {
-            if (!self) {
-                return;
-            }
-            self->m_pending_bite_check = {};
-            if (self->object().active_in_hierarchy() && (!target || target->get_hp() == 0)) {
-                self->run_animation();
-                self->m_fire = false;
-                self->m_isMove = true;
-            }
-        }));
+    m_pending_bite_check = start_routine(check_bite_after_delay(&fort));
+}
+
+// A defence gone before the check counts as broken.
+engine::Routine zombie::check_bite_after_delay(engine::Ref<defence_target> target) {
+    co_await engine::wait_seconds(kBiteCheckDelay);
+    m_pending_bite_check = {};
+    if (object().active_in_hierarchy() && (!target || target->get_hp() == 0)) {
+        run_animation();
+        m_fire = false;
+        m_isMove = true;
+    }
 }
 
 void zombie::on_trigger_exit(engine::Collider& other) {

@@ -101,6 +101,9 @@ private:
     engine::Routine return_after_delay(bool defence_gone);
     void cancel_return();
     void cancel_bite_check();
+    // Whether the bitten defence broke, kBiteCheckDelay game seconds after the bite. A member
+    // routine, so that a bite allocates nothing.
+    engine::Routine check_bite_after_delay(engine::Ref<defence_target> target);
     void return_to_pool();
     void set_sign(bool shown);
     void play_attack_sound();

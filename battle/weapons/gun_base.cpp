@@ -159,6 +159,7 @@ void gun_base::on_destroy() {
         }
     }
     m_case_copies.release(world());
+    m_flash_copies.release(world());
 }
 
 gun_carrier* gun_base::unit() const {
@@ -223,12 +224,8 @@ bool gun_base::shoot_alternating(const std::string& shoot_anim, bool& second_sta
     return m_bullet_num > 0;
 }
 
-engine::SceneObject& gun_base::spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent) {
-    engine::SceneObject& copy = world().instantiate(obj, parent);
-    copy.transform().set_position(obj.transform().position());
-    copy.transform().set_rotation(obj.transform().rotation());
-    copy.set_active(true);
-    return copy;
+void gun_base::show_flash_copy(engine::SceneObject* parent) {
+    m_flash_copies.show(world(), m_gun_fire_effect.get(), parent);
 }
 
 void gun_base::fire_bullet(engine::SceneObject* shot, float yaw, float pitch) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/effects/muzzle_flash.h"
 #include "battle/effects/shot_copies.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vec.h"
@@ -91,8 +92,8 @@ protected:
     bool follow_trigger(bool& fell);
     bool ready() const;
     void place_at_muzzle(engine::SceneObject& shot) const;
-    // A copy of obj at its own pose, active, under parent.
-    engine::SceneObject& spawn_copy(engine::SceneObject& obj, engine::SceneObject* parent);
+    // A copy of the muzzle flash at its own pose, active, under parent (a root without one).
+    void show_flash_copy(engine::SceneObject* parent);
     // Fires one bullet from create_bullet, turned by yaw and pitch in degrees.
     void fire_bullet(engine::SceneObject* shot, float yaw, float pitch);
     // One shot of a gun that alternates between its two shooting states: the state, a round
@@ -106,6 +107,8 @@ protected:
     bool m_registered = false;
     // The spent cases shown one a shot.
     shot_copies m_case_copies;
+    // The muzzle flashes shown one a shot.
+    flash_copies m_flash_copies;
 };
 
 }  // namespace bulwark

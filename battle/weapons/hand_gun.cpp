@@ -24,7 +24,7 @@ void hand_gun::end_fire() {
 void hand_gun::add_effect() {
     if (m_gun_fire_effect) {
         engine::Transform* parent = m_gun_fire_effect->transform().parent();
-        spawn_copy(*m_gun_fire_effect, parent ? &parent->object() : nullptr);
+        show_flash_copy(parent ? &parent->object() : nullptr);
     }
 }
 

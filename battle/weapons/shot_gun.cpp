@@ -6,7 +6,7 @@ namespace bulwark {
 
 void shot_gun::add_effect() {
     if (m_gun_fire_effect) {
-        spawn_copy(*m_gun_fire_effect, nullptr);
+        show_flash_copy(nullptr);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "battle/effects/billboards.h"
 #include "battle/effects/effect_lights.h"
 #include "battle/effects/effect_motion.h"
-#include "battle/effects/fx_lifetime.h"
 #include "battle/effects/muzzle_flash.h"
 #include "battle/effects/timed_effects.h"
 #include "content/battle/model_parts.h"
@@ -112,7 +111,7 @@ engine::SceneObject& add_muzzle_flash(engine::SceneObject& muzzle, bool copies) 
         blink.m_bullet.emplace_back(&variant);
     }
     if (copies) {
-        flash.add_component<FX_LifeTime>().LifeTime = kCopyLifetime;
+        blink.m_copy_seconds = kCopyLifetime;
     }
     flash.set_active(false);
     return flash;

@@ -1,5 +1,8 @@
 #include "engine/audio/audio_system.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/audio/audio_source.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
@@ -35,6 +38,18 @@ ClipPtr AudioSystem::load_clip(std::string_view resource_path) {
         }
     }
     return nullptr;
+}
+
+void AudioSystem::load_folder(std::string_view resource_folder) {
+    std::error_code ec;
+    const std::string folder(resource_folder);
+    for (const auto& entry : std::filesystem::directory_iterator(m_assets.root() / folder, ec)) {
+        const std::filesystem::path& file = entry.path();
+        const std::string extension = file.extension().string();
+        if (entry.is_regular_file(ec) && (extension == ".wav" || extension == ".ogg")) {
+            load_clip(folder + "/" + file.stem().string());
+        }
+    }
 }
 
 void AudioSystem::play_clip_at_point(const ClipPtr& clip, Vec3 position, float volume) {

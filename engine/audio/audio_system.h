@@ -40,6 +40,10 @@ public:
     // The clip at a resource path ("sound/click" finds sound/click.wav, else sound/click.ogg);
     // null, silently, when there is none. Loaded clips are kept for the next request.
     ClipPtr load_clip(std::string_view resource_path);
+    // Loads ahead every clip (.wav or .ogg) straight in the resource folder, kept as load_clip
+    // keeps them, so that a clip's first play reads and decodes nothing. A folder that is not
+    // there loads nothing.
+    void load_folder(std::string_view resource_folder);
 
     // A one-shot on a temporary object "One shot audio" at the position, removed when the
     // clip has played. Nothing happens for a null clip or before attach.

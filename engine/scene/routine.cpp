@@ -35,7 +35,7 @@ std::size_t class_of(std::size_t size) {
 // Adds count frames of the class to its list, made in one block.
 void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
     const std::size_t bytes = (c + 1) * frame_class;
-    auto* block = static_cast<unsigned char*>(::operator new(count * bytes));
+    auto* block = static_cast<unsigned char*>(::operator new(count* bytes));
     for (std::size_t i = count; i-- > 0;) {
         keep_on_list(head, block + i * bytes, bytes);
     }
@@ -43,9 +43,13 @@ void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
 
 // Frames are made ahead with the lists, so that the routines of a battle in play (delayed
 // calls, a level's intermission, which starts itself again while it ends) find theirs waiting:
-// many of the small ones that units keep alive at once, a few of each larger size (about
-// 400 KiB in all). A list that runs out later is refilled with several frames at once.
+// many of the small ones that units and sounds keep alive at once (a crowd of 100 at the
+// defences keeps over a hundred of the smallest), a few of each larger size (about 520 KiB in
+// all). A list that runs out later is refilled with several frames at once.
 std::size_t frames_made_ahead(std::size_t size_class) {
+    if (size_class < 4) {
+        return 128;
+    }
     return size_class < 8 ? 32 : 4;
 }
 constexpr std::size_t frames_per_refill = 8;

@@ -18,6 +18,10 @@ namespace engine {
 template <class T>
 class RunningList {
 public:
+    // Room for a battle's effects running at once, so that a new peak allocates nothing.
+    static constexpr std::size_t kRoom = 128;
+    RunningList() { m_items.reserve(kRoom); }
+
     // Takes in the components of the kind already running in the world, for a system that
     // arrives after them.
     void adopt_running(World& world) {

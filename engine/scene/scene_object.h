@@ -71,6 +71,8 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Room for count components, for an object that takes and drops many as it plays.
+    void reserve_components(std::size_t count) { m_components.reserve(count); }
     // The pass bits (PassBits) of every component it has: the physics world asks every step
     // whether anyone on a touching object answers a stay.
     unsigned component_passes() const { return m_component_passes; }

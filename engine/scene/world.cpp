@@ -113,7 +113,18 @@ World::World(std::uint32_t seed)
     : m_random(seed),
       m_effects_random(seed ^ 0x9e3779b9u),
       m_scheduler(m_clock),
-      m_templates(*this) {}
+      m_templates(*this) {
+    // Room for what a busy frame destroys (the sounds and effects of a crowd under fire), so
+    // that a frame destroying more than any before allocates nothing.
+    constexpr std::size_t kDestroyRoom = 256;
+    m_died.reserve(kDestroyRoom);
+    for (auto* list : {&m_dead_objects, &m_pending_objects, &m_taken_objects}) {
+        list->reserve(kDestroyRoom);
+    }
+    for (auto* list : {&m_dead_components, &m_pending_components, &m_taken_components}) {
+        list->reserve(kDestroyRoom);
+    }
+}
 
 World::~World() {
     clear();

@@ -41,6 +41,7 @@ public:
     void add(const Component* c);
     bool contains(const Component* c) const;
     void clear();
+    void reserve(std::size_t count) { m_items.reserve(count); }
 
 private:
     static constexpr std::size_t kBits = 4096;

@@ -40,6 +40,9 @@ public:
     void init_damage_text(engine::SceneObject& number, engine::SceneObject& unit) override {
         numbers.push_back({&number, &unit, number.active_self()});
     }
+    engine::SceneObject* oldest_damage_text(engine::SceneObject&) override {
+        return numbers.empty() ? nullptr : numbers.front().number;
+    }
 
     std::vector<Hud> huds;
     std::vector<Number> numbers;

@@ -5,6 +5,12 @@
 // one frame is delivered in the next), no object or component made or destroyed in the frame
 // or the one before, no log line. Played: levels won by the scenarios the level tests play,
 // and a fight of 100 zombies against 30 defences that fire at them.
+//
+// In the fight, the eventful frames allocate nothing either: hits, bites, shots, damage
+// numbers, sounds started and ended, muzzle flashes and spent cases shown again, all in frames
+// where no object is made or destroyed (in it or the one before) and nothing is logged. The
+// levels' eventful frames still allocate where their scripts start a wave (the director reads
+// the wave's parts) and count the zombies left.
 
 #include <gtest/gtest.h>
 
@@ -47,20 +53,55 @@ std::size_t part_count(const engine::World& world) {
     return n;
 }
 
+// Objects alone: a sound started is a component added to the game state's object.
+std::size_t objects_under(const engine::Transform& t) {
+    std::size_t n = 1;
+    for (const engine::Transform* child : t.children()) {
+        n += objects_under(*child);
+    }
+    return n;
+}
+
+std::size_t object_count(const engine::World& world) {
+    std::size_t n = 0;
+    for (const engine::SceneObject* root : world.roots()) {
+        n += objects_under(root->transform());
+    }
+    return n;
+}
+
 std::filesystem::path assets() {
     return bulwark::testing::source_dir() / "content/assets";
 }
 
-struct Frames {
-    int steady = 0;
-    int steady_with_zombies = 0;
+// Frames of one kind: how many, how many allocate, and the first that does.
+struct Tally {
+    int frames = 0;
     int allocating = 0;
     std::string first_allocating;
+
+    void add(int frame, std::size_t allocations) {
+        ++frames;
+        if (allocations > 0 && allocating++ == 0) {
+            first_allocating = "frame " + std::to_string(frame) + ": " +
+                               std::to_string(allocations) + " allocations";
+        }
+    }
+};
+
+struct Frames {
+    Tally steady;
+    int steady_with_zombies = 0;
+    // Not steady, but no object made or destroyed in the frame or the one before and no log
+    // line.
+    Tally eventful;
 };
 
 struct Record {
     bool delivered;
     bool remade;
+    bool objects_changed;
+    bool logged;
     bool zombies;
     std::size_t allocations;
 };
@@ -79,31 +120,33 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
     records.reserve(static_cast<std::size_t>(measured));
     for (; n < warm_up + measured && !runner.level_over(); ++n) {
         const std::size_t delivered = runner.messages();
-        const std::size_t objects = part_count(world);
+        const std::size_t parts = part_count(world);
+        const std::size_t objects = object_count(world);
         const std::uint64_t made_parts = world.components_made();
         const std::size_t lines = log.lines().size();
         const std::size_t before = bulwark::testing::allocation_count();
         play_frame(n);
         const std::size_t made = bulwark::testing::allocation_count() - before;
         const bulwark::sys* game = bulwark::sys::instance();
-        records.push_back({runner.messages() != delivered,
-                           part_count(world) != objects || world.components_made() != made_parts ||
-                               log.lines().size() != lines,
-                           game && game->m_units.size() > 1, made});
+        const bool logged = log.lines().size() != lines;
+        const bool objects_changed = object_count(world) != objects;
+        records.push_back(
+            {runner.messages() != delivered,
+             part_count(world) != parts || world.components_made() != made_parts || logged,
+             objects_changed, logged, game && game->m_units.size() > 1, made});
     }
     Frames frames;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
         const Record& r = records[i];
+        const Record* before = i > 0 ? &records[i - 1] : nullptr;
+        const int frame = warm_up + static_cast<int>(i) + 1;
         // A component made in a frame joins the frame passes at the start of the next.
-        const bool after_making = i > 0 && records[i - 1].remade;
-        if (r.delivered || r.remade || after_making || records[i + 1].delivered) {
-            continue;
-        }
-        ++frames.steady;
-        frames.steady_with_zombies += r.zombies ? 1 : 0;
-        if (r.allocations > 0 && frames.allocating++ == 0) {
-            frames.first_allocating = "frame " + std::to_string(warm_up + static_cast<int>(i) + 1) +
-                                      ": " + std::to_string(r.allocations) + " allocations";
+        const bool after_making = before && before->remade;
+        if (!r.delivered && !r.remade && !after_making && !records[i + 1].delivered) {
+            frames.steady.add(frame, r.allocations);
+            frames.steady_with_zombies += r.zombies ? 1 : 0;
+        } else if (!r.objects_changed && !(before && before->objects_changed) && !r.logged) {
+            frames.eventful.add(frame, r.allocations);
         }
     }
     return frames;
@@ -127,17 +170,21 @@ Frames play_won_level(const std::string& level) {
     return frames;
 }
 
-// 100 zombies arriving together against 30 defences: from 10 s in, while they walk, press on
-// the defences and fight, to 60 s.
+// 100 zombies arriving together against 30 defences: from 2 s in, while they walk, press on
+// the defences and fight, to 60 s. The first 2 s set the battle up (the level and its script
+// load, the defences are placed, the zombies spawn at 1 s), reading files and making what
+// lasts the battle.
 Frames play_fight() {
     bench::GameRunner runner("battle", bench::battle_script(100, 0.1f), assets());
     runner.start_level("battle,start");
-    return play(runner, 600, 50 * 60, [&](int) { runner.frame(kFrame); });
+    return play(runner, 2 * 60, 58 * 60, [&](int) { runner.frame(kFrame); });
 }
 
 struct Case {
     const char* name;
     std::function<Frames()> play;
+    // Whether its eventful frames allocate nothing too.
+    bool eventful;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -146,20 +193,28 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class SteadyFrames : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SteadyFrames, AllocateNothing) {
-    const Frames frames = GetParam().play();
-    EXPECT_EQ(frames.allocating, 0) << frames.first_allocating << " (" << frames.allocating
-                                    << " of " << frames.steady << " steady frames allocate)";
-    // The check means something only if the zombies were on the field in many such frames.
-    EXPECT_GT(frames.steady_with_zombies, 200);
+void expect_none_allocate(const Tally& tally, const char* kind) {
+    EXPECT_EQ(tally.allocating, 0) << tally.first_allocating << " (" << tally.allocating << " of "
+                                   << tally.frames << " " << kind << " frames allocate)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, SteadyFrames,
-                         ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }},
-                                           Case{"level6", [] { return play_won_level("level6"); }},
-                                           Case{"level12",
-                                                [] { return play_won_level("level12"); }},
-                                           Case{"zombies100", play_fight}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+TEST_P(SteadyFrames, AllocateNothing) {
+    const Frames frames = GetParam().play();
+    expect_none_allocate(frames.steady, "steady");
+    // The check means something only if the zombies were on the field in many such frames.
+    EXPECT_GT(frames.steady_with_zombies, 200);
+    if (GetParam().eventful) {
+        expect_none_allocate(frames.eventful, "eventful");
+        EXPECT_GT(frames.eventful.frames, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, SteadyFrames,
+    ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }, false},
+                      Case{"level6", [] { return play_won_level("level6"); }, false},
+                      Case{"level12", [] { return play_won_level("level12"); }, false},
+                      Case{"zombies100", play_fight, true}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

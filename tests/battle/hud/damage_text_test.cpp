@@ -151,6 +151,30 @@ TEST_F(DamageTextTest, AReturnedNumberIsReusedAndStartsAgain) {
     EXPECT_NEAR(position(second).y, 230.48826f, 1e-3f);
 }
 
+// A battle's numbers are made when it starts, so that a hit makes none; once every one floats,
+// the one that floated longest is shown again for the new hit.
+TEST_F(DamageTextTest, ABattleMakesItsNumbersAheadAndWhenAllFloatTheOldestStartsAgain) {
+    game->prepare_damage_text();
+    const ObjectPool& pool = *game->m_other_item->GetItemObjectPool("damage_text");
+    const auto count = static_cast<std::size_t>(sys::kDamageNumbers);
+    EXPECT_EQ(pool.made(), count);
+    EXPECT_EQ(pool.instances.size(), count);
+    engine::SceneObject& unit = make_zombie();
+    damage_text& oldest = hit(unit);
+    step_by(kFrame);
+    for (std::size_t i = 1; i < count; ++i) {
+        hit(unit);
+    }
+    EXPECT_TRUE(pool.instances.empty());
+    engine::SceneObject& other = make_survivor();
+    game->creat_damage_text(other, 7, engine::Color(1.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(pool.made(), count);
+    EXPECT_EQ(oldest.m_unit.get(), &other);
+    EXPECT_EQ(oldest.m_angle, 0.0f);
+    EXPECT_TRUE(oldest.object().active_self());
+    EXPECT_EQ(oldest.object().find_child("Label")->get_component<engine::UiLabel>()->text(), "7");
+}
+
 TEST_F(DamageTextTest, ItEndsEarlyWhenItsUnitIsDestroyed) {
     engine::SceneObject& unit = make_zombie();
     damage_text& number = hit(unit);

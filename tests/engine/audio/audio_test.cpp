@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -156,6 +157,24 @@ TEST_F(AudioTest, OggClipWhenNoWavAndLoadedOnce) {
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(m_audio.load_clip("music/theme"), clip);
     EXPECT_EQ(m_audio.load_clip("sound/half"), m_half);
+}
+
+// Loaded ahead, the clips are there once their files are gone; a file in a folder below, or of
+// another kind, is not loaded.
+TEST_F(AudioTest, AFolderLoadedAheadKeepsEveryClipStraightInIt) {
+    m_dir.write("voice/hello.wav", wav({11025, 22050, 1, 16}));
+    m_dir.write("voice/theme.ogg", ogg(2, 44100, 66150));
+    m_dir.write("voice/deep/below.wav", wav({5512, 22050, 1, 16}));
+    m_dir.write("voice/notes.txt", "not a sound");
+    m_audio.load_folder("voice");
+    std::filesystem::remove_all(m_dir.path() / "voice");
+    ASSERT_NE(m_audio.load_clip("voice/hello"), nullptr);
+    EXPECT_FLOAT_EQ(m_audio.load_clip("voice/hello")->length(), 0.5f);
+    EXPECT_NE(m_audio.load_clip("voice/theme"), nullptr);
+    EXPECT_EQ(m_audio.load_clip("voice/deep/below"), nullptr);
+    EXPECT_EQ(m_audio.load_clip("voice/notes"), nullptr);
+    m_audio.load_folder("nowhere");
+    EXPECT_TRUE(m_log.lines().empty());
 }
 
 TEST_F(AudioTest, MissingClipIsNullWithoutALogLine) {
