@@ -35,7 +35,8 @@ std::size_t class_of(std::size_t size) {
 // Adds count frames of the class to its list, made in one block.
 void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
     const std::size_t bytes = (c + 1) * frame_class;
-    auto* block = static_cast<unsigned char*>(::operator new(count* bytes));
+    const std::size_t block_bytes = count * bytes;
+    auto* block = static_cast<unsigned char*>(::operator new(block_bytes));
     for (std::size_t i = count; i-- > 0;) {
         keep_on_list(head, block + i * bytes, bytes);
     }
