@@ -179,6 +179,17 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
         return level * level + gap * gap > reach * reach;
     }
 
+    // out_of_reach's answer for a member of the crowd grid whose level distance alone puts it
+    // out of reach, told from the grid's record (which holds the centre and radius its
+    // proxy was last synced with) without reading the proxy: in a pile most of the members
+    // a sweep walks past are such.
+    bool level_out_of_reach(const CrowdMember& other) const {
+        const btVector3 at(other.x, 0.0f, other.z);
+        const float level = level_distance(at, m_convexFromWorld, m_convexToWorld);
+        const float reach = mover->radius + other.radius + reach_slack;
+        return level * level > reach * reach;
+    }
+
     // Whether the other shape's bounds stay clear of the bounds of the whole sweep (the ground
     // under a crowd's feet, a defence beside its path).
     bool apart_from_path(const ColliderProxy& other) const {
@@ -242,6 +253,9 @@ public:
         if (open()) {
             m_im.crowd_grid.visit_along(m_mover.crowd_slot, extra, apart,
                                         [this](const CrowdMember& member) {
+                                            if (m_sweep->level_out_of_reach(member)) {
+                                                return true;
+                                            }
                                             test(static_cast<ColliderProxy*>(member.owner)->bt);
                                             return open();
                                         });
