@@ -8,13 +8,18 @@
 namespace engine {
 
 // One upright shape in a CrowdGrid: where its centre stands on the level (x, z), how far it
-// reaches across, and the order it was made in.
+// reaches across, and the order it was made in; then its centre's height, how far its core
+// reaches up and down from there (a capsule's half segment) and whether it blocks others
+// (solid), which the grid only keeps, so that a crowd check reads them beside the rest.
 struct CrowdMember {
     void* owner = nullptr;
     std::uint64_t serial = 0;
     float x = 0.0f;
     float z = 0.0f;
     float radius = 0.0f;
+    float y = 0.0f;
+    float half_height = 0.0f;
+    bool solid = true;
 };
 
 // Upright shapes kept by the square cell of the level their centre stands in, each cell's in
@@ -87,10 +92,11 @@ private:
     // and for one widened by a quarter cell (reaches).
     static constexpr std::size_t max_cells = 9;
 
+    // A member's whole record in one cache line (64 bytes): a walk through a pile reads many.
     struct Entry {
         CrowdMember member;
-        std::int64_t cell_x = 0;
-        std::int64_t cell_z = 0;
+        std::int32_t cell_x = 0;
+        std::int32_t cell_z = 0;
         Slot next = no_slot;
         Slot prev = no_slot;
         // The first member after this one in its bucket's list that stands on another spot.
@@ -98,6 +104,7 @@ private:
         // no_slot while the slot is free (next then chains the free slots).
         std::uint32_t bucket = no_slot;
     };
+    static_assert(sizeof(Entry) <= 64);
 
     struct Range {
         std::int64_t x0, x1, z0, z1;
