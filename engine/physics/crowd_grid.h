@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -189,25 +190,36 @@ void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
         serial_at[i] = at[i] == no_slot ? ended : m_slots[at[i]].member.serial;
     }
     for (;;) {
+        // The list with the smallest next serial, and the smallest of the others' (bound): the
+        // list is walked on up to there before the lists are compared again, since in a pile
+        // most of the members met in a row lie in one cell's list.
         std::size_t next = 0;
+        std::uint64_t bound = ended;
         for (std::size_t i = 1; i < lists; ++i) {
-            next = serial_at[i] < serial_at[next] ? i : next;
+            if (serial_at[i] < serial_at[next]) {
+                bound = serial_at[next];
+                next = i;
+            } else {
+                bound = std::min(bound, serial_at[i]);
+            }
         }
         if (lists == 0 || serial_at[next] == ended) {
             return;
         }
-        const Slot here = at[next];
-        const Entry& e = m_slots[here];
-        const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
-        at[next] = passed_over ? e.run_end : e.next;
-        serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
-        if (passed_over || here == slot || !range.holds(e)) {
-            continue;
-        }
-        const CrowdMember& other = e.member;
-        if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
-            self.z - other.z < reach && !visit(other)) {
-            return;
+        while (serial_at[next] < bound) {
+            const Slot here = at[next];
+            const Entry& e = m_slots[here];
+            const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
+            at[next] = passed_over ? e.run_end : e.next;
+            serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
+            if (passed_over || here == slot || !range.holds(e)) {
+                continue;
+            }
+            const CrowdMember& other = e.member;
+            if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
+                self.z - other.z < reach && !visit(other)) {
+                return;
+            }
         }
     }
 }
