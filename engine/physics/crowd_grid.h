@@ -11,7 +11,7 @@ namespace engine {
 // One upright shape in a CrowdGrid: where its centre stands on the level (x, z), how far it
 // reaches across, and the order it was made in; then its centre's height, how far its core
 // reaches up and down from there (a capsule's half segment) and whether it blocks others
-// (solid), which the grid only keeps, so that a crowd check reads them beside the rest.
+// (solid), which the grid keeps for its users, so that a crowd check reads them with the rest.
 struct CrowdMember {
     void* owner = nullptr;
     std::uint64_t serial = 0;
@@ -93,7 +93,7 @@ private:
     // and for one widened by a quarter cell (reaches).
     static constexpr std::size_t max_cells = 9;
 
-    // A member's whole record in one cache line (64 bytes): a walk through a pile reads many.
+    // A member's whole record fits a cache line (64 bytes): a walk through a pile reads many.
     struct Entry {
         CrowdMember member;
         std::int32_t cell_x = 0;
