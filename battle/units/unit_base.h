@@ -33,11 +33,17 @@ public:
     bool m_isLoadXml = false;
     int m_max_hp = 0;
     std::vector<engine::Ref<engine::SceneObject>> m_meshs;
+    // What a walking unit reads every frame lies together, from here to m_retard: a crowd of
+    // zombies walks through more of them than the caches hold.
     // Knock-back: a unit direction and the amount still to apply.
     engine::Vec3 m_force_pos;
     float m_force_value = 0.0f;
-    bool m_is_body_explosion = false;
     float m_speed = 2.0f;
+    // The speed bonus, in percent.
+    float m_lv_speed = 0.0f;
+    // Movement factor of the slow status; 1 is normal speed.
+    float m_retard = 0.0f;
+    bool m_is_body_explosion = false;
     engine::Ref<engine::SceneObject> m_grenade;
     int m_grenade_num = 0;
     engine::Ref<engine::SceneObject> m_landmine;
@@ -53,7 +59,6 @@ public:
     int m_damage = 0;
     float m_range = 0.0f;
     // Bonuses, in percent where a percentage.
-    float m_lv_speed = 0.0f;
     int m_lv_precision = 0;
     float m_addition_time_out = 0.0f;
     float m_addition_gold = 0.0f;
@@ -65,8 +70,6 @@ public:
     float m_track_range = 0.0f;
     std::map<player_property, int> unit_property_level;
     engine::Ref<engine::SceneObject> m_hud_player;
-    // Movement factor of the slow status; 1 is normal speed.
-    float m_retard = 0.0f;
 
     void visit_refs(engine::RefVisitor& v) override;
 

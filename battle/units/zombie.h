@@ -31,23 +31,24 @@ public:
     static constexpr float kReturnDelay = 0.3f;
     static constexpr float kBiteCheckDelay = 0.2f;
 
-    // What it turns to while tracking; while null the zombie does nothing.
+    // What it turns to while tracking; while null the zombie does nothing. It and the fields
+    // after it up to _cont are what a walking zombie reads every frame, kept together.
     engine::Ref<engine::SceneObject> m_target;
-    // Seconds a normally killed zombie lies before it goes back to its pool.
-    float m_time = 3.0f;
-    bool m_is_die = false;
     float m_attack_timer = 0.0f;
     float m_attack_rate = 0.0f;
-    bool m_start_eating = false;
-    // Spawned where a bomber explodes; a zombie with any is a bomber.
-    std::vector<engine::Ref<engine::SceneObject>> m_bomb;
     float m_roar_time = 0.0f;
     bool m_isMove = true;
     engine::Vec3 _angle{0.0f, 180.0f, 0.0f};
-    int m_dia = 0;
-    int anim_index = 0;
     float m_track_time = 0.0f;
     engine::Ref<engine::CharacterController> _cont;
+    // Seconds a normally killed zombie lies before it goes back to its pool.
+    float m_time = 3.0f;
+    bool m_is_die = false;
+    bool m_start_eating = false;
+    // Spawned where a bomber explodes; a zombie with any is a bomber.
+    std::vector<engine::Ref<engine::SceneObject>> m_bomb;
+    int m_dia = 0;
+    int anim_index = 0;
     engine::Ref<engine::Animator> m_animator;
     // The trigger sphere whose radius is the attack reach.
     engine::Ref<engine::SphereCollider> m_reach;

@@ -11,8 +11,8 @@ namespace {
 constexpr float smallest_cell = 2.0f;
 
 // Coordinates beyond this are kept in the border cells (a position that ran away must not
-// overflow the cell's index).
-constexpr float farthest_cell = 1e15f;
+// overflow the cell's index, which an entry keeps in 32 bits).
+constexpr float farthest_cell = 1e9f;
 
 // Room for a battle's controllers, so that placing them rarely grows the array.
 constexpr std::size_t slot_room = 1024;
@@ -65,8 +65,8 @@ CrowdGrid::Slot CrowdGrid::place(Slot slot, const CrowdMember& member) {
     }
     Entry& e = m_slots[slot];
     e.member = member;
-    e.cell_x = cell_x;
-    e.cell_z = cell_z;
+    e.cell_x = static_cast<std::int32_t>(cell_x);
+    e.cell_z = static_cast<std::int32_t>(cell_z);
     link(slot);
     return slot;
 }
@@ -141,8 +141,8 @@ void CrowdGrid::widen(float radius) {
     for (Slot slot = 0; slot < m_slots.size(); ++slot) {
         Entry& e = m_slots[slot];
         if (e.bucket != no_slot) {
-            e.cell_x = cell_of(e.member.x);
-            e.cell_z = cell_of(e.member.z);
+            e.cell_x = static_cast<std::int32_t>(cell_of(e.member.x));
+            e.cell_z = static_cast<std::int32_t>(cell_of(e.member.z));
             link(slot);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,13 +9,18 @@
 namespace engine {
 
 // One upright shape in a CrowdGrid: where its centre stands on the level (x, z), how far it
-// reaches across, and the order it was made in.
+// reaches across, and the order it was made in; then its centre's height, how far its core
+// reaches up and down from there (a capsule's half segment) and whether it blocks others
+// (solid), which the grid keeps for its users, so that a crowd check reads them with the rest.
 struct CrowdMember {
     void* owner = nullptr;
     std::uint64_t serial = 0;
     float x = 0.0f;
     float z = 0.0f;
     float radius = 0.0f;
+    float y = 0.0f;
+    float half_height = 0.0f;
+    bool solid = true;
 };
 
 // Upright shapes kept by the square cell of the level their centre stands in, each cell's in
@@ -87,10 +93,11 @@ private:
     // and for one widened by a quarter cell (reaches).
     static constexpr std::size_t max_cells = 9;
 
+    // A member's whole record fits a cache line (64 bytes): a walk through a pile reads many.
     struct Entry {
         CrowdMember member;
-        std::int64_t cell_x = 0;
-        std::int64_t cell_z = 0;
+        std::int32_t cell_x = 0;
+        std::int32_t cell_z = 0;
         Slot next = no_slot;
         Slot prev = no_slot;
         // The first member after this one in its bucket's list that stands on another spot.
@@ -98,6 +105,7 @@ private:
         // no_slot while the slot is free (next then chains the free slots).
         std::uint32_t bucket = no_slot;
     };
+    static_assert(sizeof(Entry) <= 64);
 
     struct Range {
         std::int64_t x0, x1, z0, z1;
@@ -182,25 +190,36 @@ void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
         serial_at[i] = at[i] == no_slot ? ended : m_slots[at[i]].member.serial;
     }
     for (;;) {
+        // The list with the smallest next serial, and the smallest of the others' (bound): the
+        // list is walked on up to there before the lists are compared again, since in a pile
+        // most of the members met in a row lie in one cell's list.
         std::size_t next = 0;
+        std::uint64_t bound = ended;
         for (std::size_t i = 1; i < lists; ++i) {
-            next = serial_at[i] < serial_at[next] ? i : next;
+            if (serial_at[i] < serial_at[next]) {
+                bound = serial_at[next];
+                next = i;
+            } else {
+                bound = std::min(bound, serial_at[i]);
+            }
         }
         if (lists == 0 || serial_at[next] == ended) {
             return;
         }
-        const Slot here = at[next];
-        const Entry& e = m_slots[here];
-        const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
-        at[next] = passed_over ? e.run_end : e.next;
-        serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
-        if (passed_over || here == slot || !range.holds(e)) {
-            continue;
-        }
-        const CrowdMember& other = e.member;
-        if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
-            self.z - other.z < reach && !visit(other)) {
-            return;
+        while (serial_at[next] < bound) {
+            const Slot here = at[next];
+            const Entry& e = m_slots[here];
+            const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
+            at[next] = passed_over ? e.run_end : e.next;
+            serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
+            if (passed_over || here == slot || !range.holds(e)) {
+                continue;
+            }
+            const CrowdMember& other = e.member;
+            if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
+                self.z - other.z < reach && !visit(other)) {
+                return;
+            }
         }
     }
 }

@@ -16,6 +16,16 @@ bool blocks(const Entry* e, const SceneObject* self) {
            e->collider->object != self;
 }
 
+ColliderProxy& proxy_of(const CrowdMember& member) {
+    return *static_cast<ColliderProxy*>(member.owner);
+}
+
+// blocks() for a controller of the crowd grid whose record says it is solid: the grid holds only
+// controllers in the world, whose entry is their own.
+bool blocks_member(const CrowdMember& member, const SceneObject* self) {
+    return proxy_of(member).object != self;
+}
+
 // Takes out of the motion its part that goes deeper into each other controller the moving one's
 // capsule already overlaps (a crowd, or two spawned on one spot), in the order they were made,
 // and marks them. A sweep that starts inside a shape can only be answered by the penetration
@@ -42,16 +52,14 @@ struct CrowdCheck {
     }
 
     // Whether the other controller blocks the moving one and their capsules overlap, the level
-    // offset between them given.
-    bool overlaps(const ColliderProxy& other, const btVector3& level) const {
-        if (!blocks(&other.entry, self->object)) {
-            return false;
-        }
-        const float at_y = other.bt.getWorldTransform().getOrigin().y();
-        const float gap =
-            std::max(std::fabs(centre.y() - at_y) - self->half_segment - other.half_segment, 0.0f);
+    // offset between them given: told from the grid's record, the other's proxy read only for
+    // its object (and the mark beside it) when the shapes overlap.
+    bool overlaps(const CrowdMember& other, const btVector3& level) const {
+        const float gap = std::max(
+            std::fabs(centre.y() - other.y) - self->half_segment - other.half_height, 0.0f);
         const float reach = self->radius + other.radius;
-        return level.length2() + gap * gap < reach * reach;
+        return other.solid && level.length2() + gap * gap < reach * reach &&
+               blocks_member(other, self->object);
     }
 
     // Whether the motion is left to look further with: once it is all taken away no neighbour
@@ -62,11 +70,10 @@ struct CrowdCheck {
         if (level.length2() >= reach * reach || level.length2() <= on_the_spot) {
             return true;
         }
-        ColliderProxy& other = *static_cast<ColliderProxy*>(member.owner);
-        if (!overlaps(other, level)) {
+        if (!overlaps(member, level)) {
             return true;
         }
-        other.crowd_mark = mark;
+        proxy_of(member).crowd_mark = mark;
         const btVector3 away = level.normalized();
         const float into = remaining.dot(away);
         if (into < 0.0f) {
@@ -82,10 +89,9 @@ struct CrowdCheck {
         bool all = true;
         grid.visit_neighbours(self->crowd_slot, [this, &all](const CrowdMember& member) {
             const btVector3 level = level_from(member);
-            ColliderProxy& other = *static_cast<ColliderProxy*>(member.owner);
             if (level.length2() <= on_the_spot) {
-                if (overlaps(other, level)) {
-                    other.crowd_mark = mark;
+                if (overlaps(member, level)) {
+                    proxy_of(member).crowd_mark = mark;
                 } else {
                     all = false;
                 }
@@ -167,15 +173,33 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
         if (!other.upright) {
             return apart_from_path(other);
         }
-        const btVector3 at = other.bt.getWorldTransform().getOrigin();
+        return capsule_out_of_reach(other.bt.getWorldTransform().getOrigin(), other.radius,
+                                    other.half_segment);
+    }
+
+    // needsCollision's answer for a controller of the crowd grid, told from its record: the
+    // grid holds only controllers in the world, each synced before a sweep begins and recorded
+    // as synced. Its proxy is read only for one within reach (its object and mark), so that
+    // the pile a sweep walks past stays unread.
+    bool meets(const CrowdMember& other) const {
+        if (!other.solid || capsule_out_of_reach(btVector3(other.x, other.y, other.z), other.radius,
+                                                 other.half_height)) {
+            return false;
+        }
+        const ColliderProxy& proxy = proxy_of(other);
+        return proxy.object != mover->object && proxy.crowd_mark != crowd;
+    }
+
+    // out_of_reach for an upright capsule of the radius and half segment centred at `at`.
+    bool capsule_out_of_reach(const btVector3& at, float radius, float half_segment) const {
         const float low =
             std::min(m_convexFromWorld.y(), m_convexToWorld.y()) - mover->half_segment;
         const float high =
             std::max(m_convexFromWorld.y(), m_convexToWorld.y()) + mover->half_segment;
-        const float gap = std::max(
-            {at.y() - other.half_segment - high, low - (at.y() + other.half_segment), 0.0f});
+        const float gap =
+            std::max({at.y() - half_segment - high, low - (at.y() + half_segment), 0.0f});
         const float level = level_distance(at, m_convexFromWorld, m_convexToWorld);
-        const float reach = mover->radius + other.radius + reach_slack;
+        const float reach = mover->radius + radius + reach_slack;
         return level * level + gap * gap > reach * reach;
     }
 
@@ -242,7 +266,9 @@ public:
         if (open()) {
             m_im.crowd_grid.visit_along(m_mover.crowd_slot, extra, apart,
                                         [this](const CrowdMember& member) {
-                                            test(static_cast<ColliderProxy*>(member.owner)->bt);
+                                            if (m_sweep->meets(member)) {
+                                                cast(proxy_of(member).bt);
+                                            }
                                             return open();
                                         });
         }
@@ -254,10 +280,14 @@ private:
 
     void test(btCollisionObject& other) {
         if (m_sweep->needsCollision(other.getBroadphaseHandle())) {
-            btCollisionWorld::objectQuerySingle(&m_shape, *m_from, *m_to, &other,
-                                                other.getCollisionShape(),
-                                                other.getWorldTransform(), *m_sweep, 0.0f);
+            cast(other);
         }
+    }
+
+    void cast(btCollisionObject& other) {
+        btCollisionWorld::objectQuerySingle(&m_shape, *m_from, *m_to, &other,
+                                            other.getCollisionShape(), other.getWorldTransform(),
+                                            *m_sweep, 0.0f);
     }
 
     PhysicsWorld::Impl& m_im;

@@ -142,7 +142,8 @@ void PhysicsWorld::Impl::sync_for_query() {
 
 void PhysicsWorld::Impl::place_in_crowd(ColliderProxy& p) {
     const btVector3& centre = p.bt.getWorldTransform().getOrigin();
-    p.crowd_slot = crowd_grid.place(p.crowd_slot, {&p, p.serial, centre.x(), centre.z(), p.radius});
+    p.crowd_slot = crowd_grid.place(p.crowd_slot, {&p, p.serial, centre.x(), centre.z(), p.radius,
+                                                   centre.y(), p.half_segment, !p.trigger});
 }
 
 void PhysicsWorld::Impl::place_in_solids(ColliderProxy& p) {

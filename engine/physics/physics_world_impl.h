@@ -59,6 +59,9 @@ struct ColliderProxy : ObjectHeapPlaced {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;  // the collider's
     SceneObject* object = nullptr;
+    // Equal to the world's move count while the moving controller overlaps this one; beside
+    // the object, which a crowd check reads with it.
+    std::uint64_t crowd_mark = 0;
     const Transform* transform = nullptr;
     Entry entry;
     btCollisionObject bt;
@@ -89,8 +92,6 @@ struct ColliderProxy : ObjectHeapPlaced {
     int axis = 1;
     // A character controller's capsule: upright whatever its object's rotation.
     bool upright = false;
-    // Equal to the world's move count while the moving controller overlaps this one.
-    std::uint64_t crowd_mark = 0;
     // A controller's place in the grid of controllers (the crowd check), while in the world.
     CrowdGrid::Slot crowd_slot = CrowdGrid::no_slot;
     // Its leaf among the solids a controller's sweep meets (Impl::solids), while there.

@@ -127,15 +127,16 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ControllerReachTest,
 
 namespace {
 
-// Two controllers of radius 0.5: "other" is made at made_x and then set to stand_x, and the
-// walker at the origin moves; where the capsules already overlap, the walker loses only the
-// part of its motion that goes deeper into the other.
+// Two controllers of radius 0.5 and height 2: "other" is made at made_x and then set to stand_x
+// (and stand_y), and the walker at the origin moves; where the capsules already overlap, the
+// walker loses only the part of its motion that goes deeper into the other.
 struct CrowdCase {
     const char* name;
     float made_x, stand_x;
     Vec3 motion;
     Vec3 end;
     engine::CollisionFlags flags;
+    float stand_y = 0.0f;
 };
 
 class ControllerCrowdTest : public ControllerTest,
@@ -147,7 +148,7 @@ TEST_P(ControllerCrowdTest, OverlappingControllersOnlyKeepTheWalkerFromGoingDeep
     CharacterController& mover = walker();
     auto& other = place("other", {c.made_x, 0, 0}).add_component<CharacterController>(0.5f, 2.0f);
     step_by(fixed_dt);
-    other.transform().set_position({c.stand_x, 0, 0});
+    other.transform().set_position({c.stand_x, c.stand_y, 0});
     EXPECT_EQ(mover.move(c.motion), c.flags);
     const Vec3 p = mover.transform().position();
     EXPECT_NEAR(p.x, c.end.x, 0.02f);
@@ -183,7 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                   -3,
                   {-3, 0, 0},
                   {-2.0f + 0.01f, 0, 0},
-                  engine::collided_sides}),
+                  engine::collided_sides},
+        // Raised clear above the walker: it no longer overlaps, nor stands in the way.
+        CrowdCase{"raised above it since",
+                  -0.6f,
+                  -0.6f,
+                  {-1, 0, 0},
+                  {-1, 0, 0},
+                  engine::collided_none,
+                  2.5f}),
     [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
 
 }  // namespace
@@ -301,7 +310,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.settle();
                                    other.set_enabled(false);
                                },
-                               false}),
+                               false},
+                      StepCase{"a controller made a trigger",
+                               [](ControllerStepTest& s) {
+                                   auto& other = s.other();
+                                   s.settle();
+                                   other.set_trigger(true);
+                               },
+                               false},
+                      // Its capsule then spans heights 2.5 to 4.5, the walker's -1 to 1.
+                      StepCase{"a controller raised out of the way",
+                               [](ControllerStepTest& s) {
+                                   auto& other = s.other();
+                                   s.settle();
+                                   other.transform().set_position({-2.5f, 3.5f, 0});
+                               },
+                               false},
+                      // From heights 2 to 4, it grows down to 0.
+                      StepCase{"a controller above grown into the way",
+                               [](ControllerStepTest& s) {
+                                   auto& other = s.other({-2.5f, 3, 0});
+                                   s.settle();
+                                   other.set_height(6);
+                               },
+                               true}),
     [](const auto& case_info) { return bulwark::testing::case_name(case_info.param.name); });
 
 }  // namespace
