@@ -10,7 +10,9 @@
 // numbers, sounds started and ended, muzzle flashes and spent cases shown again, all in frames
 // where no object is made or destroyed (in it or the one before) and nothing is logged. The
 // levels' eventful frames still allocate where their scripts start a wave (the director reads
-// the wave's parts) and count the zombies left.
+// the wave's parts) and count the zombies left. Under the address sanitizer every object and
+// component takes its memory from the sanitizer's heap (so that it can watch it), so there an
+// eventful frame that makes a component (a sound's source) is left out as well.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,12 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kComponentsOnTheHeap = true;
+#else
+constexpr bool kComponentsOnTheHeap = false;
+#endif
 
 // Objects and components, which grow when something is made (a pool grows, a sound starts)
 // and shrink when something goes.
@@ -100,6 +108,7 @@ struct Frames {
 struct Record {
     bool delivered;
     bool remade;
+    bool components_made;
     bool objects_changed;
     bool logged;
     bool zombies;
@@ -133,7 +142,8 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
         records.push_back(
             {runner.messages() != delivered,
              part_count(world) != parts || world.components_made() != made_parts || logged,
-             objects_changed, logged, game && game->m_units.size() > 1, made});
+             world.components_made() != made_parts, objects_changed, logged,
+             game && game->m_units.size() > 1, made});
     }
     Frames frames;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
@@ -145,7 +155,8 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
         if (!r.delivered && !r.remade && !after_making && !records[i + 1].delivered) {
             frames.steady.add(frame, r.allocations);
             frames.steady_with_zombies += r.zombies ? 1 : 0;
-        } else if (!r.objects_changed && !(before && before->objects_changed) && !r.logged) {
+        } else if (!r.objects_changed && !(before && before->objects_changed) && !r.logged &&
+                   !(kComponentsOnTheHeap && r.components_made)) {
             frames.eventful.add(frame, r.allocations);
         }
     }
