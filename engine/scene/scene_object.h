@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/method_table.h"
@@ -155,23 +156,27 @@ struct CastSeen {
 
 // The component as a T, or null. The cast searches the bases of the component's class and
 // compares their names, and lookups in play ask it of the same few classes every frame; so
-// what it answered is kept for the last classes seen (a few slots for each T), and the search
-// runs again only for a class whose slot another class took.
+// what it answered is kept for the last classes seen, two in each of a few sets for each T (a
+// set's two classes are the last two of its classes asked about), and the search runs again
+// only for a class whose place other classes took. With one class a set, two of an object's
+// classes meeting in a set took turns at it, and a lookup over that object cast each time.
 template <class T>
 T* component_as(Component* c) {
-    constexpr int slot_bits = 4;
-    static thread_local std::array<CastSeen, 1u << slot_bits> seen;
+    constexpr int set_bits = 4;
+    static thread_local std::array<std::array<CastSeen, 2>, 1u << set_bits> seen;
     const std::type_info* type = &typeid(*c);
-    // Spreads the addresses of the classes' records, which lie close together, over the slots.
+    // Spreads the addresses of the classes' records, which lie close together, over the sets.
     const std::uint64_t spread = reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull;
-    CastSeen& slot = seen[spread >> (64 - slot_bits)];
+    std::array<CastSeen, 2>& set = seen[spread >> (64 - set_bits)];
     char* const base = reinterpret_cast<char*>(c);
-    if (slot.type != type) {
-        T* found = dynamic_cast<T*>(c);
-        slot = {type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr};
-        return found;
+    if (set[0].type != type) {
+        if (set[1].type != type) {
+            T* found = dynamic_cast<T*>(c);
+            set[1] = {type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr};
+        }
+        std::swap(set[0], set[1]);
     }
-    return slot.is ? reinterpret_cast<T*>(base + slot.offset) : nullptr;
+    return set[0].is ? reinterpret_cast<T*>(base + set[0].offset) : nullptr;
 }
 }  // namespace detail
 
