@@ -81,6 +81,7 @@ void cmessage_center::add_handle(IMessage* handler) {
     for (Handle& handle : m_handles) {
         if (handle.owned && !handle.owner) {
             handle.handler = nullptr;
+            handle.live = false;
             m_handles_dirty = true;
         }
     }
@@ -95,6 +96,7 @@ void cmessage_center::add_handle(IMessage* handler) {
         handle.owner = component;
         handle.owned = true;
     }
+    handle.live = handle.callable();
     m_handles.push_back(std::move(handle));
 }
 
@@ -105,6 +107,7 @@ void cmessage_center::remove_handle(IMessage* handler) {
     for (Handle& handle : m_handles) {
         if (handle.handler == handler) {
             handle.handler = nullptr;
+            handle.live = false;
             m_handles_dirty = true;
         }
     }
@@ -185,16 +188,31 @@ void cmessage_center::deliver(const s_message& message) {
     }
     // The count is read again before every call: a handler registered during the pass
     // already receives this message.
+    const engine::World& w = world();
     for (std::size_t i = 0; i < m_handles.size(); ++i) {
+        // A handler stops being callable only when something is destroyed (its component
+        // goes, or its object starts going), so the checks run again only after the world's
+        // destroy count moved, a handler's call included: a pass over many handlers would
+        // otherwise follow each one's reference and object before its call.
+        if (w.destroy_count() != m_destroys_seen) {
+            refresh_live();
+        }
         // Only the pointer is kept across the call: a handler registering another may move the
         // list, and copying the entry would copy its Ref for every call.
-        if (!m_handles[i].callable()) {
+        if (!m_handles[i].live) {
             continue;
         }
         IMessage* handler = m_handles[i].handler;
         engine::guarded([&] { return "bus handler for \"" + message.m_type + "\""; },
                         [&] { handler->message(message); });
     }
+}
+
+void cmessage_center::refresh_live() {
+    for (Handle& handle : m_handles) {
+        handle.live = handle.callable();
+    }
+    m_destroys_seen = world().destroy_count();
 }
 
 void cmessage_center::net_message() {

@@ -66,9 +66,14 @@ private:
         // and its object is not being destroyed.
         engine::Ref<engine::Component> owner;
         bool owned = false;
+        // callable() as last worked out: it can only turn false when something is destroyed.
+        bool live = false;
 
         bool callable() const;
     };
+
+    // Works out every handle's live again, for the world's destroy count now.
+    void refresh_live();
 
     void deliver(const s_message& message);
     void compact_handles();
@@ -81,6 +86,8 @@ private:
     // pass's index walk neither skips nor repeats anyone.
     bool m_in_pass = false;
     bool m_handles_dirty = false;
+    // The world's destroy count the handles' live flags were worked out for.
+    std::uint64_t m_destroys_seen = ~std::uint64_t{0};
 };
 
 }  // namespace bulwark

@@ -310,6 +310,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, cons
 }
 
 void World::mark_destroying(SceneObject& object) {
+    ++m_destroy_count;
     object.m_destroying = true;
     for (const auto& c : object.m_components) {
         c->m_destroying = true;
@@ -343,6 +344,7 @@ void World::destroy(Component& component) {
     if (component.m_destroying || component.object().is_prototype()) {
         return;
     }
+    ++m_destroy_count;
     component.m_destroying = true;
     component.refresh_dispatch();
     m_scheduler.stop_all(component);
@@ -366,6 +368,7 @@ void World::destroy_now(SceneObject& object) {
     if (object.m_dead_hooks_done) {
         return;
     }
+    ++m_destroy_count;
     ScratchScope scope;
     std::vector<SceneObject*>& subtree = scope.lists().stack;
     collect_subtree(object, subtree);
@@ -398,6 +401,7 @@ void World::destroy_component_now(Component& c) {
     if (c.m_dead) {
         return;
     }
+    ++m_destroy_count;
     m_scheduler.forget(c);
     if (c.m_running) {
         disable_component(c);

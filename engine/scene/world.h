@@ -117,6 +117,9 @@ public:
     // How many components were ever made in this world: a frame that makes one and destroys
     // another leaves the counts alike but moves this.
     std::uint64_t components_made() const { return m_next_sequence; }
+    // Moves whenever an object or a component begins to be destroyed or is taken down: while
+    // it stays the same, no reference has gone null and nothing has begun to be destroyed.
+    std::uint64_t destroy_count() const { return m_destroy_count; }
 
     // Scenes.
     // Destroys every object not kept across loads and builds the scene now; false when no
@@ -225,6 +228,7 @@ private:
     std::vector<Component*> m_batch_components;
     int m_batch_depth = 0;
     std::uint64_t m_next_sequence = 0;
+    std::uint64_t m_destroy_count = 0;
     double m_fixed_accumulator = 0.0;
     std::vector<WorldSystem*> m_systems;
     std::vector<std::pair<std::type_index, void*>> m_services;

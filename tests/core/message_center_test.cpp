@@ -192,6 +192,29 @@ TEST_F(BusTest, ADestroyedHandlerIsNeverCalledEvenWithoutUnregistering) {
     EXPECT_EQ(journal, (Strings{"a:login@2"}));
 }
 
+// The same for a handler whose component alone goes, its object staying: called in the frame
+// it is destroyed in (it stays until the frame's end), never after.
+TEST_F(BusTest, AHandlerWhoseComponentAloneIsDestroyedIsNotCalledOnceItIsGone) {
+    Recorder& a = make_recorder("a");
+    Recorder& doomed = make_recorder("doomed");
+    engine::SceneObject& kept = doomed.object();
+    bus.add_handle(&a);
+    bus.add_handle(&doomed);
+    a.on_message = [&](Recorder&, const s_message& m) {
+        if (m.m_type == "first") {
+            world.destroy(doomed);
+        }
+    };
+    post("first");
+    post("second");
+    step();
+    post("third");
+    step();
+    EXPECT_EQ(journal, (Strings{"a:first@1", "doomed:first@1", "a:second@1", "doomed:second@1",
+                                "a:third@2"}));
+    EXPECT_FALSE(kept.is_destroying());
+}
+
 TEST_F(BusTest, TheLoadingGateHoldsDeliveryAndDelaysUntilItOpens) {
     sys& game = make_game();
     game.m_is_loading = true;
