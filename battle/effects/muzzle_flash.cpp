@@ -125,9 +125,7 @@ engine::SceneObject* flash_copies::show(engine::World& world, engine::SceneObjec
     }
     copy->transform().set_parent(parent ? &parent->transform() : nullptr,
                                  engine::KeepWorldPose::no);
-    copy->transform().set_position(original->transform().position());
-    copy->transform().set_rotation(original->transform().rotation());
-    copy->set_active(true);
+    shot_copies::show_at(*copy, *original);
     auto* blink = copy->get_component<MuzzleFlashAnimateEx>();
     if (!blink || blink->m_copy_seconds <= 0.0f) {
         return copy;

@@ -30,13 +30,16 @@ ObjectPool* shot_copies::pool() const {
 
 engine::SceneObject* shot_copies::show(engine::World& world, engine::SceneObject* original) {
     engine::SceneObject* copy = take(world, original);
-    if (!copy) {
-        return nullptr;
+    if (copy) {
+        show_at(*copy, *original);
     }
-    copy->transform().set_rotation(original->transform().rotation());
-    copy->transform().set_position(original->transform().position());
-    copy->set_active(true);
     return copy;
+}
+
+void shot_copies::show_at(engine::SceneObject& copy, const engine::SceneObject& original) {
+    copy.transform().set_rotation(original.transform().rotation());
+    copy.transform().set_position(original.transform().position());
+    copy.set_active(true);
 }
 
 void shot_copies::release(engine::World& world) {

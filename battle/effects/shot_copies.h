@@ -23,6 +23,8 @@ public:
 
     // A copy of original at the original's world pose, active; null without an original.
     engine::SceneObject* show(engine::World& world, engine::SceneObject* original);
+    // Sets a copy taken from a pool where original stands (its world pose) and shows it.
+    static void show_at(engine::SceneObject& copy, const engine::SceneObject& original);
     // A waiting copy of original or a new one, inactive, from the pool (made at the first
     // call, and again when the original changes); null without an original.
     engine::SceneObject* take(engine::World& world, engine::SceneObject* original);

@@ -186,8 +186,7 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
                                                  other.half_height)) {
             return false;
         }
-        const ColliderProxy& proxy = proxy_of(other);
-        return proxy.object != mover->object && proxy.crowd_mark != crowd;
+        return blocks_member(other, mover->object) && proxy_of(other).crowd_mark != crowd;
     }
 
     // out_of_reach for an upright capsule of the radius and half segment centred at `at`.
