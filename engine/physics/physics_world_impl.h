@@ -614,6 +614,13 @@ struct PhysicsWorld::Impl {
 
     static bool queryable(const Entry* e, LayerMask mask, bool triggers);
 
+    // Hands result every object of Bullet's world whose bounds the ray from from to to
+    // crosses, as Bullet's world's ray test does, but on a stack kept between rays: Bullet's
+    // own test makes its walk's stack anew for every ray and fills it.
+    void walk_ray(const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& result);
+    btAlignedObjectArray<const btDbvtNode*> ray_stack;
+
     // How far a ray from origin can go and still meet something.
     float reach_from(Vec3 origin);
 };

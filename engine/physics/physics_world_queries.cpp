@@ -30,6 +30,137 @@ float PhysicsWorld::Impl::reach_from(Vec3 origin) {
 
 namespace {
 
+// The distance within which Bullet's convex cast counts a ray as touching a shape.
+constexpr float cast_tolerance = 0.001f;
+
+float square(float x) {
+    return x * x;
+}
+
+// A capsule's core: the segment from base along the unit axis over length.
+struct Core {
+    btVector3 base, axis;
+    float length;
+    float along(const btVector3& q) const { return (q - base).dot(axis); }
+    btVector3 nearest(const btVector3& q) const {
+        return base + axis * std::clamp(along(q), 0.0f, length);
+    }
+};
+
+// Where, as a fraction of the ray from start along d, it enters the sphere at centre, if it
+// does within [0, 1]. A ray that starts inside meets nothing here, where Bullet's cast would
+// meet it at once if it headed for the centre.
+std::optional<float> enters_sphere(const btVector3& start, const btVector3& d,
+                                   const btVector3& centre, float radius) {
+    const btVector3 f = start - centre;
+    const float a = d.length2();
+    const float b = f.dot(d);
+    const float c = f.length2() - radius * radius;
+    const float disc = b * b - a * c;
+    if (c < 0.0f || a <= 0.0f || disc < 0.0f) {
+        return std::nullopt;
+    }
+    const float t = (-b - std::sqrt(disc)) / a;
+    if (t < 0.0f || t > 1.0f) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// Where, as a fraction of the ray from start along d, it enters the capsule around core, for
+// a ray that starts outside it: first either through the side of the cylinder around the core,
+// where the point lies along the core, or through one of the spheres at the core's ends.
+std::optional<float> enters_capsule(const btVector3& start, const btVector3& d, const Core& core,
+                                    float radius) {
+    std::optional<float> first = enters_sphere(start, d, core.base, radius);
+    const btVector3 top = core.base + core.axis * core.length;
+    if (const auto t = enters_sphere(start, d, top, radius); t && (!first || *t < *first)) {
+        first = t;
+    }
+    // Across the axis: the ray and its start as seen down the core.
+    const btVector3 m = start - core.base;
+    const btVector3 d_across = d - core.axis * d.dot(core.axis);
+    const btVector3 m_across = m - core.axis * m.dot(core.axis);
+    const float a = d_across.length2();
+    const float b = m_across.dot(d_across);
+    const float disc = b * b - a * (m_across.length2() - radius * radius);
+    if (a > 0.0f && disc >= 0.0f) {
+        const float t = (-b - std::sqrt(disc)) / a;
+        const float s = core.along(start + d * t);
+        if (t >= 0.0f && t <= 1.0f && s >= 0.0f && s <= core.length && (!first || t < *first)) {
+            first = t;
+        }
+    }
+    return first;
+}
+
+// The point of the box of half extents inner around the origin nearest to q.
+btVector3 nearest_in_box(const btVector3& inner, const btVector3& q) {
+    return {std::clamp(q.x(), -inner.x(), inner.x()), std::clamp(q.y(), -inner.y(), inner.y()),
+            std::clamp(q.z(), -inner.z(), inner.z())};
+}
+
+// Where, as a fraction of the ray from start along d (both in the box's axes), it enters the
+// box of half extents inner around the origin grown by radius: the box Bullet's cast meets,
+// whose edges and corners are rounded by its margin. For a ray that starts outside it.
+std::optional<float> enters_rounded_box(const btVector3& start, const btVector3& d,
+                                        const btVector3& inner, float radius) {
+    // Into the box grown square first: where that lies over a face, the rounded box is met
+    // there too.
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float half = inner[i] + radius;
+        if (d[i] == 0.0f) {
+            if (std::fabs(start[i]) > half) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        float near = (-half - start[i]) / d[i];
+        float far = (half - start[i]) / d[i];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) {
+            return std::nullopt;
+        }
+    }
+    const btVector3 p = start + d * enter;
+    int beyond = 0;
+    for (int i = 0; i < 3; ++i) {
+        beyond += std::fabs(p[i]) > inner[i] ? 1 : 0;
+    }
+    if (beyond <= 1) {
+        return enter;
+    }
+    // Over an edge or a corner: the ray may come in later, through the rounding, which is the
+    // capsules around the twelve edges (their end spheres are the corners).
+    std::optional<float> first;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        btVector3 dir(0, 0, 0);
+        dir[axis] = 1.0f;
+        for (const float su : {-1.0f, 1.0f}) {
+            for (const float sv : {-1.0f, 1.0f}) {
+                btVector3 base(0, 0, 0);
+                base[axis] = -inner[axis];
+                base[u] = su * inner[u];
+                base[v] = sv * inner[v];
+                const auto t =
+                    enters_capsule(start, d, Core{base, dir, 2.0f * inner[axis]}, radius);
+                if (t && (!first || *t < *first)) {
+                    first = t;
+                }
+            }
+        }
+    }
+    return first;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     bool triggers;
@@ -43,54 +174,38 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (!PhysicsWorld::Impl::queryable(e, mask, triggers)) {
             return false;
         }
-        // A sphere or a capsule is met here, exactly, rather than by Bullet's convex cast: a
-        // crowd's reach spheres lie along most bullets' paths, and its capsules take the bullets.
-        // Its one hit is listed as Bullet's would be.
+        // A sphere, a capsule or a box is met here, exactly, rather than by Bullet's convex
+        // cast: a crowd's reach spheres lie along most bullets' paths, its capsules take the
+        // bullets, and the bullets pass through the defences' boxes. Its one hit is listed as
+        // Bullet's would be.
         if (all && e->collider && !e->collider->shape_dirty) {
-            if (e->collider->kind == ColliderShape::sphere) {
-                meet_sphere(*e->collider);
-                return false;
-            }
-            if (e->collider->kind == ColliderShape::capsule) {
-                meet_capsule(*e->collider);
-                return false;
+            switch (e->collider->kind) {
+                case ColliderShape::sphere:
+                    meet_sphere(*e->collider);
+                    return false;
+                case ColliderShape::capsule:
+                    meet_capsule(*e->collider);
+                    return false;
+                case ColliderShape::box:
+                    meet_box(*e->collider);
+                    return false;
+                case ColliderShape::mesh:
+                    break;
             }
         }
         return true;
     }
 
-    // Where, as a fraction of the ray, it enters the sphere at centre, if it does within its
-    // length. A ray that starts inside meets nothing here, where Bullet's cast would meet it at
-    // once if it headed for the centre.
-    std::optional<float> enters_sphere(const btVector3& centre, float radius) const {
-        const btVector3 d = to - from;
-        const btVector3 f = from - centre;
-        const float a = d.length2();
-        const float b = f.dot(d);
-        const float c = f.length2() - radius * radius;
-        const float disc = b * b - a * c;
-        if (c < 0.0f || a <= 0.0f || disc < 0.0f) {
-            return std::nullopt;
-        }
-        const float t = (-b - std::sqrt(disc)) / a;
-        if (t < 0.0f || t > 1.0f) {
-            return std::nullopt;
-        }
-        return t;
-    }
-
     void meet_sphere(const ColliderProxy& p) const {
         const btVector3 centre = p.bt.getWorldTransform().getOrigin();
-        if (const auto t = enters_sphere(centre, p.radius)) {
+        if (const auto t = enters_sphere(from, to - from, centre, p.radius)) {
             list_hit(p, *t, centre);
         }
     }
 
-    // The capsule is its core segment grown by its radius, so the ray enters it first either
-    // through the side of the cylinder around the core, where the point lies along the core,
-    // or through one of the spheres at the core's ends. It is met as Bullet's convex cast
-    // meets it: a ray that passes within the cast's tolerance of the surface hits it (where it
-    // comes that near), and one that starts inside hits it at once if it heads for the core.
+    // Met as Bullet's convex cast meets it: a ray that passes within the cast's tolerance of
+    // the surface hits it (where it comes that near), and one that starts inside hits it at
+    // once if it heads for the core.
     void meet_capsule(const ColliderProxy& p) const {
         const btTransform pose = pose_in_world(p);
         const btVector3 axis = pose.getBasis().getColumn(p.axis);
@@ -103,53 +218,40 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             }
             return;
         }
-        auto t = enters_capsule(core, p.radius);
+        auto t = enters_capsule(from, to - from, core, p.radius);
         if (!t) {
-            t = enters_capsule(core, p.radius + cast_tolerance);
+            t = enters_capsule(from, to - from, core, p.radius + cast_tolerance);
         }
         if (t) {
             list_hit(p, *t, core.nearest(from + (to - from) * *t));
         }
     }
 
-    // A capsule's core: the segment from base along the unit axis over length.
-    struct Core {
-        btVector3 base, axis;
-        float length;
-        float along(const btVector3& q) const { return (q - base).dot(axis); }
-        btVector3 nearest(const btVector3& q) const {
-            return base + axis * std::clamp(along(q), 0.0f, length);
-        }
-    };
-
-    // The distance within which Bullet's convex cast counts a ray as touching a shape.
-    static constexpr float cast_tolerance = 0.001f;
-    static float square(float x) { return x * x; }
-
-    // Where, as a fraction of the ray, it enters the capsule around core, for a ray that
-    // starts outside it.
-    std::optional<float> enters_capsule(const Core& core, float radius) const {
-        std::optional<float> first = enters_sphere(core.base, radius);
-        const btVector3 top = core.base + core.axis * core.length;
-        if (const auto t = enters_sphere(top, radius); t && (!first || *t < *first)) {
-            first = t;
-        }
-        // Across the axis: the ray and its start as seen down the core.
-        const btVector3 d = to - from;
-        const btVector3 m = from - core.base;
-        const btVector3 d_across = d - core.axis * d.dot(core.axis);
-        const btVector3 m_across = m - core.axis * m.dot(core.axis);
-        const float a = d_across.length2();
-        const float b = m_across.dot(d_across);
-        const float disc = b * b - a * (m_across.length2() - radius * radius);
-        if (a > 0.0f && disc >= 0.0f) {
-            const float t = (-b - std::sqrt(disc)) / a;
-            const float s = core.along(from + d * t);
-            if (t >= 0.0f && t <= 1.0f && s >= 0.0f && s <= core.length && (!first || t < *first)) {
-                first = t;
+    // Bullet's box is the box within its margin grown by the margin, and is met as a capsule
+    // is, the box within the margin standing for the core; the ray is followed in the box's
+    // axes.
+    void meet_box(const ColliderProxy& p) const {
+        const auto& box = static_cast<const btBoxShape&>(*p.shape);
+        const btVector3 inner = box.getHalfExtentsWithoutMargin();
+        const float margin = box.getMargin();
+        const btTransform pose = pose_in_world(p);
+        const btVector3 start = pose.invXform(from);
+        const btVector3 d = pose.getBasis().transpose() * (to - from);
+        const btVector3 nearest = nearest_in_box(inner, start);
+        const btVector3 out = start - nearest;
+        if (out.length2() < square(margin + cast_tolerance)) {
+            if (out.length2() > 0.0f && out.dot(d) < 0.0f) {
+                list_hit(p, 0.0f, pose * nearest);
             }
+            return;
         }
-        return first;
+        auto t = enters_rounded_box(start, d, inner, margin);
+        if (!t) {
+            t = enters_rounded_box(start, d, inner, margin + cast_tolerance);
+        }
+        if (t) {
+            list_hit(p, *t, pose * nearest_in_box(inner, start + d * *t));
+        }
     }
 
     // The hit at fraction t of the ray, its normal pointing out of the shape's core at core.
@@ -396,7 +498,48 @@ void PhysicsWorld::cast_ray(Vec3 origin, Vec3 direction, float max_distance, Lay
     rc.to = to_bt(origin + dir * length);
     rc.hits = &hits;
     rc.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m_impl->dynamics.rayTest(rc.from, rc.to, rc);
+    m_impl->walk_ray(rc.from, rc.to, rc);
+}
+
+void PhysicsWorld::Impl::walk_ray(const btVector3& from, const btVector3& to,
+                                  btCollisionWorld::RayResultCallback& result) {
+    struct Leaves : btDbvt::ICollide {
+        btCollisionWorld::RayResultCallback& result;
+        btTransform from_pose, to_pose;
+        Leaves(btCollisionWorld::RayResultCallback& r, const btVector3& from, const btVector3& to)
+            : result(r),
+              from_pose(btQuaternion::getIdentity(), from),
+              to_pose(btQuaternion::getIdentity(), to) {}
+        void Process(const btDbvtNode* leaf) override {
+            // A nearest hit at the ray's start ends the test, as in Bullet's.
+            if (result.m_closestHitFraction == 0.0f) {
+                return;
+            }
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (result.needsCollision(proxy)) {
+                btCollisionWorld::rayTestSingle(from_pose, to_pose, object,
+                                                object->getCollisionShape(),
+                                                object->getWorldTransform(), result);
+            }
+        }
+    };
+    Leaves leaves(result, from, to);
+    // The walk's bounds test works on the unit direction's inverse, worked out as Bullet does.
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    const btScalar lambda_max = dir.dot(to - from);
+    const btVector3 none(0, 0, 0);
+    for (const btDbvt& set : broadphase.m_sets) {
+        set.rayTestInternal(set.m_root, from, to, inverse, signs, lambda_max, none, none, ray_stack,
+                            leaves);
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, LayerMask mask) {
