@@ -13,6 +13,18 @@
 
 namespace bulwark {
 
+namespace {
+
+// Takes the place of a handler removed while a delivery walks the calls, so that the walk need
+// not check each entry before calling it.
+class RemovedHandler final : public IMessage {
+public:
+    void message(const s_message&) override {}
+};
+RemovedHandler g_removed_handler;
+
+}  // namespace
+
 engine::Ref<cmessage_center> cmessage_center::_instance;
 
 bool cmessage_center::post(message_ptr message) {
@@ -81,8 +93,8 @@ void cmessage_center::add_handle(IMessage* handler) {
     for (Handle& handle : m_handles) {
         if (handle.owned && !handle.owner) {
             handle.handler = nullptr;
-            handle.live = false;
             m_handles_dirty = true;
+            ++m_changes;
         }
     }
     compact_handles();
@@ -96,8 +108,13 @@ void cmessage_center::add_handle(IMessage* handler) {
         handle.owner = component;
         handle.owned = true;
     }
-    handle.live = handle.callable();
     m_handles.push_back(std::move(handle));
+    ++m_changes;
+    if (!m_in_pass) {
+        // Grown with the handles, so that working the calls out again allocates nothing; a
+        // walk holds pointers into it, so never during a pass (list_calls grows it then).
+        m_calls.reserve(m_handles.capacity());
+    }
 }
 
 void cmessage_center::remove_handle(IMessage* handler) {
@@ -107,8 +124,15 @@ void cmessage_center::remove_handle(IMessage* handler) {
     for (Handle& handle : m_handles) {
         if (handle.handler == handler) {
             handle.handler = nullptr;
-            handle.live = false;
             m_handles_dirty = true;
+            ++m_changes;
+        }
+    }
+    // Effective at once for a walk under way: its range is not worked out again before it
+    // ends unless something is destroyed.
+    for (Call& call : m_calls) {
+        if (call.handler == handler) {
+            call.handler = &g_removed_handler;
         }
     }
     compact_handles();
@@ -120,6 +144,7 @@ void cmessage_center::compact_handles() {
     }
     std::erase_if(m_handles, [](const Handle& h) { return h.handler == nullptr; });
     m_handles_dirty = false;
+    ++m_changes;
 }
 
 void cmessage_center::add_net_message(net_message_ptr message) {
@@ -168,9 +193,10 @@ void cmessage_center::message() {
             ++kept;
             continue;
         }
-        message_ptr current = slot;
-        deliver(*current);
-        m_messages[i].reset();
+        // The slot keeps the message alive through its delivery: nothing changes m_messages
+        // during a pass, since the pump refuses to run within one.
+        deliver(*slot);
+        slot.reset();
     }
     m_messages.resize(kept);
     m_in_pass = false;
@@ -186,33 +212,51 @@ void cmessage_center::deliver(const s_message& message) {
                                          .field("strings", message.m_string)
                                          .field("bools", message.m_bools));
     }
-    // The count is read again before every call: a handler registered during the pass
-    // already receives this message.
     const engine::World& w = world();
-    for (std::size_t i = 0; i < m_handles.size(); ++i) {
-        // A handler stops being callable only when something is destroyed (its component
-        // goes, or its object starts going), so the checks run again only after the world's
-        // destroy count moved, a handler's call included: a pass over many handlers would
-        // otherwise follow each one's reference and object before its call.
-        if (w.destroy_count() != m_destroys_seen) {
-            refresh_live();
+    // The first handle, by index in m_handles, not yet offered this message.
+    std::size_t next = 0;
+    for (;;) {
+        if (m_calls_changes != m_changes || m_calls_destroys != w.destroy_count()) {
+            list_calls();
         }
-        // Only the pointer is kept across the call: a handler registering another may move the
-        // list, and copying the entry would copy its Ref for every call.
-        if (!m_handles[i].live) {
-            continue;
+        const Call* call = m_calls.data();
+        const Call* const end = call + m_calls.size();
+        if (next > 0) {
+            call = std::lower_bound(call, end, next,
+                                    [](const Call& c, std::size_t i) { return c.handle < i; });
         }
-        IMessage* handler = m_handles[i].handler;
-        engine::guarded([&] { return "bus handler for \"" + message.m_type + "\""; },
-                        [&] { handler->message(message); });
+        const std::uint64_t destroys = m_calls_destroys;
+        for (; call != end; ++call) {
+            IMessage* handler = call->handler;
+            engine::guarded([&] { return "bus handler for \"" + message.m_type + "\""; },
+                            [&] { handler->message(message); });
+            // Something destroyed during the call may be a handler further down the range.
+            if (w.destroy_count() != destroys) {
+                break;
+            }
+        }
+        if (call != end) {
+            next = call->handle + 1;
+        } else if (m_calls_changes != m_changes) {
+            // Whoever registered during the walk comes after every handle listed then.
+            next = m_calls_handles;
+        } else {
+            return;
+        }
     }
 }
 
-void cmessage_center::refresh_live() {
-    for (Handle& handle : m_handles) {
-        handle.live = handle.callable();
+void cmessage_center::list_calls() {
+    m_calls.reserve(m_handles.capacity());
+    m_calls.clear();
+    for (std::size_t i = 0; i < m_handles.size(); ++i) {
+        if (m_handles[i].callable()) {
+            m_calls.push_back(Call{m_handles[i].handler, i});
+        }
     }
-    m_destroys_seen = world().destroy_count();
+    m_calls_handles = m_handles.size();
+    m_calls_changes = m_changes;
+    m_calls_destroys = world().destroy_count();
 }
 
 void cmessage_center::net_message() {

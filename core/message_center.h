@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +50,6 @@ public:
     // The pump, once a frame from update: inbox to pending queue, then (unless the game state
     // is loading) the delivery pass and the network pass.
     void handle_message();
-    void message();
-    void net_message();
 
     int execution_order() const override { return kExecutionOrder; }
 
@@ -66,16 +65,22 @@ private:
         // and its object is not being destroyed.
         engine::Ref<engine::Component> owner;
         bool owned = false;
-        // callable() as last worked out: it can only turn false when something is destroyed.
-        bool live = false;
 
         bool callable() const;
     };
+    // A handler a delivery calls, and its index in m_handles.
+    struct Call {
+        IMessage* handler = nullptr;
+        std::size_t handle = 0;
+    };
 
-    // Works out every handle's live again, for the world's destroy count now.
-    void refresh_live();
-
+    // The passes; private, so that only the pump (which refuses to run within a pass) starts
+    // one: a delivery walks m_calls by pointer, which a pass within it could rebuild.
+    void message();
+    void net_message();
     void deliver(const s_message& message);
+    // Works out m_calls again, for the handles and the world's destroy count now.
+    void list_calls();
     void compact_handles();
 
     std::vector<message_ptr> m_messages;
@@ -86,8 +91,18 @@ private:
     // pass's index walk neither skips nor repeats anyone.
     bool m_in_pass = false;
     bool m_handles_dirty = false;
-    // The world's destroy count the handles' live flags were worked out for.
-    std::uint64_t m_destroys_seen = ~std::uint64_t{0};
+    // Moves whenever m_handles changes: a registration, a removal, a compaction.
+    std::uint64_t m_changes = 0;
+    // The callable handles in registration order, as worked out for m_changes and the world's
+    // destroy count below; m_calls_handles is the size m_handles had then. A handler stops
+    // being callable only when something is destroyed, so while neither count moves a
+    // delivery calls down this range reading nothing else but the destroy count after each
+    // call. A handler removed meanwhile is replaced here at once (see remove_handle); one
+    // registered meanwhile comes after every listed one and is reached once the range is done.
+    std::vector<Call> m_calls;
+    std::size_t m_calls_handles = 0;
+    std::uint64_t m_calls_changes = ~std::uint64_t{0};
+    std::uint64_t m_calls_destroys = ~std::uint64_t{0};
 };
 
 }  // namespace bulwark

@@ -215,6 +215,107 @@ TEST_F(BusTest, AHandlerWhoseComponentAloneIsDestroyedIsNotCalledOnceItIsGone) {
     EXPECT_FALSE(kept.is_destroying());
 }
 
+// Five handlers a to e in that order: b acts when it first receives "one" (frame 1) and d when
+// it receives "two" (frame 2), changing the handlers during the pass.
+struct Cast {
+    cmessage_center& bus;
+    engine::World& world;
+    Recorder& a;
+    Recorder& b;
+    Recorder& c;
+    Recorder& d;
+    Recorder& e;
+    Recorder& late;                  // not registered at first
+    engine::SceneObject& bystander;  // handles nothing
+};
+
+struct PassCase {
+    const char* what;
+    void (*b_at_one)(Cast&);
+    void (*d_at_two)(Cast&);
+    Strings journal;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BusPassTest : public BusTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(BusPassTest, ChangesDuringAPassTakeEffectAtOnceWithoutSkippingOrRepeatingAnyone) {
+    const PassCase& c = GetParam();
+    Cast cast{bus,
+              world,
+              make_recorder("a"),
+              make_recorder("b"),
+              make_recorder("c"),
+              make_recorder("d"),
+              make_recorder("e"),
+              make_recorder("late"),
+              world.create_object("bystander")};
+    for (Recorder* r : {&cast.a, &cast.b, &cast.c, &cast.d, &cast.e}) {
+        bus.add_handle(r);
+    }
+    bool acted = false;  // once: b registering itself again would be called again
+    cast.b.on_message = [&](Recorder&, const s_message& m) {
+        if (m.m_type == "one" && !acted) {
+            acted = true;
+            c.b_at_one(cast);
+        }
+    };
+    cast.d.on_message = [&](Recorder&, const s_message& m) {
+        if (m.m_type == "two" && c.d_at_two) {
+            c.d_at_two(cast);
+        }
+    };
+    post("one");
+    step();
+    post("two");
+    step();
+    Strings seen;
+    for (const std::string& line : journal) {
+        seen.push_back(line.substr(0, line.find(':')));
+    }
+    EXPECT_EQ(seen, c.journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusPassTest,
+    ::testing::Values(
+        PassCase{"b removes c", [](Cast& k) { k.bus.remove_handle(&k.c); }, nullptr,
+                 Strings{"a", "b", "d", "e", "a", "b", "d", "e"}},
+        PassCase{"b removes a", [](Cast& k) { k.bus.remove_handle(&k.a); }, nullptr,
+                 Strings{"a", "b", "c", "d", "e", "b", "c", "d", "e"}},
+        PassCase{"b destroys c", [](Cast& k) { k.world.destroy(k.c.object()); }, nullptr,
+                 Strings{"a", "b", "d", "e", "a", "b", "d", "e"}},
+        PassCase{"b destroys a bystander",
+                 [](Cast& k) { k.world.destroy(k.bystander); }, nullptr,
+                 Strings{"a", "b", "c", "d", "e", "a", "b", "c", "d", "e"}},
+        PassCase{"b registers late and destroys d",
+                 [](Cast& k) {
+                     k.bus.add_handle(&k.late);
+                     k.world.destroy(k.d.object());
+                 },
+                 nullptr, Strings{"a", "b", "c", "e", "late", "a", "b", "c", "e", "late"}},
+        PassCase{"b removes c and registers it again",
+                 [](Cast& k) {
+                     k.bus.remove_handle(&k.c);
+                     k.bus.add_handle(&k.c);
+                 },
+                 nullptr, Strings{"a", "b", "d", "e", "c", "a", "b", "d", "e", "c"}},
+        PassCase{"b removes itself and registers again",
+                 [](Cast& k) {
+                     k.bus.remove_handle(&k.b);
+                     k.bus.add_handle(&k.b);
+                 },
+                 nullptr, Strings{"a", "b", "c", "d", "e", "b", "a", "c", "d", "e", "b"}},
+        // The removal's gap is closed after frame 1's pass; frame 2 goes on after d by the
+        // handles' new places.
+        PassCase{"b removes c, then d destroys a bystander",
+                 [](Cast& k) { k.bus.remove_handle(&k.c); },
+                 [](Cast& k) { k.world.destroy(k.bystander); },
+                 Strings{"a", "b", "d", "e", "a", "b", "d", "e"}}));
+
 TEST_F(BusTest, TheLoadingGateHoldsDeliveryAndDelaysUntilItOpens) {
     sys& game = make_game();
     game.m_is_loading = true;
