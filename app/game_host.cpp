@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "content/battle/world_calls.h"
 #include "content/scenes/scene_list.h"
@@ -118,18 +118,27 @@ void GameHost::post(const std::string& type, const ScenarioPayload& payload) {
 
 namespace {
 
-// The first active object down the names from the object, trying every child of each name:
-// a pool's copies share one name, and so may the pools of different kinds.
-engine::SceneObject* first_active(engine::SceneObject& object,
-                                  const std::vector<std::string>& names, std::size_t next) {
-    if (next == names.size()) {
+// The path's name that starts at `from`, and where the name after it starts (npos at the end).
+std::string_view name_at(std::string_view path, std::size_t from, std::size_t& next) {
+    const std::size_t slash = path.find('/', from);
+    next = slash == std::string_view::npos ? slash : slash + 1;
+    return path.substr(from, slash - from);
+}
+
+// The first active object down the path's names from `from` on, trying every child of each
+// name: a pool's copies share one name, and so may the pools of different kinds.
+engine::SceneObject* first_active(engine::SceneObject& object, std::string_view path,
+                                  std::size_t from) {
+    if (from == std::string_view::npos) {
         return object.active_in_hierarchy() ? &object : nullptr;
     }
+    std::size_t next = 0;
+    const std::string_view name = name_at(path, from, next);
     for (engine::Transform* child : object.transform().children()) {
-        if (child->object().name() != names[next]) {
+        if (child->object().name() != name) {
             continue;
         }
-        if (engine::SceneObject* found = first_active(child->object(), names, next + 1)) {
+        if (engine::SceneObject* found = first_active(child->object(), path, next)) {
             return found;
         }
     }
@@ -139,22 +148,16 @@ engine::SceneObject* first_active(engine::SceneObject& object,
 }  // namespace
 
 // The object at the path a player could press: among objects of the same name on the way,
-// the first whose object at the path is active.
+// the first whose object at the path is active. The path is walked in place, as clicks come
+// in play.
 engine::SceneObject* GameHost::find_active(const std::string& path) const {
-    std::vector<std::string> names;
-    for (std::size_t from = 0;;) {
-        const std::size_t slash = path.find('/', from);
-        names.push_back(path.substr(from, slash - from));
-        if (slash == std::string::npos) {
-            break;
-        }
-        from = slash + 1;
-    }
+    std::size_t next = 0;
+    const std::string_view root_name = name_at(path, 0, next);
     for (engine::SceneObject* root : m_world->roots()) {
-        if (root->name() != names.front()) {
+        if (root->name() != root_name) {
             continue;
         }
-        if (engine::SceneObject* found = first_active(*root, names, 1)) {
+        if (engine::SceneObject* found = first_active(*root, path, next)) {
             return found;
         }
     }
