@@ -1,6 +1,8 @@
 #include "engine/base/log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -10,7 +12,9 @@ struct LogState {
     bool to_stderr = true;
     bool verbose = false;
     int next_id = 1;
-    std::vector<std::pair<int, DebugLog::Sink>> sinks;
+    // In the order added, so by id. Shared so that a sink removed while it runs lives to
+    // its return.
+    std::vector<std::pair<int, std::shared_ptr<const DebugLog::Sink>>> sinks;
 };
 
 LogState& state() {
@@ -22,10 +26,21 @@ void emit(std::string_view line, bool to_stderr) {
     if (to_stderr) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
-    // A sink may add or remove sinks while it runs; walk a copy.
-    auto sinks = state().sinks;
-    for (auto& [id, sink] : sinks) {
-        sink(line);
+    // A sink may add or remove sinks while it runs: the walk goes by id, so that it calls
+    // each sink there when the line came and still there when its turn comes, and makes no
+    // copy of the list.
+    const auto& sinks = state().sinks;
+    const int newest = state().next_id - 1;
+    for (int last = 0;;) {
+        const auto next =
+            std::upper_bound(sinks.begin(), sinks.end(), last,
+                             [](int id, const auto& entry) { return id < entry.first; });
+        if (next == sinks.end() || next->first > newest) {
+            return;
+        }
+        last = next->first;
+        const std::shared_ptr<const DebugLog::Sink> sink = next->second;
+        (*sink)(line);
     }
 }
 
@@ -46,7 +61,7 @@ void DebugLog::set_verbose(bool verbose) {
 int DebugLog::add_sink(Sink sink) {
     LogState& s = state();
     int id = s.next_id++;
-    s.sinks.emplace_back(id, std::move(sink));
+    s.sinks.emplace_back(id, std::make_shared<const Sink>(std::move(sink)));
     return id;
 }
 
@@ -59,21 +74,52 @@ void DebugLog::set_stderr_enabled(bool enabled) {
     state().to_stderr = enabled;
 }
 
+namespace {
+// Room for the lines of a whole level played with a capture open, made when the capture is.
+constexpr std::size_t kCaptureBytes = std::size_t{256} << 10;
+constexpr std::size_t kCaptureLines = 4096;
+}  // namespace
+
 LogCapture::LogCapture() {
-    m_sink = DebugLog::add_sink([this](std::string_view line) { m_lines.emplace_back(line); });
+    m_text.reserve(kCaptureBytes);
+    m_ends.reserve(kCaptureLines);
+    m_sink = DebugLog::add_sink([this](std::string_view line) { keep(line); });
 }
 
 LogCapture::~LogCapture() {
     DebugLog::remove_sink(m_sink);
 }
 
+void LogCapture::keep(std::string_view line) {
+    m_text.append(line);
+    m_ends.push_back(m_text.size());
+}
+
+std::string_view LogCapture::line(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+    return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+}
+
+const std::vector<std::string>& LogCapture::lines() const {
+    for (std::size_t i = m_lines.size(); i < m_ends.size(); ++i) {
+        m_lines.emplace_back(line(i));
+    }
+    return m_lines;
+}
+
 bool LogCapture::contains(std::string_view text) const {
-    for (const auto& line : m_lines) {
-        if (line.find(text) != std::string::npos) {
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        if (line(i).find(text) != std::string_view::npos) {
             return true;
         }
     }
     return false;
+}
+
+void LogCapture::clear() {
+    m_text.clear();
+    m_ends.clear();
+    m_lines.clear();
 }
 
 }  // namespace engine

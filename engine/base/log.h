@@ -27,7 +27,9 @@ public:
     static void set_stderr_enabled(bool enabled);
 };
 
-// Collects the debug log's lines while it lives; tests use it to see what was reported.
+// Collects the debug log's lines while it lives; tests use it to see what was reported. A line
+// is kept as bytes in room made ahead, so that a line written in play allocates nothing; the
+// lines are made into strings when asked for.
 class LogCapture {
 public:
     LogCapture();
@@ -35,13 +37,20 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& lines() const { return m_lines; }
+    const std::vector<std::string>& lines() const;
     // True when some line contains the text.
     bool contains(std::string_view text) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
-    std::vector<std::string> m_lines;
+    void keep(std::string_view line);
+    std::string_view line(std::size_t i) const;
+
+    // Every line's bytes one after the other, and where each ends.
+    std::string m_text;
+    std::vector<std::size_t> m_ends;
+    // The lines as strings, made up to date by lines().
+    mutable std::vector<std::string> m_lines;
     int m_sink = 0;
 };
 

@@ -69,4 +69,51 @@ TEST(Guard, LogsTheExceptionAndReportsTheFailure) {
                                                      "exception in built late: unknown"}));
 }
 
+// Sinks change while a line goes round: one removed before its turn is not called, one added
+// hears only the lines after, and one that removes itself finishes its call.
+TEST(DebugLog, ALineReachesTheSinksThereBothWhenItCameAndWhenTheirTurnComes) {
+    engine::DebugLog::set_stderr_enabled(false);
+    std::vector<std::string> heard;
+    int late = 0;
+    int second = 0;
+    int first = engine::DebugLog::add_sink([&](std::string_view line) {
+        heard.push_back("first " + std::string(line));
+        engine::DebugLog::remove_sink(first);
+        engine::DebugLog::remove_sink(second);
+        late = engine::DebugLog::add_sink(
+            [&](std::string_view l) { heard.push_back("late " + std::string(l)); });
+    });
+    second = engine::DebugLog::add_sink(
+        [&](std::string_view line) { heard.push_back("second " + std::string(line)); });
+    {
+        engine::LogCapture log;
+        engine::DebugLog::write("one");
+        engine::DebugLog::write("two");
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"one", "two"}));
+    }
+    engine::DebugLog::remove_sink(late);
+    engine::DebugLog::set_stderr_enabled(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first one", "late two"}));
+}
+
+TEST(LogCapture, KeepsEveryLineWholeAndStartsAgainWhenCleared) {
+    engine::DebugLog::set_stderr_enabled(false);
+    engine::LogCapture log;
+    const std::string long_line(300000, 'x');
+    engine::DebugLog::write("a line");
+    engine::DebugLog::write("");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"a line", ""}));
+    engine::DebugLog::write(long_line);
+    engine::DebugLog::write("the last");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"a line", "", long_line, "the last"}));
+    EXPECT_TRUE(log.contains("line"));
+    EXPECT_FALSE(log.contains("linex")) << "a match runs across two lines";
+    log.clear();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(log.contains("line"));
+    engine::DebugLog::write("after");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"after"}));
+    engine::DebugLog::set_stderr_enabled(true);
+}
+
 }  // namespace
