@@ -20,9 +20,13 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/prefs/sqlite_memory.h"
 
 namespace engine {
 namespace {
+
+// Before main, so that no connection or file system made first leaves SQLite on malloc.
+[[maybe_unused]] const bool g_sqlite_memory = install_sqlite_memory();
 
 // The type stored beside each value; the numbers are part of the file format.
 enum class ValueType : int { integer = 0, real = 1, text = 2 };
@@ -861,8 +865,10 @@ std::optional<std::string> PrefStore::write_anew() {
     return std::nullopt;
 }
 
-template <typename Change>
-void PrefStore::change(JsonObject trace, const Change& apply) {
+// The trace line is described only while a trace is active, so that a write in play builds
+// none otherwise.
+template <typename Describe, typename Change>
+void PrefStore::change(const Describe& describe, const Change& apply) {
     if (m_file_id) {
         check_file();
     }
@@ -870,6 +876,10 @@ void PrefStore::change(JsonObject trace, const Change& apply) {
         stop_saving(m_db->last_error());
         apply();
     }
+    if (!Trace::active()) {
+        return;
+    }
+    JsonObject trace = describe();
     if (!m_failure.empty()) {
         trace.field("saved", false);
     }
@@ -877,28 +887,31 @@ void PrefStore::change(JsonObject trace, const Change& apply) {
 }
 
 void PrefStore::set_int(std::string_view key, int value) {
-    change(JsonObject().field("key", key).field("value", value), [&] {
-        return m_db->put(key, ValueType::integer, [value](sqlite3_stmt* s, int column) {
-            sqlite3_bind_int(s, column, value);
-        });
-    });
+    change([&] { return JsonObject().field("key", key).field("value", value); },
+           [&] {
+               return m_db->put(key, ValueType::integer, [value](sqlite3_stmt* s, int column) {
+                   sqlite3_bind_int(s, column, value);
+               });
+           });
 }
 
 void PrefStore::set_float(std::string_view key, float value) {
-    change(JsonObject().field("key", key).field("value", value), [&] {
-        return m_db->put(key, ValueType::real, [value](sqlite3_stmt* s, int column) {
-            sqlite3_bind_double(s, column, static_cast<double>(value));
-        });
-    });
+    change([&] { return JsonObject().field("key", key).field("value", value); },
+           [&] {
+               return m_db->put(key, ValueType::real, [value](sqlite3_stmt* s, int column) {
+                   sqlite3_bind_double(s, column, static_cast<double>(value));
+               });
+           });
 }
 
 void PrefStore::set_string(std::string_view key, std::string_view value) {
-    change(JsonObject().field("key", key).field("value", value), [&] {
-        return m_db->put(key, ValueType::text, [value](sqlite3_stmt* s, int column) {
-            sqlite3_bind_text(s, column, value.data(), static_cast<int>(value.size()),
-                              SQLITE_STATIC);
-        });
-    });
+    change([&] { return JsonObject().field("key", key).field("value", value); },
+           [&] {
+               return m_db->put(key, ValueType::text, [value](sqlite3_stmt* s, int column) {
+                   sqlite3_bind_text(s, column, value.data(), static_cast<int>(value.size()),
+                                     SQLITE_STATIC);
+               });
+           });
 }
 
 int PrefStore::get_int(std::string_view key, int fallback) const {
@@ -928,11 +941,12 @@ bool PrefStore::has_key(std::string_view key) const {
 }
 
 void PrefStore::delete_key(std::string_view key) {
-    change(JsonObject().field("key", key).raw("value", "null"), [&] { return m_db->remove(key); });
+    change([&] { return JsonObject().field("key", key).raw("value", "null"); },
+           [&] { return m_db->remove(key); });
 }
 
 void PrefStore::delete_all() {
-    change(JsonObject().raw("key", "null").raw("value", "null"),
+    change([] { return JsonObject().raw("key", "null").raw("value", "null"); },
            [&] { return m_db->remove_all(); });
 }
 

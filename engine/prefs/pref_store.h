@@ -103,9 +103,9 @@ private:
     void check_file();
     std::optional<std::string> write_anew();
     // Runs the write apply (false when it failed), falls back to memory on a first failure
-    // and traces the change.
-    template <typename Change>
-    void change(JsonObject trace, const Change& apply);
+    // and traces the change as describe() gives it.
+    template <typename Describe, typename Change>
+    void change(const Describe& describe, const Change& apply);
 
     std::unique_ptr<Database> m_db;
     std::string m_failure;
