@@ -300,9 +300,9 @@ void unit_base::terrain_blood() {
     }
     const engine::Vec3 position = transform().position();
     physics->raycast_all(position, -transform().up(), engine::PhysicsWorld::infinity,
-                         engine::all_layers, engine::HitTriggers::yes, m_ground_hits);
+                         engine::all_layers, engine::HitTriggers::yes, m_ground_hits.items);
     const engine::Quat rotation = engine::Quat::euler(90.0f, transform().euler_angles().y, 0.0f);
-    for (const engine::RaycastHit& hit : m_ground_hits) {
+    for (const engine::RaycastHit& hit : m_ground_hits.items) {
         if (!hit.object || !hit.object->compare_tag("terrain")) {
             continue;
         }

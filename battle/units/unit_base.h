@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ class CharacterController;
 }
 
 namespace bulwark {
+
+// The result list of a unit's physics query, made with its room in the template and in every
+// copy of it (the pools make theirs ahead of play), so that no query in play grows it.
+template <class T, std::size_t Room>
+struct QueryList {
+    QueryList() { items.reserve(Room); }
+    QueryList(const QueryList&) : QueryList() {}
+    QueryList& operator=(const QueryList&) { return *this; }
+    std::vector<T> items;
+};
 
 // What the player's character and every zombie have in common: the stats of the unit's
 // configuration section, the hit points and cost_hp (the one way damage reaches a unit), the
@@ -138,7 +149,7 @@ protected:
 private:
     engine::Routine restore_speed_after(float seconds);
     // The hits of the ground-blood ray, kept so that painting allocates nothing.
-    std::vector<engine::RaycastHit> m_ground_hits;
+    QueryList<engine::RaycastHit, 16> m_ground_hits;
 };
 
 // A new floating HUD following the unit, named after its object; null while the game state has

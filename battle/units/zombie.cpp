@@ -500,8 +500,9 @@ void zombie::bomb() {
                             engine::layer_count;
         std::vector<unit_base*> hit_units;
         std::vector<defence_target*> hit_forts;
-        for (engine::Collider* collider :
-             physics->overlap_sphere(position, m_bomb_range, engine::every_layer_except(skipped))) {
+        physics->overlap_sphere(position, m_bomb_range, engine::every_layer_except(skipped),
+                                m_bomb_found.items);
+        for (engine::Collider* collider : m_bomb_found.items) {
             engine::SceneObject& other = collider->object();
             if (other.compare_tag("fort")) {
                 auto* fort = other.get_component<defence_target>();
