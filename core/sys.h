@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/vec.h"
 #include "engine/physics/collision.h"
@@ -548,6 +550,24 @@ private:
     // its sound allocates nothing.
     const std::string& resource_sound_path(const std::string& name);
     std::string m_resource_sound_path;
+
+    // The records of the messages the level's flow posts at every spawn, wave and end, made
+    // with the game state so that posting them in a battle allocates nothing.
+    struct level_posts {
+        kept_messages set_remaining_enemy{msg::set_remaining_enemy, {.ints = 1}};
+        kept_messages change_remaining_enemy{msg::change_remaining_enemy, {.ints = 1}};
+        kept_messages all_level_num{msg::AllLevelNum, {.strings = 1}};
+        kept_messages current_level_num{msg::CurrentLevelNum, {.strings = 1}};
+        kept_messages intermission{msg::game_intermission, {.ints = 1, .strings = 1, .bools = 1}};
+        kept_messages open_surviving{msg::open_surviving, {}};
+        kept_messages stop_battle_ui_countdown{msg::stop_battle_ui_countdown, {}};
+        kept_messages restart_treeains{msg::restart_treeains, {}};
+        kept_messages show_drone{msg::show_drone, {.ints = 1}};
+        kept_messages reload{msg::reload, {}};
+        kept_messages game_win{msg::game_win, {}};
+        kept_messages vistel_game_win{msg::vistel_game_win, {.ints = 1}};
+    };
+    level_posts m_level_posts;
 };
 
 }  // namespace bulwark

@@ -435,9 +435,9 @@ void zombie::death_step() {
     if (m_is_die) {
         return;
     }
-    message_ptr item = make_message(msg::create_item);
+    message_ptr item = m_drop_post.take();
     item->m_object.emplace_back(transform().position());
-    cmessage_center::post(item);
+    cmessage_center::post(std::move(item));
     m_is_die = true;
     cancel_bite_check();
     cancel_return();
@@ -474,11 +474,7 @@ void zombie::death_step() {
     if (m_is_body_explosion) {
         return_to_pool();
     } else {
-        start_routine(sys::DelayFunc(m_time, [self = engine::Ref<zombie>(this)] {
-            if (self) {
-                self->return_to_pool();
-            }
-        }));
+        start_routine(return_after(m_time));
     }
 }
 
@@ -542,6 +538,11 @@ void zombie::bomb() {
 
 void zombie::return_to_pool() {
     return_to_parent_pool(object());
+}
+
+engine::Routine zombie::return_after(float seconds) {
+    co_await engine::wait_seconds(seconds);
+    return_to_pool();
 }
 
 void zombie::set_sign(bool shown) {
