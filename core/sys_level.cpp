@@ -42,6 +42,8 @@ void post_intermission(kept_messages& records, int seconds, bool is_boss, const 
 }  // namespace
 
 void sys::InitScenes(const std::string& scene_name) {
+    // The new scene's pools are made after it loads.
+    m_level_enemies = 0;
     required(m_scenesManager, "scene loader").LoadScenes(scene_name);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_follow_target.h"
 
 namespace bulwark {
 
@@ -120,6 +121,7 @@ void zombie::on_disable() {
 }
 
 void zombie::on_destroy() {
+    give_back_hud();
     unit_base::on_destroy();
     cmessage_center::unregister_handler(this);
 }
@@ -138,7 +140,7 @@ void zombie::InitDate() {
         load_config();
     }
     if (!m_hud_player) {
-        m_hud_player = make_unit_hud(object());
+        m_hud_player = take_hud();
         if (m_hud_player) {
             m_hud_player->set_active(false);
         }
@@ -537,7 +539,30 @@ void zombie::bomb() {
 }
 
 void zombie::return_to_pool() {
+    give_back_hud();
     return_to_parent_pool(object());
+}
+
+// One of the game state's kept HUDs, following this zombie; none while the game state has no
+// HUD template.
+engine::SceneObject* zombie::take_hud() {
+    sys* game = sys::instance();
+    if (!game || !game->m_HUD_item) {
+        return nullptr;
+    }
+    engine::SceneObject* hud = game->TakeUnitHUD(object().name());
+    if (auto* follow = hud->get_component<engine::UiFollowTarget>()) {
+        follow->set_target(&object());
+    }
+    return hud;
+}
+
+void zombie::give_back_hud() {
+    sys* game = sys::instance();
+    if (engine::SceneObject* hud = m_hud_player.get(); hud && game) {
+        game->GiveBackUnitHUD(*hud);
+        m_hud_player = nullptr;
+    }
 }
 
 engine::Routine zombie::return_after(float seconds) {

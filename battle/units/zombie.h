@@ -107,7 +107,11 @@ private:
     // Whether the bitten defence broke, kBiteCheckDelay game seconds after the bite. A member
     // routine, so that a bite allocates nothing.
     engine::Routine check_bite_after_delay(engine::Ref<defence_target> target);
+    // The HUD is taken from the game state's kept ones at a spawn and given back when the
+    // zombie goes back to its pool or is destroyed.
     void return_to_pool();
+    engine::SceneObject* take_hud();
+    void give_back_hud();
     // Back to the pool seconds of game time after death. A member routine, so that a death
     // allocates nothing.
     engine::Routine return_after(float seconds);
