@@ -38,6 +38,7 @@ void create_zombie::visit_refs(engine::RefVisitor& v) {
 }
 
 void create_zombie::on_start() {
+    m_zombies.reserve(kSpawnsAhead);
     cmessage_center::register_handler(this);
     if (!m_enemy_init) {
         if (engine::SceneObject* res = world().find("zombie_res")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/message.h"
@@ -22,6 +23,9 @@ class create_zombie : public engine::Component, public IMessage {
 
 public:
     static constexpr float kHordeSoundPeriod = 5.0f;
+    // Room made for the spawns when the level starts: more than the heaviest script spawns
+    // (a hundred at most), so that a spawn in the battle allocates nothing.
+    static constexpr std::size_t kSpawnsAhead = 128;
 
     // Indexed from 0 by the script's spawn-point argument.
     std::vector<engine::Ref<engine::SceneObject>> m_zombie_res;

@@ -128,8 +128,8 @@ sys& director::game() {
     return *game;
 }
 
-void director::post(std::string_view type) {
-    cmessage_center::post(make_message(type));
+void director::post(kept_messages& records) {
+    cmessage_center::post(records.take());
 }
 
 void director::cmd_play_director(const s_message& part) {
@@ -295,15 +295,15 @@ void director::cmd_open_surviving(const s_message&) {
 }
 
 void director::cmd_hide_fort(const s_message&) {
-    post(msg::hide_fort);
+    post(m_hide_fort);
 }
 
 void director::cmd_hide_battle_ui(const s_message&) {
-    post(msg::hide_battle_ui);
+    post(m_hide_battle_ui);
 }
 
 void director::cmd_hide_intermission(const s_message&) {
-    post(msg::hide_intermission);
+    post(m_hide_intermission);
 }
 
 // ---- loading -----------------------------------------------------------------------------
@@ -334,24 +334,11 @@ void director::play_from(const s_message& message) {
 
 void director::play_director(const std::string& file, const std::string& name, bool cnew,
                              bool clear) {
-    sys* g = sys::instance();
-    config* tables = g ? g->m_config.get() : nullptr;
-    if (!tables) {
-        log_line(std::string(kMissingFileLog) + file + " (no configuration to load it from)");
+    const kept_file* kept = file_of(file);
+    if (!kept) {
         return;
     }
-    std::optional<std::string> text = tables->GetTextAsset("config/" + file);
-    if (!text) {
-        log_line(std::string(kMissingFileLog) + file);
-        return;
-    }
-    std::string error;
-    auto document = engine::XmlDocument::parse(*text, &error);
-    if (!document) {
-        log_line(std::string(kMissingFileLog) + file + ": " + error);
-        return;
-    }
-    m_xml = std::make_shared<const engine::XmlDocument>(std::move(*document));
+    m_xml = kept->document;
     engine::XmlElement root = m_xml->root();
     if (root.name() != "root") {
         log_line(std::string(kMissingFileLog) + file + ": root element is <" + root.name() +
@@ -363,39 +350,137 @@ void director::play_director(const std::string& file, const std::string& name, b
         log_line(std::string(kMissingScriptLog) + name);
         return;
     }
-
-    std::shared_ptr<s_director> script =
-        cnew || !m_director ? std::make_shared<s_director>() : m_director;
+    const bool fresh = cnew || !m_director;
+    if (const kept_script* script = fresh ? find_script(*kept, name) : nullptr;
+        script && script->record) {
+        m_director = replay(*script);
+        return;
+    }
+    std::shared_ptr<s_director> script = fresh ? std::make_shared<s_director>() : m_director;
     if (clear) {
         *script = s_director{};
     }
+    load_parts(*m_xml, script_element, file, name, *script, true);
+    report_unknown_types(*script);
+    sort_timed(*script);
+    m_director = std::move(script);
+}
+
+const director::kept_file* director::file_of(const std::string& file) {
+    sys* g = sys::instance();
+    config* tables = g ? g->m_config.get() : nullptr;
+    if (!tables) {
+        log_line(std::string(kMissingFileLog) + file + " (no configuration to load it from)");
+        return nullptr;
+    }
+    for (const kept_file& kept : m_files) {
+        if (kept.file == file) {
+            return &kept;
+        }
+    }
+    std::optional<std::string> text = tables->GetTextAsset("config/" + file);
+    if (!text) {
+        log_line(std::string(kMissingFileLog) + file);
+        return nullptr;
+    }
+    std::string error;
+    auto document = engine::XmlDocument::parse(*text, &error);
+    if (!document) {
+        log_line(std::string(kMissingFileLog) + file + ": " + error);
+        return nullptr;
+    }
+    kept_file& kept = m_files.emplace_back();
+    kept.file = file;
+    kept.document = std::make_shared<const engine::XmlDocument>(std::move(*document));
+    keep_scripts(kept);
+    return &kept;
+}
+
+// Every script of the file is loaded with it, so that a wave starting later reads nothing. A
+// name standing for several scripts plays the first, as root.child finds it.
+void director::keep_scripts(kept_file& kept) {
+    engine::XmlElement root = kept.document->root();
+    if (root.name() != "root") {
+        return;
+    }
+    for (const engine::XmlElement& element : root.children()) {
+        std::string name = element.name();
+        if (find_script(kept, name)) {
+            continue;
+        }
+        kept_script script{std::move(name), {}, {}, nullptr};
+        const bool clean =
+            load_parts(*kept.document, element, kept.file, script.name, script.loaded, false);
+        if (clean && !reports_unknown_types(script.loaded)) {
+            sort_timed(script.loaded);
+            for (const message_ptr& part : script.loaded.time_lists) {
+                script.delays.push_back(part->time);
+            }
+            script.record = std::make_shared<s_director>(script.loaded);
+        }
+        kept.scripts.push_back(std::move(script));
+    }
+}
+
+const director::kept_script* director::find_script(const kept_file& kept, std::string_view name) {
+    for (const kept_script& script : kept.scripts) {
+        if (script.name == name) {
+            return &script;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<s_director> director::replay(const kept_script& script) {
+    s_director& record = *script.record;
+    record.is_time_pos = script.loaded.is_time_pos;
+    record.lists = script.loaded.lists;
+    record.time_lists = script.loaded.time_lists;
+    record.pos = 0;
+    for (const message_ptr& part : record.lists) {
+        part->m_remove = false;
+    }
+    for (std::size_t i = 0; i < record.time_lists.size(); ++i) {
+        record.time_lists[i]->m_remove = false;
+        record.time_lists[i]->time = script.delays[i];
+    }
+    return script.record;
+}
+
+bool director::load_parts(const engine::XmlDocument& document, const engine::XmlElement& element,
+                          const std::string& file, const std::string& name, s_director& script,
+                          bool log) {
+    bool clean = true;
     int index = 0;
-    for (const engine::XmlElement& element : script_element.children("part")) {
+    for (const engine::XmlElement& part_element : element.children("part")) {
         const std::string part_where = "config/" + file + ".xml line " +
-                                       std::to_string(m_xml->line_of(element)) + " (" + name +
-                                       " part #" + std::to_string(index++) + ")";
+                                       std::to_string(document.line_of(part_element)) + " (" +
+                                       name + " part #" + std::to_string(index++) + ")";
         bool timed = false;
-        message_ptr part = load_part(element, part_where, script->time_lists.size(), timed);
+        message_ptr part =
+            load_part(part_element, part_where, script.time_lists.size(), timed, clean, log);
         if (!part) {
             continue;
         }
-        script->is_time_pos = timed;
-        (timed ? script->time_lists : script->lists).push_back(std::move(part));
+        script.is_time_pos = timed;
+        (timed ? script.time_lists : script.lists).push_back(std::move(part));
     }
-    report_unknown_types(*script);
-    if (script->is_time_pos) {
-        std::stable_sort(script->time_lists.begin(), script->time_lists.end(),
+    return clean;
+}
+
+void director::sort_timed(s_director& script) {
+    if (script.is_time_pos) {
+        std::stable_sort(script.time_lists.begin(), script.time_lists.end(),
                          [](const message_ptr& a, const message_ptr& b) {
                              return MessageCompare::Compare(*a, *b) < 0;
                          });
     }
-    m_director = std::move(script);
 }
 
 // A part whose type is no command does nothing; in a level script that is a misspelling to
 // report. A script none of whose parts is a command is told by another reader of the same
 // message (the story panels' scripts), so its parts are not reported.
-void director::report_unknown_types(const s_director& script) {
+std::vector<const s_message*> director::unknown_types(const s_director& script) {
     std::vector<const s_message*> unknown;
     bool any_known = false;
     for (const auto* list : {&script.lists, &script.time_lists}) {
@@ -408,21 +493,35 @@ void director::report_unknown_types(const s_director& script) {
         }
     }
     if (!any_known) {
-        return;
+        unknown.clear();
     }
-    for (const s_message* part : unknown) {
+    return unknown;
+}
+
+bool director::reports_unknown_types(const s_director& script) {
+    return !unknown_types(script).empty();
+}
+
+void director::report_unknown_types(const s_director& script) {
+    for (const s_message* part : unknown_types(script)) {
         log_line(std::string(kMissingFileLog) + " " + part->m_where + ": unknown type \"" +
                  part->m_type + "\"; the part does nothing");
     }
 }
 
-// A part of the script, or null (logged) when it cannot be loaded; timed tells whether it
-// carries a delay.
+// A part of the script, or null when it cannot be loaded; timed tells whether it carries a
+// delay. Whatever is wrong with the part clears clean, and is logged when log is set.
 message_ptr director::load_part(const engine::XmlElement& element, const std::string& where,
-                                std::size_t timed_count, bool& timed) {
+                                std::size_t timed_count, bool& timed, bool& clean, bool log) {
+    auto problem = [&](const std::string& text) {
+        clean = false;
+        if (log) {
+            log_line(text);
+        }
+    };
     std::optional<std::string> type = element.attribute("type");
     if (!type) {
-        log_line("director: " + where + " has no type; skipped");
+        problem("director: " + where + " has no type; skipped");
         return nullptr;
     }
     message_ptr part = make_message(*type);
@@ -430,8 +529,8 @@ message_ptr director::load_part(const engine::XmlElement& element, const std::st
     if (std::optional<std::string> delay = element.attribute("time_delayed")) {
         std::optional<float> seconds = parse_float(*delay);
         if (!seconds) {
-            log_line("director: " + where + " (" + *type + ") has time_delayed \"" + *delay +
-                     "\", not a number; skipped");
+            problem("director: " + where + " (" + *type + ") has time_delayed \"" + *delay +
+                    "\", not a number; skipped");
             return nullptr;
         }
         part->time = *seconds;
@@ -449,7 +548,7 @@ message_ptr director::load_part(const engine::XmlElement& element, const std::st
         if (std::optional<std::string> v = value.attribute("v")) {
             part->m_string.push_back(std::move(*v));
         } else {
-            log_line("director: " + where + " (" + *type + ") has a value without v; ignored");
+            problem("director: " + where + " (" + *type + ") has a value without v; ignored");
         }
     }
     return part;

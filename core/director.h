@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/res/xml.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -83,12 +85,43 @@ private:
     void clear_timed_parts();
     // Plays str[0] as a reference, or str[0] and str[1] as file and script name.
     void play_from(const s_message& message);
+    // A script as its file first gave it: the parts as loaded (in the order of the record's
+    // lists), the timed parts' delays, and the record every later play starts over in.
+    struct kept_script {
+        std::string name;
+        s_director loaded;
+        std::vector<float> delays;
+        std::shared_ptr<s_director> record;
+    };
+    // A level file read and parsed once, with its scripts loaded then; a script whose loading
+    // reports anything is left out and loaded at each play, so that the report comes each time.
+    struct kept_file {
+        std::string file;
+        std::shared_ptr<const engine::XmlDocument> document;
+        std::vector<kept_script> scripts;
+    };
+
+    // The kept file, read and parsed now when it is not kept yet; null (logged) when it cannot
+    // be read or parsed.
+    const kept_file* file_of(const std::string& file);
+    static void keep_scripts(kept_file& kept);
+    static const kept_script* find_script(const kept_file& kept, std::string_view name);
+    // The kept record, starting over as a newly loaded one would.
+    static std::shared_ptr<s_director> replay(const kept_script& script);
+    // Loads every part of the script element into script, in document order; false when a
+    // part had anything wrong with it (logged when log is set).
+    static bool load_parts(const engine::XmlDocument& document, const engine::XmlElement& element,
+                           const std::string& file, const std::string& name, s_director& script,
+                           bool log);
+    static void sort_timed(s_director& script);
+    static std::vector<const s_message*> unknown_types(const s_director& script);
+    static bool reports_unknown_types(const s_director& script);
     static void report_unknown_types(const s_director& script);
-    message_ptr load_part(const engine::XmlElement& element, const std::string& where,
-                          std::size_t timed_count, bool& timed);
+    static message_ptr load_part(const engine::XmlElement& element, const std::string& where,
+                                 std::size_t timed_count, bool& timed, bool& clean, bool log);
     static void trace_part(const s_message& part);
     static sys& game();
-    static void post(std::string_view type);
+    void post(kept_messages& records);
 
     // Commands, one per script part type.
     void cmd_play_director(const s_message& part);
@@ -130,6 +163,11 @@ private:
     // Shared so that a copy of the component (a template) refers to the same document.
     std::shared_ptr<const engine::XmlDocument> m_xml;
     std::shared_ptr<s_director> m_director;
+    std::vector<kept_file> m_files;
+    // The records of the messages the hiding parts post.
+    kept_messages m_hide_fort{msg::hide_fort, {}};
+    kept_messages m_hide_battle_ui{msg::hide_battle_ui, {}};
+    kept_messages m_hide_intermission{msg::hide_intermission, {}};
 };
 
 }  // namespace bulwark

@@ -44,6 +44,10 @@ void cmessage_center::on_create() {
         return;
     }
     _instance = this;
+    // Room for the messages of a busy frame (a crowd dying at once), so that posting them
+    // allocates nothing; both lists, as the pump swaps them.
+    m_temp_messages.reserve(kMessagesAhead);
+    m_messages.reserve(kMessagesAhead);
 }
 
 void cmessage_center::on_destroy() {
@@ -113,6 +117,13 @@ void cmessage_center::add_handle(IMessage* handler) {
     if (!m_in_pass) {
         // Grown with the handles, so that working the calls out again allocates nothing; a
         // walk holds pointers into it, so never during a pass (list_calls grows it then).
+        m_calls.reserve(m_handles.capacity());
+    }
+}
+
+void cmessage_center::reserve_handles(std::size_t count) {
+    m_handles.reserve(count);
+    if (!m_in_pass) {
         m_calls.reserve(m_handles.capacity());
     }
 }

@@ -24,6 +24,7 @@ class cmessage_center : public engine::Component {
 
 public:
     static constexpr int kExecutionOrder = -200;
+    static constexpr std::size_t kMessagesAhead = 128;
 
     // The live bus; null when there is none.
     static engine::Ref<cmessage_center> _instance;
@@ -43,6 +44,9 @@ public:
     void add_handle(IMessage* handler);
     // Unregister every entry of that object; effective at once, also during a pass.
     void remove_handle(IMessage* handler);
+    // Room for count handlers, so that those registering in a battle allocate nothing.
+    void reserve_handles(std::size_t count);
+    std::size_t handle_count() const { return m_handles.size(); }
     void add_net_message(net_message_ptr message);
     // Messages of that type in the pending queue (the inbox is not counted).
     int get_message_num(std::string_view type) const;

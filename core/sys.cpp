@@ -50,6 +50,7 @@ void sys::visit_refs(engine::RefVisitor& v) {
     v(m_HUD_root);
     v(m_HUD_item);
     v(m_HUDFort_item);
+    v(m_waiting_huds);
     v(m_promptGUI);
     v(m_single_box);
     v(m_double_box);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/vec.h"
 #include "engine/physics/collision.h"
@@ -380,6 +382,18 @@ public:
     engine::SceneObject* AddUnitHUD(const std::string& type);
     // The same from m_HUDFort_item, always with the fort HUD.
     engine::SceneObject* AddFortHUD(const std::string& type);
+    // Zombies' HUDs are kept: made ahead, taken at a spawn and given back when the zombie goes,
+    // so that a spawn makes nothing. After this, count kept HUDs named type (the object name of
+    // the zombies that will take them) wait, each the plain HUD AddUnitHUD makes for the name.
+    void PrepareUnitHUDs(const std::string& type, std::size_t count);
+    // A waiting HUD named type (else another one renamed, else AddUnitHUD's new copy), shown
+    // as a new copy is: at the root's origin, its bars as the template has them.
+    engine::SceneObject* TakeUnitHUD(const std::string& type);
+    // Hidden, it waits for a later TakeUnitHUD.
+    void GiveBackUnitHUD(engine::SceneObject& hud);
+    std::size_t waiting_unit_huds() const { return m_waiting_huds.size(); }
+    // The zombies the level's pools were asked for since its scene loaded.
+    std::size_t level_enemies() const { return m_level_enemies; }
     // ---- end of feedback helpers ----
 
     // ---- placement ----
@@ -548,6 +562,31 @@ private:
     // its sound allocates nothing.
     const std::string& resource_sound_path(const std::string& name);
     std::string m_resource_sound_path;
+
+    // The records of the messages the level's flow posts at every spawn, wave and end, made
+    // with the game state so that posting them in a battle allocates nothing.
+    struct level_posts {
+        kept_messages set_remaining_enemy{msg::set_remaining_enemy, {.ints = 1}};
+        kept_messages change_remaining_enemy{msg::change_remaining_enemy, {.ints = 1}};
+        kept_messages all_level_num{msg::AllLevelNum, {.strings = 1}};
+        kept_messages current_level_num{msg::CurrentLevelNum, {.strings = 1}};
+        kept_messages intermission{msg::game_intermission, {.ints = 1, .strings = 1, .bools = 1}};
+        kept_messages open_surviving{msg::open_surviving, {}};
+        kept_messages stop_battle_ui_countdown{msg::stop_battle_ui_countdown, {}};
+        kept_messages restart_treeains{msg::restart_treeains, {}};
+        kept_messages show_drone{msg::show_drone, {.ints = 1}};
+        kept_messages reload{msg::reload, {}};
+        kept_messages game_win{msg::game_win, {}};
+        kept_messages vistel_game_win{msg::vistel_game_win, {.ints = 1}};
+    };
+    level_posts m_level_posts;
+    // When a level's pool of count zombies of the enemy type is made, what their spawns need
+    // is made with it: their HUDs, and room in the unit list and among the bus's handlers.
+    void make_room_for_enemies(int type, int count);
+    std::size_t m_level_enemies = 0;
+    // The kept unit HUDs waiting to be taken, with room for every one made.
+    std::vector<engine::Ref<engine::SceneObject>> m_waiting_huds;
+    std::size_t m_kept_huds_made = 0;
 };
 
 }  // namespace bulwark

@@ -1,6 +1,7 @@
 // The small services through which the battlefield and the screens give feedback: UI tweens,
 // the dialog boxes, damage numbers, ground decals, the camera shake and the unit HUDs.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "engine/random/random.h"
 #include "engine/render/decal_painter.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_follow_target.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_tween.h"
 #include "engine/ui/ui_widget.h"
 
@@ -116,6 +119,40 @@ engine::SceneObject& make_hud(engine::World& world, const engine::SceneObject& i
         engine::DebugLog::write("sys: no HUD classes for the HUD '" + name + "'");
     }
     return hud;
+}
+
+bool usable(const engine::Ref<engine::SceneObject>& object) {
+    return object && !object->is_destroying();
+}
+
+// A kept HUD shown again as make_hud shows a new copy: at the root's origin, named, and its
+// children shown, its bars filled and its panel culled as the template has them.
+void show_again(engine::SceneObject& hud, const engine::SceneObject& item,
+                const std::string& name) {
+    engine::Transform& transform = hud.transform();
+    transform.set_local_position(engine::Vec3::zero());
+    transform.set_local_rotation(engine::Quat::identity());
+    transform.set_local_scale(engine::Vec3::one());
+    if (hud.name() != name) {
+        hud.set_name(name);
+    }
+    for (const engine::Transform* child : item.transform().children()) {
+        const engine::SceneObject& original = child->object();
+        engine::SceneObject* copy = hud.find_child(original.name());
+        if (!copy) {
+            continue;
+        }
+        copy->set_active(original.active_self());
+        const auto* original_bar = original.get_component<engine::UiProgressBar>();
+        if (auto* bar = copy->get_component<engine::UiProgressBar>(); bar && original_bar) {
+            bar->set_value(original_bar->value());
+        }
+    }
+    const auto* original_panel = item.get_component<engine::UiFollowTarget>();
+    if (auto* panel = hud.get_component<engine::UiFollowTarget>(); panel && original_panel) {
+        panel->set_culled(original_panel->culled());
+    }
+    hud.set_active(true);
 }
 
 }  // namespace
@@ -295,6 +332,49 @@ engine::SceneObject* sys::AddUnitHUD(const std::string& type) {
 engine::SceneObject* sys::AddFortHUD(const std::string& type) {
     return &make_hud(world(), required(m_HUDFort_item, "fort HUD template"),
                      required(m_HUD_root, "unit HUD root"), type, "fort");
+}
+
+void sys::PrepareUnitHUDs(const std::string& type, std::size_t count) {
+    auto named = [&type](const engine::Ref<engine::SceneObject>& hud) {
+        return usable(hud) && hud->name() == type;
+    };
+    std::size_t waiting = static_cast<std::size_t>(
+        std::count_if(m_waiting_huds.begin(), m_waiting_huds.end(), named));
+    for (; waiting < count; ++waiting) {
+        engine::SceneObject* hud = AddUnitHUD(type);
+        hud->set_active(false);
+        m_waiting_huds.emplace_back(hud);
+        ++m_kept_huds_made;
+    }
+    m_waiting_huds.reserve(m_kept_huds_made);
+}
+
+// The latest given back of the name is taken first.
+engine::SceneObject* sys::TakeUnitHUD(const std::string& type) {
+    std::erase_if(m_waiting_huds, [](const auto& hud) { return !usable(hud); });
+    auto named = std::find_if(m_waiting_huds.rbegin(), m_waiting_huds.rend(),
+                              [&type](const auto& hud) { return hud->name() == type; });
+    if (named == m_waiting_huds.rend()) {
+        named = m_waiting_huds.rbegin();
+    }
+    if (named == m_waiting_huds.rend()) {
+        m_waiting_huds.reserve(++m_kept_huds_made);
+        return AddUnitHUD(type);
+    }
+    engine::SceneObject* hud = named->get();
+    m_waiting_huds.erase(std::next(named).base());
+    show_again(*hud, required(m_HUD_item, "unit HUD template"), type);
+    return hud;
+}
+
+// One given back twice waits once, so that it is never handed to two units.
+void sys::GiveBackUnitHUD(engine::SceneObject& hud) {
+    hud.set_active(false);
+    const bool waiting = std::any_of(m_waiting_huds.begin(), m_waiting_huds.end(),
+                                     [&hud](const auto& kept) { return kept.get() == &hud; });
+    if (!waiting && !hud.is_destroying()) {
+        m_waiting_huds.emplace_back(&hud);
+    }
 }
 
 }  // namespace bulwark

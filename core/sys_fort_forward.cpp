@@ -344,10 +344,17 @@ void sys::SetCameraTarget(engine::SceneObject* target) {
     }
 }
 
+// Walks the placed objects themselves rather than a snapshot: settling one neither places
+// nor removes any, and a wave's start then allocates nothing.
 void sys::settle_placed_forts() {
-    for (engine::SceneObject* object : placed_forts()) {
-        centre_collider(*object, kFortColliderCentre);
-        HideFortHUD(*object);
+    if (!m_fort_root) {
+        return;
+    }
+    const std::vector<engine::Transform*>& placed = m_fort_root->transform().children();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        engine::SceneObject& object = placed[i]->object();
+        centre_collider(object, kFortColliderCentre);
+        HideFortHUD(object);
     }
 }
 

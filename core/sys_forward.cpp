@@ -52,6 +52,7 @@ void sys::InitLevelEnemyNum(int type, int count) {
     if (unit_calls* units = battle_units(world())) {
         units->InitLevelEnemyNum(*this, type, count);
     }
+    make_room_for_enemies(type, count);
 }
 
 void sys::InitPlayerData() {

@@ -15,40 +15,46 @@ namespace {
 constexpr float kFieldCheckPeriod = 2.0f;
 constexpr float kClearFieldDelay = 0.5f;
 
-void post_int(std::string_view type, int value) {
-    message_ptr m = make_message(type);
+void post(kept_messages& records) {
+    cmessage_center::post(records.take());
+}
+
+void post_int(kept_messages& records, int value) {
+    message_ptr m = records.take();
     m->m_ints.push_back(value);
-    cmessage_center::post(m);
+    cmessage_center::post(std::move(m));
 }
 
-void post_text(std::string_view type, const std::string& text) {
-    message_ptr m = make_message(type);
+void post_text(kept_messages& records, const std::string& text) {
+    message_ptr m = records.take();
     m->m_string.push_back(text);
-    cmessage_center::post(m);
+    cmessage_center::post(std::move(m));
 }
 
-void post_intermission(int seconds, bool is_boss, const std::string& next) {
-    message_ptr m = make_message(msg::game_intermission);
+void post_intermission(kept_messages& records, int seconds, bool is_boss, const std::string& next) {
+    message_ptr m = records.take();
     m->m_bools.push_back(is_boss);
     m->m_ints.push_back(seconds);
     m->m_string.push_back(next);
-    cmessage_center::post(m);
+    cmessage_center::post(std::move(m));
 }
 
 }  // namespace
 
 void sys::InitScenes(const std::string& scene_name) {
+    // The new scene's pools are made after it loads.
+    m_level_enemies = 0;
     required(m_scenesManager, "scene loader").LoadScenes(scene_name);
 }
 
 void sys::SetRemainingEnemy(int number) {
     m_remaining_enemy = number;
-    post_int(msg::set_remaining_enemy, m_remaining_enemy);
+    post_int(m_level_posts.set_remaining_enemy, m_remaining_enemy);
 }
 
 void sys::ChangeRemainingEnemy() {
     m_remaining_enemy = m_remaining_enemy <= 0 ? 0 : m_remaining_enemy - 1;
-    post_int(msg::change_remaining_enemy, m_remaining_enemy);
+    post_int(m_level_posts.change_remaining_enemy, m_remaining_enemy);
 }
 
 int sys::GetRemainingEnemy(int) const {
@@ -62,23 +68,23 @@ void sys::InitButtomLine(int hp) {
 }
 
 void sys::AllLevelNum(const std::string& text) {
-    post_text(msg::AllLevelNum, text);
+    post_text(m_level_posts.all_level_num, text);
 }
 
 void sys::CurrentLevelNum(const std::string& text) {
-    post_text(msg::CurrentLevelNum, text);
+    post_text(m_level_posts.current_level_num, text);
 }
 
 void sys::ShowIntermissionUI(int seconds, bool is_boss, const std::string& next) {
-    post_intermission(seconds, is_boss, next);
+    post_intermission(m_level_posts.intermission, seconds, is_boss, next);
 }
 
 void sys::OpenSurviving() {
-    cmessage_center::post(make_message(msg::open_surviving));
+    post(m_level_posts.open_surviving);
 }
 
 void sys::StopBattleUICountdown() {
-    cmessage_center::post(make_message(msg::stop_battle_ui_countdown));
+    post(m_level_posts.stop_battle_ui_countdown);
 }
 
 void sys::ContinueDirector() {
@@ -139,10 +145,10 @@ engine::Routine sys::Intermission(int time, bool is_boss, std::string next) {
         co_return;
     }
     co_await engine::wait_seconds(kClearFieldDelay);
-    post_intermission(time, is_boss, next);
-    cmessage_center::post(make_message(msg::restart_treeains));
-    post_int(msg::show_drone, m_level_gold);
-    cmessage_center::post(make_message(msg::reload));
+    post_intermission(m_level_posts.intermission, time, is_boss, next);
+    post(m_level_posts.restart_treeains);
+    post_int(m_level_posts.show_drone, m_level_gold);
+    post(m_level_posts.reload);
 }
 
 engine::Routine sys::EndGame() {
@@ -152,9 +158,9 @@ engine::Routine sys::EndGame() {
         co_return;
     }
     co_await engine::wait_seconds(kClearFieldDelay);
-    cmessage_center::post(make_message(msg::game_win));
+    post(m_level_posts.game_win);
     add_level(m_now_level_num);
-    post_int(msg::vistel_game_win, m_now_level_num);
+    post_int(m_level_posts.vistel_game_win, m_now_level_num);
 }
 
 }  // namespace bulwark

@@ -148,7 +148,7 @@ void sys::play_mus(const std::string& path, bool) {
 }
 
 void sys::play_resources_mus(const std::string& name, bool loop) {
-    play_mus("sound/" + name, loop);
+    play_mus(resource_sound_path(name), loop);
 }
 
 void sys::play_mus(const engine::ClipPtr& clip, bool) {

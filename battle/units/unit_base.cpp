@@ -93,8 +93,13 @@ void unit_base::visit_refs(engine::RefVisitor& v) {
     v(m_hud_player);
 }
 
-std::string unit_base::section() const {
-    return without_clone(object().name());
+std::string_view unit_base::section() const {
+    constexpr std::string_view kCloneMark = "(Clone)";
+    std::string_view name = object().name();
+    while (name.ends_with(kCloneMark)) {
+        name.remove_suffix(kCloneMark.size());
+    }
+    return name;
 }
 
 bool unit_base::is_player() const {
@@ -103,7 +108,7 @@ bool unit_base::is_player() const {
 
 void unit_base::load_config() {
     const config& c = tables();
-    const std::string name = section();
+    const std::string_view name = section();
     c.read(name, "hp", m_max_hp, 1);
     c.read(name, "speed", m_speed, 0.0f);
     c.read(name, "range", m_range, 0.0f);

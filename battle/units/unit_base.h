@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/damage.h"
@@ -140,8 +141,9 @@ protected:
     // The floating HUD lives under the UI root, which outlasts the level: it goes with its
     // unit. Kinds that have their own on_destroy call this one.
     void on_destroy() override;
-    // The unit's configuration section.
-    std::string section() const;
+    // The unit's configuration section: its object's name without the "(Clone)" marks its
+    // copies carry at the end. A view of the name, so that a spawn reading it allocates nothing.
+    std::string_view section() const;
     bool is_player() const;
     // One frame of the knock-back, moved through the controller.
     void apply_force(float dt, engine::CharacterController* controller);

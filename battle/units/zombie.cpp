@@ -14,6 +14,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_follow_target.h"
 
 namespace bulwark {
 
@@ -120,6 +121,7 @@ void zombie::on_disable() {
 }
 
 void zombie::on_destroy() {
+    give_back_hud();
     unit_base::on_destroy();
     cmessage_center::unregister_handler(this);
 }
@@ -138,7 +140,7 @@ void zombie::InitDate() {
         load_config();
     }
     if (!m_hud_player) {
-        m_hud_player = make_unit_hud(object());
+        m_hud_player = take_hud();
         if (m_hud_player) {
             m_hud_player->set_active(false);
         }
@@ -435,9 +437,9 @@ void zombie::death_step() {
     if (m_is_die) {
         return;
     }
-    message_ptr item = make_message(msg::create_item);
+    message_ptr item = m_drop_post.take();
     item->m_object.emplace_back(transform().position());
-    cmessage_center::post(item);
+    cmessage_center::post(std::move(item));
     m_is_die = true;
     cancel_bite_check();
     cancel_return();
@@ -474,11 +476,7 @@ void zombie::death_step() {
     if (m_is_body_explosion) {
         return_to_pool();
     } else {
-        start_routine(sys::DelayFunc(m_time, [self = engine::Ref<zombie>(this)] {
-            if (self) {
-                self->return_to_pool();
-            }
-        }));
+        start_routine(return_after(m_time));
     }
 }
 
@@ -542,7 +540,35 @@ void zombie::bomb() {
 }
 
 void zombie::return_to_pool() {
+    give_back_hud();
     return_to_parent_pool(object());
+}
+
+// One of the game state's kept HUDs, following this zombie; none while the game state has no
+// HUD template.
+engine::SceneObject* zombie::take_hud() {
+    sys* game = sys::instance();
+    if (!game || !game->m_HUD_item) {
+        return nullptr;
+    }
+    engine::SceneObject* hud = game->TakeUnitHUD(object().name());
+    if (auto* follow = hud->get_component<engine::UiFollowTarget>()) {
+        follow->set_target(&object());
+    }
+    return hud;
+}
+
+void zombie::give_back_hud() {
+    sys* game = sys::instance();
+    if (engine::SceneObject* hud = m_hud_player.get(); hud && game) {
+        game->GiveBackUnitHUD(*hud);
+        m_hud_player = nullptr;
+    }
+}
+
+engine::Routine zombie::return_after(float seconds) {
+    co_await engine::wait_seconds(seconds);
+    return_to_pool();
 }
 
 void zombie::set_sign(bool shown) {

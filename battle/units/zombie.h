@@ -4,6 +4,8 @@
 
 #include "battle/units/unit_base.h"
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/math/vec.h"
 #include "engine/scene/routine.h"
 
@@ -105,7 +107,14 @@ private:
     // Whether the bitten defence broke, kBiteCheckDelay game seconds after the bite. A member
     // routine, so that a bite allocates nothing.
     engine::Routine check_bite_after_delay(engine::Ref<defence_target> target);
+    // The HUD is taken from the game state's kept ones at a spawn and given back when the
+    // zombie goes back to its pool or is destroyed.
     void return_to_pool();
+    engine::SceneObject* take_hud();
+    void give_back_hud();
+    // Back to the pool seconds of game time after death. A member routine, so that a death
+    // allocates nothing.
+    engine::Routine return_after(float seconds);
     void set_sign(bool shown);
     void play_attack_sound();
     void play_state(std::string_view state);
@@ -116,6 +125,8 @@ private:
     QueryList<engine::Collider*, 128> m_bomb_found;
     engine::RoutineHandle m_pending_bite_check;
     engine::RoutineHandle m_pending_return;
+    // The record of the drop a death asks for, made with the copy.
+    kept_messages m_drop_post{msg::create_item, {.objects = 1}, 1};
 };
 
 }  // namespace bulwark

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "battle/hud/hud_base.h"
 #include "core/object_pool.h"
+#include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "tests/support/battle_fixture.h"
 
 namespace bulwark {
@@ -111,6 +114,37 @@ TEST_F(SpawningTest, AZombieHandedBackIsTheNextOneTaken) {
     EXPECT_EQ(last_spawned(*spawner), first);
     EXPECT_EQ(spawner->m_zombies.size(), 2u);
     EXPECT_EQ(pool_of(1)->instances.size(), 2u);
+}
+
+// A zombie's HUD is made with its pool, taken at the spawn and given back with the zombie, for
+// the next one spawned.
+TEST_F(SpawningTest, AZombiesHudIsMadeWithItsPoolAndComesBackWithIt) {
+    engine::SceneObject& item = world.create_object("HUD_item");
+    item.set_active(false);
+    item.add_component<engine::UiFollowTarget>();
+    item.create_child("Sprite").add_component<engine::UiProgressBar>();
+    game->m_HUD_item = &item;
+    game->InitLevelEnemyNum(1, 2);
+    EXPECT_EQ(game->waiting_unit_huds(), 2u);
+    spawner->InstantiateZombie(1, 0, 0, 0, 0, 0);
+    zombie* first = last_spawned(*spawner);
+    ASSERT_NE(first, nullptr);
+    engine::SceneObject* hud = first->m_hud_player.get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(game->waiting_unit_huds(), 1u);
+    EXPECT_EQ(hud->name(), first->object().name());
+    EXPECT_TRUE(hud->active_self());
+    EXPECT_NE(hud->get_component<HudBase>(), nullptr);
+    EXPECT_EQ(hud->get_component<engine::UiFollowTarget>()->target(), &first->object());
+    step();
+    first->cost_hp(1000, true, false);
+    step();
+    ASSERT_FALSE(first->object().active_self());
+    EXPECT_EQ(first->m_hud_player.get(), nullptr);
+    EXPECT_FALSE(hud->active_self());
+    EXPECT_EQ(game->waiting_unit_huds(), 2u);
+    spawner->InstantiateZombie(1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(last_spawned(*spawner)->m_hud_player.get(), hud);
 }
 
 TEST_F(SpawningTest, RestartEndsEveryPoolAndLoginForgetsTheSpawned) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/director.h"
@@ -80,6 +82,10 @@ const char* const kScripts = R"(<root>
         <part type="G1"/>
         <part type="G2"/>
     </game>
+    <again>
+        <part type="HideFort" time_delayed="0"/>
+        <part type="play_director" v0="lvl,again" time_delayed="0.125"/>
+    </again>
 </root>)";
 
 class DirectorTest : public testing::CoreTest {
@@ -376,6 +382,64 @@ TEST_F(DirectorTest, AddingToTheCurrentScriptKeepsItsPosition) {
     levels.play_director("lvl", "seq", false, false);
     step_by(0.125f, 2);
     EXPECT_EQ(trace.director_parts(), (Strings{"N1@1", "N2@2", "HideFort@3"}));
+}
+
+struct ReplayCase {
+    const char* script;
+    int frames_before;
+    Strings ran;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* out) {
+    *out << c.script;
+}
+
+class DirectorReplayTest : public DirectorTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+// Played again part way through, a script starts over: every part runs again, the timed ones
+// at their full delays.
+TEST_P(DirectorReplayTest, AScriptPlayedAgainStartsOver) {
+    const std::string reference = std::string("lvl,") + GetParam().script;
+    levels.play_director(reference);
+    step_by(0.125f, GetParam().frames_before);
+    EXPECT_EQ(run(reference, 8), GetParam().ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DirectorReplayTest,
+    ::testing::Values(ReplayCase{"timed", 3, {"D@1", "A@2", "D@4", "A@5", "B@7", "C@8"}},
+                      ReplayCase{"next", 1, {"N1@1", "N1@2", "N2@3"}},
+                      // Its unknown type is reported at every play, so it is loaded each time.
+                      ReplayCase{"seq",
+                                 2,
+                                 {"HideFort@1", "NoSuchCommand@2", "HideFort@3", "NoSuchCommand@4",
+                                  "HideBattleUI@5", "HideIntermission@6"}}),
+    [](const auto& case_info) { return std::string(case_info.param.script); });
+
+TEST_F(DirectorTest, AScriptPlayingItselfAgainStartsOverEachTime) {
+    EXPECT_EQ(run("lvl,again", 5), (Strings{"HideFort@1", "play_director@2", "HideFort@3",
+                                            "play_director@4", "HideFort@5"}));
+}
+
+// The file is read and parsed at its first play; a wave starting later reads nothing.
+TEST_F(DirectorTest, AFileIsReadOnceAndItsScriptsKept) {
+    levels.play_director("lvl,next");
+    assets_dir.write("config/lvl.xml", "<root><next><part type=\"Changed\"/></next></root>");
+    EXPECT_EQ(run("lvl,next", 3), (Strings{"N1@1", "N2@2"}));
+}
+
+TEST_F(DirectorTest, WhatLoadingAScriptReportsIsReportedAtEveryPlay) {
+    auto reports = [&](std::string_view text) {
+        return std::count_if(
+            log.lines().begin(), log.lines().end(),
+            [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (int play = 0; play < 2; ++play) {
+        levels.play_director("lvl,malformed");
+        levels.play_director("lvl,seq");
+    }
+    EXPECT_EQ(reports("(malformed part #0) has no type; skipped"), 2);
+    EXPECT_EQ(reports("unknown type \"NoSuchCommand\""), 2);
 }
 
 TEST_F(DirectorTest, ASecondDirectorDestroysItsOwnObject) {

@@ -11,8 +11,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/decal_painter.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui_follow_target.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tween.h"
 #include "tests/support/case_name.h"
@@ -422,6 +424,90 @@ TEST_F(FeedbackHudTest, WithoutHudClassesTheCopyIsStillMadeAndTheLogSaysSo) {
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->active_self());
     EXPECT_TRUE(log.contains("sys: no HUD classes for the HUD 'zombie_walker'"));
+}
+
+// ---- kept unit HUDs ------------------------------------------------------------------------
+
+// The unit template's bar stands half full and its reload bar hidden, so that a kept HUD shows
+// it is reset to them.
+class KeptHudTest : public FeedbackHudTest {
+protected:
+    static constexpr const char* kWalker = "zombie_walker(Clone)";
+
+    KeptHudTest() {
+        engine::SceneObject& item = *game->m_HUD_item;
+        item.add_component<engine::UiFollowTarget>();
+        item.find_child("Sprite")->add_component<engine::UiProgressBar>().set_value(0.5f);
+        item.create_child("reload").set_active(false);
+    }
+
+    static engine::UiProgressBar& bar(engine::SceneObject& hud) {
+        return *hud.find_child("Sprite")->get_component<engine::UiProgressBar>();
+    }
+
+    // What a zombie's life leaves on its HUD.
+    static void use(engine::SceneObject& hud) {
+        hud.transform().set_local_position(engine::Vec3(30.0f, 40.0f, 0.0f));
+        bar(hud).set_value(0.1f);
+        hud.find_child("Sprite")->set_active(false);
+        hud.find_child("reload")->set_active(true);
+        hud.get_component<engine::UiFollowTarget>()->set_culled(true);
+    }
+};
+
+TEST_F(KeptHudTest, PreparedHudsWaitHiddenAsThePlainHudOfTheirName) {
+    game->PrepareUnitHUDs(kWalker, 2);
+    game->PrepareUnitHUDs(kWalker, 3);
+    EXPECT_EQ(game->waiting_unit_huds(), 3u);
+    ASSERT_EQ(classes.huds.size(), 3u);
+    for (const auto& made : classes.huds) {
+        EXPECT_EQ(made.type, kWalker);
+        EXPECT_EQ(made.hud->name(), kWalker);
+        EXPECT_FALSE(made.hud->active_self());
+        EXPECT_EQ(made.hud->parent(), game->m_HUD_root.get());
+    }
+}
+
+TEST_F(KeptHudTest, AHudGivenBackIsTakenAgainShownAsANewCopy) {
+    game->PrepareUnitHUDs(kWalker, 1);
+    engine::SceneObject* hud = game->TakeUnitHUD(kWalker);
+    ASSERT_EQ(hud, classes.huds.at(0).hud);
+    use(*hud);
+    game->GiveBackUnitHUD(*hud);
+    EXPECT_FALSE(hud->active_self());
+    ASSERT_EQ(game->TakeUnitHUD(kWalker), hud);
+    expect_fresh_copy(*hud, *game->m_HUD_item, kWalker);
+    EXPECT_FLOAT_EQ(bar(*hud).value(), 0.5f);
+    EXPECT_TRUE(hud->find_child("Sprite")->active_self());
+    EXPECT_FALSE(hud->find_child("reload")->active_self());
+    EXPECT_FALSE(hud->get_component<engine::UiFollowTarget>()->culled());
+    EXPECT_EQ(classes.huds.size(), 1u);
+    EXPECT_EQ(game->waiting_unit_huds(), 0u);
+}
+
+// The latest of the name first; another name's HUD renamed; a new copy when none waits.
+TEST_F(KeptHudTest, AHudOfTheNameIsTakenFirstThenAnyThenANewOne) {
+    game->PrepareUnitHUDs(kWalker, 1);
+    game->PrepareUnitHUDs("zombie_runner(Clone)", 1);
+    engine::SceneObject* walker_hud = classes.huds.at(0).hud;
+    EXPECT_EQ(game->TakeUnitHUD(kWalker), walker_hud);
+    engine::SceneObject* renamed = game->TakeUnitHUD(kWalker);
+    EXPECT_EQ(renamed, classes.huds.at(1).hud);
+    EXPECT_EQ(renamed->name(), kWalker);
+    engine::SceneObject* made = game->TakeUnitHUD(kWalker);
+    ASSERT_EQ(classes.huds.size(), 3u);
+    EXPECT_EQ(made, classes.huds.at(2).hud);
+    expect_fresh_copy(*made, *game->m_HUD_item, kWalker);
+}
+
+TEST_F(KeptHudTest, AHudGivenBackTwiceWaitsOnceAndGoesToOneUnit) {
+    game->PrepareUnitHUDs(kWalker, 1);
+    engine::SceneObject* hud = game->TakeUnitHUD(kWalker);
+    game->GiveBackUnitHUD(*hud);
+    game->GiveBackUnitHUD(*hud);
+    EXPECT_EQ(game->waiting_unit_huds(), 1u);
+    EXPECT_EQ(game->TakeUnitHUD(kWalker), hud);
+    EXPECT_NE(game->TakeUnitHUD(kWalker), hud);
 }
 
 }  // namespace
