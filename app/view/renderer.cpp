@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/view/draw_order.h"
 #include "app/view/local_lights.h"
 #include "app/view/mesh_lod.h"
 #include "engine/math/scalar.h"
@@ -437,22 +438,16 @@ std::vector<Renderer::MeshDraw> Renderer::visible_meshes(const engine::Camera& c
         }
         const engine::MaterialPtr& material = item.renderer->shared_material();
         draws.push_back({gpu, &model, material.get(), material ? material->render_queue() : 2000,
-                         (transform.position() - eye).sqr_magnitude()});
+                         (transform.position() - eye).sqr_magnitude(), distance + radius});
     }
-    // Opaque by queue then material and mesh, so that instanced runs are long and state
-    // changes few; transparent by queue, then far to near.
-    std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (transparent) {
-            return a.distance > b.distance;
-        }
-        if (a.material != b.material) {
-            return a.material < b.material;
-        }
-        return a.gpu < b.gpu;
-    });
+    if (transparent) {
+        // By queue, then far to near.
+        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+            return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+        });
+    } else {
+        order_front_to_back(draws);
+    }
     return draws;
 }
 

@@ -64,6 +64,10 @@ private:
         const engine::Material* material;
         int queue;
         float distance;  // squared, from the camera
+        // From the camera to the far side of the bounding sphere, of this draw and the
+        // nearest of its run.
+        float far_side;
+        float run_far_side = 0.0f;
     };
     struct FlatState {
         GLuint texture = 0;
