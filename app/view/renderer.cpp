@@ -32,6 +32,8 @@ constexpr float kDecalLift = 0.03f;
 constexpr const char* textured = "#define TEXTURED\n";
 constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
 constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
+constexpr const char* dot_mask = "#define DOT_MASK\n";
+constexpr const char* rounded_mask = "#define ROUNDED_MASK\n";
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
 // are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
 constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
@@ -164,7 +166,7 @@ engine::Color vertex_color(engine::Color c) {
 }
 
 Renderer::FlatVertex flat_vertex(engine::Vec3 p, float u, float v, engine::Color c) {
-    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 // Blits copy the source's pixels into the target, scaled to its size (nearest pixel) and
@@ -222,7 +224,9 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
       m_lit_local(gl, es, shaders::lit_vertex, shaders::lit_fragment, local_lights),
       m_lit_local_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment,
                            local_lights_textured),
-      m_flat(gl, es, shaders::flat_vertex, shaders::flat_fragment),
+      m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, dot_mask},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, rounded_mask}},
       m_flat_textured(gl, es, shaders::flat_vertex, shaders::flat_fragment, textured),
       m_meshes(gl),
       m_textures(gl),
@@ -232,7 +236,7 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     m_gl.BindVertexArray(m_flat_vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
     const GLsizei stride = sizeof(FlatVertex);
-    const int sizes[] = {3, 2, 4, 4, 3};
+    const int sizes[] = {3, 2, 4, 4, 2};
     std::size_t offset = 0;
     for (GLuint attribute = 0; attribute < 5; ++attribute) {
         m_gl.EnableVertexAttribArray(attribute);
@@ -241,10 +245,8 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
     m_gl.BindVertexArray(0);
-    for (const ShaderProgram* program : {&m_flat, &m_flat_textured}) {
-        m_gl.UseProgram(program->id());
-        m_gl.Uniform1i(program->uniform("u_texture"), 0);
-    }
+    m_gl.UseProgram(m_flat_textured.id());
+    m_gl.Uniform1i(m_flat_textured.uniform("u_texture"), 0);
     m_gl.UseProgram(0);
 }
 
@@ -255,7 +257,9 @@ Renderer::~Renderer() {
 
 bool Renderer::ok() const {
     return m_lit.ok() && m_lit_textured.ok() && m_lit_local.ok() && m_lit_local_textured.ok() &&
-           m_flat.ok() && m_flat_textured.ok();
+           std::all_of(std::begin(m_flat), std::end(m_flat),
+                       [](const ShaderProgram& program) { return program.ok(); }) &&
+           m_flat_textured.ok();
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
@@ -627,17 +631,17 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
 
 void Renderer::queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad) {
     if (!m_flat_vertices.empty() &&
-        (state.texture != m_flat_texture ||
+        (state.texture != m_flat_texture || (!state.texture && state.mask != m_flat_mask) ||
          !std::equal(std::begin(view_projection.m), std::end(view_projection.m),
                      std::begin(m_flat_view_projection.m)))) {
         flush_flat();
     }
     m_flat_view_projection = view_projection;
     m_flat_texture = state.texture;
+    m_flat_mask = state.mask;
     for (FlatVertex& v : quad) {
         v.radius = state.radius;
         v.grey = state.grey;
-        v.mask = static_cast<float>(state.mask);
     }
     m_flat_vertices.insert(m_flat_vertices.end(),
                            {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
@@ -647,7 +651,7 @@ void Renderer::flush_flat() {
     if (m_flat_vertices.empty()) {
         return;
     }
-    const ShaderProgram& program = m_flat_texture ? m_flat_textured : m_flat;
+    const ShaderProgram& program = m_flat_texture ? m_flat_textured : m_flat[m_flat_mask];
     m_gl.UseProgram(program.id());
     m_gl.UniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
                           m_flat_view_projection.m);
@@ -672,7 +676,7 @@ void Renderer::screen_quad(const PixelRect& rect, engine::Color color, const Fla
     const float hw = rect.width() * 0.5f;
     const float hh = rect.height() * 0.5f;
     auto v = [&](float x, float y, float u, float t, float sx, float sy) {
-        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh, 0.0f, 0.0f, 0.0f};
+        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh, 0.0f, 0.0f};
     };
     Quad quad = {v(c.x0, c.y0, uv.x0, uv.y0, -hw, -hh), v(c.x0, c.y1, uv.x0, uv.y1, -hw, hh),
                  v(c.x1, c.y1, uv.x1, uv.y1, hw, hh), v(c.x1, c.y0, uv.x1, uv.y0, hw, -hh)};

@@ -46,14 +46,14 @@ public:
     // the rest of the framebuffer is cleared black.
     void draw(engine::World& world, const ScreenArea& area);
 
-    // The vertex of everything built on the processor each frame. The mask and its
-    // parameters travel with each vertex, so that quads of different shapes share one draw.
+    // The vertex of everything built on the processor each frame. The mask's parameters
+    // travel with each vertex, so that quads of different sizes share one draw.
     struct FlatVertex {
         float x, y, z;
         float u, v;
         float r, g, b, a;
         float sx, sy, sw, sh;  // rounded-rectangle mask: point from the centre, half size
-        float radius, grey, mask;
+        float radius, grey;
     };
 
 private:
@@ -69,6 +69,7 @@ private:
         float far_side;
         float run_far_side = 0.0f;
     };
+    // The mask: 0 none, 1 a soft round dot, 2 a rounded rectangle. Textured quads have none.
     struct FlatState {
         GLuint texture = 0;
         int mask = 0;
@@ -112,7 +113,9 @@ private:
     // With point and spot lights: used only by passes that have some.
     ShaderProgram m_lit_local;
     ShaderProgram m_lit_local_textured;
-    ShaderProgram m_flat;
+    // The flat programs by mask (0 to 2), each with only its own mask's sums, and the
+    // textured one, without masks.
+    ShaderProgram m_flat[3];
     ShaderProgram m_flat_textured;
     MeshCache m_meshes;
     TextureCache m_textures;
@@ -124,6 +127,7 @@ private:
     std::vector<FlatVertex> m_flat_vertices;
     engine::Mat4 m_flat_view_projection;
     GLuint m_flat_texture = 0;
+    int m_flat_mask = 0;
     // The model matrices of one instanced draw, kept to reuse its memory.
     std::vector<float> m_instances;
 };
