@@ -30,8 +30,16 @@ constexpr int max_lights = 4;
 // How far a decal is drawn off the surface it lies on.
 constexpr float kDecalLift = 0.03f;
 constexpr const char* textured = "#define TEXTURED\n";
-constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
-constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
+// The lit programs' defines, by the bits of Renderer::LitVariant.
+constexpr const char* lit_defines[Renderer::lit_variants] = {
+    "",
+    "#define TEXTURED\n",
+    "#define LOCAL_LIGHTS\n",
+    "#define LOCAL_LIGHTS\n#define TEXTURED\n",
+    "#define TINTED\n",
+    "#define TINTED\n#define TEXTURED\n",
+    "#define TINTED\n#define LOCAL_LIGHTS\n",
+    "#define TINTED\n#define LOCAL_LIGHTS\n#define TEXTURED\n"};
 constexpr const char* dot_mask = "#define DOT_MASK\n";
 constexpr const char* rounded_mask = "#define ROUNDED_MASK\n";
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
@@ -219,11 +227,14 @@ struct Renderer::Frame {
 
 Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     : m_gl(gl),
-      m_lit(gl, es, shaders::lit_vertex, shaders::lit_fragment),
-      m_lit_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment, textured),
-      m_lit_local(gl, es, shaders::lit_vertex, shaders::lit_fragment, local_lights),
-      m_lit_local_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment,
-                           local_lights_textured),
+      m_lit{{gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[0]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[1]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[2]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[3]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[4]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[5]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[6]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[7]}},
       m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment},
              {gl, es, shaders::flat_vertex, shaders::flat_fragment, dot_mask},
              {gl, es, shaders::flat_vertex, shaders::flat_fragment, rounded_mask}},
@@ -256,10 +267,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const {
-    return m_lit.ok() && m_lit_textured.ok() && m_lit_local.ok() && m_lit_local_textured.ok() &&
-           std::all_of(std::begin(m_flat), std::end(m_flat),
-                       [](const ShaderProgram& program) { return program.ok(); }) &&
-           m_flat_textured.ok();
+    const auto ok = [](const ShaderProgram& program) { return program.ok(); };
+    return std::all_of(std::begin(m_lit), std::end(m_lit), ok) &&
+           std::all_of(std::begin(m_flat), std::end(m_flat), ok) && m_flat_textured.ok();
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
@@ -461,10 +471,12 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
     if (items.empty()) {
         return;
     }
-    const bool local = frame.camera_lights.count > 0;
-    const ShaderProgram& plain = local ? m_lit_local : m_lit;
-    const ShaderProgram& with_texture = local ? m_lit_local_textured : m_lit_textured;
-    for (const ShaderProgram* program : {&plain, &with_texture}) {
+    const int local = frame.camera_lights.count > 0 ? lit_local : 0;
+    for (int variant = 0; variant < lit_variants; ++variant) {
+        if ((variant & lit_local) != local) {
+            continue;
+        }
+        const ShaderProgram* program = &m_lit[variant];
         m_gl.UseProgram(program->id());
         m_gl.UniformMatrix4fv(program->uniform("u_view_projection"), 1, GL_FALSE,
                               view_projection.m);
@@ -497,7 +509,11 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
         if (&material != bound) {
             bound = &material;
             const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
-            const ShaderProgram& program = texture ? with_texture : plain;
+            const float bright = material.get_float("_bright");
+            const float grey = std::clamp(material.get_float("_bw"), 0.0f, 1.0f);
+            const bool tinted = bright != 0.0f || grey != 0.0f;
+            const ShaderProgram& program =
+                m_lit[local | (texture ? lit_textured : 0) | (tinted ? lit_tinted : 0)];
             if (&program != used) {
                 used = &program;
                 m_gl.UseProgram(program.id());
@@ -507,9 +523,10 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
                 c = c * material.get_color("_TintColor");
             }
             m_gl.Uniform4f(program.uniform("u_color"), c.r, c.g, c.b, c.a);
-            m_gl.Uniform1f(program.uniform("u_bright"), material.get_float("_bright"));
-            m_gl.Uniform1f(program.uniform("u_grey"),
-                           std::clamp(material.get_float("_bw"), 0.0f, 1.0f));
+            if (tinted) {
+                m_gl.Uniform1f(program.uniform("u_bright"), bright);
+                m_gl.Uniform1f(program.uniform("u_grey"), grey);
+            }
             m_gl.Uniform1i(program.uniform("u_lit"), unlit_shader(material.shader()) ? 0 : 1);
             m_gl.BindTexture(GL_TEXTURE_2D, texture);
             const engine::Vec2 o = material.main_texture_offset();

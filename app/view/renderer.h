@@ -56,6 +56,10 @@ public:
         float radius, grey;
     };
 
+    // The bits of a lit program's variant.
+    enum LitVariant { lit_textured = 1, lit_local = 2, lit_tinted = 4 };
+    static constexpr int lit_variants = 8;
+
 private:
     struct Frame;
     struct MeshDraw {
@@ -108,11 +112,9 @@ private:
     void flush_flat();
 
     const Gl& m_gl;
-    ShaderProgram m_lit;
-    ShaderProgram m_lit_textured;
-    // With point and spot lights: used only by passes that have some.
-    ShaderProgram m_lit_local;
-    ShaderProgram m_lit_local_textured;
+    // The lit programs by variant: LOCAL_LIGHTS (point and spot lights) only for passes that
+    // have some, TINTED (brightening and greying) only for materials that ask for either.
+    ShaderProgram m_lit[lit_variants];
     // The flat programs by mask (0 to 2), each with only its own mask's sums, and the
     // textured one, without masks.
     ShaderProgram m_flat[3];

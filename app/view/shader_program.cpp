@@ -81,17 +81,21 @@ const char* const lit_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
+#ifdef TINTED
 uniform float u_bright;
 uniform float u_grey;
+#endif
 uniform sampler2D u_texture;
 void main() {
     vec4 c = v_color;
 #ifdef TEXTURED
     c *= texture(u_texture, v_uv);
 #endif
+#ifdef TINTED
     c.rgb += vec3(u_bright);
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), u_grey);
+#endif
     o_color = c;
 }
 )";

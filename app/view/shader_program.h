@@ -40,7 +40,9 @@ namespace shaders {
 // Meshes: the material's colour, texture and tint factors, per-vertex colour, directional,
 // point and spot lights plus ambient. Both come in variants, with TEXTURED defined or not: a
 // software rasteriser samples a texture under a branch whether the branch is taken or not;
-// the vertex shader also with LOCAL_LIGHTS defined or not (point and spot lights).
+// the vertex shader also with LOCAL_LIGHTS defined or not (point and spot lights), the
+// fragment shader with TINTED defined or not (a material's brightening and greying, which
+// worked out as nothing, were a tenth of the battle's rasterising).
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // Everything built on the processor each frame (particles, trails, decals, the UI and canvas):
