@@ -29,7 +29,6 @@ namespace {
 constexpr int max_lights = 4;
 // How far a decal is drawn off the surface it lies on.
 constexpr float kDecalLift = 0.03f;
-constexpr const char* textured = "#define TEXTURED\n";
 // The lit programs' defines, by the bits of Renderer::LitVariant.
 constexpr const char* lit_defines[Renderer::lit_variants] = {
     "",
@@ -40,8 +39,16 @@ constexpr const char* lit_defines[Renderer::lit_variants] = {
     "#define TINTED\n#define TEXTURED\n",
     "#define TINTED\n#define LOCAL_LIGHTS\n",
     "#define TINTED\n#define LOCAL_LIGHTS\n#define TEXTURED\n"};
-constexpr const char* dot_mask = "#define DOT_MASK\n";
-constexpr const char* rounded_mask = "#define ROUNDED_MASK\n";
+// The flat programs' defines, by Renderer::flat_variant.
+constexpr const char* flat_defines[Renderer::flat_variants] = {
+    "",
+    "#define DOT_MASK\n",
+    "#define ROUNDED_MASK\n",
+    "#define TEXTURED\n",
+    "#define GREYED\n",
+    "#define GREYED\n#define DOT_MASK\n",
+    "#define GREYED\n#define ROUNDED_MASK\n",
+    "#define GREYED\n#define TEXTURED\n"};
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
 // are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
 constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
@@ -235,10 +242,14 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
             {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[5]},
             {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[6]},
             {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[7]}},
-      m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, dot_mask},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, rounded_mask}},
-      m_flat_textured(gl, es, shaders::flat_vertex, shaders::flat_fragment, textured),
+      m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[0]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[1]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[2]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[3]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[4]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[5]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[6]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[7]}},
       m_meshes(gl),
       m_textures(gl),
       m_text(m_textures, font_file) {
@@ -256,8 +267,10 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
     m_gl.BindVertexArray(0);
-    m_gl.UseProgram(m_flat_textured.id());
-    m_gl.Uniform1i(m_flat_textured.uniform("u_texture"), 0);
+    for (const ShaderProgram& program : m_flat) {
+        m_gl.UseProgram(program.id());
+        m_gl.Uniform1i(program.uniform("u_texture"), 0);
+    }
     m_gl.UseProgram(0);
 }
 
@@ -269,7 +282,7 @@ Renderer::~Renderer() {
 bool Renderer::ok() const {
     const auto ok = [](const ShaderProgram& program) { return program.ok(); };
     return std::all_of(std::begin(m_lit), std::end(m_lit), ok) &&
-           std::all_of(std::begin(m_flat), std::end(m_flat), ok) && m_flat_textured.ok();
+           std::all_of(std::begin(m_flat), std::end(m_flat), ok);
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
@@ -648,14 +661,14 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
 
 void Renderer::queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad) {
     if (!m_flat_vertices.empty() &&
-        (state.texture != m_flat_texture || (!state.texture && state.mask != m_flat_mask) ||
+        (state.texture != m_flat_texture || flat_variant(state) != m_flat_variant ||
          !std::equal(std::begin(view_projection.m), std::end(view_projection.m),
                      std::begin(m_flat_view_projection.m)))) {
         flush_flat();
     }
     m_flat_view_projection = view_projection;
     m_flat_texture = state.texture;
-    m_flat_mask = state.mask;
+    m_flat_variant = flat_variant(state);
     for (FlatVertex& v : quad) {
         v.radius = state.radius;
         v.grey = state.grey;
@@ -664,11 +677,15 @@ void Renderer::queue_flat(const engine::Mat4& view_projection, const FlatState& 
                            {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
 }
 
+int Renderer::flat_variant(const FlatState& state) {
+    return (state.texture ? 3 : state.mask) + (state.grey != 0.0f ? 4 : 0);
+}
+
 void Renderer::flush_flat() {
     if (m_flat_vertices.empty()) {
         return;
     }
-    const ShaderProgram& program = m_flat_texture ? m_flat_textured : m_flat[m_flat_mask];
+    const ShaderProgram& program = m_flat[m_flat_variant];
     m_gl.UseProgram(program.id());
     m_gl.UniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
                           m_flat_view_projection.m);

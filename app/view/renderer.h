@@ -59,6 +59,7 @@ public:
     // The bits of a lit program's variant.
     enum LitVariant { lit_textured = 1, lit_local = 2, lit_tinted = 4 };
     static constexpr int lit_variants = 8;
+    static constexpr int flat_variants = 8;
 
 private:
     struct Frame;
@@ -110,15 +111,16 @@ private:
     // or flush_flat is called (before any other state changes).
     void queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad);
     void flush_flat();
+    // The flat program a quad needs, each working out only its own sums: an untextured quad's
+    // mask (0 to 2) or 3 for a textured one, plus 4 when it is greyed.
+    static int flat_variant(const FlatState& state);
 
     const Gl& m_gl;
     // The lit programs by variant: LOCAL_LIGHTS (point and spot lights) only for passes that
     // have some, TINTED (brightening and greying) only for materials that ask for either.
     ShaderProgram m_lit[lit_variants];
-    // The flat programs by mask (0 to 2), each with only its own mask's sums, and the
-    // textured one, without masks.
-    ShaderProgram m_flat[3];
-    ShaderProgram m_flat_textured;
+    // The flat programs by flat_variant.
+    ShaderProgram m_flat[flat_variants];
     MeshCache m_meshes;
     TextureCache m_textures;
     TextCache m_text;
@@ -129,7 +131,7 @@ private:
     std::vector<FlatVertex> m_flat_vertices;
     engine::Mat4 m_flat_view_projection;
     GLuint m_flat_texture = 0;
-    int m_flat_mask = 0;
+    int m_flat_variant = 0;
     // The model matrices of one instanced draw, kept to reuse its memory.
     std::vector<float> m_instances;
 };

@@ -123,7 +123,8 @@ void main() {
 // v_style: the rounded rectangle's radius and the greying. The mask comes with the program,
 // as a software rasteriser works out every branch of a shader for every pixel: DOT_MASK a soft
 // round dot over the texture coordinates, ROUNDED_MASK a rounded rectangle (v_shape: the point
-// relative to the rectangle's centre and the half size, in pixels), neither none.
+// relative to the rectangle's centre and the half size, in pixels), neither none; the greying
+// only with GREYED.
 const char* const flat_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -146,8 +147,10 @@ void main() {
     float r = length(v_uv * 2.0 - vec2(1.0));
     c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
 #endif
+#ifdef GREYED
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), v_style.y);
+#endif
     if (c.a <= 0.002) {
         discard;
     }

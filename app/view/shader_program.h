@@ -47,7 +47,7 @@ extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // Everything built on the processor each frame (particles, trails, decals, the UI and canvas):
 // vertex colour times an optional texture, with optional round and rounded-rectangle masks
-// (DOT_MASK, ROUNDED_MASK defined; an untextured quad's only).
+// (DOT_MASK, ROUNDED_MASK defined; an untextured quad's only) and greying (GREYED).
 extern const char* const flat_vertex;
 extern const char* const flat_fragment;
 }  // namespace shaders
