@@ -264,8 +264,12 @@ GLuint TextureCache::get(const engine::TexturePtr& texture, const engine::Assets
         if (!assets || texture->name.empty()) {
             return 0;
         }
-        auto path = assets->resolve(texture->name, "png");
-        return path ? file(*path) : 0;
+        auto [it, added] = m_named.try_emplace(texture->name, 0);
+        if (added) {
+            auto path = assets->resolve(texture->name, "png");
+            it->second = path ? file(*path) : 0;
+        }
+        return it->second;
     }
     Entry& entry = m_textures[texture.get()];
     if (entry.id && !entry.texture.expired() && entry.pixels == texture->pixels.data() &&

@@ -111,6 +111,8 @@ private:
     std::unordered_map<const engine::Texture*, Entry> m_textures;
     std::map<std::filesystem::path, GLuint> m_files;
     std::unordered_map<std::string, GLuint> m_sprites;
+    // Textures without pixels by name: the file each leads to, looked up once.
+    std::unordered_map<std::string, GLuint> m_named;
 };
 
 }  // namespace bulwark::view

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/view/draw_order.h"
 #include "app/view/local_lights.h"
 #include "app/view/mesh_lod.h"
 #include "engine/math/scalar.h"
@@ -28,9 +29,26 @@ namespace {
 constexpr int max_lights = 4;
 // How far a decal is drawn off the surface it lies on.
 constexpr float kDecalLift = 0.03f;
-constexpr const char* textured = "#define TEXTURED\n";
-constexpr const char* local_lights = "#define LOCAL_LIGHTS\n";
-constexpr const char* local_lights_textured = "#define LOCAL_LIGHTS\n#define TEXTURED\n";
+// The lit programs' defines, by the bits of Renderer::LitVariant.
+constexpr const char* lit_defines[Renderer::lit_variants] = {
+    "",
+    "#define TEXTURED\n",
+    "#define LOCAL_LIGHTS\n",
+    "#define LOCAL_LIGHTS\n#define TEXTURED\n",
+    "#define TINTED\n",
+    "#define TINTED\n#define TEXTURED\n",
+    "#define TINTED\n#define LOCAL_LIGHTS\n",
+    "#define TINTED\n#define LOCAL_LIGHTS\n#define TEXTURED\n"};
+// The flat programs' defines, by Renderer::flat_variant.
+constexpr const char* flat_defines[Renderer::flat_variants] = {
+    "",
+    "#define DOT_MASK\n",
+    "#define ROUNDED_MASK\n",
+    "#define TEXTURED\n",
+    "#define GREYED\n",
+    "#define GREYED\n#define DOT_MASK\n",
+    "#define GREYED\n#define ROUNDED_MASK\n",
+    "#define GREYED\n#define TEXTURED\n"};
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
 // are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
 constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
@@ -163,7 +181,7 @@ engine::Color vertex_color(engine::Color c) {
 }
 
 Renderer::FlatVertex flat_vertex(engine::Vec3 p, float u, float v, engine::Color c) {
-    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 // Blits copy the source's pixels into the target, scaled to its size (nearest pixel) and
@@ -216,13 +234,22 @@ struct Renderer::Frame {
 
 Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     : m_gl(gl),
-      m_lit(gl, es, shaders::lit_vertex, shaders::lit_fragment),
-      m_lit_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment, textured),
-      m_lit_local(gl, es, shaders::lit_vertex, shaders::lit_fragment, local_lights),
-      m_lit_local_textured(gl, es, shaders::lit_vertex, shaders::lit_fragment,
-                           local_lights_textured),
-      m_flat(gl, es, shaders::flat_vertex, shaders::flat_fragment),
-      m_flat_textured(gl, es, shaders::flat_vertex, shaders::flat_fragment, textured),
+      m_lit{{gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[0]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[1]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[2]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[3]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[4]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[5]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[6]},
+            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[7]}},
+      m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[0]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[1]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[2]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[3]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[4]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[5]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[6]},
+             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[7]}},
       m_meshes(gl),
       m_textures(gl),
       m_text(m_textures, font_file) {
@@ -231,7 +258,7 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     m_gl.BindVertexArray(m_flat_vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_flat_buffer);
     const GLsizei stride = sizeof(FlatVertex);
-    const int sizes[] = {3, 2, 4, 4, 3};
+    const int sizes[] = {3, 2, 4, 4, 2};
     std::size_t offset = 0;
     for (GLuint attribute = 0; attribute < 5; ++attribute) {
         m_gl.EnableVertexAttribArray(attribute);
@@ -240,9 +267,9 @@ Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
     m_gl.BindVertexArray(0);
-    for (const ShaderProgram* program : {&m_flat, &m_flat_textured}) {
-        m_gl.UseProgram(program->id());
-        m_gl.Uniform1i(program->uniform("u_texture"), 0);
+    for (const ShaderProgram& program : m_flat) {
+        m_gl.UseProgram(program.id());
+        m_gl.Uniform1i(program.uniform("u_texture"), 0);
     }
     m_gl.UseProgram(0);
 }
@@ -253,8 +280,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const {
-    return m_lit.ok() && m_lit_textured.ok() && m_lit_local.ok() && m_lit_local_textured.ok() &&
-           m_flat.ok() && m_flat_textured.ok();
+    const auto ok = [](const ShaderProgram& program) { return program.ok(); };
+    return std::all_of(std::begin(m_lit), std::end(m_lit), ok) &&
+           std::all_of(std::begin(m_flat), std::end(m_flat), ok);
 }
 
 void Renderer::draw(engine::World& world, int width, int height) {
@@ -437,22 +465,16 @@ std::vector<Renderer::MeshDraw> Renderer::visible_meshes(const engine::Camera& c
         }
         const engine::MaterialPtr& material = item.renderer->shared_material();
         draws.push_back({gpu, &model, material.get(), material ? material->render_queue() : 2000,
-                         (transform.position() - eye).sqr_magnitude()});
+                         (transform.position() - eye).sqr_magnitude(), distance + radius});
     }
-    // Opaque by queue then material and mesh, so that instanced runs are long and state
-    // changes few; transparent by queue, then far to near.
-    std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (transparent) {
-            return a.distance > b.distance;
-        }
-        if (a.material != b.material) {
-            return a.material < b.material;
-        }
-        return a.gpu < b.gpu;
-    });
+    if (transparent) {
+        // By queue, then far to near.
+        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+            return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+        });
+    } else {
+        order_front_to_back(draws);
+    }
     return draws;
 }
 
@@ -462,10 +484,12 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
     if (items.empty()) {
         return;
     }
-    const bool local = frame.camera_lights.count > 0;
-    const ShaderProgram& plain = local ? m_lit_local : m_lit;
-    const ShaderProgram& with_texture = local ? m_lit_local_textured : m_lit_textured;
-    for (const ShaderProgram* program : {&plain, &with_texture}) {
+    const int local = frame.camera_lights.count > 0 ? lit_local : 0;
+    for (int variant = 0; variant < lit_variants; ++variant) {
+        if ((variant & lit_local) != local) {
+            continue;
+        }
+        const ShaderProgram* program = &m_lit[variant];
         m_gl.UseProgram(program->id());
         m_gl.UniformMatrix4fv(program->uniform("u_view_projection"), 1, GL_FALSE,
                               view_projection.m);
@@ -498,7 +522,11 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
         if (&material != bound) {
             bound = &material;
             const GLuint texture = m_textures.get(material.main_texture(), frame.assets);
-            const ShaderProgram& program = texture ? with_texture : plain;
+            const float bright = material.get_float("_bright");
+            const float grey = std::clamp(material.get_float("_bw"), 0.0f, 1.0f);
+            const bool tinted = bright != 0.0f || grey != 0.0f;
+            const ShaderProgram& program =
+                m_lit[local | (texture ? lit_textured : 0) | (tinted ? lit_tinted : 0)];
             if (&program != used) {
                 used = &program;
                 m_gl.UseProgram(program.id());
@@ -508,9 +536,10 @@ void Renderer::draw_meshes(const engine::Camera& camera, Frame& frame, bool tran
                 c = c * material.get_color("_TintColor");
             }
             m_gl.Uniform4f(program.uniform("u_color"), c.r, c.g, c.b, c.a);
-            m_gl.Uniform1f(program.uniform("u_bright"), material.get_float("_bright"));
-            m_gl.Uniform1f(program.uniform("u_grey"),
-                           std::clamp(material.get_float("_bw"), 0.0f, 1.0f));
+            if (tinted) {
+                m_gl.Uniform1f(program.uniform("u_bright"), bright);
+                m_gl.Uniform1f(program.uniform("u_grey"), grey);
+            }
             m_gl.Uniform1i(program.uniform("u_lit"), unlit_shader(material.shader()) ? 0 : 1);
             m_gl.BindTexture(GL_TEXTURE_2D, texture);
             const engine::Vec2 o = material.main_texture_offset();
@@ -632,27 +661,31 @@ void Renderer::draw_decals(const engine::Camera& camera, Frame& frame) {
 
 void Renderer::queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad) {
     if (!m_flat_vertices.empty() &&
-        (state.texture != m_flat_texture ||
+        (state.texture != m_flat_texture || flat_variant(state) != m_flat_variant ||
          !std::equal(std::begin(view_projection.m), std::end(view_projection.m),
                      std::begin(m_flat_view_projection.m)))) {
         flush_flat();
     }
     m_flat_view_projection = view_projection;
     m_flat_texture = state.texture;
+    m_flat_variant = flat_variant(state);
     for (FlatVertex& v : quad) {
         v.radius = state.radius;
         v.grey = state.grey;
-        v.mask = static_cast<float>(state.mask);
     }
     m_flat_vertices.insert(m_flat_vertices.end(),
                            {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]});
+}
+
+int Renderer::flat_variant(const FlatState& state) {
+    return (state.texture ? 3 : state.mask) + (state.grey != 0.0f ? 4 : 0);
 }
 
 void Renderer::flush_flat() {
     if (m_flat_vertices.empty()) {
         return;
     }
-    const ShaderProgram& program = m_flat_texture ? m_flat_textured : m_flat;
+    const ShaderProgram& program = m_flat[m_flat_variant];
     m_gl.UseProgram(program.id());
     m_gl.UniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
                           m_flat_view_projection.m);
@@ -677,7 +710,7 @@ void Renderer::screen_quad(const PixelRect& rect, engine::Color color, const Fla
     const float hw = rect.width() * 0.5f;
     const float hh = rect.height() * 0.5f;
     auto v = [&](float x, float y, float u, float t, float sx, float sy) {
-        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh, 0.0f, 0.0f, 0.0f};
+        return FlatVertex{x, y, 0.0f, u, t, k.r, k.g, k.b, k.a, sx, sy, hw, hh, 0.0f, 0.0f};
     };
     Quad quad = {v(c.x0, c.y0, uv.x0, uv.y0, -hw, -hh), v(c.x0, c.y1, uv.x0, uv.y1, -hw, hh),
                  v(c.x1, c.y1, uv.x1, uv.y1, hw, hh), v(c.x1, c.y0, uv.x1, uv.y0, hw, -hh)};

@@ -46,15 +46,20 @@ public:
     // the rest of the framebuffer is cleared black.
     void draw(engine::World& world, const ScreenArea& area);
 
-    // The vertex of everything built on the processor each frame. The mask and its
-    // parameters travel with each vertex, so that quads of different shapes share one draw.
+    // The vertex of everything built on the processor each frame. The mask's parameters
+    // travel with each vertex, so that quads of different sizes share one draw.
     struct FlatVertex {
         float x, y, z;
         float u, v;
         float r, g, b, a;
         float sx, sy, sw, sh;  // rounded-rectangle mask: point from the centre, half size
-        float radius, grey, mask;
+        float radius, grey;
     };
+
+    // The bits of a lit program's variant.
+    enum LitVariant { lit_textured = 1, lit_local = 2, lit_tinted = 4 };
+    static constexpr int lit_variants = 8;
+    static constexpr int flat_variants = 8;
 
 private:
     struct Frame;
@@ -64,7 +69,12 @@ private:
         const engine::Material* material;
         int queue;
         float distance;  // squared, from the camera
+        // From the camera to the far side of the bounding sphere, of this draw and the
+        // nearest of its run.
+        float far_side;
+        float run_far_side = 0.0f;
     };
+    // The mask: 0 none, 1 a soft round dot, 2 a rounded rectangle. Textured quads have none.
     struct FlatState {
         GLuint texture = 0;
         int mask = 0;
@@ -101,15 +111,16 @@ private:
     // or flush_flat is called (before any other state changes).
     void queue_flat(const engine::Mat4& view_projection, const FlatState& state, Quad& quad);
     void flush_flat();
+    // The flat program a quad needs, each working out only its own sums: an untextured quad's
+    // mask (0 to 2) or 3 for a textured one, plus 4 when it is greyed.
+    static int flat_variant(const FlatState& state);
 
     const Gl& m_gl;
-    ShaderProgram m_lit;
-    ShaderProgram m_lit_textured;
-    // With point and spot lights: used only by passes that have some.
-    ShaderProgram m_lit_local;
-    ShaderProgram m_lit_local_textured;
-    ShaderProgram m_flat;
-    ShaderProgram m_flat_textured;
+    // The lit programs by variant: LOCAL_LIGHTS (point and spot lights) only for passes that
+    // have some, TINTED (brightening and greying) only for materials that ask for either.
+    ShaderProgram m_lit[lit_variants];
+    // The flat programs by flat_variant.
+    ShaderProgram m_flat[flat_variants];
     MeshCache m_meshes;
     TextureCache m_textures;
     TextCache m_text;
@@ -120,6 +131,7 @@ private:
     std::vector<FlatVertex> m_flat_vertices;
     engine::Mat4 m_flat_view_projection;
     GLuint m_flat_texture = 0;
+    int m_flat_variant = 0;
     // The model matrices of one instanced draw, kept to reuse its memory.
     std::vector<float> m_instances;
 };

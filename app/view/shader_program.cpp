@@ -81,17 +81,21 @@ const char* const lit_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
+#ifdef TINTED
 uniform float u_bright;
 uniform float u_grey;
+#endif
 uniform sampler2D u_texture;
 void main() {
     vec4 c = v_color;
 #ifdef TEXTURED
     c *= texture(u_texture, v_uv);
 #endif
+#ifdef TINTED
     c.rgb += vec3(u_bright);
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), u_grey);
+#endif
     o_color = c;
 }
 )";
@@ -101,12 +105,12 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_shape;
-layout(location = 4) in vec3 a_style;
+layout(location = 4) in vec2 a_style;
 uniform mat4 u_view_projection;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shape;
-out vec3 v_style;
+out vec2 v_style;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
@@ -116,14 +120,16 @@ void main() {
 }
 )";
 
-// v_style: the rounded rectangle's radius, the greying, and the mask: 0 none, 1 a soft round
-// dot over the texture coordinates, 2 a rounded rectangle (v_shape: the point relative to the
-// rectangle's centre and the half size, in pixels). The mask is the same over a quad.
+// v_style: the rounded rectangle's radius and the greying. The mask comes with the program,
+// as a software rasteriser works out every branch of a shader for every pixel: DOT_MASK a soft
+// round dot over the texture coordinates, ROUNDED_MASK a rounded rectangle (v_shape: the point
+// relative to the rectangle's centre and the half size, in pixels), neither none; the greying
+// only with GREYED.
 const char* const flat_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shape;
-in vec3 v_style;
+in vec2 v_style;
 out vec4 o_color;
 uniform sampler2D u_texture;
 void main() {
@@ -131,17 +137,20 @@ void main() {
 #ifdef TEXTURED
     c *= texture(u_texture, v_uv);
 #endif
-    if (v_style.z > 1.5) {
-        float radius = v_style.x;
-        vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(radius));
-        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    } else if (v_style.z > 0.5) {
-        float r = length(v_uv * 2.0 - vec2(1.0));
-        c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
-    }
+#ifdef ROUNDED_MASK
+    float radius = v_style.x;
+    vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(radius));
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+#ifdef DOT_MASK
+    float r = length(v_uv * 2.0 - vec2(1.0));
+    c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
+#endif
+#ifdef GREYED
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), v_style.y);
+#endif
     if (c.a <= 0.002) {
         discard;
     }

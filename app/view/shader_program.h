@@ -40,11 +40,14 @@ namespace shaders {
 // Meshes: the material's colour, texture and tint factors, per-vertex colour, directional,
 // point and spot lights plus ambient. Both come in variants, with TEXTURED defined or not: a
 // software rasteriser samples a texture under a branch whether the branch is taken or not;
-// the vertex shader also with LOCAL_LIGHTS defined or not (point and spot lights).
+// the vertex shader also with LOCAL_LIGHTS defined or not (point and spot lights), the
+// fragment shader with TINTED defined or not (a material's brightening and greying, which
+// worked out as nothing, were a tenth of the battle's rasterising).
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // Everything built on the processor each frame (particles, trails, decals, the UI and canvas):
-// vertex colour times an optional texture, with optional round and rounded-rectangle masks.
+// vertex colour times an optional texture, with optional round and rounded-rectangle masks
+// (DOT_MASK, ROUNDED_MASK defined; an untextured quad's only) and greying (GREYED).
 extern const char* const flat_vertex;
 extern const char* const flat_fragment;
 }  // namespace shaders
