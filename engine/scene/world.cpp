@@ -265,7 +265,18 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
 }
 
 SceneObject& World::make_kept_copy(const SceneObject& original) {
-    return copy_hierarchy(original, nullptr, ObjectKind::prototype);
+    SceneObject& kept = copy_hierarchy(original, nullptr, ObjectKind::prototype);
+    reserve_room(kept);
+    return kept;
+}
+
+void World::reserve_room(SceneObject& object) {
+    for (const auto& c : object.m_components) {
+        c->reserve_room();
+    }
+    for (Transform* child : object.m_transform.m_children) {
+        reserve_room(child->object());
+    }
 }
 
 // A kept copy is a prototype root: neither in the roots nor under a parent.

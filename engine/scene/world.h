@@ -95,6 +95,9 @@ public:
     SceneObject& bring_in(SceneObject& kept, SceneObject* parent = nullptr);
     // A kept copy no longer wanted goes at the end of the frame, without hooks.
     void drop_kept(SceneObject& kept);
+    // Every component under object, inactive ones included, makes its room now
+    // (Component::reserve_room); make_kept_copy does it for its copies.
+    static void reserve_room(SceneObject& object);
     // Leaves its parent's child list at once; on_disable and on_destroy at frame end.
     void destroy(SceneObject& object);
     // After delay seconds of game time.
