@@ -78,13 +78,16 @@ engine::SceneObject* ObjectPool::CreateInstance() {
         return nullptr;
     }
     engine::SceneObject& copy = world().instantiate(*prefab);
-    copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
-    // Every copy may come back at once: the waiting list has room for them all, so that a
-    // return never grows it in the middle of a battle. The room doubles, so that a pool
-    // made ahead copy by copy does not move its list at each one.
+    // Every copy may come back at once: the waiting list, and the pool's children, have room
+    // for them all, so that a return never grows them in the middle of a battle. The room
+    // doubles, so that a pool made ahead copy by copy does not move its lists at each one.
     if (++m_made > instances.capacity()) {
         instances.reserve(std::max(m_made, 2 * instances.capacity()));
+        transform().reserve_children(instances.capacity());
     }
+    copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
+    // A copy made ahead makes its room now (its particles, its trail), not when first shown.
+    engine::World::reserve_room(copy);
     return &copy;
 }
 
