@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "battle/create_zombie.h"
+#include "battle/drops/drop_pools.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
 #include "battle/placement/cam_control.h"
@@ -662,6 +663,7 @@ void build_level(engine::World& world) {
         make_gun_shots_ahead(world,
                              {{&player, 4}, {world.templates().get("unit/zombie_gunner"), 8}});
     }
+    keep_drops_ahead(sys::instance());
 }
 
 }  // namespace
