@@ -39,6 +39,22 @@ void ObjectPool::StartCreateInstance(int count) {
     }
 }
 
+void ObjectPool::KeepCopiesAhead(int count) {
+    if (!usable(prefab.get())) {
+        return;
+    }
+    const auto total = static_cast<std::size_t>(std::max(count, 0));
+    if (total <= m_made + m_kept.size()) {
+        return;
+    }
+    instances.reserve(std::max(total, instances.capacity()));
+    transform().reserve_children(instances.capacity());
+    m_kept.reserve(total - m_made);
+    while (m_made + m_kept.size() < total) {
+        m_kept.emplace_back(&world().make_kept_copy(*prefab));
+    }
+}
+
 engine::SceneObject* ObjectPool::GetObject() {
     engine::SceneObject* item = nullptr;
     if (!instances.empty()) {
@@ -77,15 +93,40 @@ engine::SceneObject* ObjectPool::CreateInstance() {
         engine::DebugLog::write("ObjectPool '" + object().name() + "': no template to copy");
         return nullptr;
     }
-    engine::SceneObject& copy = world().instantiate(*prefab);
-    copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
-    // Every copy may come back at once: the waiting list has room for them all, so that a
-    // return never grows it in the middle of a battle. The room doubles, so that a pool
-    // made ahead copy by copy does not move its list at each one.
+    engine::SceneObject* kept = BringInKept();
+    engine::SceneObject& copy = kept ? *kept : world().instantiate(*prefab);
+    // Every copy may come back at once: the waiting list, and the pool's children, have room
+    // for them all, so that a return never grows them in the middle of a battle. The room
+    // doubles, so that a pool made ahead copy by copy does not move its lists at each one.
     if (++m_made > instances.capacity()) {
         instances.reserve(std::max(m_made, 2 * instances.capacity()));
+        transform().reserve_children(instances.capacity());
     }
+    copy.transform().set_parent(&transform(), engine::KeepWorldPose::yes);
+    // A copy made ahead makes its room now (its particles, its trail), not when first shown.
+    engine::World::reserve_room(copy);
     return &copy;
+}
+
+engine::SceneObject* ObjectPool::BringInKept() {
+    while (!m_kept.empty()) {
+        const engine::Ref<engine::SceneObject> kept = m_kept.back();
+        m_kept.pop_back();
+        if (kept) {
+            return &world().bring_in(*kept);
+        }
+    }
+    return nullptr;
+}
+
+// Kept copies are in no hierarchy: nothing else takes them away.
+void ObjectPool::on_destroy() {
+    for (const auto& kept : m_kept) {
+        if (kept) {
+            world().drop_kept(*kept);
+        }
+    }
+    m_kept.clear();
 }
 
 bool ObjectPool::is_waiting(const engine::SceneObject& item) const {

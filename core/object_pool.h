@@ -23,6 +23,7 @@ public:
         engine::Component::visit_refs(v);
         v(prefab);
         v(instances);
+        v(m_kept);
     }
 
     // A template that is null or destroyed leaves prefab as it was.
@@ -34,6 +35,12 @@ public:
     // Makes count copies now, each inactive and waiting; a count above kMaxStartCount makes
     // that many, and says so in the debug log.
     void StartCreateInstance(int count);
+    // Keeps copies of the template made now out of the scene (World::make_kept_copy) until
+    // the pool makes its next copies, so that a pool can be given all it will need before a
+    // battle: each is brought in when it would have been instantiated, made and started then,
+    // and takes its turns as that new copy would. Tops the copies made and kept up to count,
+    // with room in the waiting list and among the pool's children for them all.
+    void KeepCopiesAhead(int count);
     // The top waiting copy (inactive), or a new one (in the template's active state) when
     // none waits or the top one was destroyed meanwhile. Null, and logged, without a template.
     engine::SceneObject* GetObject();
@@ -45,13 +52,22 @@ public:
     void DestroyAllObject();
     // Copies made so far, waiting or out.
     std::size_t made() const { return m_made; }
+    // Copies kept ahead and not yet brought in.
+    std::size_t kept() const { return m_kept.size(); }
+
+protected:
+    void on_destroy() override;
 
 private:
     engine::SceneObject* CreateInstance();
+    // A kept copy brought in as a root; null when none is left.
+    engine::SceneObject* BringInKept();
     bool is_waiting(const engine::SceneObject& item) const;
 
     // Copies made so far: the waiting list keeps room for all of them.
     std::size_t m_made = 0;
+    // Taken from the back: the copies are alike.
+    std::vector<engine::Ref<engine::SceneObject>> m_kept;
 };
 
 // Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy

@@ -15,18 +15,31 @@ namespace {
 
 constexpr float kBlastShake = 1.0f;
 
-}  // namespace
+// What a blast does to each unit it reaches. The visit captures only this record, so that
+// it fits in the callable's own room and a blast takes nothing from the heap.
+struct Blast {
+    engine::Vec3 centre;
+    int damage;
+    float push;
+    std::string_view by;
+    sys* game;
 
-void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
-                   std::string_view by) {
-    sys* game = sys::instance();
-    for_each_unit_near(centre, range, tag, [&](unit_target& unit) {
+    void hit(unit_target& unit) const {
         defence_hit(unit, damage, true, by);
         unit.to_force(centre, push);
         if (!unit.m_impact && game) {
             game->terrain_blood(unit.transform().position());
         }
-    });
+    }
+};
+
+}  // namespace
+
+void defence_blast(engine::Vec3 centre, float range, int damage, float push, std::string_view tag,
+                   std::string_view by) {
+    sys* game = sys::instance();
+    const Blast blast{centre, damage, push, by, game};
+    for_each_unit_near(centre, range, tag, [&blast](unit_target& unit) { blast.hit(unit); });
     if (game) {
         game->cam_shake(kBlastShake);
     }

@@ -3,6 +3,7 @@
 #include "battle/defences/fort_damage.h"
 #include "battle/units/zombie.h"
 #include "battle/weapons/bullet.h"
+#include "battle/weapons/bullet_reserve.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
@@ -26,6 +27,7 @@ void FortJiQiang::visit_refs(engine::RefVisitor& v) {
     v(m_bullet);
     v(m_bullet_case);
     v(m_bullet_res);
+    v(m_reserve);
 }
 
 // A key that does not parse ends the set-up there, before the bus registration.
@@ -42,10 +44,22 @@ void FortJiQiang::on_start() {
     }
     static_design_interval = to_float(c.get_config_value(kSection, "design_interval"));
     m_fire_range = to_float(c.get_config_value(kSection, "range"));
+    make_shots_ahead();
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->add_handle(this);
         m_registered = true;
     }
+}
+
+// After its bullets' damage is written into their template, which the copies take.
+void FortJiQiang::make_shots_ahead() {
+    if (m_bullet && !m_reserve) {
+        sys* game = sys::instance();
+        m_reserve = &object().add_component<bullet_reserve>();
+        m_reserve->fill(*m_bullet, kBulletsAhead, game ? &game->object() : nullptr);
+    }
+    m_flash_copies.make_ahead(world(), m_gun_fire_effect.get(), kFlashesAhead);
+    m_case_copies.make_ahead(world(), m_bullet_case.get(), kCasesAhead);
 }
 
 void FortJiQiang::on_enable() {
@@ -158,7 +172,9 @@ engine::SceneObject* FortJiQiang::create_bullet() {
         return nullptr;
     }
     sys* game = sys::instance();
-    engine::SceneObject& shot = world().instantiate(*m_bullet, game ? &game->object() : nullptr);
+    engine::SceneObject* parent = game ? &game->object() : nullptr;
+    engine::SceneObject* kept = m_reserve ? m_reserve->take(*m_bullet, parent) : nullptr;
+    engine::SceneObject& shot = kept ? *kept : world().instantiate(*m_bullet, parent);
     shot.get_component<bullet>()->m_shooter = type_name();
     m_bullet_res.emplace_back(&shot);
     return &shot;

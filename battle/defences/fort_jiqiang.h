@@ -7,10 +7,13 @@
 #include "battle/effects/shot_copies.h"
 #include "core/message.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/base/object_heap.h"
 #include "engine/math/vec.h"
 #include "engine/physics/collider.h"
 
 namespace bulwark {
+
+class bullet_reserve;
 
 // The machine-gun turret: each frame it turns to the nearest living zombie within its range
 // and, while it has one, fires a bullet per interval from its muzzle, with a flash and a
@@ -21,6 +24,11 @@ class FortJiQiang : public FortBase, public IMessage {
 
 public:
     static constexpr const char* kSection = "gun_fort_jiqiang";
+    // Made when it is set up, for its fire at its quickest: bullets in flight at once, and
+    // flashes and spent cases shown at once.
+    static constexpr int kBulletsAhead = 4;
+    static constexpr int kFlashesAhead = 2;
+    static constexpr int kCasesAhead = 4;
 
     bool m_fire = false;
     engine::ClipPtr m_shoot_audio;
@@ -31,7 +39,10 @@ public:
     // x: spread of a shot's heading in degrees.
     engine::Vec2 m_rand;
     bool m_start_fire = false;
-    std::vector<engine::Ref<engine::SceneObject>> m_bullet_res;
+    // In the object heap, as the turret is.
+    std::vector<engine::Ref<engine::SceneObject>,
+                engine::ObjectHeapAllocator<engine::Ref<engine::SceneObject>>>
+        m_bullet_res;
     float static_design_interval = 0.0f;
     float design_interval = 0.0f;
     float m_fire_range = 0.0f;
@@ -56,6 +67,9 @@ protected:
     void update() override;
 
 private:
+    void make_shots_ahead();
+
+    engine::Ref<bullet_reserve> m_reserve;
     shot_copies m_flash_copies;
     shot_copies m_case_copies;
 

@@ -56,6 +56,10 @@ public:
     // active; null without an original.
     engine::SceneObject* show(engine::World& world, engine::SceneObject* original,
                               engine::SceneObject* parent);
+    // See shot_copies::make_ahead.
+    void make_ahead(engine::World& world, engine::SceneObject* original, int count) {
+        m_copies.make_ahead(world, original, count);
+    }
     // Destroys the pool with its waiting copies: their owner is going.
     void release(engine::World& world) { m_copies.release(world); }
 

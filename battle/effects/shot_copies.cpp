@@ -5,21 +5,79 @@
 
 namespace bulwark {
 
+void kept_shot_copies::visit_refs(engine::RefVisitor& v) {
+    engine::Component::visit_refs(v);
+    v(m_kept);
+}
+
+void kept_shot_copies::on_destroy() {
+    for (const auto& kept : m_kept) {
+        if (kept) {
+            world().drop_kept(*kept);
+        }
+    }
+    m_kept.clear();
+}
+
+shot_copies::shot_copies(const shot_copies& other) : m_shared(other.m_shared) {
+    if (m_shared) {
+        m_pool = other.m_pool;
+    }
+}
+
 shot_copies& shot_copies::operator=(const shot_copies&) {
     m_pool = nullptr;
+    m_shared = false;
     return *this;
+}
+
+engine::SceneObject& shot_copies::make_pool(engine::World& world, engine::SceneObject& original) {
+    // At the world's origin and unturned: a copy under it stands where it is placed.
+    engine::SceneObject& holder = world.create_object(original.name() + " copies");
+    m_pool = &holder.add_component<ObjectPool>();
+    m_pool->SetPoolObj(&original);
+    return holder;
+}
+
+void shot_copies::make_ahead(engine::World& world, engine::SceneObject* original, int count) {
+    if (!original || count <= 0) {
+        return;
+    }
+    release(world);
+    engine::SceneObject& holder = make_pool(world, *original);
+    m_shared = true;
+    const auto room = static_cast<std::size_t>(count);
+    m_pool->instances.reserve(room);
+    holder.transform().reserve_children(room);
+    auto& kept = holder.add_component<kept_shot_copies>();
+    kept.m_kept.reserve(room);
+    for (std::size_t i = 0; i < room; ++i) {
+        kept.m_kept.emplace_back(&world.make_kept_copy(*original));
+    }
+}
+
+engine::SceneObject* shot_copies::bring_in_kept(engine::World& world) {
+    auto* kept = m_pool->get_component<kept_shot_copies>();
+    if (!kept || kept->m_kept.empty() || !kept->m_kept.back()) {
+        return nullptr;
+    }
+    engine::SceneObject& copy = *kept->m_kept.back();
+    kept->m_kept.pop_back();
+    return &world.bring_in(copy, &m_pool->object());
 }
 
 engine::SceneObject* shot_copies::take(engine::World& world, engine::SceneObject* original) {
     if (!original) {
         return nullptr;
     }
-    if (!m_pool || m_pool->prefab.get() != original) {
+    if (!m_pool || (!m_shared && m_pool->prefab.get() != original)) {
         release(world);
-        // At the world's origin and unturned: a copy under it stands where it is placed.
-        engine::SceneObject& holder = world.create_object(original->name() + " copies");
-        m_pool = &holder.add_component<ObjectPool>();
-        m_pool->SetPoolObj(original);
+        make_pool(world, *original);
+    }
+    if (m_pool->instances.empty()) {
+        if (engine::SceneObject* copy = bring_in_kept(world)) {
+            return copy;
+        }
     }
     return m_pool->GetObject();
 }
@@ -43,10 +101,11 @@ void shot_copies::show_at(engine::SceneObject& copy, const engine::SceneObject& 
 }
 
 void shot_copies::release(engine::World& world) {
-    if (m_pool) {
+    if (m_pool && !m_shared) {
         world.destroy(m_pool->object());
     }
     m_pool = nullptr;
+    m_shared = false;
 }
 
 }  // namespace bulwark

@@ -60,14 +60,15 @@ public:
     bool is_unit(const engine::SceneObject* obj) const;
     void body_blood(engine::SceneObject* obj);
     void terrain_blood(engine::Vec3 pos);
-
-protected:
-    // Made with the bullet: room for the hits of a stretch and the units of a flight, so that
-    // no flight grows the lists.
-    void on_create() override {
+    // Room for the hits of a stretch and the units of a flight, so that no flight grows the
+    // lists: made with the bullet, or ahead for one kept in a reserve.
+    void reserve_room() override {
         m_hits.reserve(kHitRoom);
         m_units.reserve(kHitRoom);
     }
+
+protected:
+    void on_create() override { reserve_room(); }
     void on_start() override;
     void update() override;
 

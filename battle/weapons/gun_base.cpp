@@ -1,6 +1,7 @@
 #include "battle/weapons/gun_base.h"
 
 #include "battle/weapons/bullet.h"
+#include "battle/weapons/bullet_reserve.h"
 #include "battle/weapons/gun_carrier.h"
 #include "core/config.h"
 #include "core/message.h"
@@ -28,6 +29,7 @@ void gun_base::visit_refs(engine::RefVisitor& v) {
     v(m_laser);
     v(m_unit);
     v(m_bullet_res);
+    v(m_reserve);
 }
 
 void gun_base::load_config() {
@@ -70,12 +72,31 @@ engine::SceneObject* gun_base::create_bullet() {
         if (!m_bullet) {
             return nullptr;
         }
-        sys* game = sys::instance();
-        shot = &world().instantiate(*m_bullet, game ? &game->object() : nullptr);
+        shot = &new_bullet();
         m_bullet_res.emplace_back(shot);
     }
     place_at_muzzle(*shot);
     return shot;
+}
+
+// The rapid guns hold their flash and shell stream while they fire: they show no copies.
+void gun_base::make_shot_copies_ahead() {
+    const auto* blink =
+        m_gun_fire_effect ? m_gun_fire_effect->get_component<MuzzleFlashAnimateEx>() : nullptr;
+    if (!blink || blink->m_copy_seconds <= 0.0f) {
+        return;
+    }
+    m_flash_copies.make_ahead(world(), m_gun_fire_effect.get(), kFlashesAhead);
+    m_case_copies.make_ahead(world(), m_bullet_case.get(), kCasesAhead);
+}
+
+engine::SceneObject& gun_base::new_bullet() {
+    sys* game = sys::instance();
+    engine::SceneObject* parent = game ? &game->object() : nullptr;
+    if (engine::SceneObject* kept = m_reserve ? m_reserve->take(*m_bullet, parent) : nullptr) {
+        return *kept;
+    }
+    return world().instantiate(*m_bullet, parent);
 }
 
 void gun_base::place_at_muzzle(engine::SceneObject& shot) const {

@@ -6,6 +6,7 @@
 #include "battle/effects/muzzle_flash.h"
 #include "battle/effects/shot_copies.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/base/object_heap.h"
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -18,6 +19,7 @@ class Animator;
 namespace bulwark {
 
 class bullet;
+class bullet_reserve;
 class gun_carrier;
 struct s_message;
 
@@ -33,6 +35,9 @@ public:
     static constexpr float kRefillLead = 0.2f;
     static constexpr float kReloadAnimDelay = 0.1f;
     static constexpr int kReloadText = 7003;
+    // As many flashes and cases as are shown at once at the quickest fire.
+    static constexpr int kFlashesAhead = 3;
+    static constexpr int kCasesAhead = 6;
 
     engine::Ref<engine::SceneObject> m_gun_fire_effect;
     engine::Ref<engine::SceneObject> m_gun_fire_root;
@@ -50,7 +55,13 @@ public:
     engine::Ref<engine::SceneObject> m_unit;
     float m_Head_Horizontal = 0.0f;
     float m_Body_Horizontal = 0.0f;
-    std::vector<engine::Ref<engine::SceneObject>> m_bullet_res;
+    // In the object heap, as the gun is: a gun zombie's first shots do not take from the
+    // program's heap for it.
+    std::vector<engine::Ref<engine::SceneObject>,
+                engine::ObjectHeapAllocator<engine::Ref<engine::SceneObject>>>
+        m_bullet_res;
+    // Where its new bullets come from while it has some (shared by the copies of a template).
+    engine::Ref<bullet_reserve> m_reserve;
     float m_reload_continued = 0.0f;
     float static_reload_time = 0.0f;
     float static_design_interval = 0.0f;
@@ -64,6 +75,8 @@ public:
     void fill_bullet();
     // A bullet at the muzzle with this gun's values, reused when one has finished.
     engine::SceneObject* create_bullet();
+    // Its flashes and spent cases, made ahead (shared by the copies of a template).
+    void make_shot_copies_ahead();
     void laser();
     void reload();
     void end_reload();
@@ -92,6 +105,8 @@ protected:
     bool follow_trigger(bool& fell);
     bool ready() const;
     void place_at_muzzle(engine::SceneObject& shot) const;
+    // A bullet that has never flown, under the game state: from the reserve, else a new copy.
+    engine::SceneObject& new_bullet();
     // A copy of the muzzle flash at its own pose, active, under parent (a root without one).
     void show_flash_copy(engine::SceneObject* parent);
     // Fires one bullet from create_bullet, turned by yaw and pitch in degrees.

@@ -20,6 +20,13 @@ PhysicsWorld::Impl::Impl() {
     moved.reserve(room * 4);
     to_sync.reserve(room * 4);
     solids_stack.reserve(room / 4);
+    // Room for the colliders of a big battle, so that a new peak (a burst of effects and
+    // bullets) does not grow the lists while it runs.
+    constexpr std::size_t collider_room = room * 8;
+    colliders.reserve(collider_room);
+    registered.reserve(collider_room);
+    watched.reserve(collider_room);
+    graveyard.reserve(room);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // A leaf of the broad phase is grown ahead of where its object moves, by its half size: a
     // walking zombie's leaf then holds it for several steps. Each step that takes an object out

@@ -112,8 +112,10 @@ struct BodyProxy : ObjectHeapPlaced {
     Entry entry;
     btCompoundShape compound{false, 0};
     std::unique_ptr<btRigidBody> rigid;
-    // In the order of the compound's children, which Bullet's results name by index.
-    std::vector<ColliderProxy*> parts;
+    // In the order of the compound's children, which Bullet's results name by index. In the
+    // object heap, as the proxy is: a body made again (a pooled copy's, taken out and put back)
+    // takes its list's room from the heap's free lists.
+    std::vector<ColliderProxy*, ObjectHeapAllocator<ColliderProxy*>> parts;
     std::uint64_t synced_count = 0;
     bool kinematic = false;
     // The velocity the last step began with: contacts report how fast the bodies closed in,

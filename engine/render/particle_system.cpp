@@ -22,10 +22,14 @@ std::vector<ParticleSystem*> ParticleSystem::family(WithChildren children) {
     return out;
 }
 
+// Room for the most it may hold, so that emitting during play never grows the list.
+void ParticleSystem::reserve_room() {
+    m_particles.reserve(static_cast<std::size_t>(std::max(max_particles, 0)));
+}
+
 void ParticleSystem::restart() {
     m_particles.clear();
-    // Room for the most it may hold, so that emitting during play never grows the list.
-    m_particles.reserve(static_cast<std::size_t>(std::max(max_particles, 0)));
+    reserve_room();
     m_time = 0.0f;
     m_emission_due = 0.0f;
     m_random.seed(random_seed);

@@ -93,6 +93,7 @@ public:
 
     // One frame of the system's clock (RenderSystem calls it with the scaled frame time).
     void advance(float dt);
+    void reserve_room() override;
 
 protected:
     void on_enable() override;

@@ -24,12 +24,16 @@ void TrailRenderer::advance(float dt) {
     }
 }
 
+void TrailRenderer::reserve_room() {
+    const float frames = std::clamp(time * 120.0f, 0.0f, 254.0f);
+    m_points.reserve(static_cast<std::size_t>(frames) + 2);
+}
+
+// The room is made when the trail first appears, unless it was made ahead, so that a reused
+// trail (a pooled bullet's) never grows in the middle of a battle.
 void TrailRenderer::on_enable() {
-    // Room for a full trail at up to 120 frames a second, made when the trail first appears,
-    // so that a reused trail (a pooled bullet's) never grows in the middle of a battle.
     if (m_points.capacity() == 0) {
-        const float frames = std::clamp(time * 120.0f, 0.0f, 254.0f);
-        m_points.reserve(static_cast<std::size_t>(frames) + 2);
+        reserve_room();
     }
     if (auto* system = world().find_service<RenderSystem>()) {
         system->add(*this);

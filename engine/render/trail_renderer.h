@@ -38,6 +38,8 @@ public:
     float age_fraction(const Point& point) const;
 
     void advance(float dt);
+    // Room for a full trail at up to 120 frames a second.
+    void reserve_room() override;
 
 protected:
     void on_enable() override;

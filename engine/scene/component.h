@@ -88,6 +88,9 @@ public:
     virtual void visit_refs(RefVisitor&) {}
     // Lower runs earlier in every pass; equal orders run in creation order.
     virtual int execution_order() const { return 0; }
+    // A copy made ahead for a pool makes here the room its lists take when it is first shown
+    // (its particles, its trail's points), so that showing it takes nothing from the heap.
+    virtual void reserve_room() {}
 
     // Physics events, sent to the components of both objects after each fixed step.
     virtual void on_collision_enter(const Collision&) {}

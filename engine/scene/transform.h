@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     int child_count() const { return static_cast<int>(m_children.size()); }
     Transform& child(int index) const { return *m_children[index]; }
     const std::vector<Transform*>& children() const { return m_children; }
+    // Room for count children, so that copies later put under it do not grow the list.
+    void reserve_children(std::size_t count) { m_children.reserve(count); }
     // A child by name or by path ("Sprite/Label"), inactive ones included; null when absent.
     Transform* find(std::string_view path) const;
     bool is_child_of(const Transform& ancestor) const;

@@ -161,13 +161,17 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
     return make_object(std::move(name), parent, parent ? parent->m_kind : ObjectKind::live);
 }
 
-void World::register_component(Component& c) {
+void World::enter_component(Component& c) {
     // A kind's method table is built on its first use; build it now, while something is being
     // made, rather than at the first call in play.
     c.methods();
     c.m_sequence = ++m_next_sequence;
     c.m_order = c.execution_order();
     m_new.push_back(&c);
+}
+
+void World::register_component(Component& c) {
+    enter_component(c);
     if (m_batch_depth > 0) {
         c.m_in_batch = true;
         m_batch_components.push_back(&c);
@@ -257,11 +261,79 @@ void World::set_active_in_hierarchy(SceneObject& object, bool active) {
 }
 
 SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+    return copy_hierarchy(original, parent, parent ? parent->m_kind : ObjectKind::live);
+}
+
+SceneObject& World::make_kept_copy(const SceneObject& original) {
+    SceneObject& kept = copy_hierarchy(original, nullptr, ObjectKind::prototype);
+    reserve_room(kept);
+    return kept;
+}
+
+void World::reserve_room(SceneObject& object) {
+    for (const auto& c : object.m_components) {
+        c->reserve_room();
+    }
+    for (Transform* child : object.m_transform.m_children) {
+        reserve_room(child->object());
+    }
+}
+
+// A kept copy is a prototype root: neither in the roots nor under a parent.
+SceneObject& World::bring_in(SceneObject& kept, SceneObject* parent) {
+    ScratchScope scope;
+    std::vector<SceneObject*>& subtree = scope.lists().stack;
+    std::vector<Component*>& made = scope.lists().components;
+    collect_subtree(kept, subtree);
+    if (parent) {
+        kept.m_transform.m_parent = &parent->m_transform;
+        parent->m_transform.m_children.push_back(&kept.m_transform);
+    } else {
+        m_roots.push_back(&kept);
+    }
+    kept.m_transform.mark_dirty();
+    // The subtree lists each object after its parent, so that each takes its parent's state.
+    for (SceneObject* o : subtree) {
+        o->m_kind = ObjectKind::live;
+        const SceneObject* up = o->parent();
+        o->m_active_in_hierarchy = o->m_active_self && (!up || up->m_active_in_hierarchy);
+    }
+    const bool batched = m_batch_depth > 0;
+    for (SceneObject* o : subtree) {
+        for (const auto& c : o->m_components) {
+            enter_component(*c);
+            if (batched) {
+                c->m_in_batch = true;
+                m_batch_components.push_back(c.get());
+            } else {
+                made.push_back(c.get());
+            }
+        }
+    }
+    for (Component* c : made) {
+        if (c->object().active_in_hierarchy()) {
+            run_creation(*c);
+        }
+    }
+    return kept;
+}
+
+void World::drop_kept(SceneObject& kept) {
+    ScratchScope scope;
+    std::vector<SceneObject*>& subtree = scope.lists().stack;
+    collect_subtree(kept, subtree);
+    for (SceneObject* o : subtree) {
+        o->m_kind = ObjectKind::live;
+    }
+    destroy(kept);
+}
+
+SceneObject& World::copy_hierarchy(const SceneObject& original, SceneObject* parent,
+                                   ObjectKind kind) {
     Batch batch(*this);
     ScratchScope scope;
     CopyPairs& map = scope.lists().copies;
     std::vector<Component*>& copies = scope.lists().components;
-    const ObjectKind kind = parent ? parent->m_kind : ObjectKind::live;
 
     auto copy_tree = [&](auto& self, const SceneObject& src,
                          SceneObject* dst_parent) -> SceneObject& {

@@ -86,6 +86,18 @@ public:
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& instantiate(const SceneObject& original, Vec3 position, const Quat& rotation,
                              SceneObject* parent = nullptr);
+    // A copy made ahead for a pool: kept out of the scene as a template is (no hooks, no
+    // passes, no searches, no component counted as made) until bring_in puts it there.
+    SceneObject& make_kept_copy(const SceneObject& original);
+    // The kept copy joins the scene under parent (a root without one) as instantiate would
+    // have copied it at this moment: its components are made now, in order, and created and
+    // enabled where active, so that it starts and takes its turns exactly as a new copy.
+    SceneObject& bring_in(SceneObject& kept, SceneObject* parent = nullptr);
+    // A kept copy no longer wanted goes at the end of the frame, without hooks.
+    void drop_kept(SceneObject& kept);
+    // Every component under object, inactive ones included, makes its room now
+    // (Component::reserve_room); make_kept_copy does it for its copies.
+    static void reserve_room(SceneObject& object);
     // Leaves its parent's child list at once; on_disable and on_destroy at frame end.
     void destroy(SceneObject& object);
     // After delay seconds of game time.
@@ -169,7 +181,9 @@ private:
     friend class Transform;
 
     SceneObject& make_object(std::string name, SceneObject* parent, ObjectKind kind);
+    SceneObject& copy_hierarchy(const SceneObject& original, SceneObject* parent, ObjectKind kind);
     void register_component(Component& component);
+    void enter_component(Component& component);
     void run_creation(Component& component);
     void set_active_in_hierarchy(SceneObject& object, bool active);
     void enable_component(Component& component);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "battle/defences/fort_base.h"
 #include "battle/units/unit_base.h"
 #include "battle/weapons/bullet.h"
+#include "battle/weapons/bullet_reserve.h"
 #include "battle/weapons/grenade.h"
 #include "battle/weapons/hand_gun.h"
 #include "battle/weapons/landmine.h"
@@ -245,6 +247,37 @@ TEST_F(WeaponsTest, NewBulletStartsFromTheMuzzle) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->get_component<bullet>()->m_root_pos, Vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(shot->transform().position(), Vec3(1.0f, 2.0f, 3.0f));
+}
+
+// A gun's new bullets come from its reserve while it has some: made before, counted as made
+// when brought in, with the damage the gun wrote into its template since, from the muzzle.
+// With the reserve spent, the gun copies its template again; a reserve going takes the rest.
+TEST_F(WeaponsTest, NewBulletsComeFromTheReserveWhileItHasSome) {
+    auto& gun = make_gun<hand_gun>();
+    engine::SceneObject& holder = world.create_object("reserves");
+    auto& reserve = holder.add_component<bullet_reserve>();
+    reserve.fill(*gun.m_bullet, 2, nullptr);
+    gun.m_reserve = &reserve;
+    gun.m_bullet->get_component<bullet>()->m_damage = 17;
+    gun.m_gun_fire_root->transform().set_position(Vec3(1.0f, 2.0f, 3.0f));
+    const std::uint64_t components = world.components_made();
+    engine::SceneObject* shot = gun.create_bullet();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(reserve.left(), 1u);
+    EXPECT_GT(world.components_made(), components);
+    EXPECT_EQ(shot->get_component<bullet>()->m_damage, 17);
+    EXPECT_EQ(shot->transform().position(), Vec3(1.0f, 2.0f, 3.0f));
+    gun.create_bullet();
+    ASSERT_EQ(reserve.left(), 0u);
+    EXPECT_NE(gun.create_bullet(), nullptr) << "a spent reserve leaves the gun its copies";
+    EXPECT_EQ(gun.m_bullet_res.size(), 3u);
+
+    auto& spare = holder.add_component<bullet_reserve>();
+    spare.fill(*gun.m_bullet, 1, nullptr);
+    const engine::Ref<bullet_reserve> gone(&spare);
+    world.destroy(holder);
+    step_by(kEighth);
+    EXPECT_FALSE(gone);
 }
 
 // Speed 100 at 0.02 s frames covers 2 units a frame. The bullet starts at z 0, steps back to

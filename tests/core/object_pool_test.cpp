@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/object_pool.h"
 #include "core/other_item.h"
 #include "tests/support/world_fixture.h"
@@ -124,6 +127,116 @@ TEST_F(ObjectPoolTest, DestroyingThePoolTakesTheWaitingAndTheUsedCopiesWithIt) {
 }
 
 // The registry's templates are its children at its first frame.
+using Journal = std::vector<std::string>;
+
+// Notes the hooks that tell when a copy started and where it takes its turn; counts the
+// instances alive, kept copies included.
+class Turns : public engine::Component {
+    BULWARK_COMPONENT(Turns)
+
+public:
+    Turns() { ++alive; }
+    Turns(Journal* journal, std::string label) : m_journal(journal), m_label(std::move(label)) {
+        ++alive;
+    }
+    Turns(const Turns& other)
+        : engine::Component(other), m_journal(other.m_journal), m_label(other.m_label) {
+        ++alive;
+    }
+    ~Turns() override { --alive; }
+
+    static inline int alive = 0;
+
+protected:
+    void on_create() override { note("create"); }
+    void on_start() override { note("start"); }
+    void update() override { note("update"); }
+
+private:
+    void note(const char* hook) { m_journal->push_back(m_label + ":" + hook); }
+
+    Journal* m_journal = nullptr;
+    std::string m_label;
+};
+
+// Copies kept ahead: taken in play, a copy must start then and take its turn after what was
+// made before, as a copy instantiated at that moment does.
+class KeptCopiesTest : public testing::WorldTest {
+protected:
+    KeptCopiesTest() {
+        world.templates().add("coin", [this](engine::SceneObject& root) {
+            root.add_component<Turns>(&journal, "coin");
+        });
+        pool = &world.create_object("pool").add_component<ObjectPool>();
+        pool->SetPoolObj(world.templates().get("coin"));
+    }
+
+    // The hooks of the frame a copy is taken in, after an object made meanwhile.
+    Journal frame_of_taking(engine::SceneObject*& taken) {
+        world.create_object("older").add_component<Turns>(&journal, "older");
+        step();
+        journal.clear();
+        taken = pool->GetObject();
+        step();
+        return journal;
+    }
+
+    ObjectPool* pool = nullptr;
+};
+
+struct KeptCase {
+    int kept;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) {
+    *out << c.kept << " kept ahead";
+}
+
+class KeptCopiesOrderTest : public KeptCopiesTest,
+                            public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(KeptCopiesOrderTest, ATakenCopyStartsThenAndTakesItsTurnAfterWhatIsOlder) {
+    pool->KeepCopiesAhead(GetParam().kept);
+    step();
+    EXPECT_TRUE(journal.empty()) << "a kept copy has no hooks";
+    engine::SceneObject* taken = nullptr;
+    EXPECT_EQ(frame_of_taking(taken),
+              (Journal{"coin:create", "coin:start", "older:update", "coin:update"}));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->name(), "coin(Clone)");
+    EXPECT_EQ(taken->parent(), &pool->object());
+    EXPECT_EQ(pool->kept(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreshOrKept, KeptCopiesOrderTest,
+                         ::testing::Values(KeptCase{0}, KeptCase{1}));
+
+TEST_F(KeptCopiesTest, PastItsKeptCopiesThePoolMakesNewOnes) {
+    pool->KeepCopiesAhead(2);
+    const int alive = Turns::alive;
+    std::vector<engine::SceneObject*> taken;
+    for (int i = 0; i < 3; ++i) {
+        taken.push_back(pool->GetObject());
+        ASSERT_NE(taken.back(), nullptr);
+    }
+    EXPECT_NE(taken[0], taken[1]);
+    EXPECT_NE(taken[1], taken[2]);
+    EXPECT_EQ(Turns::alive, alive + 1) << "only the third is new";
+    EXPECT_EQ(pool->made(), 3u);
+    pool->KeepCopiesAhead(3);
+    EXPECT_EQ(pool->kept(), 0u) << "the copies made count towards those asked";
+}
+
+TEST_F(KeptCopiesTest, KeptCopiesGoWithThePool) {
+    const int alive = Turns::alive;
+    pool->KeepCopiesAhead(3);
+    EXPECT_EQ(Turns::alive, alive + 3);
+    pool->DestroyAllObject();
+    step();
+    EXPECT_EQ(Turns::alive, alive);
+    EXPECT_TRUE(journal.empty());
+}
+
 class OtherItemTest : public testing::WorldTest {
 protected:
     OtherItemTest() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "battle/effects/shot_copies.h"
 #include "content/battle/timed_expiry.h"
 #include "core/object_pool.h"
@@ -94,6 +96,32 @@ TEST_F(ShotCopiesTest, SteadyFireReusesAsManyCopiesAsAreOutAtOnce) {
     step();
     EXPECT_FALSE(holder);
     EXPECT_FALSE(copy);
+}
+
+// Made ahead, the pool's first copies are made before the fire (brought in as they are
+// needed) and serve the owner's copies too (a gun zombie's gun, copied from its template),
+// whose going leaves the pool to the scene.
+TEST_F(ShotCopiesTest, APoolMadeAheadServesTheOwnersCopiesWithCopiesMadeBefore) {
+    copies.make_ahead(world, original, 2);
+    const std::uint64_t components = world.components_made();
+    shot_copies owners_copy(copies);
+    SceneObject* first = copies.show(world, original);
+    SceneObject* second = owners_copy.show(world, original);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->parent(), second->parent());
+    EXPECT_EQ(made, 2);
+    // Brought into the scene, their components count as made now, as new copies' would.
+    EXPECT_GT(world.components_made(), components);
+    step_by(kLife);
+    step();
+    EXPECT_FALSE(first->active_in_hierarchy());
+    EXPECT_EQ(owners_copy.show(world, original), second) << "the last one put away comes first";
+    const engine::Ref<SceneObject> holder(first->parent());
+    owners_copy.release(world);
+    step();
+    EXPECT_TRUE(holder);
 }
 
 // A copy of no pool, as the rest of the shipped copies are, is still removed once its time is

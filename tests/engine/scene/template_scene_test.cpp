@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "tests/engine/scene/recorder.h"
 #include "tests/support/world_fixture.h"
 
@@ -95,6 +99,76 @@ TEST_F(TemplateTest, AnInactiveTemplateCopyIsCreatedOnActivation) {
     EXPECT_TRUE(journal.empty());
     copy.set_active(true);
     EXPECT_EQ(journal, (Journal{"walker:create", "walker:enable"}));
+}
+
+// Copies a pool makes ahead: in play, a kept copy brought in must start and take its turns as
+// a copy instantiated then would, after everything made before that moment.
+class KeptCopyTest : public TemplateTest {
+protected:
+    // The hooks of the frame in which a copy comes (made by copy) and of the next, after an
+    // object made before it.
+    template <class Copy>
+    Journal frame_after(Copy copy) {
+        world.create_object("later").add_component<Recorder>(&journal, "later");
+        step();
+        journal.clear();
+        copy();
+        step();
+        // Whether a fixed step falls in the frame depends on the frame time, not on the copy.
+        std::erase_if(journal, [](const std::string& e) { return e.ends_with(":fixed"); });
+        return journal;
+    }
+    Journal frame_after_bringing_in(SceneObject& kept) {
+        return frame_after([&] { world.bring_in(kept, outsider); });
+    }
+};
+
+TEST_F(KeptCopyTest, AKeptCopyHasNoHooksAndIsFoundNowhere) {
+    const std::uint64_t made = world.components_made();
+    SceneObject& kept = world.make_kept_copy(*world.templates().get("unit/walker"));
+    step(3);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(world.components_made(), made);
+    EXPECT_EQ(world.find_component<Linked>(engine::IncludeInactive::yes), nullptr);
+    EXPECT_EQ(kept.name(), "walker(Clone)");
+    EXPECT_EQ(kept.get_component<Linked>()->inside.get(), kept.find_child("head"));
+}
+
+TEST_F(KeptCopyTest, BroughtInItIsCreatedAtOnceAndTakesItsTurnAfterWhatWasMadeBefore) {
+    SceneObject& kept = world.make_kept_copy(*world.templates().get("unit/walker"));
+    const Journal frame = frame_after_bringing_in(kept);
+    EXPECT_EQ(frame, (Journal{"walker:create", "walker:enable", "walker:start", "later:update",
+                              "walker:update", "later:late", "walker:late"}));
+    EXPECT_EQ(kept.parent(), outsider);
+    EXPECT_EQ(world.find("walker(Clone)"), &kept);
+}
+
+TEST_F(KeptCopyTest, BroughtInItMatchesACopyInstantiatedThen) {
+    SceneObject& kept = world.make_kept_copy(*world.templates().get("unit/walker"));
+    const Journal brought = frame_after_bringing_in(kept);
+    world.destroy(kept);
+    world.destroy(*world.find("later"));
+    step();
+    const Journal instantiated =
+        frame_after([&] { world.instantiate(*world.templates().get("unit/walker"), outsider); });
+    EXPECT_EQ(instantiated, brought);
+}
+
+TEST_F(KeptCopyTest, AnInactiveKeptCopyIsCreatedWhenActivated) {
+    world.templates().get("unit/walker")->set_active(false);
+    SceneObject& copy = world.bring_in(world.make_kept_copy(*world.templates().get("unit/walker")));
+    EXPECT_TRUE(journal.empty());
+    copy.set_active(true);
+    EXPECT_EQ(journal, (Journal{"walker:create", "walker:enable"}));
+    EXPECT_EQ(world.roots().back(), &copy);
+}
+
+TEST_F(KeptCopyTest, ADroppedKeptCopyGoesWithoutHooks) {
+    Ref<SceneObject> kept(&world.make_kept_copy(*world.templates().get("unit/walker")));
+    world.drop_kept(*kept);
+    step();
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(journal.empty());
 }
 
 class SceneTest : public WorldTest {
