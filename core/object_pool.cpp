@@ -44,14 +44,14 @@ void ObjectPool::KeepCopiesAhead(int count) {
         return;
     }
     const auto total = static_cast<std::size_t>(std::max(count, 0));
-    if (total <= m_made + m_kept.size()) {
+    if (total <= m_made + m_kept.list.size()) {
         return;
     }
     instances.reserve(std::max(total, instances.capacity()));
     transform().reserve_children(instances.capacity());
-    m_kept.reserve(total - m_made);
-    while (m_made + m_kept.size() < total) {
-        m_kept.emplace_back(&world().make_kept_copy(*prefab));
+    m_kept.list.reserve(total - m_made);
+    while (m_made + m_kept.list.size() < total) {
+        m_kept.list.emplace_back(&world().make_kept_copy(*prefab));
     }
 }
 
@@ -109,9 +109,9 @@ engine::SceneObject* ObjectPool::CreateInstance() {
 }
 
 engine::SceneObject* ObjectPool::BringInKept() {
-    while (!m_kept.empty()) {
-        const engine::Ref<engine::SceneObject> kept = m_kept.back();
-        m_kept.pop_back();
+    while (!m_kept.list.empty()) {
+        const engine::Ref<engine::SceneObject> kept = m_kept.list.back();
+        m_kept.list.pop_back();
         if (kept) {
             return &world().bring_in(*kept);
         }
@@ -121,12 +121,12 @@ engine::SceneObject* ObjectPool::BringInKept() {
 
 // Kept copies are in no hierarchy: nothing else takes them away.
 void ObjectPool::on_destroy() {
-    for (const auto& kept : m_kept) {
+    for (const auto& kept : m_kept.list) {
         if (kept) {
             world().drop_kept(*kept);
         }
     }
-    m_kept.clear();
+    m_kept.list.clear();
 }
 
 bool ObjectPool::is_waiting(const engine::SceneObject& item) const {

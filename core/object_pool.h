@@ -23,7 +23,7 @@ public:
         engine::Component::visit_refs(v);
         v(prefab);
         v(instances);
-        v(m_kept);
+        v(m_kept.list);
     }
 
     // A template that is null or destroyed leaves prefab as it was.
@@ -53,7 +53,7 @@ public:
     // Copies made so far, waiting or out.
     std::size_t made() const { return m_made; }
     // Copies kept ahead and not yet brought in.
-    std::size_t kept() const { return m_kept.size(); }
+    std::size_t kept() const { return m_kept.list.size(); }
 
 protected:
     void on_destroy() override;
@@ -66,8 +66,15 @@ private:
 
     // Copies made so far: the waiting list keeps room for all of them.
     std::size_t m_made = 0;
-    // Taken from the back: the copies are alike.
-    std::vector<engine::Ref<engine::SceneObject>> m_kept;
+    // Taken from the back: the copies are alike. They belong to the pool that made them: a
+    // copy of the pool starts with none, so that no kept copy is brought in twice.
+    struct KeptCopies {
+        std::vector<engine::Ref<engine::SceneObject>> list;
+        KeptCopies() = default;
+        KeptCopies(const KeptCopies&) {}
+        KeptCopies& operator=(const KeptCopies&) { return *this; }
+    };
+    KeptCopies m_kept;
 };
 
 // Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy

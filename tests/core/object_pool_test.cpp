@@ -237,6 +237,20 @@ TEST_F(KeptCopiesTest, KeptCopiesGoWithThePool) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(KeptCopiesTest, ACopyOfThePoolKeepsNoneOfItsCopies) {
+    pool->KeepCopiesAhead(2);
+    engine::SceneObject& copy = world.instantiate(pool->object());
+    auto* copied = copy.get_component<ObjectPool>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->kept(), 0u);
+    EXPECT_EQ(pool->kept(), 2u);
+    world.destroy(copy);
+    step();
+    EXPECT_EQ(pool->kept(), 2u) << "the copy's going takes none of the pool's";
+    EXPECT_NE(pool->GetObject(), nullptr);
+    EXPECT_EQ(pool->kept(), 1u);
+}
+
 class OtherItemTest : public testing::WorldTest {
 protected:
     OtherItemTest() {
