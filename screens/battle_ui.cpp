@@ -426,12 +426,12 @@ void battle_ui::ContinueGame() {
             drone->ReturnObject();
         }
     }
-    message_ptr play = make_message(msg::play_director);
+    message_ptr play = m_play_next.take();
     play->m_string.push_back(next_directior);
-    cmessage_center::post(play);
-    post_type(msg::hide_weapoom);
-    post_type(msg::hide_property);
-    post_type(msg::continue_game);
+    cmessage_center::post(std::move(play));
+    cmessage_center::post(m_hide_weapoom.take());
+    cmessage_center::post(m_hide_property.take());
+    cmessage_center::post(m_continue_game.take());
     set_active(m_intermission, false);
     show(true);
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
@@ -87,6 +89,12 @@ public:
     float m_CurrentLevelNum = 0.0f;
     // The bonus drone of the running intermission.
     engine::Ref<engine::SceneObject> Drone_white;
+    // The records the end of an intermission posts, made with the panel, so that a wave's
+    // start allocates none.
+    kept_messages m_play_next{msg::play_director, {.strings = 1}};
+    kept_messages m_hide_weapoom{msg::hide_weapoom, {}};
+    kept_messages m_hide_property{msg::hide_property, {}};
+    kept_messages m_continue_game{msg::continue_game, {}};
 
     void visit_refs(engine::RefVisitor& v) override;
 
