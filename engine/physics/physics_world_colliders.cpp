@@ -250,6 +250,8 @@ void PhysicsWorld::add_collider(Collider& collider) {
     if (p->in_world) {
         return;
     }
+    // A collider renewed while out of the world rejoins it under its new serial.
+    p->serial = collider.serial();
     p->trigger = collider.is_trigger();
     p->pair_group = collider.pair_group();
     p->pair_mask = collider.pair_mask();
