@@ -112,8 +112,9 @@ struct BodyProxy : ObjectHeapPlaced {
     Entry entry;
     btCompoundShape compound{false, 0};
     std::unique_ptr<btRigidBody> rigid;
-    // In the order of the compound's children, which Bullet's results name by index.
-    std::vector<ColliderProxy*> parts;
+    // In the order of the compound's children, which Bullet's results name by index. In the
+    // object heap: a body is made anew each time its object is shown (a pooled grenade).
+    std::vector<ColliderProxy*, ObjectHeapAllocator<ColliderProxy*>> parts;
     std::uint64_t synced_count = 0;
     bool kinematic = false;
     // The velocity the last step began with: contacts report how fast the bodies closed in,
