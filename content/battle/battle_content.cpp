@@ -21,6 +21,7 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "battle/weapons/throw_pools.h"
 #include "content/battle/battle_feedback.h"
 #include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
@@ -657,6 +658,7 @@ void build_level(engine::World& world) {
             game->m_crater_textures = crater_textures();
         }
     }
+    make_throw_pools(world);
 }
 
 }  // namespace
