@@ -11,6 +11,7 @@ namespace bulwark {
 
 namespace {
 
+// What a blast does to each unit it reaches.
 struct blast {
     sys& game;
     engine::Vec3 centre;

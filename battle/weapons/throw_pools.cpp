@@ -26,20 +26,14 @@ constexpr std::size_t kBlastColliders = 512;
 constexpr std::size_t kBlastUnits = 128;
 constexpr std::size_t kBlastForts = 64;
 
-template <class T>
-void copy_motion(const engine::SceneObject& original, engine::SceneObject& copy) {
-    const T* from = original.get_component<T>();
-    T* to = copy.get_component<T>();
-    if (from && to) {
-        to->set_velocity(from->velocity());
-        to->set_angular_velocity(from->angular_velocity());
-    }
-}
-
 // What a shown copy changes on itself and no enable sets back: its fuse, its light's age and
 // colour, its body's motion.
 void reset_state(const engine::SceneObject& original, engine::SceneObject& copy) {
-    copy_motion<engine::Rigidbody>(original, copy);
+    const auto* body = original.get_component<engine::Rigidbody>();
+    if (auto* moved = copy.get_component<engine::Rigidbody>(); body && moved) {
+        moved->set_velocity(body->velocity());
+        moved->set_angular_velocity(body->angular_velocity());
+    }
     const auto* fuse = original.get_component<grenade>();
     if (auto* lit = copy.get_component<grenade>(); fuse && lit) {
         lit->m_time = fuse->m_time;
