@@ -118,6 +118,13 @@ World::World(std::uint32_t seed)
     // that a frame destroying more than any before allocates nothing.
     constexpr std::size_t kDestroyRoom = 256;
     m_died.reserve(kDestroyRoom);
+    // Room in each frame pass for a battle's components, so that the sounds and effects that
+    // join a pass in play never grow it: the fight of 100 zombies against 30 defences runs
+    // about 1,100 in its update pass.
+    constexpr std::size_t kPassRoom = 4096;
+    for (auto* list : {&m_update, &m_late, &m_fixed}) {
+        list->reserve(kPassRoom);
+    }
     for (auto* list : {&m_dead_objects, &m_pending_objects, &m_taken_objects}) {
         list->reserve(kDestroyRoom);
     }
