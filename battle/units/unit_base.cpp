@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle/hud/hud_base.h"
+#include "battle/weapons/throw_pools.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/saturating.h"
@@ -252,14 +253,15 @@ void unit_base::grenade() {
     if (!m_grenade) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*m_grenade);
+    engine::SceneObject& copy = take_copy(world(), *m_grenade);
     const engine::Transform& own = transform();
     copy.transform().set_position(own.position() + own.forward() + kGrenadeLift);
+    // A pooled copy's body joins the world as it is shown, and only then takes the throw.
+    copy.set_active(true);
     if (auto* body = copy.get_component<engine::Rigidbody>()) {
         body->add_force((own.forward() + own.up()) * kGrenadeThrow, engine::ForceMode::force);
         body->add_torque(kGrenadeTorque, engine::ForceMode::force);
     }
-    copy.set_active(true);
     --m_grenade_num;
 }
 
@@ -267,7 +269,7 @@ void unit_base::landmine() {
     if (!m_landmine) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*m_landmine);
+    engine::SceneObject& copy = take_copy(world(), *m_landmine);
     copy.transform().set_position(transform().position() + transform().forward());
     copy.set_active(true);
     --m_landmine_num;

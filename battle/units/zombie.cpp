@@ -7,6 +7,7 @@
 #include "battle/damage.h"
 #include "battle/hud/hud_base.h"
 #include "battle/units/unit_ex.h"
+#include "battle/weapons/throw_pools.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/object_pool.h"
@@ -486,7 +487,7 @@ void zombie::bomb() {
     const engine::Vec3 position = transform().position();
     for (const auto& piece : m_bomb) {
         if (piece) {
-            engine::SceneObject& copy = world().instantiate(*piece);
+            engine::SceneObject& copy = take_copy(world(), *piece);
             copy.set_active(true);
             copy.transform().set_position(position);
         }
@@ -496,11 +497,12 @@ void zombie::bomb() {
         const int skipped = (layers.name_to_layer("player") + layers.name_to_layer("fort") +
                              layers.name_to_layer("enemy")) %
                             engine::layer_count;
-        std::vector<unit_base*> hit_units;
-        std::vector<defence_target*> hit_forts;
+        blast_hits& hits = blast_hits::kept();
+        std::vector<unit_base*>& hit_units = hits.units;
+        std::vector<defence_target*>& hit_forts = hits.forts;
         physics->overlap_sphere(position, m_bomb_range, engine::every_layer_except(skipped),
-                                m_bomb_found.items);
-        for (engine::Collider* collider : m_bomb_found.items) {
+                                hits.found);
+        for (engine::Collider* collider : hits.found) {
             engine::SceneObject& other = collider->object();
             if (other.compare_tag("fort")) {
                 auto* fort = other.get_component<defence_target>();

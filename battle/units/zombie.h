@@ -120,9 +120,6 @@ private:
     void play_state(std::string_view state);
 
     bool m_set_up = false;
-    // What a bomber's blast reaches: room for a crowd at a defence, each zombie in it with
-    // its body and its reach sphere.
-    QueryList<engine::Collider*, 128> m_bomb_found;
     engine::RoutineHandle m_pending_bite_check;
     engine::RoutineHandle m_pending_return;
     // The record of the drop a death asks for, made with the copy.

@@ -1,6 +1,7 @@
 #include "battle/weapons/grenade.h"
 
 #include "battle/damage.h"
+#include "battle/weapons/throw_pools.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/sys.h"
@@ -8,20 +9,35 @@
 
 namespace bulwark {
 
+namespace {
+
+// What a blast does to each unit it reaches.
+struct blast {
+    sys& game;
+    engine::Vec3 centre;
+    int damage;
+
+    void hit(unit_target& unit) const {
+        unit.cost_hp(damage, true, false);
+        unit.to_force(centre, static_cast<float>(damage));
+        if (!unit.m_impact) {
+            game.terrain_blood(unit.transform().position());
+        }
+    }
+};
+
+}  // namespace
+
 void blast_units(engine::World& world, engine::Vec3 centre, float range, int damage,
                  const std::string& tag, engine::SceneObject* explosion) {
     if (sys* game = sys::instance()) {
-        for_each_unit_near(centre, range, tag, [&](unit_target& unit) {
-            unit.cost_hp(damage, true, false);
-            unit.to_force(centre, static_cast<float>(damage));
-            if (!unit.m_impact) {
-                game->terrain_blood(unit.transform().position());
-            }
-        });
+        // The visit holds one reference, which the function keeps in place of the heap.
+        const blast hits{*game, centre, damage};
+        for_each_unit_near(centre, range, tag, [&hits](unit_target& unit) { hits.hit(unit); });
         game->cam_shake(1.0f);
     }
     if (explosion) {
-        engine::SceneObject& copy = world.instantiate(*explosion);
+        engine::SceneObject& copy = take_copy(world, *explosion);
         copy.transform().set_position(centre);
         copy.set_active(true);
     }
@@ -58,7 +74,7 @@ void grenade::update() {
 
 void grenade::explosion() {
     blast_units(world(), transform().position(), m_range, m_damage, m_tag, m_explosion.get());
-    world().destroy(object());
+    give_back(object());
 }
 
 void grenade::terrain_crater(engine::Vec3 pos) {

@@ -1,6 +1,7 @@
 #include "battle/weapons/landmine.h"
 
 #include "battle/weapons/grenade.h"
+#include "battle/weapons/throw_pools.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/sys.h"
@@ -9,6 +10,19 @@
 #include "engine/scene/world.h"
 
 namespace bulwark {
+
+namespace {
+
+// The debug line of what stepped on a mine is built in room kept for the whole run; a name
+// longer than this room grows it once.
+constexpr std::size_t kLineRoom = 128;
+std::string g_line = [] {
+    std::string line;
+    line.reserve(kLineRoom);
+    return line;
+}();
+
+}  // namespace
 
 void landmine::on_start() {
     sys* game = sys::instance();
@@ -29,12 +43,13 @@ void landmine::on_trigger_enter(engine::Collider& other) {
         m_exploded = true;
         const engine::Vec3 centre = transform().position();
         blast_units(world(), centre, m_range, m_damage, m_tag, m_explosion.get());
-        world().destroy(object());
+        give_back(object());
         if (sys* game = sys::instance()) {
             game->crater_blood(centre);
         }
     }
-    engine::DebugLog::info("landmine: " + body.name());
+    g_line.assign("landmine: ").append(body.name());
+    engine::DebugLog::info(g_line);
 }
 
 }  // namespace bulwark

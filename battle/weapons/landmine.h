@@ -26,6 +26,8 @@ public:
     void on_trigger_enter(engine::Collider& other) override;
 
 protected:
+    // A mine laid again (taken back from its pool) is armed again.
+    void on_enable() override { m_exploded = false; }
     void on_start() override;
 
 private:

@@ -23,6 +23,7 @@
 #include "battle/weapons/shot_gun.h"
 #include "battle/weapons/sniper_gun.h"
 #include "battle/weapons/submachine_gun.h"
+#include "battle/weapons/throw_pools.h"
 #include "content/battle/battle_feedback.h"
 #include "content/battle/camera_rig.h"
 #include "content/battle/defence_content.h"
@@ -664,6 +665,7 @@ void build_level(engine::World& world) {
                              {{&player, 4}, {world.templates().get("unit/zombie_gunner"), 8}});
     }
     keep_drops_ahead(sys::instance());
+    make_throw_pools(world);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ Collider::Collider(const Collider& other)
       m_pair_mask(other.m_pair_mask),
       m_serial(++g_next_serial) {}
 
+void Collider::on_renew() {
+    m_serial = ++g_next_serial;
+}
+
 Collider::~Collider() {
     if (m_physics) {
         m_physics->forget_collider(*this);

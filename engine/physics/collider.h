@@ -55,6 +55,9 @@ protected:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+    // A renewed collider sorts as a new copy would: it takes the next serial, which the
+    // physics world reads when the collider joins it again.
+    void on_renew() override;
     // Tells the physics world that the shape's dimensions changed.
     void shape_changed();
 

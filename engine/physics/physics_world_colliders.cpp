@@ -241,7 +241,8 @@ void PhysicsWorld::add_collider(Collider& collider) {
         p->object = &collider.object();
         p->transform = &collider.transform();
         p->entry.collider = p;
-        p->entry.partners.reserve(32);
+        // The ground and a character standing among the mines laid at its feet meet dozens.
+        p->entry.partners.reserve(64);
         p->bt.setUserPointer(&p->entry);
         p->owner = im.colliders.size();
         im.colliders.push_back(std::move(owned));
@@ -250,6 +251,8 @@ void PhysicsWorld::add_collider(Collider& collider) {
     if (p->in_world) {
         return;
     }
+    // A collider renewed while out of the world rejoins it under its new serial.
+    p->serial = collider.serial();
     p->trigger = collider.is_trigger();
     p->pair_group = collider.pair_group();
     p->pair_mask = collider.pair_mask();

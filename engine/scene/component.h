@@ -109,6 +109,9 @@ protected:
     virtual void late_update() {}
     virtual void fixed_update() {}
     virtual void on_destroy() {}
+    // The object was renewed (World::renew): what keeps its own creation order takes a new
+    // place in it.
+    virtual void on_renew() {}
 
 private:
     friend class World;
@@ -128,6 +131,8 @@ private:
     bool m_destroying = false;
     bool m_dead = false;
     bool m_in_batch = false;
+    // Renewed and waiting for the next merge into the passes; its old place is skipped.
+    bool m_renewed = false;
     // Running, started and not being destroyed: what the per-frame passes check.
     bool m_dispatch = false;
     int m_order = 0;

@@ -118,6 +118,13 @@ World::World(std::uint32_t seed)
     // that a frame destroying more than any before allocates nothing.
     constexpr std::size_t kDestroyRoom = 256;
     m_died.reserve(kDestroyRoom);
+    // Room in each frame pass for a battle's components, so that the sounds and effects that
+    // join a pass in play never grow it: the fight of 100 zombies against 30 defences runs
+    // about 1,100 in its update pass.
+    constexpr std::size_t kPassRoom = 4096;
+    for (auto* list : {&m_update, &m_late, &m_fixed}) {
+        list->reserve(kPassRoom);
+    }
     for (auto* list : {&m_dead_objects, &m_pending_objects, &m_taken_objects}) {
         list->reserve(kDestroyRoom);
     }
@@ -216,6 +223,28 @@ void collect_subtree(SceneObject& o, std::vector<SceneObject*>& out) {
     }
 }
 }  // namespace
+
+void World::renew(SceneObject& object) {
+    if (object.active_in_hierarchy() || object.is_prototype()) {
+        return;
+    }
+    ScratchScope scope;
+    std::vector<SceneObject*>& subtree = scope.lists().stack;
+    collect_subtree(object, subtree);
+    for (SceneObject* o : subtree) {
+        for (const auto& c : o->m_components) {
+            if (c->m_dead || c->m_destroying) {
+                continue;
+            }
+            c->m_sequence = ++m_next_sequence;
+            if (!c->m_renewed && std::find(m_new.begin(), m_new.end(), c.get()) == m_new.end()) {
+                c->m_renewed = true;
+                m_new.push_back(c.get());
+            }
+            guarded([&] { return describe(*c, "on_renew"); }, [&] { c->on_renew(); });
+        }
+    }
+}
 
 void World::set_active_in_hierarchy(SceneObject& object, bool active) {
     // Flags first for the whole subtree, so every hook sees the final state.
@@ -683,6 +712,16 @@ void World::merge_new_components() {
         }
     };
     for (Component* c : m_new) {
+        if (c->m_renewed) {
+            c->m_renewed = false;
+            for (auto* list : {&m_update, &m_late, &m_fixed}) {
+                if (auto at = std::find(list->begin(), list->end(), c); at != list->end()) {
+                    list->erase(at);
+                }
+            }
+        }
+    }
+    for (Component* c : m_new) {
         if (c->m_dead) {
             continue;
         }
@@ -746,7 +785,7 @@ void World::take_woken_into_start(std::uint64_t after, std::uint64_t up_to) {
 
 void World::run_pass(std::vector<Component*>& list, unsigned pass) {
     for (Component* c : list) {
-        if (!c->m_dispatch) {
+        if (!c->m_dispatch || c->m_renewed) {
             continue;
         }
         try {

@@ -104,6 +104,10 @@ public:
     void destroy(SceneObject& object, float delay);
     void destroy(Component& component);
     void destroy_immediate(SceneObject& object);
+    // Orders the components of an inactive object's tree as if they were made now: from the
+    // next frame they run their passes (and a start not yet run) after everything made before,
+    // as a new copy would; a pooled copy shown again so keeps the frame's order a new one had.
+    void renew(SceneObject& object);
     // Destroys every object now, hooks included (templates stay).
     void clear();
     // Marks the object's root to survive scene loads.

@@ -166,6 +166,24 @@ TEST_F(EventTest, TriggerSeesACharacterControllerMovingThroughIt) {
     }
 }
 
+// Put away and renewed, "first" comes back as a collider made after "second": its pair with
+// the zone goes after theirs, and a sphere overlap lists it last.
+TEST_F(EventTest, ARenewedColliderSortsAsOneMadeNow) {
+    auto& zone = box("zone", {0, 0, 0}, {4, 4, 4});
+    zone.set_trigger(true);
+    auto& first = box("first", {-1, 0, 0});
+    auto& second = box("second", {1, 0, 0});
+    listen(zone.object());
+    EXPECT_EQ(physics_frame(), (Events{"zone:trigger_enter:first", "zone:trigger_enter:second"}));
+    first.object().set_active(false);
+    physics_frame();
+    world.renew(first.object());
+    first.object().set_active(true);
+    EXPECT_EQ(physics_frame(), (Events{"zone:trigger_stay:second", "zone:trigger_enter:first"}));
+    const std::vector<engine::Collider*> found = physics.overlap_sphere({0, 0, 0}, 3.0f);
+    EXPECT_EQ(found, (std::vector<engine::Collider*>{&zone, &second, &first}));
+}
+
 TEST_F(EventTest, ObjectDeactivatedDuringDeliveryReceivesNothingMore) {
     // Pairs are delivered in creation order: (zone, first) before (zone, second). The zone's
     // handler deactivates "first" while (zone, first) is being delivered.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "tests/engine/scene/recorder.h"
 #include "tests/support/world_fixture.h"
@@ -320,6 +321,44 @@ TEST_F(LifecycleTest, PassesRunInCreationOrderUnlessAnOrderIsDeclared) {
         }
     }
     EXPECT_EQ(updates, (Journal{"e:update", "a:update", "b:update"}));
+}
+
+// Runs a call once, in the first update after it is given.
+struct OnceInUpdate : engine::Component {
+    BULWARK_COMPONENT(OnceInUpdate)
+public:
+    std::function<void()> call;
+
+protected:
+    void update() override {
+        if (call) {
+            std::exchange(call, nullptr)();
+        }
+    }
+};
+
+// "a" is put away and renewed by a component made before it, and shown again in that one's
+// update: like an object made there, it waits for the next frame and then runs after "b".
+TEST_F(LifecycleTest, ARenewedObjectRunsAfterThoseMadeBeforeItFromTheNextFrame) {
+    auto& shower = world.create_object("shower").add_component<OnceInUpdate>();
+    SceneObject& a = world.create_object("a");
+    add(a, "a");
+    add(world.create_object("b"), "b");
+    step();
+    a.set_active(false);
+    shower.call = [&] {
+        world.renew(a);
+        a.set_active(true);
+    };
+    journal.clear();
+    step(2);
+    Journal updates;
+    for (const auto& e : journal) {
+        if (e.ends_with(":update") || e.ends_with(":enable")) {
+            updates.push_back(e);
+        }
+    }
+    EXPECT_EQ(updates, (Journal{"a:enable", "b:update", "b:update", "a:update"}));
 }
 
 struct Phases : engine::Component {
