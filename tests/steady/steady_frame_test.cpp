@@ -1,18 +1,15 @@
-// Real play headless: once the battle is under way, a frame in which nothing new happens
-// allocates nothing on the heap, counting malloc as well as operator new (Bullet allocates
-// through malloc); camera lookups, queries, effects and per-frame lists all reuse what they
-// have. "Nothing new": no bus message delivered in the frame or the next (a message posted in
-// one frame is delivered in the next), no object or component made or destroyed in the frame
-// or the one before, no log line. Played: levels won by the scenarios the level tests play,
-// and a fight of 100 zombies against 30 defences that fire at them.
+// Real play headless: once the battle is under way, no frame allocates on the heap, counting
+// malloc as well as operator new (Bullet allocates through malloc). Played: levels won by the
+// scenarios the level tests play, and a fight of 100 zombies against 30 defences that fire at
+// them. Every frame counts: waves starting, zombies spawning from their pools with their HUDs,
+// grenades, mines and explosions from theirs, shots, hits, deaths, coins taken and saved, log
+// lines. Under the address sanitizer every object and component takes its memory from the
+// sanitizer's heap (so that it can watch it), so there a frame that makes one is left out.
 //
-// In the fight, the eventful frames allocate nothing either: hits, bites, shots, damage
-// numbers, sounds started and ended, muzzle flashes and spent cases shown again, all in frames
-// where no object is made or destroyed (in it or the one before) and nothing is logged. The
-// levels' eventful frames still allocate where their scripts start a wave (the director reads
-// the wave's parts) and count the zombies left. Under the address sanitizer every object and
-// component takes its memory from the sanitizer's heap (so that it can watch it), so there an
-// eventful frame that makes a component (a sound's source) is left out as well.
+// The frames in which nothing new happens are tallied apart, as the plainest case: no bus
+// message delivered in the frame or the next (a message posted in one frame is delivered in
+// the next), no object or component made or destroyed in the frame or the one before, no log
+// line.
 
 #include <gtest/gtest.h>
 
@@ -100,9 +97,9 @@ struct Tally {
 struct Frames {
     Tally steady;
     int steady_with_zombies = 0;
-    // Not steady, but no object made or destroyed in the frame or the one before and no log
-    // line.
-    Tally eventful;
+    // Every frame but the last (which may end the level), less those the sanitizer's heap
+    // leaves out.
+    Tally played;
 };
 
 struct Record {
@@ -155,9 +152,9 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
         if (!r.delivered && !r.remade && !after_making && !records[i + 1].delivered) {
             frames.steady.add(frame, r.allocations);
             frames.steady_with_zombies += r.zombies ? 1 : 0;
-        } else if (!r.objects_changed && !(before && before->objects_changed) && !r.logged &&
-                   !(kComponentsOnTheHeap && r.components_made)) {
-            frames.eventful.add(frame, r.allocations);
+        }
+        if (!(kComponentsOnTheHeap && (r.components_made || r.objects_changed))) {
+            frames.played.add(frame, r.allocations);
         }
     }
     return frames;
@@ -194,8 +191,6 @@ Frames play_fight() {
 struct Case {
     const char* name;
     std::function<Frames()> play;
-    // Whether its eventful frames allocate nothing too.
-    bool eventful;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -214,18 +209,16 @@ TEST_P(SteadyFrames, AllocateNothing) {
     expect_none_allocate(frames.steady, "steady");
     // The check means something only if the zombies were on the field in many such frames.
     EXPECT_GT(frames.steady_with_zombies, 200);
-    if (GetParam().eventful) {
-        expect_none_allocate(frames.eventful, "eventful");
-        EXPECT_GT(frames.eventful.frames, 1000);
-    }
+    expect_none_allocate(frames.played, "played");
+    EXPECT_GT(frames.played.frames, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Play, SteadyFrames,
-    ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }, false},
-                      Case{"level6", [] { return play_won_level("level6"); }, false},
-                      Case{"level12", [] { return play_won_level("level12"); }, false},
-                      Case{"zombies100", play_fight, true}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Play, SteadyFrames,
+                         ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }},
+                                           Case{"level6", [] { return play_won_level("level6"); }},
+                                           Case{"level12",
+                                                [] { return play_won_level("level12"); }},
+                                           Case{"zombies100", play_fight}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
