@@ -1,6 +1,7 @@
 #include "battle/defences/fort_blast.h"
 
 #include "battle/defences/fort_damage.h"
+#include "battle/defences/fort_effects.h"
 #include "battle/units/unit_base.h"
 #include "battle/units/zombie.h"
 #include "core/sys.h"
@@ -12,9 +13,12 @@ namespace bulwark {
 void FortBlast::visit_refs(engine::RefVisitor& v) {
     FortBase::visit_refs(v);
     v(m_mode);
+    v(m_blast_effect);
+    v(m_aura_effect);
 }
 
 void FortBlast::on_create() {
+    find_effects();
     if (!m_mode && transform().child_count() > 0) {
         m_mode = &transform().children().front()->object();
     }
@@ -43,10 +47,9 @@ void FortBlast::blow_up() {
     const engine::Vec3 centre = transform().position();
     defence_blast(centre, static_cast<float>(fort_range), fort_attack,
                   static_cast<float>(fort_attack), "enemy", type_name());
-    engine::SceneObject* blast = show_effect(blast_effect());
-    if (blast && blast_effect_life() > 0.0f) {
-        world().destroy(*blast, blast_effect_life());
-    }
+    find_effects();
+    const float blast_life = blast_effect_life();
+    show_effect(m_blast_effect.get(), blast_life > 0.0f ? std::optional(blast_life) : std::nullopt);
     if (sys* game = sys::instance()) {
         game->crater_blood(centre);
     }
@@ -56,11 +59,9 @@ void FortBlast::blow_up() {
         return;
     }
     local_fort_last_time = fort_last_time == 0 ? 1.0f : static_cast<float>(fort_last_time);
-    // The aura's removal is the world's, so that it goes even when the defence is recycled
-    // first; a life of 0 removes it at the end of this frame.
-    if (engine::SceneObject* aura = show_effect(aura_effect())) {
-        world().destroy(*aura, static_cast<float>(fort_last_time));
-    }
+    // The aura goes even when the defence is recycled first; a life of 0 ends it at the end
+    // of this frame.
+    show_effect(m_aura_effect.get(), static_cast<float>(fort_last_time));
     after_blast();
     if (m_mode) {
         m_mode->set_active(false);
@@ -68,9 +69,20 @@ void FortBlast::blow_up() {
     start_routine(StartLastHurt());
 }
 
-engine::SceneObject* FortBlast::show_effect(const char* name) {
+// The names make strings each time they are looked up: once per object, unless sys lacks one.
+void FortBlast::find_effects() {
     sys* game = sys::instance();
-    return show_copy(world(), game ? game->get_effect(name) : nullptr, transform().position());
+    if (m_effects_found || !game) {
+        return;
+    }
+    m_blast_effect = game->get_effect(blast_effect());
+    m_aura_effect = game->get_effect(aura_effect());
+    m_effects_found = m_blast_effect && m_aura_effect;
+}
+
+engine::SceneObject* FortBlast::show_effect(engine::SceneObject* original,
+                                            std::optional<float> life) {
+    return show_effect_copy(world(), original, transform().position(), life);
 }
 
 engine::Routine FortBlast::StartLastHurt() {

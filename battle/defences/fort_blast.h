@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "battle/defences/fort_base.h"
 #include "engine/scene/routine.h"
 
@@ -42,8 +44,15 @@ protected:
 
 private:
     void blow_up();
-    // A shown copy of the effect template at the defence; null when sys has none of the name.
-    engine::SceneObject* show_effect(const char* name);
+    // A shown copy of the effect template at the defence, handed back after life when given;
+    // null without a template.
+    engine::SceneObject* show_effect(engine::SceneObject* original, std::optional<float> life);
+    // The kind's effect templates from sys's list, looked up by name once per object.
+    void find_effects();
+
+    engine::Ref<engine::SceneObject> m_blast_effect;
+    engine::Ref<engine::SceneObject> m_aura_effect;
+    bool m_effects_found = false;
     void enable_collider(bool enabled);
 };
 

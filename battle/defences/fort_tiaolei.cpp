@@ -2,6 +2,7 @@
 
 #include "battle/defences/fort_damage.h"
 #include "battle/defences/fort_dici.h"
+#include "battle/defences/fort_effects.h"
 #include "core/config.h"
 #include "core/parse.h"
 #include "core/sys.h"
@@ -37,7 +38,7 @@ void FortTiaolei::on_trigger_enter(engine::Collider& other) {
 void FortTiaolei::explode() {
     const engine::Vec3 centre = transform().position();
     defence_blast(centre, m_range, m_damage, static_cast<float>(m_damage), m_tag, type_name());
-    show_copy(world(), m_explosion.get(), centre);
+    show_effect_copy(world(), m_explosion.get(), centre, std::nullopt);
     world().destroy(object());
     object().set_active(false);
     if (sys* game = sys::instance()) {

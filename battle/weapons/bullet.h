@@ -30,7 +30,8 @@ public:
     // The playing field; a bullet beyond it ends its flight.
     static constexpr float kFieldHalfWidth = 10.0f;
     static constexpr float kFieldHalfDepth = 30.0f;
-    static constexpr std::size_t kHitRoom = 32;
+    // A stretch through a crowd meets each zombie's body and reach: room for a thick one.
+    static constexpr std::size_t kHitRoom = 64;
 
     bool m_penetration = false;
     float m_speed = 100.0f;
@@ -64,6 +65,7 @@ public:
     // lists: made with the bullet, or ahead for one kept in a reserve.
     void reserve_room() override {
         m_hits.reserve(kHitRoom);
+        m_ground_hits.reserve(kHitRoom);
         m_units.reserve(kHitRoom);
     }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "battle/create_zombie.h"
+#include "battle/defences/fort_effects.h"
 #include "battle/drops/drop_pools.h"
 #include "battle/enemy_init.h"
 #include "battle/joystick.h"
@@ -13,7 +14,6 @@
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
 #include "battle/weapons/bullet.h"
-#include "battle/weapons/bullet_reserve.h"
 #include "battle/weapons/grenade.h"
 #include "battle/weapons/grenade_show.h"
 #include "battle/weapons/hand_gun.h"
@@ -659,10 +659,11 @@ void build_level(engine::World& world) {
             game->m_blood_textures = blood_textures();
             game->m_crater_textures = crater_textures();
         }
-        // Shots made ahead: a few bullets for each of the character's guns, and for all the
-        // gun zombies of a level together (the heaviest level's make three).
-        make_gun_shots_ahead(world,
-                             {{&player, 4}, {world.templates().get("unit/zombie_gunner"), 8}});
+        // Fire made ahead: a few bullets for each of the character's guns, and for all the
+        // gun zombies of a level together (the heaviest level's make three), and the
+        // defences' effects with the trip mine's explosion.
+        make_fire_ahead(world, {{&player, 4}, {world.templates().get("unit/zombie_gunner"), 8}},
+                        {world.templates().get("effect/zombie_blast")});
     }
     keep_drops_ahead(sys::instance());
     make_throw_pools(world);

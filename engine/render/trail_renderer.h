@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/object_heap.h"
 #include "engine/math/vec.h"
 #include "engine/render/gradient.h"
 #include "engine/render/material.h"
@@ -31,7 +32,10 @@ public:
     MaterialPtr material;
 
     void clear() { m_points.clear(); }
-    const std::vector<Point>& points() const { return m_points; }
+    // In the object heap, as the trail is: a trail made in play (a new pooled coin's) takes
+    // its room from the heap's free lists.
+    using Points = std::vector<Point, ObjectHeapAllocator<Point>>;
+    const Points& points() const { return m_points; }
     // The trail's own clock: the sum of the steps it was given.
     float clock() const { return m_clock; }
     // Age of a point as a fraction of `time` (0 new, 1 about to go).
@@ -46,7 +50,7 @@ protected:
     void on_disable() override;
 
 private:
-    std::vector<Point> m_points;
+    Points m_points;
     float m_clock = 0.0f;
 };
 

@@ -68,8 +68,8 @@ int Transform::sibling_index() const {
     return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
-template <class T>
-static void move_to(std::vector<T*>& list, T* item, int index) {
+template <class List, class T>
+static void move_to(List& list, T* item, int index) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) {
         return;

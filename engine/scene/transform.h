@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/object_heap.h"
 #include "engine/math/mat4.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
@@ -35,7 +36,10 @@ public:
     Transform& root();
     int child_count() const { return static_cast<int>(m_children.size()); }
     Transform& child(int index) const { return *m_children[index]; }
-    const std::vector<Transform*>& children() const { return m_children; }
+    // In the object heap, as the object is: a copy put under a parent (a pool's, a muzzle's)
+    // takes its list's room from the heap's free lists.
+    using Children = std::vector<Transform*, ObjectHeapAllocator<Transform*>>;
+    const Children& children() const { return m_children; }
     // Room for count children, so that copies later put under it do not grow the list.
     void reserve_children(std::size_t count) { m_children.reserve(count); }
     // A child by name or by path ("Sprite/Label"), inactive ones included; null when absent.
@@ -135,7 +139,7 @@ private:
 
     SceneObject& m_object;
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
+    Children m_children;
 
     Vec3 m_local_position;
     Quat m_local_rotation;
