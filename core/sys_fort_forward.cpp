@@ -350,7 +350,7 @@ void sys::settle_placed_forts() {
     if (!m_fort_root) {
         return;
     }
-    const std::vector<engine::Transform*>& placed = m_fort_root->transform().children();
+    const engine::Transform::Children& placed = m_fort_root->transform().children();
     for (std::size_t i = 0; i < placed.size(); ++i) {
         engine::SceneObject& object = placed[i]->object();
         centre_collider(object, kFortColliderCentre);
