@@ -578,6 +578,10 @@ private:
         kept_messages reload{msg::reload, {}};
         kept_messages game_win{msg::game_win, {}};
         kept_messages vistel_game_win{msg::vistel_game_win, {.ints = 1}};
+        // The wallet's news (a coin or diamond taken, a purchase) and a wave's start.
+        kept_messages add_gold{msg::add_gold, {}};
+        kept_messages add_dia{msg::add_dia, {}};
+        kept_messages show_battle_ui{msg::show_battle_ui, {}};
     };
     level_posts m_level_posts;
     // When a level's pool of count zombies of the enemy type is made, what their spawns need

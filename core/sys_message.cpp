@@ -168,7 +168,7 @@ void sys::continue_game() {
     return_edit_fort();
     return_edit_surviving();
     settle_placed_forts();
-    cmessage_center::post(make_message(msg::show_battle_ui));
+    cmessage_center::post(m_level_posts.show_battle_ui.take());
 }
 
 void sys::return_edit_fort() {

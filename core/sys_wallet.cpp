@@ -152,7 +152,7 @@ void sys::set_gold(int value) {
 void sys::add_gold(int value) {
     m_gold = saturating_add(m_gold, value);
     m_level_gold = saturating_add(m_level_gold, value);
-    post(msg::add_gold);
+    cmessage_center::post(m_level_posts.add_gold.take());
     store_int(*this, "gold", m_gold);
 }
 
@@ -161,7 +161,7 @@ bool sys::cost_gold(int value) {
         return false;
     }
     m_gold = saturating_sub(m_gold, value);
-    post(msg::add_gold);
+    cmessage_center::post(m_level_posts.add_gold.take());
     store_int(*this, "gold", m_gold);
     return true;
 }
@@ -173,7 +173,7 @@ int sys::get_dia() const {
 void sys::add_dia(int value) {
     m_dia = saturating_add(m_dia, value);
     m_level_dia = saturating_add(m_level_dia, value);
-    post(msg::add_dia);
+    cmessage_center::post(m_level_posts.add_dia.take());
     store_int(*this, "dia", m_dia);
 }
 
@@ -182,7 +182,7 @@ bool sys::cost_dia(int value) {
         return false;
     }
     m_dia = saturating_sub(m_dia, value);
-    post(msg::add_dia);
+    cmessage_center::post(m_level_posts.add_dia.take());
     store_int(*this, "dia", m_dia);
     return true;
 }
