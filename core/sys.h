@@ -579,8 +579,9 @@ private:
         kept_messages game_win{msg::game_win, {}};
         kept_messages vistel_game_win{msg::vistel_game_win, {.ints = 1}};
         // The wallet's news (a coin or diamond taken, a purchase) and a wave's start.
-        kept_messages add_gold{msg::add_gold, {}};
-        kept_messages add_dia{msg::add_dia, {}};
+        // As many as the coins and diamonds that may be taken in one frame.
+        kept_messages add_gold{msg::add_gold, {}, 20};
+        kept_messages add_dia{msg::add_dia, {}, 6};
         kept_messages show_battle_ui{msg::show_battle_ui, {}};
     };
     level_posts m_level_posts;
