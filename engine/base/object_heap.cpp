@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -13,8 +14,17 @@ namespace engine {
 
 #if defined(__SANITIZE_ADDRESS__)
 
+namespace {
+std::atomic<std::size_t> g_sanitizer_blocks{0};
+}  // namespace
+
 void* object_heap_allocate(std::size_t bytes) {
+    g_sanitizer_blocks.fetch_add(1, std::memory_order_relaxed);
     return ::operator new(bytes);
+}
+
+std::size_t object_heap_sanitizer_blocks() {
+    return g_sanitizer_blocks.load(std::memory_order_relaxed);
 }
 
 void object_heap_release(void* block, std::size_t) noexcept {
@@ -81,6 +91,10 @@ void* object_heap_allocate(std::size_t bytes) {
     void* carved = h.next;
     h.next += block;
     return carved;
+}
+
+std::size_t object_heap_sanitizer_blocks() {
+    return 0;
 }
 
 void object_heap_release(void* block, std::size_t bytes) noexcept {

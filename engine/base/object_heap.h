@@ -16,6 +16,10 @@ inline constexpr std::size_t largest_object_block = 4096;
 void* object_heap_allocate(std::size_t bytes);
 // bytes: what was asked for when the block was allocated.
 void object_heap_release(void* block, std::size_t bytes) noexcept;
+// The blocks the heap has handed out as the sanitizer's own allocations: in a build with the
+// address sanitizer, every block it gave; elsewhere none. A count of the program's heap
+// allocations leaves these out there, as the other builds take them from the lists.
+std::size_t object_heap_sanitizer_blocks();
 
 // A base whose class allocation functions take the heap: what derives from it is made with new
 // as before, and lies in the heap.

@@ -3,8 +3,9 @@
 // scenarios the level tests play, and a fight of 100 zombies against 30 defences that fire at
 // them. Every frame counts: waves starting, zombies spawning from their pools with their HUDs,
 // grenades, mines and explosions from theirs, shots, hits, deaths, coins taken and saved, log
-// lines. Under the address sanitizer every object and component takes its memory from the
-// sanitizer's heap (so that it can watch it), so there a frame that makes one is left out.
+// lines. Under the address sanitizer the object heap hands out the sanitizer's own blocks (so
+// that it can watch each object, component and list that lies there), which the other builds
+// take from the heap's lists: those are left out of the count.
 //
 // The frames in which nothing new happens are tallied apart, as the plainest case: no bus
 // message delivered in the frame or the next (a message posted in one frame is delivered in
@@ -26,6 +27,7 @@
 #include "bench/game_runner.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
+#include "engine/base/object_heap.h"
 #include "engine/scene/world.h"
 #include "tests/support/counting/counting_allocator.h"
 #include "tests/support/headless_run.h"
@@ -34,11 +36,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kComponentsOnTheHeap = true;
-#else
-constexpr bool kComponentsOnTheHeap = false;
-#endif
+// The program's heap allocations so far, less the object heap's blocks where they are the
+// sanitizer's.
+std::size_t allocations() {
+    return bulwark::testing::allocation_count() - engine::object_heap_sanitizer_blocks();
+}
 
 // Objects and components, which grow when something is made (a pool grows, a sound starts)
 // and shrink when something goes.
@@ -54,23 +56,6 @@ std::size_t part_count(const engine::World& world) {
     std::size_t n = 0;
     for (const engine::SceneObject* root : world.roots()) {
         n += parts_under(root->transform());
-    }
-    return n;
-}
-
-// Objects alone: a sound started is a component added to the game state's object.
-std::size_t objects_under(const engine::Transform& t) {
-    std::size_t n = 1;
-    for (const engine::Transform* child : t.children()) {
-        n += objects_under(*child);
-    }
-    return n;
-}
-
-std::size_t object_count(const engine::World& world) {
-    std::size_t n = 0;
-    for (const engine::SceneObject* root : world.roots()) {
-        n += objects_under(root->transform());
     }
     return n;
 }
@@ -97,16 +82,13 @@ struct Tally {
 struct Frames {
     Tally steady;
     int steady_with_zombies = 0;
-    // Every frame but the last (which may end the level), less those the sanitizer's heap
-    // leaves out.
+    // Every frame but the last (which delivers the result and opens the end panel).
     Tally played;
 };
 
 struct Record {
     bool delivered;
     bool remade;
-    bool components_made;
-    bool objects_changed;
     bool logged;
     bool zombies;
     std::size_t allocations;
@@ -127,19 +109,16 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
     for (; n < warm_up + measured && !runner.level_over(); ++n) {
         const std::size_t delivered = runner.messages();
         const std::size_t parts = part_count(world);
-        const std::size_t objects = object_count(world);
         const std::uint64_t made_parts = world.components_made();
         const std::size_t lines = log.lines().size();
-        const std::size_t before = bulwark::testing::allocation_count();
+        const std::size_t before = allocations();
         play_frame(n);
-        const std::size_t made = bulwark::testing::allocation_count() - before;
+        const std::size_t made = allocations() - before;
         const bulwark::sys* game = bulwark::sys::instance();
         const bool logged = log.lines().size() != lines;
-        const bool objects_changed = object_count(world) != objects;
         records.push_back(
             {runner.messages() != delivered,
-             part_count(world) != parts || world.components_made() != made_parts || logged,
-             world.components_made() != made_parts, objects_changed, logged,
+             part_count(world) != parts || world.components_made() != made_parts || logged, logged,
              game && game->m_units.size() > 1, made});
     }
     Frames frames;
@@ -153,9 +132,7 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
             frames.steady.add(frame, r.allocations);
             frames.steady_with_zombies += r.zombies ? 1 : 0;
         }
-        if (!(kComponentsOnTheHeap && (r.components_made || r.objects_changed))) {
-            frames.played.add(frame, r.allocations);
-        }
+        frames.played.add(frame, r.allocations);
     }
     return frames;
 }
