@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/engine/physics/ray_case.h"
 #include "tests/support/case_name.h"
 
 using bulwark::testing::PhysicsTest;
@@ -15,14 +16,7 @@ namespace {
 // A ray from start along dir over the length, against a box 2 m across at the origin: where it
 // is met, or not at all. Bullet keeps a margin of 4 cm inside the box and rounds its edges and
 // corners by it, so the box it meets is the cube 1.92 m across grown by 4 cm.
-struct BoxRay {
-    const char* name;
-    Vec3 start, dir;
-    float length;
-    bool hits;
-    float distance;
-    Vec3 normal;
-};
+using BoxRay = bulwark::testing::RayCase;
 
 class RayBoxTest : public PhysicsTest, public ::testing::WithParamInterface<BoxRay> {};
 
@@ -30,15 +24,7 @@ TEST_P(RayBoxTest, EveryHitListsWhereTheRayMeetsTheBox) {
     const BoxRay& c = GetParam();
     place("crate", Vec3::zero()).add_component<engine::BoxCollider>(Vec3(2, 2, 2));
     step_by(fixed_dt);
-    const auto hits = physics.raycast_all(c.start, c.dir, c.length);
-    ASSERT_EQ(hits.size(), c.hits ? 1u : 0u);
-    if (!c.hits) {
-        return;
-    }
-    EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f);
-    const Vec3 point = c.start + c.dir.normalized() * c.distance;
-    EXPECT_NEAR((hits[0].point - point).magnitude(), 0.0f, 1e-4f);
-    EXPECT_NEAR((hits[0].normal - c.normal).magnitude(), 0.0f, 1e-3f);
+    bulwark::testing::expect_ray_case(physics, c);
 }
 
 // Over the edge along z at (0.96, 0.96): 3 cm up and 2 cm out lies 3.6 cm from it, within the
@@ -97,21 +83,11 @@ TEST_F(PhysicsTest, BoxHitsAgreeWithBulletsCast) {
                 const Vec3 lift = side == Vec3::zero() ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
                 const Vec3 aim = (side == Vec3::zero() ? Vec3(1, 0, 0) : side) * across + lift * up;
                 const Vec3 start = aim - dir.normalized() * 4.0f;
-                const auto all = physics.raycast_all(start, dir, 8.0f);
-                const auto nearest = physics.raycast(start, dir, 8.0f);
                 const std::string at = "across " + std::to_string(across) + ", up " +
                                        std::to_string(up) + ", dir x " + std::to_string(dir.x);
-                ASSERT_EQ(all.empty(), !nearest.has_value()) << at;
-                if (!nearest) {
-                    continue;
-                }
-                ++hits;
-                EXPECT_EQ(all.front().collider, nearest->collider) << at;
-                // The cast stops within a millimetre of the surface, more along a slanting ray;
-                // on a rounded edge, whose radius is only the margin, that millimetre turns the
-                // normal by up to some 3 degrees.
-                EXPECT_NEAR(all.front().distance, nearest->distance, 5e-3f) << at;
-                EXPECT_NEAR((all.front().normal - nearest->normal).magnitude(), 0.0f, 5e-2f) << at;
+                // On a rounded edge, whose radius is only the margin, the cast's millimetre
+                // turns the normal by up to some 3 degrees.
+                hits += bulwark::testing::agrees_with_bullets_cast(physics, start, dir, 5e-2f, at);
             }
         }
     }

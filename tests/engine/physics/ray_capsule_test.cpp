@@ -4,6 +4,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/engine/physics/ray_case.h"
 #include "tests/support/case_name.h"
 
 using bulwark::testing::PhysicsTest;
@@ -14,14 +15,7 @@ namespace {
 
 // A ray from start along dir over the length, against an upright capsule at the origin of
 // radius 0.5 and height 3 (its core from y = -1 to 1): where it is met, or not at all.
-struct CapsuleRay {
-    const char* name;
-    Vec3 start, dir;
-    float length;
-    bool hits;
-    float distance;
-    Vec3 normal;
-};
+using CapsuleRay = bulwark::testing::RayCase;
 
 class RayCapsuleTest : public PhysicsTest, public ::testing::WithParamInterface<CapsuleRay> {};
 
@@ -29,15 +23,7 @@ TEST_P(RayCapsuleTest, EveryHitListsWhereTheRayMeetsTheCapsule) {
     const CapsuleRay& c = GetParam();
     place("pillar", Vec3::zero()).add_component<engine::CapsuleCollider>(0.5f, 3.0f);
     step_by(fixed_dt);
-    const auto hits = physics.raycast_all(c.start, c.dir, c.length);
-    ASSERT_EQ(hits.size(), c.hits ? 1u : 0u);
-    if (!c.hits) {
-        return;
-    }
-    EXPECT_NEAR(hits[0].distance, c.distance, 1e-4f);
-    const Vec3 point = c.start + c.dir.normalized() * c.distance;
-    EXPECT_NEAR((hits[0].point - point).magnitude(), 0.0f, 1e-4f);
-    EXPECT_NEAR((hits[0].normal - c.normal).magnitude(), 0.0f, 1e-3f);
+    bulwark::testing::expect_ray_case(physics, c);
 }
 
 // Grazing: Bullet's cast counts a ray that passes within a millimetre of the surface as
@@ -89,20 +75,10 @@ TEST_F(PhysicsTest, CapsuleHitsAgreeWithBulletsCast) {
                     const Vec3 side = Vec3::cross(dir, Vec3(0, 1, 0)).normalized();
                     const Vec3 aim = target + side * across + Vec3(0, up, 0);
                     const Vec3 start = aim - dir.normalized() * 4.0f;
-                    const auto all = physics.raycast_all(start, dir, 8.0f);
-                    const auto nearest = physics.raycast(start, dir, 8.0f);
                     const std::string at = "across " + std::to_string(across) + ", up " +
                                            std::to_string(up) + " at z " + std::to_string(target.z);
-                    ASSERT_EQ(all.empty(), !nearest.has_value()) << at;
-                    if (!nearest) {
-                        continue;
-                    }
-                    ++hits;
-                    EXPECT_EQ(all.front().collider, nearest->collider) << at;
-                    // The cast stops within a millimetre of the surface, more along a slanting ray.
-                    EXPECT_NEAR(all.front().distance, nearest->distance, 5e-3f) << at;
-                    EXPECT_NEAR((all.front().normal - nearest->normal).magnitude(), 0.0f, 2e-2f)
-                        << at;
+                    hits +=
+                        bulwark::testing::agrees_with_bullets_cast(physics, start, dir, 2e-2f, at);
                 }
             }
         }
