@@ -44,6 +44,7 @@ void cmessage_center::on_create() {
         return;
     }
     _instance = this;
+    world().add_destroy_watch(*this);
     // Room for the messages of a busy frame (a crowd dying at once), so that posting them
     // allocates nothing; both lists, as the pump swaps them.
     m_temp_messages.reserve(kMessagesAhead);
@@ -53,6 +54,7 @@ void cmessage_center::on_create() {
 void cmessage_center::on_destroy() {
     if (instance() == this) {
         _instance = nullptr;
+        world().remove_destroy_watch(*this);
     }
 }
 
@@ -223,11 +225,10 @@ void cmessage_center::deliver(const s_message& message) {
                                          .field("strings", message.m_string)
                                          .field("bools", message.m_bools));
     }
-    const engine::World& w = world();
     // The first handle, by index in m_handles, not yet offered this message.
     std::size_t next = 0;
     for (;;) {
-        if (m_calls_changes != m_changes || m_calls_destroys != w.destroy_count()) {
+        if (m_calls_changes != m_changes || m_calls_destroys != world().destroy_count()) {
             list_calls();
         }
         const Call* call = m_calls.data();
@@ -236,23 +237,26 @@ void cmessage_center::deliver(const s_message& message) {
             call = std::lower_bound(call, end, next,
                                     [](const Call& c, std::size_t i) { return c.handle < i; });
         }
-        const std::uint64_t destroys = m_calls_destroys;
         for (; call != end; ++call) {
             IMessage* handler = call->handler;
             engine::guarded([&] { return "bus handler for \"" + message.m_type + "\""; },
                             [&] { handler->message(message); });
-            // Something destroyed during the call may be a handler further down the range.
-            if (w.destroy_count() != destroys) {
-                break;
-            }
         }
-        if (call != end) {
-            next = call->handle + 1;
-        } else if (m_calls_changes != m_changes) {
-            // Whoever registered during the walk comes after every handle listed then.
-            next = m_calls_handles;
-        } else {
-            return;
+        if (m_calls_changes == m_changes) {
+            break;
+        }
+        // Whoever registered during the walk comes after every handle listed then.
+        next = m_calls_handles;
+    }
+}
+
+void cmessage_center::destroys_moved() {
+    if (!m_in_pass) {
+        return;  // the next delivery works its calls out again from the destroy count
+    }
+    for (Call& call : m_calls) {
+        if (!m_handles[call.handle].callable()) {
+            call.handler = &g_removed_handler;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "core/message.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/world.h"
 
 namespace bulwark {
 
@@ -19,7 +20,7 @@ namespace bulwark {
 // Runs before every other component's update (see execution_order), so that everything
 // posted during the previous frame is delivered at the start of this one; the director runs
 // right after it.
-class cmessage_center : public engine::Component {
+class cmessage_center : public engine::Component, private engine::DestroyWatch {
     BULWARK_COMPONENT(cmessage_center)
 
 public:
@@ -85,6 +86,9 @@ private:
     void deliver(const s_message& message);
     // Works out m_calls again, for the handles and the world's destroy count now.
     void list_calls();
+    // During a pass, the handlers destroyed by the call under way are replaced in m_calls
+    // at once, as removed ones are: so the walk reads nothing after each call.
+    void destroys_moved() override;
     void compact_handles();
 
     std::vector<message_ptr> m_messages;
@@ -99,10 +103,10 @@ private:
     std::uint64_t m_changes = 0;
     // The callable handles in registration order, as worked out for m_changes and the world's
     // destroy count below; m_calls_handles is the size m_handles had then. A handler stops
-    // being callable only when something is destroyed, so while neither count moves a
-    // delivery calls down this range reading nothing else but the destroy count after each
-    // call. A handler removed meanwhile is replaced here at once (see remove_handle); one
-    // registered meanwhile comes after every listed one and is reached once the range is done.
+    // being callable only when it is removed or something is destroyed, and either replaces it
+    // here at once (remove_handle, destroys_moved), so a delivery calls down this range
+    // reading nothing else. One registered meanwhile comes after every listed one and is
+    // reached once the range is done.
     std::vector<Call> m_calls;
     std::size_t m_calls_handles = 0;
     std::uint64_t m_calls_changes = ~std::uint64_t{0};

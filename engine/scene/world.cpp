@@ -430,6 +430,7 @@ void World::destroy(SceneObject& object) {
     mark_destroying(object);
     object.m_transform.detach_from_parent();
     m_pending_objects.push_back(&object);
+    tell_destroy_watches();
 }
 
 void World::destroy(SceneObject& object, float delay) {
@@ -450,6 +451,7 @@ void World::destroy(Component& component) {
     component.refresh_dispatch();
     m_scheduler.stop_all(component);
     m_pending_components.push_back(&component);
+    tell_destroy_watches();
 }
 
 void World::destroy_immediate(SceneObject& object) {
@@ -463,6 +465,28 @@ void World::destroy_immediate(SceneObject& object) {
         std::erase(m_pending_objects, &object);
     }
     destroy_now(object);
+    tell_destroy_watches();
+}
+
+void World::tell_destroy_watches() {
+    if (m_told_destroys == m_destroy_count) {
+        return;
+    }
+    m_told_destroys = m_destroy_count;
+    for (std::size_t i = 0; i < m_destroy_watches.size(); ++i) {
+        m_destroy_watches[i]->destroys_moved();
+    }
+}
+
+void World::add_destroy_watch(DestroyWatch& watch) {
+    if (std::find(m_destroy_watches.begin(), m_destroy_watches.end(), &watch) ==
+        m_destroy_watches.end()) {
+        m_destroy_watches.push_back(&watch);
+    }
+}
+
+void World::remove_destroy_watch(DestroyWatch& watch) {
+    std::erase(m_destroy_watches, &watch);
 }
 
 void World::destroy_now(SceneObject& object) {
@@ -533,6 +557,7 @@ void World::complete_destruction() {
         }
         m_taken_components.clear();
     }
+    tell_destroy_watches();
     if (!m_lists_dirty) {
         return;
     }

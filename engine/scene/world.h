@@ -31,6 +31,15 @@ public:
     virtual void animate(float) {}
 };
 
+// Told when something was destroyed (an object or a component began to be destroyed or was
+// taken down), before the world's call that did it returns: for whoever holds pointers across
+// calls that may destroy and would rather not read destroy_count after each of them.
+class DestroyWatch {
+public:
+    virtual ~DestroyWatch() = default;
+    virtual void destroys_moved() = 0;
+};
+
 namespace detail {
 // Components told by address, for passes over long lists that pick out the few in the set
 // without reading the components: a bit for each address's hash answers most lookups at once,
@@ -136,6 +145,10 @@ public:
     // Moves whenever an object or a component begins to be destroyed or is taken down: while
     // it stays the same, no reference has gone null and nothing has begun to be destroyed.
     std::uint64_t destroy_count() const { return m_destroy_count; }
+    // The watch is told once per destroy call (destroy, destroy_immediate, the frame end's
+    // destruction) that moved destroy_count; the world does not own it.
+    void add_destroy_watch(DestroyWatch& watch);
+    void remove_destroy_watch(DestroyWatch& watch);
 
     // Scenes.
     // Destroys every object not kept across loads and builds the scene now; false when no
@@ -206,6 +219,7 @@ private:
     void destroy_component_now(Component& component);
     void release_object(SceneObject& object);
     void mark_destroying(SceneObject& object);
+    void tell_destroy_watches();
     void run_pending_loads();
     void build_scene(std::string_view name, KeptObjects kept = KeptObjects::stay);
     void* service_ptr(std::type_index type) const;
@@ -247,6 +261,8 @@ private:
     int m_batch_depth = 0;
     std::uint64_t m_next_sequence = 0;
     std::uint64_t m_destroy_count = 0;
+    std::uint64_t m_told_destroys = 0;
+    std::vector<DestroyWatch*> m_destroy_watches;
     double m_fixed_accumulator = 0.0;
     std::vector<WorldSystem*> m_systems;
     std::vector<std::pair<std::type_index, void*>> m_services;

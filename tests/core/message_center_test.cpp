@@ -316,6 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Cast& k) { k.world.destroy(k.bystander); },
                  Strings{"a", "b", "d", "e", "a", "b", "d", "e"}}));
 
+// A handler destroyed at once, its hooks run and its references null within b's call.
+INSTANTIATE_TEST_SUITE_P(AtOnce, BusPassTest,
+                         ::testing::Values(PassCase{
+                             "b destroys c at once",
+                             [](Cast& k) { k.world.destroy_immediate(k.c.object()); }, nullptr,
+                             Strings{"a", "b", "d", "e", "a", "b", "d", "e"}}));
+
 TEST_F(BusTest, TheLoadingGateHoldsDeliveryAndDelaysUntilItOpens) {
     sys& game = make_game();
     game.m_is_loading = true;

@@ -253,6 +253,63 @@ TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsTheObject) {
     EXPECT_EQ(hooks_only(), (Journal{"a:create", "a:enable", "a:disable", "a:destroy"}));
 }
 
+// Counts how often it is told, and the destroy count it was told at.
+class Watch : public engine::DestroyWatch {
+public:
+    explicit Watch(const engine::World& world) : m_world(world) {}
+    void destroys_moved() override {
+        ++told;
+        seen = m_world.destroy_count();
+    }
+    int told = 0;
+    std::uint64_t seen = 0;
+
+private:
+    const engine::World& m_world;
+};
+
+TEST_F(LifecycleTest, ADestroyWatchIsToldOncePerCallThatDestroysBeforeTheCallReturns) {
+    Watch watch(world);
+    world.add_destroy_watch(watch);
+    world.add_destroy_watch(watch);  // once only
+    SceneObject& parent = world.create_object("p");
+    world.create_object("c", &parent);
+    SceneObject& other = world.create_object("o");
+    Recorder& part = add(other, "o");
+    SceneObject& quick = world.create_object("q");
+    SceneObject& unwatched = world.create_object("u");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int told;
+    };
+    const std::vector<Step> steps{
+        {"an object and its child", [&] { world.destroy(parent); }, 1},
+        {"the same again", [&] { world.destroy(parent); }, 0},
+        {"the frame end takes them down", [&] { step(); }, 1},
+        {"a component alone", [&] { world.destroy(part); }, 1},
+        {"the frame end takes it down", [&] { step(); }, 1},
+        {"a frame with nothing to take down", [&] { step(); }, 0},
+        {"an object at once", [&] { world.destroy_immediate(quick); }, 1},
+        {"after the watch is removed",
+         [&] {
+             world.remove_destroy_watch(watch);
+             world.destroy(unwatched);
+             step();
+         },
+         0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int before = watch.told;
+        s.act();
+        EXPECT_EQ(watch.told - before, s.told);
+        if (s.told > 0) {
+            EXPECT_EQ(watch.seen, world.destroy_count());
+        }
+    }
+}
+
 class Stays : public engine::Component {
     BULWARK_COMPONENT(Stays)
 protected:
