@@ -312,8 +312,13 @@ float to_float(const ConfigText& text) {
 }
 
 std::string config::get_language(int id) const {
+    const std::string* text = find_language(id);
+    return text ? *text : std::string();
+}
+
+const std::string* config::find_language(int id) const {
     auto found = language_value.find(id);
-    return found == language_value.end() ? std::string() : found->second;
+    return found == language_value.end() ? nullptr : &found->second;
 }
 
 std::string config::get_language(std::string_view id) const {

@@ -78,6 +78,8 @@ public:
               bool above = false) const;
     // The empty text for an id that has no text in the chosen column.
     std::string get_language(int id) const;
+    // The same text where it is kept; null for an id without one.
+    const std::string* find_language(int id) const;
     // The id as decimal text; anything else throws std::invalid_argument.
     std::string get_language(std::string_view id) const;
 

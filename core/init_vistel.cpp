@@ -64,7 +64,7 @@ void InitVistel::message(const s_message& message) {
     if (!stats) {
         return;
     }
-    if (auto params = statistics_params(*event, message)) {
+    if (const engine::EventParams* params = statistics_params(*event, message, m_params)) {
         stats->record_event(event->statistics_name, *params);
     }
 }

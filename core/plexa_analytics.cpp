@@ -50,7 +50,7 @@ void PlexaAnalytics::message(const s_message& message) {
     if (!service) {
         return;
     }
-    if (auto params = statistics_params(*event, message)) {
+    if (const engine::EventParams* params = statistics_params(*event, message, m_params)) {
         service->record_custom_event(event->analytics_name, *params);
     }
 }

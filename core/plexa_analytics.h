@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/message.h"
+#include "core/statistics_events.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/services/statistics.h"
 
 namespace engine {
 class AnalyticsService;
@@ -36,6 +38,8 @@ protected:
 
 private:
     bool live() const { return instance() == this; }
+    // The parameters of the events reported, made once.
+    engine::EventParams m_params = statistics_params_room();
     engine::AnalyticsService* analytics() const;
 };
 

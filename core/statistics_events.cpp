@@ -8,6 +8,8 @@
 namespace bulwark {
 namespace {
 
+constexpr const char* kLevelParam = "level";
+
 constexpr statistics_event kEvents[] = {
     {msg::vistel_start_game, "start_game", "start_game", true},
     {msg::vistel_gameOver, "gameOver", "game_over", true},
@@ -27,15 +29,25 @@ const statistics_event* find_statistics_event(std::string_view type) {
     return nullptr;
 }
 
-std::optional<engine::EventParams> statistics_params(const statistics_event& event,
-                                                     const s_message& message) {
+engine::EventParams statistics_params_room() {
+    return engine::EventParams{{kLevelParam, std::int64_t{0}}};
+}
+
+const engine::EventParams* statistics_params(const statistics_event& event,
+                                             const s_message& message, engine::EventParams& kept) {
+    static const engine::EventParams none;
     if (!event.has_level) {
-        return engine::EventParams{};
+        return &none;
     }
     if (message.m_ints.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return engine::EventParams{{"level", std::int64_t{message.m_ints[0]}}};
+    if (kept.size() != 1 || !kept.contains(kLevelParam)) {
+        kept.clear();
+        kept.emplace(kLevelParam, std::int64_t{0});
+    }
+    kept.begin()->second = std::int64_t{message.m_ints[0]};
+    return &kept;
 }
 
 }  // namespace bulwark

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "core/message.h"
@@ -21,9 +20,15 @@ struct statistics_event {
 // The event of a message type (exact comparison, in table order); null for any other type.
 const statistics_event* find_statistics_event(std::string_view type);
 
-// The event's parameters for the message; none when the message lacks the level it is to
+// The event's parameters for the message; null when the message lacks the level it is to
 // carry (the character selection posts its start without one), and then nothing is reported.
-std::optional<engine::EventParams> statistics_params(const statistics_event& event,
-                                                     const s_message& message);
+// The level goes into `kept`, the caller's, whose one entry is made once, so that an event
+// reported in play allocates nothing; an event without a level answers a shared empty table.
+// A table for `kept` with its entry made: a bridge holding one from its start allocates nothing
+// even for its first report.
+engine::EventParams statistics_params_room();
+
+const engine::EventParams* statistics_params(const statistics_event& event,
+                                             const s_message& message, engine::EventParams& kept);
 
 }  // namespace bulwark

@@ -50,7 +50,7 @@ void GameEndUI::message(const s_message& message) {
 
 void GameEndUI::show_win() {
     object().set_active(true);
-    post_type(msg::hide_battle_ui);
+    cmessage_center::post(m_hide_battle_ui.take());
     if (!m_winpage) {
         engine::DebugLog::write("GameEndUI: no win page");
         return;
@@ -64,7 +64,7 @@ void GameEndUI::show_win() {
 
 void GameEndUI::show_second_page() {
     object().set_active(true);
-    post_type(msg::hide_battle_ui);
+    cmessage_center::post(m_hide_battle_ui.take());
     if (m_winpage) {
         m_winpage->set_active(false);
     }

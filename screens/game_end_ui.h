@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -37,6 +39,9 @@ private:
     void show_win();
     void show_second_page();
     void close_to_menu();
+
+    // Posted as the panel opens, in the frame that ends the level.
+    kept_messages m_hide_battle_ui{msg::hide_battle_ui, {}, 1};
 };
 
 }  // namespace bulwark

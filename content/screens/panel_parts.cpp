@@ -1,5 +1,9 @@
 #include "content/screens/panel_parts.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "core/config.h"
 #include "core/sys.h"
 #include "engine/ui/ui_collider.h"
@@ -19,6 +23,8 @@ namespace {
 
 // A caption in the player's language, written whenever it is shown, so that it reads the
 // language table once that is loaded.
+constexpr std::size_t kCaptionRoom = 128;
+
 class language_caption : public engine::Component {
     BULWARK_COMPONENT(language_caption)
 
@@ -30,7 +36,8 @@ protected:
         const sys* game = sys::instance();
         auto* label = get_component<engine::UiLabel>();
         if (label && game && game->m_config) {
-            label->set_text(game->m_config->get_language(m_id));
+            const std::string* text = game->m_config->find_language(m_id);
+            label->set_text(text ? std::string_view(*text) : std::string_view());
         }
     }
 
@@ -127,7 +134,11 @@ engine::UiLabel& label_at(engine::SceneObject& parent, const char* name, Vec2 po
 engine::UiLabel& add_caption(engine::SceneObject& object, int text_id, int font_size, float width,
                              int depth) {
     object.add_component<language_caption>(text_id);
-    return add_label(object, font_size, width, depth);
+    engine::UiLabel& label = add_label(object, font_size, width, depth);
+    // A panel may first show in a played frame (the end panel, as a level ends): its caption
+    // is written then into room made with the panel.
+    label.reserve_text(kCaptionRoom);
+    return label;
 }
 
 engine::UiLabel& caption_at(engine::SceneObject& parent, const char* name, Vec2 position,

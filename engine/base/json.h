@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ public:
     JsonObject& raw(std::string_view key, std::string_view json);
 
     std::string str() const { return "{" + m_body + "}"; }
+    // The object's text added to out, for a writer that keeps its buffer.
+    void append_to(std::string& out) const {
+        out += '{';
+        out += m_body;
+        out += '}';
+    }
+    // Empty again, its room kept: an object built again and again allocates nothing once it has
+    // grown (or was given room).
+    void clear() { m_body.clear(); }
+    void reserve(std::size_t bytes) { m_body.reserve(bytes); }
 
     static std::string quote(std::string_view text);
     static std::string number(float value);

@@ -1,5 +1,9 @@
 #include "engine/services/statistics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -11,13 +15,14 @@
 namespace engine {
 namespace {
 
-std::string params_json(const EventParams& params) {
-    JsonObject object;
+// Room for a journal line and its parameters: an event's line is far shorter.
+constexpr std::size_t kLineRoom = 512;
+
+void fill_params(JsonObject& object, const EventParams& params) {
     for (const auto& [key, value] : params) {
         const std::string& name = key;
         std::visit([&object, &name](const auto& v) { object.field(name, v); }, value);
     }
-    return object.str();
 }
 
 // Past its bound the journal keeps only its newest half, in whole lines; written beside and
@@ -58,35 +63,77 @@ EventJournal::EventJournal(const std::optional<std::filesystem::path>& save_dir)
         m_file = *save_dir / kEventsFileName;
         trim_journal(*m_file);
     }
+    m_params.reserve(kLineRoom);
+    m_params_text.reserve(kLineRoom);
+    m_line.reserve(2 * kLineRoom);
+    m_text.reserve(2 * kLineRoom);
+}
+
+EventJournal::~EventJournal() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
 }
 
 void EventJournal::write(std::string_view service, std::string_view name,
                          const EventParams& params) {
-    JsonObject line;
-    line.field("service", service).field("name", name).raw("params", params_json(params));
-    Trace::record("event", line);
+    m_params.clear();
+    fill_params(m_params, params);
+    m_params_text.clear();
+    m_params.append_to(m_params_text);
+    m_line.clear();
+    m_line.field("service", service).field("name", name).raw("params", m_params_text);
+    Trace::record("event", m_line);
     if (!m_file || m_failed) {
         return;
     }
     std::error_code ec;
     const bool existed = std::filesystem::exists(*m_file, ec);
     const std::uintmax_t size = existed ? std::filesystem::file_size(*m_file, ec) : 0;
-    if (!m_out.is_open()) {
-        m_out.open(*m_file, std::ios::binary | std::ios::app);
+    m_text.clear();
+    m_line.append_to(m_text);
+    m_text += '\n';
+    if (!append_line()) {
+        fail(existed, size);
     }
-    m_out << line.str() << '\n';
-    if (!m_out.flush()) {
-        m_failed = true;
-        m_out.close();
-        // No torn line and no empty file left behind (a full disk).
-        if (existed) {
-            std::filesystem::resize_file(*m_file, size, ec);
-        } else {
-            std::filesystem::remove(*m_file, ec);
+}
+
+bool EventJournal::append_line() {
+    if (m_fd < 0) {
+        m_fd = ::open(m_file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            return false;
         }
-        DebugLog::write("statistics: cannot write " + m_file->string() +
-                        "; events go to the trace only");
     }
+    std::size_t written = 0;
+    while (written < m_text.size()) {
+        const ssize_t n = ::write(m_fd, m_text.data() + written, m_text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void EventJournal::fail(bool existed, std::uintmax_t size) {
+    m_failed = true;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    // No torn line and no empty file left behind (a full disk).
+    std::error_code ec;
+    if (existed) {
+        std::filesystem::resize_file(*m_file, size, ec);
+    } else {
+        std::filesystem::remove(*m_file, ec);
+    }
+    DebugLog::write("statistics: cannot write " + m_file->string() +
+                    "; events go to the trace only");
 }
 
 StandInStatistics::StandInStatistics(const Device& device,

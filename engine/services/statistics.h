@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/base/json.h"
 
 namespace engine {
 
@@ -53,17 +54,31 @@ public:
 // {"service":..,"name":..,"params":{..}}, appended to events.jsonl in the save folder (when
 // there is one) and recorded in the trace as an "event" line with the same fields. The file
 // is kept within kEventsMaxBytes from one run to the next; a write that fails (a full disk)
-// leaves the file as it was and the rest of the run's events go to the trace only.
+// leaves the file as it was and the rest of the run's events go to the trace only. A line is
+// built in kept room and handed to the file unbuffered, so that an event reported in play
+// allocates nothing.
 class EventJournal {
 public:
     explicit EventJournal(const std::optional<std::filesystem::path>& save_dir);
+    ~EventJournal();
+    EventJournal(const EventJournal&) = delete;
+    EventJournal& operator=(const EventJournal&) = delete;
 
     void write(std::string_view service, std::string_view name, const EventParams& params);
 
 private:
+    // Appends m_text to the file, opened at the first write; false when it could not be
+    // written whole.
+    bool append_line();
+    void fail(bool existed, std::uintmax_t size);
+
     std::optional<std::filesystem::path> m_file;
-    std::ofstream m_out;
+    int m_fd = -1;
     bool m_failed = false;
+    JsonObject m_params;
+    std::string m_params_text;
+    JsonObject m_line;
+    std::string m_text;
 };
 
 // Statistics into the event journal as service "statistics". Events outside start..end are

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/ui_widget.h"
@@ -14,7 +16,10 @@ class UiLabel : public UiWidget {
     BULWARK_COMPONENT(UiLabel)
 public:
     const std::string& text() const { return m_text; }
-    void set_text(std::string text) { m_text = std::move(text); }
+    // Written into the label's own room, so that a label given room (reserve_text) takes a text
+    // that fits without allocating.
+    void set_text(std::string_view text) { m_text.assign(text); }
+    void reserve_text(std::size_t bytes) { m_text.reserve(bytes); }
     int font_size() const { return m_font_size; }
     void set_font_size(int size) { m_font_size = size; }
     // 0: no breaks but the explicit ones.

@@ -82,7 +82,7 @@ struct Tally {
 struct Frames {
     Tally steady;
     int steady_with_zombies = 0;
-    // Every frame but the last (which delivers the result and opens the end panel).
+    // Every frame, the last included (which delivers the result and opens the end panel).
     Tally played;
 };
 
@@ -122,13 +122,14 @@ Frames play(bench::GameRunner& runner, int warm_up, int measured,
              game && game->m_units.size() > 1, made});
     }
     Frames frames;
-    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
         const Record* before = i > 0 ? &records[i - 1] : nullptr;
+        const Record* next = i + 1 < records.size() ? &records[i + 1] : nullptr;
         const int frame = warm_up + static_cast<int>(i) + 1;
         // A component made in a frame joins the frame passes at the start of the next.
         const bool after_making = before && before->remade;
-        if (!r.delivered && !r.remade && !after_making && !records[i + 1].delivered) {
+        if (next && !r.delivered && !r.remade && !after_making && !next->delivered) {
             frames.steady.add(frame, r.allocations);
             frames.steady_with_zombies += r.zombies ? 1 : 0;
         }
