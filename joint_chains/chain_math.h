@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/quat.h"
+#include "engine/math/scalar.h"
 #include "engine/math/vec.h"
 #include "engine/scene/transform.h"
 
@@ -24,6 +25,7 @@ inline constexpr float snap_part = 0.001f;
 inline constexpr float min_direction_length = 1e-5f;
 // Directions this close to opposite have no single shortest turn: the engine picks one.
 inline constexpr float opposite_dot = -0.999999f;
+inline constexpr float deg_to_rad = 0.017453292f;
 
 }  // namespace detail
 
@@ -81,6 +83,29 @@ engine::Vec3 turn_angles(engine::Vec3 od, engine::Vec3 md, engine::Vec3 td,
 // q with each limited Euler angle held within its range around the rest rotation's angle.
 engine::Quat limit_angles(const engine::Quat& q, const engine::Quat& rest,
                           const AngleLimits& limits);
+
+// The square of the unsigned angle between a and b, in radians, from the cosine Vec3::angle
+// works out (0 when either is near zero). The centrifugal term squares the angle between a
+// joint's position now and a frame ago as seen from the world origin, which is small: there
+// it comes from the series of the arc cosine about 1, acos(c)^2 = 4y (1 + y/3 + 8y^2/45 + ...)
+// with y = (1 - c) / 2, rather than from the arc cosine itself, whose long wait each joint of
+// a pass waits out in turn (each joint moves the next). Past y = 0.005 the next term would
+// count, and the arc cosine answers.
+inline float sqr_angle(engine::Vec3 a, engine::Vec3 b) {
+    using engine::Vec3;
+    constexpr float series_below = 0.005f;
+    const float sqr_product = a.sqr_magnitude() * b.sqr_magnitude();
+    if (sqr_product < engine::vec_detail::angle_min_sqr_product) {
+        return 0.0f;
+    }
+    const float c = engine::math::clamp(Vec3::dot(a, b) / std::sqrt(sqr_product), -1.0f, 1.0f);
+    const float y = (1.0f - c) * 0.5f;
+    if (y < series_below) {
+        return 4.0f * y * (1.0f + y * (1.0f / 3.0f + y * (8.0f / 45.0f)));
+    }
+    const float theta = Vec3::angle(a, b) * detail::deg_to_rad;
+    return theta * theta;
+}
 
 // True when the vector is zero under the engine's approximate equality (v == zero: a squared
 // length below 1e-10), without the call: the late pass asks it several times per joint.

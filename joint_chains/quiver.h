@@ -175,6 +175,13 @@ public:
     engine::Vec3 LineavoidSetTypu1(int j, float depth, engine::Vec3 T, const QuiverColliderClass& S,
                                    engine::Vec3 c) const;
     void RotMoveSet(int i, engine::Vec3 T);
+    // Whether RotMoveSet aims joint i between T and its IK goal's point: where it does not, only
+    // the direction from the joint to T counts.
+    bool aims_with_ik(int i) const {
+        return FixedTargetOn && !FixedTarget.empty() && !fixJointNoList.empty() &&
+               i + 1 < static_cast<int>(VIKPos.size()) && i + 1 < joint_count() &&
+               !chain_math::is_zero(VIKPos[i + 1]);
+    }
     // Inline, so that a chain without limits, as most are, turns each joint without a call.
     engine::Quat fixingSet(const engine::Quat& q, int i) const {
         return FixX || FixY || FixZ ? limited(q, i) : q;

@@ -29,7 +29,12 @@ void Quiver::LineEvasiveAction(int i, Vec3 ddv) {
         T0 = parent + (pi + ddv - parent).normalized() * TargeLength[i - 1];
     }
     if (i + 1 < n && (spheres || i >= Oroot)) {
-        T1 = pi + chain_math::unit(child_position(i) + ddv - pi) * TargeLength[i];
+        const Vec3 pushed = child_position(i) + ddv;
+        // The pushed child point brought back to the segment's length. Where only the turn
+        // toward it reads it, the pushed point itself gives that turn, without the wait for a
+        // square root and a division in a pass where each joint waits for the one before.
+        T1 = spheres || aims_with_ik(i) ? pi + chain_math::unit(pushed - pi) * TargeLength[i]
+                                        : pushed;
     }
     if (JointCollisionOn && !is_zero(HItFD[i])) {
         HItFD[i] = Vec3::zero();

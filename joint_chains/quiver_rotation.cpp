@@ -28,8 +28,7 @@ void Quiver::RotMoveSet(int i, Vec3 T) {
     const int n = joint_count();
     const Vec3 pi = joint_position(i);
     Vec3 aim = T;
-    if (FixedTargetOn && !FixedTarget.empty() && !fixJointNoList.empty() &&
-        i + 1 < static_cast<int>(VIKPos.size()) && i + 1 < n && !is_zero(VIKPos[i + 1])) {
+    if (aims_with_ik(i)) {
         aim = pi + ((VIKPos[i + 1] - pi) + (T - pi)).normalized();
     }
     if (i + 1 >= n) {

@@ -15,7 +15,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float two_pi = 6.2831855f;
-constexpr float deg_to_rad = 0.017453292f;
 constexpr float spring_rest_sqr = 3e-6f;
 constexpr float inertia_snap = 0.0001f;
 constexpr float wind_near_zero = 0.001f;
@@ -106,8 +105,7 @@ Vec3 Quiver::CentrifugalSet(int i, Vec3 d) {
 }
 
 float Quiver::Centrifugal(int i, Vec3 td, Vec3 md) const {
-    const float theta = Vec3::angle(td, md) * deg_to_rad;
-    return theta * theta * CentrifugalForce * TargeLength[i];
+    return chain_math::sqr_angle(td, md) * CentrifugalForce * TargeLength[i];
 }
 
 Vec3 Quiver::springVecSet(Vec3 position, Vec3 goal, Vec3& velocity) const {

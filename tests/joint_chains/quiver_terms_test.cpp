@@ -156,6 +156,26 @@ TEST_F(ChainTest, CentrifugalIsTheSquaredAngleTimesTheLength) {
     EXPECT_NEAR(q.Centrifugal(0, {1, 0, 0}, {0, 1, 0}), 2.0f * 2.4674011f, 1e-5f);
 }
 
+// The squared angle agrees with the arc cosine's on the same cosine, below the series' end
+// (small angles, where the pass nearly always is), about it and above it, and for vectors of
+// any length; a (near) zero vector has no angle.
+TEST(ChainMath, TheSquaredAngleIsTheArcCosinesSquared) {
+    const float lengths[] = {0.01f, 1.0f, 300.0f};
+    const float angles[] = {0.0f,    2e-4f, 1e-3f, 0.02f, 0.1f,    0.1414f,
+                            0.1416f, 0.3f,  1.2f,  2.5f,  3.14159f};
+    for (float length : lengths) {
+        for (float angle : angles) {
+            const Vec3 a = Vec3(0.3f, -0.4f, 0.866f).normalized() * length;
+            const Vec3 b = Quat::angle_axis(angle * 57.29578f, {0.8f, 0.6f, 0.0f}) * a * 1.7f;
+            const float theta = Vec3::angle(a, b) * 0.017453292f;
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", angle " << angle);
+            EXPECT_NEAR(chain_math::sqr_angle(a, b), theta * theta, 1e-6f * theta * theta + 1e-12f);
+        }
+    }
+    EXPECT_EQ(chain_math::sqr_angle(Vec3::zero(), {1, 0, 0}), 0.0f);
+    EXPECT_EQ(chain_math::sqr_angle({1e-8f, 0, 0}, {0, 1, 0}), 0.0f);
+}
+
 TEST_F(ChainTest, GravityWithAContactIsPlainWhenAddGravityIsBelowOne) {
     auto& q =
         make_chain(make_joints({{0, 0, 0}, {1, 0, 0}}), [](Quiver& c) { c.AddGravity = 0.5f; });
