@@ -47,6 +47,13 @@ struct Battle {
             frame();
         }
     }
+    // Plays until the first zombie is on the field (a minute at most): the level's start, its
+    // defences placed one a frame, is over by then.
+    void arrive() {
+        while (!bench::field_full(1) && frames < 60 * kFramesPerSecond) {
+            frame();
+        }
+    }
     // Plays until the level has run for the seconds.
     void play_to(int seconds) {
         while (frames < seconds * kFramesPerSecond) {
@@ -97,7 +104,7 @@ double time_frames(benchmark::State& state, Battle& battle, double target_ms) {
 // fighting.
 void BM_Battle100ArrivingOver20s(benchmark::State& state) {
     Battle battle(100, 20.0f);
-    battle.play_to(1);
+    battle.arrive();
     time_frames(state, battle, 1.0);
 }
 BENCHMARK(BM_Battle100ArrivingOver20s)

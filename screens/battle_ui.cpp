@@ -2,8 +2,11 @@
 
 #include "engine/ui/ui_collider.h"
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 #include "battle/drops/drone.h"
@@ -49,13 +52,27 @@ std::string format(std::string pattern, const std::string& value) {
     return pattern;
 }
 
-std::string fraction_text(int now, int max) {
-    return std::to_string(now) + "/" + std::to_string(max);
-}
+// "now/max", written in place: a count shown every frame or every bite (the line's hit points
+// run to nine digits) makes no string.
+class fraction_text {
+public:
+    fraction_text(int now, int max) {
+        char* end = std::to_chars(m_chars.data(), m_chars.data() + m_chars.size(), now).ptr;
+        *end++ = '/';
+        end = std::to_chars(end, m_chars.data() + m_chars.size(), max).ptr;
+        m_size = static_cast<std::size_t>(end - m_chars.data());
+    }
+    operator std::string_view() const { return {m_chars.data(), m_size}; }
 
-void set_text(const engine::Ref<engine::UiLabel>& label, std::string text) {
+private:
+    // Two ints and the slash.
+    std::array<char, 24> m_chars{};
+    std::size_t m_size = 0;
+};
+
+void set_text(const engine::Ref<engine::UiLabel>& label, std::string_view text) {
     if (label) {
-        label->set_text(std::move(text));
+        label->set_text(text);
     }
 }
 

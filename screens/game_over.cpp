@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::string_view kPanel = "game_over";
 
-void post_level(std::string_view type) {
-    message_ptr message = make_message(type);
-    message->m_ints.push_back(screen_game(kPanel).get_now_level());
-    cmessage_center::post(message);
-}
-
 void prompt(int id) {
     if (sys* state = sys::instance()) {
         state->ShowPromptGUI(id);
@@ -95,11 +89,17 @@ void game_over::show_defeat() {
     if (opportunity) {
         show_revive_page();
         opportunity = false;
-        post_level(msg::vistel_gameOver_showAds);
+        post_level(m_over_with_ads);
     } else {
         show_end_page();
-        post_level(msg::vistel_gameOver);
+        post_level(m_over);
     }
+}
+
+void game_over::post_level(kept_messages& records) {
+    message_ptr message = records.take();
+    message->m_ints.push_back(screen_game(kPanel).get_now_level());
+    cmessage_center::post(std::move(message));
 }
 
 void game_over::show_revive_page() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
@@ -57,6 +59,12 @@ private:
     void show_end_page();
     void restart_level();
     void close_to_menu();
+    // Posts the defeat's statistics event with the level.
+    void post_level(kept_messages& records);
+
+    // What the panel posts as it opens, in the frame the character falls.
+    kept_messages m_over_with_ads{msg::vistel_gameOver_showAds, {.ints = 1}, 1};
+    kept_messages m_over{msg::vistel_gameOver, {.ints = 1}, 1};
 };
 
 }  // namespace bulwark

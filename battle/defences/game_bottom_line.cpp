@@ -157,10 +157,11 @@ void GameBottomLine::show_segments(bool shown) {
     }
 }
 
-void GameBottomLine::post_hit_points() const {
-    message_ptr update = make_message(msg::update_bottom_line_ui);
-    update->m_ints = {fort_hp, fort_Max_hp};
-    cmessage_center::post(update);
+void GameBottomLine::post_hit_points() {
+    message_ptr update = m_hit_points.take();
+    update->m_ints.push_back(fort_hp);
+    update->m_ints.push_back(fort_Max_hp);
+    cmessage_center::post(std::move(update));
 }
 
 }  // namespace bulwark

@@ -4,6 +4,8 @@
 
 #include "battle/defences/fort_base.h"
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 
@@ -56,7 +58,10 @@ private:
     void fall();
     void set_segments_bright(float value);
     void show_segments(bool shown);
-    void post_hit_points() const;
+    void post_hit_points();
+
+    // The line's hit points as they change, posted a bite at a time.
+    kept_messages m_hit_points{msg::update_bottom_line_ui, {.ints = 2}};
 };
 
 }  // namespace bulwark

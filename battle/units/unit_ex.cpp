@@ -375,11 +375,11 @@ void unit_ex::death_step() {
     const bool woman =
         prefs && prefs->has_key("select_character") && prefs->get_int("select_character") == 1;
     game().play_sound(std::string(woman ? "sound/woman_die" : "sound/man_die"));
-    message_ptr end_fire = make_message(msg::end_fire);
+    message_ptr end_fire = m_end_fire.take();
     end_fire->m_object.emplace_back(engine::Ref<engine::Component>(this));
-    cmessage_center::post(end_fire);
-    cmessage_center::post(make_message(msg::hide_battle_ui));
-    cmessage_center::post(make_message(msg::game_over));
+    cmessage_center::post(std::move(end_fire));
+    cmessage_center::post(m_hide_battle_ui.take());
+    cmessage_center::post(m_game_over.take());
     m_fire = false;
 }
 

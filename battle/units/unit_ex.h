@@ -5,6 +5,8 @@
 
 #include "battle/units/unit_base.h"
 #include "core/message.h"
+#include "core/message_records.h"
+#include "core/message_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/vec.h"
 #include "engine/scene/routine.h"
@@ -116,6 +118,10 @@ private:
     // The colliders near the character, kept so that aiming every frame allocates nothing.
     static constexpr std::size_t kNearbyRoom = 256;
     std::vector<engine::Collider*> m_nearby;
+    // What the character's death posts, made with it.
+    kept_messages m_end_fire{msg::end_fire, {.objects = 1}, 1};
+    kept_messages m_hide_battle_ui{msg::hide_battle_ui, {}, 1};
+    kept_messages m_game_over{msg::game_over, {}, 1};
 };
 
 }  // namespace bulwark

@@ -1,11 +1,11 @@
 // Real play headless: once the battle is under way, no frame allocates on the heap, counting
 // malloc as well as operator new (Bullet allocates through malloc). Played: levels won by the
-// scenarios the level tests play, and a fight of 100 zombies against 30 defences that fire at
-// them. Every frame counts: waves starting, zombies spawning from their pools with their HUDs,
-// grenades, mines and explosions from theirs, shots, hits, deaths, coins taken and saved, log
-// lines. Under the address sanitizer the object heap hands out the sanitizer's own blocks (so
-// that it can watch each object, component and list that lies there), which the other builds
-// take from the heap's lists: those are left out of the count.
+// scenarios the level tests play, level 1 left alone until it is lost, and a fight of 100 zombies
+// against 30 defences that fire at them. Every frame counts: waves starting, zombies spawning from
+// their pools with their HUDs, grenades, mines and explosions from theirs, shots, hits, deaths,
+// coins taken and saved, log lines. Under the address sanitizer the object heap hands out the
+// sanitizer's own blocks (so that it can watch each object, component and list that lies there),
+// which the other builds take from the heap's lists: those are left out of the count.
 //
 // The frames in which nothing new happens are tallied apart, as the plainest case: no bus
 // message delivered in the frame or the next (a message posted in one frame is delivered in
@@ -156,6 +156,16 @@ Frames play_won_level(const std::string& level) {
     return frames;
 }
 
+// A level left alone, from 10 s in to its loss: the line or the character falls, and the
+// defeat panel opens.
+Frames play_lost_level(const std::string& level) {
+    bench::GameRunner runner({}, {}, assets());
+    runner.start_level(level + ",start");
+    Frames frames = play(runner, 600, 360 * 60, [&](int) { runner.frame(kFrame); });
+    EXPECT_TRUE(runner.level_over() && !runner.level_won()) << level << " was not lost";
+    return frames;
+}
+
 // 100 zombies arriving together against 30 defences: from 2 s in, while they walk, press on
 // the defences and fight, to 60 s. The first 2 s set the battle up (the level and its script
 // load, the defences are placed, the zombies spawn at 1 s), reading files and making what
@@ -191,12 +201,13 @@ TEST_P(SteadyFrames, AllocateNothing) {
     EXPECT_GT(frames.played.frames, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, SteadyFrames,
-                         ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }},
-                                           Case{"level6", [] { return play_won_level("level6"); }},
-                                           Case{"level12",
-                                                [] { return play_won_level("level12"); }},
-                                           Case{"zombies100", play_fight}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Play, SteadyFrames,
+    ::testing::Values(Case{"level1", [] { return play_won_level("level1"); }},
+                      Case{"level6", [] { return play_won_level("level6"); }},
+                      Case{"level12", [] { return play_won_level("level12"); }},
+                      Case{"level1_lost", [] { return play_lost_level("level1"); }},
+                      Case{"zombies100", play_fight}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
