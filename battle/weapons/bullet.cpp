@@ -21,6 +21,15 @@ constexpr float kShowGrowth = 20.0f;
 
 }  // namespace
 
+std::vector<engine::RaycastHit>& bullet::stretch_hits() {
+    static std::vector<engine::RaycastHit> hits = [] {
+        std::vector<engine::RaycastHit> made;
+        made.reserve(kStretchHitRoom);
+        return made;
+    }();
+    return hits;
+}
+
 void bullet::visit_refs(engine::RefVisitor& v) {
     engine::Component::visit_refs(v);
     v(m_units);
@@ -105,9 +114,10 @@ void bullet::fly(float dt) {
         const engine::Vec3 stretch = next - m_old_pos;
         // raycast_all sorts nearest first. Ending the flight does not end the loop: everything
         // on this frame's stretch is hit.
+        std::vector<engine::RaycastHit>& hits = stretch_hits();
         physics->raycast_all(m_old_pos, stretch, stretch.magnitude(), ray_mask(),
-                             engine::HitTriggers::yes, m_hits);
-        for (const engine::RaycastHit& hit : m_hits) {
+                             engine::HitTriggers::yes, hits);
+        for (const engine::RaycastHit& hit : hits) {
             if (!hit.object || !hit.collider) {
                 continue;
             }

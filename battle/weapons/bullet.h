@@ -30,8 +30,11 @@ public:
     // The playing field; a bullet beyond it ends its flight.
     static constexpr float kFieldHalfWidth = 10.0f;
     static constexpr float kFieldHalfDepth = 30.0f;
-    // A stretch through a crowd meets each zombie's body and reach: room for a thick one.
+    // The ground-blood ray and a flight's units.
     static constexpr std::size_t kHitRoom = 64;
+    // A stretch through a crowd meets each zombie's body, parts and reach: room for the
+    // thickest (800 zombies piled at the defences).
+    static constexpr std::size_t kStretchHitRoom = 1024;
 
     bool m_penetration = false;
     float m_speed = 100.0f;
@@ -64,7 +67,7 @@ public:
     // Room for the hits of a stretch and the units of a flight, so that no flight grows the
     // lists: made with the bullet, or ahead for one kept in a reserve.
     void reserve_room() override {
-        m_hits.reserve(kHitRoom);
+        stretch_hits();
         m_ground_hits.reserve(kHitRoom);
         m_units.reserve(kHitRoom);
     }
@@ -75,9 +78,10 @@ protected:
     void update() override;
 
 private:
-    // The hits of this frame's stretch and of the ground-blood ray, kept so that flying and
-    // painting allocate nothing.
-    std::vector<engine::RaycastHit> m_hits;
+    // The hits of a frame's stretch. Flights run one at a time, in their bullets' updates, and
+    // nothing a hit does flies another: one list, made with the first bullet, serves them all.
+    static std::vector<engine::RaycastHit>& stretch_hits();
+    // The hits of the ground-blood ray, kept so that painting allocates nothing.
     std::vector<engine::RaycastHit> m_ground_hits;
     void finish();
     void fly(float dt);
