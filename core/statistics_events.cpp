@@ -9,6 +9,9 @@ namespace bulwark {
 namespace {
 
 constexpr const char* kLevelParam = "level";
+// Made with the program, where a table made at the first event without a level would register
+// its ending then (and that may allocate).
+const engine::EventParams kNoParams;
 
 constexpr statistics_event kEvents[] = {
     {msg::vistel_start_game, "start_game", "start_game", true},
@@ -35,9 +38,8 @@ engine::EventParams statistics_params_room() {
 
 const engine::EventParams* statistics_params(const statistics_event& event,
                                              const s_message& message, engine::EventParams& kept) {
-    static const engine::EventParams none;
     if (!event.has_level) {
-        return &none;
+        return &kNoParams;
     }
     if (message.m_ints.empty()) {
         return nullptr;

@@ -141,7 +141,7 @@ public:
     // Buffer for the decal ray casts.
     static constexpr std::size_t kRayHitRoom = 64;
     static constexpr std::size_t kSoundPathRoom = 64;
-    static constexpr std::size_t kSoundSourceRoom = 256;
+    static constexpr std::size_t kSoundSourceRoom = 1024;
     std::vector<engine::RaycastHit> m_rayhit;
     engine::Ref<engine::SceneObject> m_damage_text_root;
     engine::Ref<engine::SceneObject> m_HUD_root;

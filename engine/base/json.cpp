@@ -19,8 +19,8 @@ std::string shortest(T value) {
 
 }  // namespace
 
-std::string JsonObject::quote(std::string_view text) {
-    std::string out = "\"";
+void JsonObject::append_quoted(std::string& out, std::string_view text) {
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
             case '"':
@@ -49,7 +49,6 @@ std::string JsonObject::quote(std::string_view text) {
         }
     }
     out += '"';
-    return out;
 }
 
 std::string JsonObject::number(float value) {
@@ -59,17 +58,23 @@ std::string JsonObject::number(double value) {
     return shortest(value);
 }
 
+std::string JsonObject::quote(std::string_view text) {
+    std::string out;
+    append_quoted(out, text);
+    return out;
+}
+
 void JsonObject::key(std::string_view k) {
     if (!m_body.empty()) {
         m_body += ',';
     }
-    m_body += quote(k);
+    append_quoted(m_body, k);
     m_body += ':';
 }
 
 JsonObject& JsonObject::field(std::string_view k, std::string_view value) {
     key(k);
-    m_body += quote(value);
+    append_quoted(m_body, value);
     return *this;
 }
 

@@ -50,6 +50,9 @@ public:
     static std::string number(double value);
 
 private:
+    // The text as a JSON string, quoted and escaped, added to out: a field writes straight into
+    // the body, so that a kept object (clear) takes a long name without allocating.
+    static void append_quoted(std::string& out, std::string_view text);
     void key(std::string_view k);
     std::string m_body;
 };

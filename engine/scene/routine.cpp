@@ -44,11 +44,14 @@ void refill(FreeFrame*& head, std::size_t c, std::size_t count) {
 
 // Frames are made ahead with the lists, so that the routines of a battle in play (delayed
 // calls, a level's intermission, which starts itself again while it ends) find theirs waiting:
-// many of the small ones that units and sounds keep alive at once (a crowd under fire keeps
-// one for each hit's sound still ringing: nearly two hundred of the smallest with 200 bullets
-// in a crowd of 400 or 800), a few of each larger size (about 680 KiB in all). A list that
-// runs out later is refilled with several frames at once.
+// many of the smallest, which units and sounds keep alive by the hundred (each one-shot sound
+// keeps one while it rings: some 520 with 200 bullets kept in a crowd of 100), fewer of the
+// next sizes (about 810 KiB in all). A list that runs out later is refilled with several
+// frames at once.
 std::size_t frames_made_ahead(std::size_t size_class) {
+    if (size_class < 2) {
+        return 640;
+    }
     if (size_class < 4) {
         return 256;
     }

@@ -14,7 +14,7 @@ namespace engine {
 // Room for a battle's worth of routines and calls, so that starting one does not grow the
 // lists while the game runs.
 Scheduler::Scheduler(const Clock& clock) : m_clock(clock) {
-    constexpr std::size_t room = 256;
+    constexpr std::size_t room = 1024;
     m_routines.reserve(room);
     m_calls.reserve(room);
     m_due.reserve(room);
