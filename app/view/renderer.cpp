@@ -1,8 +1,11 @@
 #include "app/view/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <sstream>
+#include <utility>
 
 #include "app/view/draw_order.h"
 #include "app/view/local_lights.h"
@@ -49,6 +52,19 @@ constexpr const char* flat_defines[Renderer::flat_variants] = {
     "#define GREYED\n#define DOT_MASK\n",
     "#define GREYED\n#define ROUNDED_MASK\n",
     "#define GREYED\n#define TEXTURED\n"};
+// One program of the two bodies for each set of defines, in the sets' order.
+template <std::size_t N, std::size_t... I>
+std::array<ShaderProgram, N> program_variants(const Gl& gl, bool es, const char* vertex,
+                                              const char* fragment, const char* const (&defines)[N],
+                                              std::index_sequence<I...>) {
+    return {ShaderProgram(gl, es, vertex, fragment, defines[I])...};
+}
+template <std::size_t N>
+std::array<ShaderProgram, N> program_variants(const Gl& gl, bool es, const char* vertex,
+                                              const char* fragment,
+                                              const char* const (&defines)[N]) {
+    return program_variants(gl, es, vertex, fragment, defines, std::make_index_sequence<N>{});
+}
 // Meshes that come out narrower than these on screen (pixels across their bounding sphere)
 // are drawn in their coarse copies, whose grid cells then span 5 pixels at most.
 constexpr float coarse_below_pixels[MeshCache::coarsest_level] = {40.0f, 12.0f, 5.0f};
@@ -234,22 +250,8 @@ struct Renderer::Frame {
 
 Renderer::Renderer(const Gl& gl, bool es, const std::string& font_file)
     : m_gl(gl),
-      m_lit{{gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[0]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[1]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[2]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[3]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[4]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[5]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[6]},
-            {gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines[7]}},
-      m_flat{{gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[0]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[1]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[2]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[3]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[4]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[5]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[6]},
-             {gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines[7]}},
+      m_lit(program_variants(gl, es, shaders::lit_vertex, shaders::lit_fragment, lit_defines)),
+      m_flat(program_variants(gl, es, shaders::flat_vertex, shaders::flat_fragment, flat_defines)),
       m_meshes(gl),
       m_textures(gl),
       m_text(m_textures, font_file) {

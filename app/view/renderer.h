@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,9 +119,9 @@ private:
     const Gl& m_gl;
     // The lit programs by variant: LOCAL_LIGHTS (point and spot lights) only for passes that
     // have some, TINTED (brightening and greying) only for materials that ask for either.
-    ShaderProgram m_lit[lit_variants];
+    std::array<ShaderProgram, lit_variants> m_lit;
     // The flat programs by flat_variant.
-    ShaderProgram m_flat[flat_variants];
+    std::array<ShaderProgram, flat_variants> m_flat;
     MeshCache m_meshes;
     TextureCache m_textures;
     TextCache m_text;
