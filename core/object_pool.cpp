@@ -44,15 +44,12 @@ void ObjectPool::KeepCopiesAhead(int count) {
         return;
     }
     const auto total = static_cast<std::size_t>(std::max(count, 0));
-    if (total <= m_made + m_kept.list.size()) {
+    if (total <= m_made + m_kept.size()) {
         return;
     }
     instances.reserve(std::max(total, instances.capacity()));
     transform().reserve_children(instances.capacity());
-    m_kept.list.reserve(total - m_made);
-    while (m_made + m_kept.list.size() < total) {
-        m_kept.list.emplace_back(&world().make_kept_copy(*prefab));
-    }
+    m_kept.add(world(), *prefab, total - m_made - m_kept.size());
 }
 
 engine::SceneObject* ObjectPool::GetObject() {
@@ -93,7 +90,7 @@ engine::SceneObject* ObjectPool::CreateInstance() {
         engine::DebugLog::write("ObjectPool '" + object().name() + "': no template to copy");
         return nullptr;
     }
-    engine::SceneObject* kept = BringInKept();
+    engine::SceneObject* kept = m_kept.bring_in(world());
     engine::SceneObject& copy = kept ? *kept : world().instantiate(*prefab);
     // Every copy may come back at once: the waiting list, and the pool's children, have room
     // for them all, so that a return never grows them in the middle of a battle. The room
@@ -108,25 +105,8 @@ engine::SceneObject* ObjectPool::CreateInstance() {
     return &copy;
 }
 
-engine::SceneObject* ObjectPool::BringInKept() {
-    while (!m_kept.list.empty()) {
-        const engine::Ref<engine::SceneObject> kept = m_kept.list.back();
-        m_kept.list.pop_back();
-        if (kept) {
-            return &world().bring_in(*kept);
-        }
-    }
-    return nullptr;
-}
-
-// Kept copies are in no hierarchy: nothing else takes them away.
 void ObjectPool::on_destroy() {
-    for (const auto& kept : m_kept.list) {
-        if (kept) {
-            world().drop_kept(*kept);
-        }
-    }
-    m_kept.list.clear();
+    m_kept.drop_all(world());
 }
 
 bool ObjectPool::is_waiting(const engine::SceneObject& item) const {

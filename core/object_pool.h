@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/kept_copies.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
@@ -23,7 +24,7 @@ public:
         engine::Component::visit_refs(v);
         v(prefab);
         v(instances);
-        v(m_kept.list);
+        m_kept.visit_refs(v);
     }
 
     // A template that is null or destroyed leaves prefab as it was.
@@ -53,28 +54,20 @@ public:
     // Copies made so far, waiting or out.
     std::size_t made() const { return m_made; }
     // Copies kept ahead and not yet brought in.
-    std::size_t kept() const { return m_kept.list.size(); }
+    std::size_t kept() const { return m_kept.size(); }
 
 protected:
     void on_destroy() override;
 
 private:
     engine::SceneObject* CreateInstance();
-    // A kept copy brought in as a root; null when none is left.
-    engine::SceneObject* BringInKept();
     bool is_waiting(const engine::SceneObject& item) const;
 
     // Copies made so far: the waiting list keeps room for all of them.
     std::size_t m_made = 0;
-    // Taken from the back: the copies are alike. They belong to the pool that made them: a
-    // copy of the pool starts with none, so that no kept copy is brought in twice.
-    struct KeptCopies {
-        std::vector<engine::Ref<engine::SceneObject>> list;
-        KeptCopies() = default;
-        KeptCopies(const KeptCopies&) {}
-        KeptCopies& operator=(const KeptCopies&) { return *this; }
-    };
-    KeptCopies m_kept;
+    // A copy of the pool starts with none (KeptCopies), so that no kept copy is brought in
+    // twice.
+    engine::KeptCopies m_kept;
 };
 
 // Hands a pooled copy back to the pool on its parent; one that has no pool above it (a copy

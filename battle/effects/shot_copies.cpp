@@ -7,16 +7,11 @@ namespace bulwark {
 
 void kept_shot_copies::visit_refs(engine::RefVisitor& v) {
     engine::Component::visit_refs(v);
-    v(m_kept);
+    m_kept.visit_refs(v);
 }
 
 void kept_shot_copies::on_destroy() {
-    for (const auto& kept : m_kept) {
-        if (kept) {
-            world().drop_kept(*kept);
-        }
-    }
-    m_kept.clear();
+    m_kept.drop_all(world());
 }
 
 shot_copies::shot_copies(const shot_copies& other) : m_shared(other.m_shared) {
@@ -49,21 +44,12 @@ void shot_copies::make_ahead(engine::World& world, engine::SceneObject* original
     const auto room = static_cast<std::size_t>(count);
     m_pool->instances.reserve(room);
     holder.transform().reserve_children(room);
-    auto& kept = holder.add_component<kept_shot_copies>();
-    kept.m_kept.reserve(room);
-    for (std::size_t i = 0; i < room; ++i) {
-        kept.m_kept.emplace_back(&world.make_kept_copy(*original));
-    }
+    holder.add_component<kept_shot_copies>().m_kept.add(world, *original, room);
 }
 
 engine::SceneObject* shot_copies::bring_in_kept(engine::World& world) {
     auto* kept = m_pool->get_component<kept_shot_copies>();
-    if (!kept || kept->m_kept.empty() || !kept->m_kept.back()) {
-        return nullptr;
-    }
-    engine::SceneObject& copy = *kept->m_kept.back();
-    kept->m_kept.pop_back();
-    return &world.bring_in(copy, &m_pool->object());
+    return kept ? kept->m_kept.bring_in(world, &m_pool->object()) : nullptr;
 }
 
 engine::SceneObject* shot_copies::take(engine::World& world, engine::SceneObject* original) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/kept_copies.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
@@ -22,7 +23,7 @@ class kept_shot_copies : public engine::Component {
     BULWARK_COMPONENT(kept_shot_copies)
 
 public:
-    std::vector<engine::Ref<engine::SceneObject>> m_kept;
+    engine::KeptCopies m_kept;
 
     void visit_refs(engine::RefVisitor& v) override;
 

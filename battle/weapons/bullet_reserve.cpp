@@ -9,7 +9,7 @@ namespace bulwark {
 
 void bullet_reserve::visit_refs(engine::RefVisitor& v) {
     engine::Component::visit_refs(v);
-    v(m_kept);
+    m_kept.visit_refs(v);
 }
 
 void bullet_reserve::fill(const engine::SceneObject& original, int count,
@@ -21,25 +21,21 @@ void bullet_reserve::fill(const engine::SceneObject& original, int count,
     if (parent) {
         parent->transform().reserve_children(parent->transform().children().capacity() + more);
     }
-    m_kept.reserve(m_kept.size() + more);
-    for (std::size_t i = 0; i < more; ++i) {
-        m_kept.emplace_back(&world().make_kept_copy(original));
-    }
+    m_kept.add(world(), original, more);
 }
 
 // Taken from the back: the copies are alike.
 engine::SceneObject* bullet_reserve::take(const engine::SceneObject& original,
                                           engine::SceneObject* parent) {
-    if (m_kept.empty() || !m_kept.back()) {
+    engine::SceneObject* copy = m_kept.bring_in(world(), parent);
+    if (!copy) {
         return nullptr;
     }
-    engine::SceneObject& kept = *m_kept.back();
-    m_kept.pop_back();
     const auto* model = original.get_component<bullet>();
-    if (auto* flight = kept.get_component<bullet>(); flight && model) {
+    if (auto* flight = copy->get_component<bullet>(); flight && model) {
         flight->m_damage = model->m_damage;
     }
-    return &world().bring_in(kept, parent);
+    return copy;
 }
 
 void make_gun_shots_ahead(engine::World& world, std::initializer_list<gun_bullets> carriers) {
@@ -63,12 +59,7 @@ void make_gun_shots_ahead(engine::World& world, std::initializer_list<gun_bullet
 }
 
 void bullet_reserve::on_destroy() {
-    for (const auto& kept : m_kept) {
-        if (kept) {
-            world().drop_kept(*kept);
-        }
-    }
-    m_kept.clear();
+    m_kept.drop_all(world());
 }
 
 }  // namespace bulwark

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/kept_copies.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
@@ -37,7 +38,7 @@ protected:
     void on_destroy() override;
 
 private:
-    std::vector<engine::Ref<engine::SceneObject>> m_kept;
+    engine::KeptCopies m_kept;
 };
 
 // The guns of one carrier (a unit, or a unit's template whose copies then share what is made)
