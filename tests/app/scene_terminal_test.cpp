@@ -1,5 +1,5 @@
 // The game's scenes shown by --scene, run by the real program: the terminal shows warnings and
-// errors only.
+// errors only, and the back key leaves a sample for the game's main menu.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,38 @@ TEST(QuietTerminalVerbose, TheToolScenesClockLinesShowWithVerboseAndStayInTheTra
     EXPECT_EQ(quiet.output, "");
     EXPECT_FALSE(lines_with(quiet.trace, {R"("kind":"log")", "fixedDeltatimetime:"}).empty());
 }
+
+class BackKey : public ::testing::TestWithParam<const char*> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(BackKey, EscapeReturnsToTheMainMenu) {
+    const std::string scene = GetParam();
+    const GameRun r =
+        run_game("--headless --scene " + scene + " --save-dir " + (dir.path() / "save").string() +
+                     " --scenario " + dir.write("back.txt", "at 0.5 key escape\n").string(),
+                 dir.path() / "trace.jsonl");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "") << "the return to the menu is quiet too";
+    const int shown = find_line(
+        r.trace, 0, {R"("kind":"scene")", "\"name\":\"" + scene + "\"", R"("event":"loaded")"});
+    ASSERT_GE(shown, 0) << r.trace_text();
+    const int back = find_line(r.trace, static_cast<std::size_t>(shown) + 1,
+                               {R"("kind":"scene")", R"("name":"start")", R"("event":"loaded")"});
+    ASSERT_GE(back, 0) << r.trace_text();
+    EXPECT_GE(frame_of(r.trace[static_cast<std::size_t>(back)]), 30) << "after the key, at 0.5 s";
+    // The main menu's music starts with the menu.
+    EXPECT_GE(find_line(r.trace, static_cast<std::size_t>(back) + 1,
+                        {R"("kind":"sound")", R"("name":"startScene")"}),
+              0)
+        << r.trace_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BackKey,
+                         ::testing::Values("gaze_room", "story_gate", "crab_beach", "locomotion",
+                                           "tool_scripts", "jc_swing", "jc_spheres", "jc_ik",
+                                           "jc_lookat"));
 
 }  // namespace
 }  // namespace bulwark::testing
