@@ -71,8 +71,8 @@ GameRun run_game(const std::string& args, const std::filesystem::path& trace_fil
     if (place.window) {
         // The system's GL and X libraries keep allocations for the life of the process: the
         // game's own memory is checked by the headless runs.
-        command = "xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+" +
-                  std::string("$ASAN_OPTIONS:}detect_leaks=0\" ") + command;
+        command = std::string(R"(xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 )") +
+                  R"(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" )" + command;
     }
     if (!place.folder.empty()) {
         command = "cd '" + place.folder.string() + "' && " + command;
