@@ -58,7 +58,9 @@ void PlexaAdsHelper::Init() {
         return;
     }
     if (ads->is_initialized()) {
-        engine::DebugLog::write("Plexa Ads is already initialized.");
+        // The start scene built again in the run (back from a sample) brings a new bridge to
+        // the network its first build started: start-up chatter, not a fault.
+        engine::DebugLog::info("Plexa Ads is already initialized.");
         return;
     }
     if (androidGameID.empty()) {

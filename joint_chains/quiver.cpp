@@ -238,8 +238,8 @@ bool Quiver::ready() {
     }
     if (m_set_up_joints != joint_count() ||
         m_set_up_targets != static_cast<int>(FixedTarget.size())) {
-        DebugLog::write("Quiver: the joints changed after set-up (" +
-                        std::to_string(joint_count()) + " joints); setting the chain up again");
+        DebugLog::info("Quiver: the joints changed after set-up (" + std::to_string(joint_count()) +
+                       " joints); setting the chain up again");
         Init();
     }
     return resolve_joints();
@@ -357,8 +357,8 @@ void Quiver::ChildAutoSet() {
             JointObj.resize(walk.size());
             for (std::size_t i = 0; i < walk.size(); ++i) {
                 JointObj[i] = walk[i];
-                DebugLog::write("Please proofread. / Array No= " + std::to_string(i) +
-                                " / Object Name= " + walk[i]->name());
+                DebugLog::info("Please proofread. / Array No= " + std::to_string(i) +
+                               " / Object Name= " + walk[i]->name());
             }
         }
         Centroid = &RootObj->transform().root().object();
@@ -400,7 +400,7 @@ void Quiver::GroupQVSet() {
     if (count == 0) {
         DebugLog::write("One of Root Obj is needed: NexToQV_0 or NexToQV_1");
     }
-    DebugLog::write("Please proofread. / Group Target number: " + std::to_string(count));
+    DebugLog::info("Please proofread. / Group Target number: " + std::to_string(count));
     if (count > 0) {
         for (const ObjectRef& searched : SearchQVO) {
             if (!searched) {
@@ -413,14 +413,14 @@ void Quiver::GroupQVSet() {
                 const std::string& first = chain->JointObj[0]->name();
                 if (first == name0) {
                     NexToQVData[0] = chain;
-                    DebugLog::write("0 / Get Quiver.JointObj.name = " + name0);
+                    DebugLog::info("0 / Get Quiver.JointObj.name = " + name0);
                 } else if (first == name1) {
                     if (name0 == "none") {
                         NexToQVData[0] = chain;
-                        DebugLog::write("0 / Get Quiver.JointObj.name = " + name1);
+                        DebugLog::info("0 / Get Quiver.JointObj.name = " + name1);
                     } else if (count == 2) {
                         NexToQVData[1] = chain;
-                        DebugLog::write("1 / Get Quiver.JointObj.name = " + name1);
+                        DebugLog::info("1 / Get Quiver.JointObj.name = " + name1);
                     }
                 }
             }
@@ -452,15 +452,15 @@ void Quiver::ColliderAutoSet() {
                         continue;
                     }
                     owner->QVCNumber();
-                    DebugLog::write("QVColliderNumber= " + std::to_string(j) +
-                                    " / QVCObject.Count= " + std::to_string(k));
+                    DebugLog::info("QVColliderNumber= " + std::to_string(j) +
+                                   " / QVCObject.Count= " + std::to_string(k));
                     CollList.push_back((*records)[k]);
                     ++added;
                 }
             }
             if (added > 0) {
-                DebugLog::write("In this ColliderRootObj QuiverColliderObj number: " +
-                                std::to_string(added) + " object");
+                DebugLog::info("In this ColliderRootObj QuiverColliderObj number: " +
+                               std::to_string(added) + " object");
             } else {
                 DebugLog::write("In this ColliderRootObj not found: QuiverColliderObj");
             }
@@ -477,15 +477,15 @@ void Quiver::ColliderAutoSet() {
         for (std::size_t later = k + 1; later < CollList.size();) {
             if (CollList[k] && CollList[later] && same(*CollList[k], *CollList[later])) {
                 const auto* t = CollList[later]->ThisTransform.get();
-                DebugLog::write("Duplicate Delete: " + (t ? t->name() : std::string()));
+                DebugLog::info("Duplicate Delete: " + (t ? t->name() : std::string()));
                 CollList.erase(CollList.begin() + static_cast<std::ptrdiff_t>(later));
             } else {
                 ++later;
             }
         }
     }
-    DebugLog::write("The number of the total. Coll List number: " +
-                    std::to_string(CollList.size()) + " object");
+    DebugLog::info("The number of the total. Coll List number: " + std::to_string(CollList.size()) +
+                   " object");
     ColliderAutoSetOn = false;
 }
 

@@ -76,7 +76,7 @@ void QuiverCatch::Init() {
             }
         }
     }
-    engine::DebugLog::write("It has been registered: " + std::to_string(QVList.size()));
+    engine::DebugLog::info("It has been registered: " + std::to_string(QVList.size()));
     BasePosSet();
 }
 

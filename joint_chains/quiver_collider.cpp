@@ -198,7 +198,7 @@ void QuiverColliderObj::colliderAddSet(bool append, int start) {
             new_sphere(k, k, false);
         }
     }
-    engine::DebugLog::write("Add a QuiverCollider: Total " + std::to_string(CTransform->size()));
+    engine::DebugLog::info("Add a QuiverCollider: Total " + std::to_string(CTransform->size()));
 }
 
 void QuiverColliderObj::ReSetDeta() {
@@ -341,8 +341,8 @@ void QuiverColliderObj::colliderResize() {
         }
         CTransform->erase(CTransform->begin() + index);
         classDestroy(index);
-        engine::DebugLog::write("deletion a QuiverCollider: remains " +
-                                std::to_string(CTransform->size()));
+        engine::DebugLog::info("deletion a QuiverCollider: remains " +
+                               std::to_string(CTransform->size()));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/view/window.h"
 #include "content/scenes/scene_list.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/log.h"
 
 namespace bulwark::view {
 namespace {
@@ -166,11 +167,18 @@ private:
     }
 
     // The pictures game code asked for, of the frame just drawn: the game's area, without the
-    // bars beside it.
+    // bars beside it, each a new file in the save folder.
     void save_captures(unsigned framebuffer) {
         std::vector<std::string>& requests = m_host.render().capture_requests();
-        for (const std::string& file : requests) {
-            save_framebuffer_png(m_gl, framebuffer, m_area, file);
+        const std::optional<std::filesystem::path>& folder = m_setup.config().save_dir;
+        for (const std::string& name : requests) {
+            if (!folder) {
+                engine::DebugLog::write("view: no save folder for the picture " + name);
+            } else if (auto saved =
+                           save_framebuffer_png_beside(m_gl, framebuffer, m_area, *folder, name)) {
+                engine::DebugLog::info("view: the picture " + name + " saved as " +
+                                       saved->string());
+            }
         }
         requests.clear();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/view/gl.h"
+#include "app/view/new_file.h"
 #include "engine/base/log.h"
 
 namespace bulwark::view {
@@ -104,8 +105,12 @@ bool OffscreenTarget::save_png(const std::string& path) {
     return save_framebuffer_png(m_gl, m_framebuffer, {0, 0, m_width, m_height}, path);
 }
 
-bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
-                          const std::string& path) {
+namespace {
+
+// Writes the region of the framebuffer as PNG into the stream, which it closes; false (logged
+// with the name) when it cannot.
+bool write_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
+                           SDL_RWops* out, const std::string& name) {
     const int width = region.width;
     const int height = region.height;
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -126,15 +131,50 @@ bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         top_first.data(), width, height, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
+        SDL_RWclose(out);
         engine::DebugLog::write(std::string("view: cannot make the screenshot: ") + SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool saved = IMG_SavePNG_RW(surface, out, 1) == 0;
     if (!saved) {
-        engine::DebugLog::write("view: cannot write " + path + ": " + IMG_GetError());
+        engine::DebugLog::write("view: cannot write " + name + ": " + IMG_GetError());
     }
     SDL_FreeSurface(surface);
     return saved;
+}
+
+}  // namespace
+
+bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
+                          const std::string& path) {
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    if (!out) {
+        engine::DebugLog::write("view: cannot write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    return write_framebuffer_png(gl, framebuffer, region, out, path);
+}
+
+std::optional<std::filesystem::path> save_framebuffer_png_beside(
+    const Gl& gl, unsigned framebuffer, const ScreenArea& region,
+    const std::filesystem::path& folder, std::string_view name) {
+    std::optional<NewFile> file = create_new_file(folder, name, ".png");
+    if (!file) {
+        engine::DebugLog::write("view: no free file name for the picture " + std::string(name) +
+                                " in " + folder.string());
+        return std::nullopt;
+    }
+    SDL_RWops* out = SDL_RWFromFP(file->stream, SDL_TRUE);
+    if (!out) {
+        std::fclose(file->stream);
+    }
+    if (!out || !write_framebuffer_png(gl, framebuffer, region, out, file->path.string())) {
+        // Only the file made here just now goes.
+        std::error_code ec;
+        std::filesystem::remove(file->path, ec);
+        return std::nullopt;
+    }
+    return file->path;
 }
 
 }  // namespace bulwark::view

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/view/pixel_rect.h"
 
@@ -44,6 +47,12 @@ struct Gl;
 // cannot.
 bool save_framebuffer_png(const Gl& gl, unsigned framebuffer, const ScreenArea& region,
                           const std::string& path);
+// The same as a new file in the folder, named after the picture: "NAME.png", or "NAME-2.png"
+// and on when that name is taken, so that no file already there is replaced. The path
+// written; nothing (logged) when it cannot.
+std::optional<std::filesystem::path> save_framebuffer_png_beside(
+    const Gl& gl, unsigned framebuffer, const ScreenArea& region,
+    const std::filesystem::path& folder, std::string_view name);
 
 class OffscreenTarget {
 public:

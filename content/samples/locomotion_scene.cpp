@@ -65,8 +65,8 @@ protected:
         if (state != m_state) {
             m_state = state;
             const Vec3 p = transform().position();
-            engine::DebugLog::write("Walker: " + state + " at " + std::to_string(p.x) + ", " +
-                                    std::to_string(p.z));
+            engine::DebugLog::info("Walker: " + state + " at " + std::to_string(p.x) + ", " +
+                                   std::to_string(p.z));
         }
     }
 

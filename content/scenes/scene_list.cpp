@@ -1,6 +1,7 @@
 #include "content/scenes/scene_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "content/battle/battle_content.h"
 #include "content/joint_chains/joint_chain_samples.h"
@@ -41,6 +42,19 @@ void back_to_the_game(engine::World& world) {
     world.load_scene_async(kStartScene, engine::World::KeptObjects::go);
 }
 
+// The scenes that have no way out of their own and no other use for the back key: shown inside
+// the game, they get a GameQuit as the joint-chain samples have, without its button.
+constexpr std::array<std::string_view, 5> kLeftByTheBackKey = {
+    kGazeScene, kStoryScene, "locomotion", "crab_beach", "tool_scripts"};
+
+void add_way_out(engine::World& world, std::string_view name) {
+    const bool wanted = std::find(kLeftByTheBackKey.begin(), kLeftByTheBackKey.end(), name) !=
+                        kLeftByTheBackKey.end();
+    if (wanted && world.find_components<GameQuit>().empty()) {
+        world.create_object("GameQuit").add_component<GameQuit>();
+    }
+}
+
 }  // namespace
 
 bool open_scene(engine::World& world, std::string_view name) {
@@ -51,6 +65,7 @@ bool open_scene(engine::World& world, std::string_view name) {
         return false;
     }
     remove_main_menu(world);
+    add_way_out(world, name);
     for (GameQuit* quit : world.find_components<GameQuit>()) {
         quit->leave = back_to_the_game;
     }

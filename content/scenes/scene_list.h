@@ -32,7 +32,8 @@ std::string game_scene_list();
 
 // Shows the scene after the start scene: the start scene itself is already up; any other is
 // loaded in its place, without the main menu that the start scene keeps across loads; quitting
-// a sample there goes back to the game's main menu. False when the scene cannot be built.
+// a sample there (Escape, the back key, or a sample's Back button) goes back to the game's main
+// menu. False when the scene cannot be built.
 bool open_scene(engine::World& world, std::string_view name);
 
 }  // namespace bulwark::content

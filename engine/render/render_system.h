@@ -30,8 +30,9 @@ public:
     RenderSettings& settings() { return m_settings; }
     DecalPainter& decals() { return m_decals; }
     Graphics& graphics() { return m_graphics; }
-    // Files the next drawn frame is to be saved to as PNG pictures; the player that draws the
-    // frame writes them and clears the list (a headless run draws nothing and keeps them).
+    // Names of the pictures the next drawn frame is to be saved as; the player that draws the
+    // frame writes each as a new PNG file in the save folder, named after it and never over a
+    // file already there, and clears the list (a headless run draws nothing and keeps them).
     std::vector<std::string>& capture_requests() { return m_capture_requests; }
 
     // Called by the components as they start and stop running.

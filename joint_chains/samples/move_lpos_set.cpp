@@ -171,8 +171,8 @@ void MoveLPosSet::ChildAutoSet() {
         } else {
             JointObj.assign(walk.begin(), walk.end());
             for (std::size_t i = 0; i < walk.size(); ++i) {
-                engine::DebugLog::write("Please proofread. / Array No= " + std::to_string(i) +
-                                        " / Object Name= " + walk[i]->name());
+                engine::DebugLog::info("Please proofread. / Array No= " + std::to_string(i) +
+                                       " / Object Name= " + walk[i]->name());
             }
         }
     }

@@ -29,7 +29,7 @@ void mode_select::update() {
         return;
     }
     agent->set_destination(target->transform().position());
-    engine::DebugLog::write(engine::nav_path_status_name(agent->path_status()));
+    engine::DebugLog::info(engine::nav_path_status_name(agent->path_status()));
 }
 
 }  // namespace bulwark

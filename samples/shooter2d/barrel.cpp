@@ -31,7 +31,7 @@ void Barrel::update() {
 
 engine::Routine Barrel::Explode() {
     durability = 1000;
-    engine::DebugLog::write("Barrel: " + object().name() + " explodes");
+    engine::DebugLog::info("Barrel: " + object().name() + " explodes");
     const engine::Vec2 centre = xy(transform().position());
     std::vector<engine::Ref<engine::SceneObject>> near;
     for (engine::SceneObject* o : world().find_all_with_tag("Alive")) {

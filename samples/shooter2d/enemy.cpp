@@ -39,9 +39,9 @@ void Enemy::update() {
         m_dead = true;
         Game::score += scoreToGive;
         Player::money += moneyToGive;
-        engine::DebugLog::write("Enemy: " + object().name() + " killed, score " +
-                                std::to_string(Game::score) + ", money " +
-                                std::to_string(Player::money));
+        engine::DebugLog::info("Enemy: " + object().name() + " killed, score " +
+                               std::to_string(Game::score) + ", money " +
+                               std::to_string(Player::money));
         world().destroy(object());
     }
 }
@@ -60,8 +60,8 @@ void Enemy::Move() {
         transform().set_position({step.x, step.y, transform().position().z});
     } else if (attackTimer >= attackRate) {
         attackTimer = 0.0f;
-        engine::DebugLog::write("Enemy: " + object().name() + " bites " + t->name() + " for " +
-                                std::to_string(damage));
+        engine::DebugLog::info("Enemy: " + object().name() + " bites " + t->name() + " for " +
+                               std::to_string(damage));
         send_damaged(*t, damage);
     }
     transform().set_rotation(engine::Quat::euler(0.0f, 0.0f, facing_degrees(here, there)));

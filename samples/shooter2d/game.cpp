@@ -54,7 +54,7 @@ void Game::BeginNextWave() {
     }
     Player::curHp = Player::maxHp;
     Player::ammo = Player::hasExtendedMag ? Player::startAmmo * 2 : Player::startAmmo;
-    engine::DebugLog::write("Game: wave " + std::to_string(curWave) + " begins");
+    engine::DebugLog::info("Game: wave " + std::to_string(curWave) + " begins");
 }
 
 void Game::update() {
@@ -85,7 +85,7 @@ void Game::EndWave() {
     }
     Shop::canOpen = true;
     curWaveTime = 0.0f;
-    engine::DebugLog::write("Game: wave " + std::to_string(curWave) + " ends, the shop can open");
+    engine::DebugLog::info("Game: wave " + std::to_string(curWave) + " ends, the shop can open");
 }
 
 void Game::SpawnEnemy() {
@@ -122,8 +122,8 @@ void Game::SpawnEnemy() {
     copy.transform().set_position_and_rotation(
         points[static_cast<std::size_t>(point)]->transform().position(), transform().rotation());
     prevSpawn = point;
-    engine::DebugLog::write("Game: " + original->name() + " spawns at point " +
-                            std::to_string(point));
+    engine::DebugLog::info("Game: " + original->name() + " spawns at point " +
+                           std::to_string(point));
 }
 
 void Game::SpawnPickup() {
@@ -140,8 +140,8 @@ void Game::SpawnPickup() {
     const int y = random.range(-220, 220);
     engine::SceneObject& copy = world().instantiate(*original);
     copy.transform().set_position({static_cast<float>(x), static_cast<float>(y), 0.0f});
-    engine::DebugLog::write("Game: " + original->name() + " placed at " + std::to_string(x) + ", " +
-                            std::to_string(y));
+    engine::DebugLog::info("Game: " + original->name() + " placed at " + std::to_string(x) + ", " +
+                           std::to_string(y));
 }
 
 void Game::GoToMenu() {

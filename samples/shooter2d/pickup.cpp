@@ -29,7 +29,7 @@ void Pickup::on_trigger_enter_2d(engine::Collider2D& other) {
     if (auto* player = other.object().get_component<Player>()) {
         play_once(world(), player->audio.get(), pickupSound);
     }
-    engine::DebugLog::write(std::string("Pickup: ") + what + " taken");
+    engine::DebugLog::info(std::string("Pickup: ") + what + " taken");
     world().destroy(object());
 }
 

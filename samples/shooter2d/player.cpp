@@ -127,8 +127,8 @@ void Player::GameOver() {
             prefs->set_int("Highest Wave", Game::curWave - 1);
         }
     }
-    engine::DebugLog::write("Player: game over in wave " + std::to_string(Game::curWave) +
-                            " with score " + std::to_string(Game::score));
+    engine::DebugLog::info("Player: game over in wave " + std::to_string(Game::curWave) +
+                           " with score " + std::to_string(Game::score));
     load_scene(world(), 0);
 }
 

@@ -50,7 +50,7 @@ void Shop::ToggleShop() {
     if (engine::SceneObject* p = panel.get()) {
         p->set_active(isOpen);
     }
-    engine::DebugLog::write(isOpen ? "Shop: open" : "Shop: closed");
+    engine::DebugLog::info(isOpen ? "Shop: open" : "Shop: closed");
 }
 
 void Shop::update() {
@@ -88,7 +88,7 @@ void Shop::Buy(const std::string& item) {
         return;
     }
     Player::money -= *price;
-    engine::DebugLog::write("Shop: bought " + item + " for $" + std::to_string(*price));
+    engine::DebugLog::info("Shop: bought " + item + " for $" + std::to_string(*price));
     if (item == "speed") {
         Player::moveSpeed += speedToIncrease;
         speedPrice *= 2;

@@ -110,11 +110,11 @@ void test1::update() {
     const float step = clock.fixed_delta_time();
     // The time of the fixed step the frame has reached.
     const float fixed_time = step > 0.0f ? std::floor(clock.time() / step) * step : clock.time();
-    engine::DebugLog::write("在Update中执行");
-    engine::DebugLog::write("time:" + std::to_string(clock.time()));
-    engine::DebugLog::write("deltatime" + std::to_string(clock.delta_time()));
-    engine::DebugLog::write("fixedtime:" + std::to_string(fixed_time));
-    engine::DebugLog::write("fixedDeltatimetime:" + std::to_string(step));
+    engine::DebugLog::info("在Update中执行");
+    engine::DebugLog::info("time:" + std::to_string(clock.time()));
+    engine::DebugLog::info("deltatime" + std::to_string(clock.delta_time()));
+    engine::DebugLog::info("fixedtime:" + std::to_string(fixed_time));
+    engine::DebugLog::info("fixedDeltatimetime:" + std::to_string(step));
 }
 
 const engine::MethodTable& test2::method_table() {
@@ -148,7 +148,7 @@ void test2::on_animator_look_at(engine::Animator& animator, int layer) {
 }
 
 void test2::StartBombing(const std::string&) {
-    engine::DebugLog::write("10");
+    engine::DebugLog::info("10");
 }
 
 const engine::MethodTable& move_ui::method_table() {

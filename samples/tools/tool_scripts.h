@@ -37,7 +37,8 @@ protected:
     void update() override;
 };
 
-// Captures the screen to the file "Icon" before its first frame.
+// Asks for the picture "Icon" of the screen before its first frame (the player saves it in the
+// save folder).
 class SceneScreenshot : public engine::Component {
     BULWARK_COMPONENT(SceneScreenshot)
 public:

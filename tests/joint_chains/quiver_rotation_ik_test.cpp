@@ -354,6 +354,76 @@ TEST_F(CatchTest, ClearedCatchOfATouchingJointCatchesAgainBlended) {
     expect_near(goal->transform().position(), {0.396f, 0.004f, 0.0f});
 }
 
+// Repeated-catch mode: a caught joint that keeps touching places its target at each new
+// contact, and a target that leaves IK range loses its catch and goes home once its joint is
+// free. Without it a catch places the target once and holds it.
+struct RangeOutCase {
+    bool range_out;
+    Vec3 after_move;
+    bool caught_out_of_range;
+};
+
+void PrintTo(const RangeOutCase& c, std::ostream* out) {
+    *out << "RangeOutOn " << (c.range_out ? "on" : "off");
+}
+
+class RangeOutTest : public CatchTest, public ::testing::WithParamInterface<RangeOutCase> {};
+
+TEST_P(RangeOutTest, RepeatedCatchFollowsTheContactAndLeavingTheRangeLetsGo) {
+    const RangeOutCase& c = GetParam();
+    catcher->RangeOutOn = c.range_out;
+    catcher->AvoidanceOn = false;
+    catcher->Friction = 0.0f;
+    chain->IKRF = {true};
+    chain->HItFD[1] = {0.25f, 0.0f, 0.0f};
+    chain->HitGObject = sphere;
+    catcher->confirmation();
+    expect_near(goal->transform().position(), {0.25f, 0.0f, 0.0f});
+
+    chain->HItFD[1] = {0.0f, 0.25f, 0.0f};
+    catcher->confirmation();
+    expect_near(goal->transform().position(), c.after_move);
+
+    chain->IKRF = {false};
+    chain->HItFD[1] = Vec3::zero();
+    catcher->confirmation();
+    EXPECT_EQ(catcher->Catch[0][0], c.caught_out_of_range);
+    EXPECT_EQ(catcher->hitF[0][0], c.caught_out_of_range);
+    expect_near(goal->transform().position(),
+                c.caught_out_of_range ? c.after_move : Vec3{0.0f, -1.0f, 0.5f});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RangeOutTest,
+                         ::testing::Values(RangeOutCase{false, {0.25f, 0.0f, 0.0f}, true},
+                                           RangeOutCase{true, {0.0f, 0.25f, 0.0f}, false}),
+                         [](const auto& case_info) {
+                             return case_info.param.range_out ? "on" : "off";
+                         });
+
+// A random catch point lies on the touched sphere at 0.96 of its radius, off the line from its
+// centre through the contact, and is kept for the rest of that catch.
+TEST_F(CatchTest, RandomCatchPicksAPointOnTheSphereOncePerCatch) {
+    catcher->AddRandom = true;
+    catcher->AvoidanceOn = false;
+    catcher->RangeOutOn = true;
+    catcher->Friction = 0.0f;
+    catcher->BasePosSet();
+    const Vec3 centre = sphere->ThisTransform->transform().position();
+    const Vec3 contact{0.25f, 0.0f, 0.0f};
+    chain->IKRF = {true};
+    chain->HItFD[1] = contact;
+    chain->HitGObject = sphere;
+    catcher->confirmation();
+    const Vec3 placed = goal->transform().position();
+    EXPECT_NEAR((placed - centre).magnitude(), 0.96f * sphere->ThisRadius, 1e-5f);
+    EXPECT_LT(Vec3::dot((placed - centre).normalized(), (contact - centre).normalized()), 0.9999f)
+        << "the random offset turns the point away from the contact's direction";
+    // The next contact of the same catch keeps the point.
+    chain->HItFD[1] = {0.0f, 0.25f, 0.0f};
+    catcher->confirmation();
+    expect_near(goal->transform().position(), placed);
+}
+
 TEST_F(ChainTest, LookRigTurnsTheHeadAtOnceWithFreeRollWithinItsLimits) {
     auto& root = world.create_object("root");
     auto& head = root.create_child("head");
@@ -380,6 +450,46 @@ TEST_F(ChainTest, LookRigTurnsTheHeadAtOnceWithFreeRollWithinItsLimits) {
     EXPECT_NEAR(head.transform().local_rotation().euler_angles().y, 40.0f, 1e-3f);
     EXPECT_TRUE(bone.transform().local_rotation() == head.transform().local_rotation());
 }
+
+// The look point is the target's position shifted by OffsetTarget, so the head turns past the
+// target by the offset.
+struct LookOffsetCase {
+    Vec3 offset;
+    float yaw;
+};
+
+void PrintTo(const LookOffsetCase& c, std::ostream* out) {
+    *out << "offset (" << c.offset.x << ", " << c.offset.y << ", " << c.offset.z << ")";
+}
+
+class LookOffsetTest : public ChainTest, public ::testing::WithParamInterface<LookOffsetCase> {};
+
+TEST_P(LookOffsetTest, TheHeadLooksAtTheTargetShiftedByTheOffset) {
+    auto& root = world.create_object("root");
+    auto& head = root.create_child("head");
+    auto& facing = head.create_child("facing");
+    facing.transform().set_local_position({0, 0, 1});
+    auto& bone = root.create_child("bone");
+    auto& target = world.create_object("target");
+    target.transform().set_position({0, 0, 1});
+    {
+        engine::World::Batch batch(world);
+        auto& look = root.add_component<TargetLookSet_j>();
+        look.RootObj = &root;
+        look.CenterObj = &head;
+        look.CenterObjGol = &facing;
+        look.OperationObj = {&bone};
+        look.LookTargetObj = &target;
+        look.FreeRoll = true;
+        look.OffsetTarget = GetParam().offset;
+    }
+    step();
+    EXPECT_NEAR(head.transform().local_rotation().euler_angles().y, GetParam().yaw, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LookOffsetTest,
+                         ::testing::Values(LookOffsetCase{Vec3::zero(), 0.0f},
+                                           LookOffsetCase{{1, 0, 0}, 45.0f}));
 
 }  // namespace
 }  // namespace bulwark::testing

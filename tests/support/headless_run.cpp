@@ -53,7 +53,8 @@ std::string GameRun::trace_text() const {
     return text;
 }
 
-GameRun run_game(const std::string& args, const std::filesystem::path& trace_file) {
+GameRun run_game(const std::string& args, const std::filesystem::path& trace_file,
+                 const RunPlace& place) {
     GameRun run;
     const std::filesystem::path program = game_binary();
     if (!std::filesystem::exists(program)) {
@@ -61,7 +62,21 @@ GameRun run_game(const std::string& args, const std::filesystem::path& trace_fil
                      " (build the bulwark target, or set BULWARK_BINARY_DIR)";
         return run;
     }
+    if (place.window && std::system("command -v xvfb-run > /dev/null") != 0) {
+        run.status = kNoVirtualDisplay;
+        run.output = "no xvfb-run for a windowed run";
+        return run;
+    }
     std::string command = "'" + program.string() + "' " + args;
+    if (place.window) {
+        // The system's GL and X libraries keep allocations for the life of the process: the
+        // game's own memory is checked by the headless runs.
+        command = std::string(R"(xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 )") +
+                  R"(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" )" + command;
+    }
+    if (!place.folder.empty()) {
+        command = "cd '" + place.folder.string() + "' && " + command;
+    }
     if (!trace_file.empty()) {
         command += " --trace '" + trace_file.string() + "'";
     }

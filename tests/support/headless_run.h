@@ -31,8 +31,18 @@ struct GameRun {
     std::string trace_text() const;
 };
 
+// Where a run is made: in the test's own working folder, or another; headless (by the
+// arguments), or in a window under a virtual X server with Mesa's software renderer.
+struct RunPlace {
+    std::filesystem::path folder;
+    bool window = false;
+};
+// The status of a windowed run on a machine without xvfb-run.
+inline constexpr int kNoVirtualDisplay = 125;
+
 // Runs the game with the arguments; with a trace file, passes --trace and reads it back.
-GameRun run_game(const std::string& args, const std::filesystem::path& trace_file = {});
+GameRun run_game(const std::string& args, const std::filesystem::path& trace_file = {},
+                 const RunPlace& place = {});
 
 // Starts the level script "<level>,start" as level 1 and plays it headless for the seconds,
 // saving below the folder and tracing into it; with an assets folder the game reads that one.
