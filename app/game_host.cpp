@@ -1,12 +1,14 @@
 #include "app/game_host.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "content/battle/world_calls.h"
 #include "content/scenes/scene_list.h"
 #include "content/start_scene.h"
+#include "core/config.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
 #include "engine/canvas/canvas.h"
@@ -45,9 +47,15 @@ std::optional<std::string> GameHost::assets_problem(const std::filesystem::path&
         return "the assets folder " + root.string() + " cannot be read: " + ec.message();
     }
     const std::filesystem::path start = root / kStartAsset;
-    if (!std::ifstream(start, std::ios::binary)) {
+    std::ifstream in(start, std::ios::binary);
+    if (!in) {
         return "the assets folder " + root.string() + " has no readable " + kStartAsset +
                ", so it is not the game's";
+    }
+    // Every level and the character read the configuration: the game does not start without it.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (std::optional<std::string> fault = config::configuration_fault(text)) {
+        return "the assets folder " + root.string() + " holds a damaged configuration: " + *fault;
     }
     return std::nullopt;
 }
