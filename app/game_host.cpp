@@ -175,7 +175,7 @@ engine::SceneObject* GameHost::find_active(const std::string& path) const {
 void GameHost::click(const std::string& path) {
     engine::SceneObject* target = find_active(path);
     if (!target) {
-        engine::DebugLog::write("scenario: no active object at " + path);
+        engine::DebugLog::write("scenario: no active object at " + echoed(path));
         return;
     }
     if (auto* button = target->get_component<engine::CanvasButton>()) {
@@ -184,7 +184,7 @@ void GameHost::click(const std::string& path) {
     }
     auto* events = m_world->find_service<engine::UiEventSystem>();
     if (!events) {
-        engine::DebugLog::write("scenario: no UI event system to click " + path);
+        engine::DebugLog::write("scenario: no UI event system to click " + echoed(path));
         return;
     }
     events->click(*target);
