@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kConfigPath = "config/config";
 // The configuration's file, as messages name it.
 constexpr std::string_view kConfigFile = "config/config.xml";
+constexpr std::string_view kConfigRoot = "configs";
 constexpr std::string_view kLanguagePath = "config/language";
 constexpr std::string_view kLanguageFile = "config/language.xml";
 
@@ -73,8 +74,6 @@ std::optional<engine::XmlDocument> load_asset(const std::optional<std::string>& 
     }
     return document;
 }
-
-constexpr std::string_view kConfigRoot = "configs";
 
 }  // namespace
 
