@@ -1,12 +1,14 @@
 #include "app/game_host.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "content/battle/world_calls.h"
 #include "content/scenes/scene_list.h"
 #include "content/start_scene.h"
+#include "core/config.h"
 #include "core/message_center.h"
 #include "engine/base/log.h"
 #include "engine/canvas/canvas.h"
@@ -45,9 +47,15 @@ std::optional<std::string> GameHost::assets_problem(const std::filesystem::path&
         return "the assets folder " + root.string() + " cannot be read: " + ec.message();
     }
     const std::filesystem::path start = root / kStartAsset;
-    if (!std::ifstream(start, std::ios::binary)) {
+    std::ifstream in(start, std::ios::binary);
+    if (!in) {
         return "the assets folder " + root.string() + " has no readable " + kStartAsset +
                ", so it is not the game's";
+    }
+    // Every level and the character read the configuration: the game does not start without it.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (std::optional<std::string> fault = config::configuration_fault(text)) {
+        return "the assets folder " + root.string() + " holds a damaged configuration: " + *fault;
     }
     return std::nullopt;
 }
@@ -167,7 +175,7 @@ engine::SceneObject* GameHost::find_active(const std::string& path) const {
 void GameHost::click(const std::string& path) {
     engine::SceneObject* target = find_active(path);
     if (!target) {
-        engine::DebugLog::write("scenario: no active object at " + path);
+        engine::DebugLog::write("scenario: no active object at " + echoed(path));
         return;
     }
     if (auto* button = target->get_component<engine::CanvasButton>()) {
@@ -176,7 +184,7 @@ void GameHost::click(const std::string& path) {
     }
     auto* events = m_world->find_service<engine::UiEventSystem>();
     if (!events) {
-        engine::DebugLog::write("scenario: no UI event system to click " + path);
+        engine::DebugLog::write("scenario: no UI event system to click " + echoed(path));
         return;
     }
     events->click(*target);

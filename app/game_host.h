@@ -43,7 +43,8 @@ public:
     // layout, where `cmake --install` puts them and where the build tree links them.
     static std::filesystem::path default_assets_root();
     // Why the game cannot read its assets from the folder (missing, not a folder, unreadable,
-    // or without the configuration it starts from); none when it can.
+    // or without a configuration it can start from: none, or one that is not XML); none when
+    // it can.
     static std::optional<std::string> assets_problem(const std::filesystem::path& root);
 
     explicit GameHost(const Config& config);

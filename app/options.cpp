@@ -35,6 +35,13 @@ std::int64_t days_from_civil(int y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+// The days of a month (1 to 12) of a year, in the proleptic Gregorian calendar.
+int days_in_month(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 // "WxH" with both sides from 1 to 16384 points.
 std::optional<std::pair<int, int>> parse_size(const std::string& text) {
     const std::size_t x = text.find('x');
@@ -96,8 +103,8 @@ std::optional<std::int64_t> parse_local_time(const std::string& text) {
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
             6 ||
-        mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 ||
-        s < 0) {
+        mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, mo) || h > 23 || mi > 59 || s > 59 ||
+        h < 0 || mi < 0 || s < 0) {
         return std::nullopt;
     }
     std::int64_t days = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));

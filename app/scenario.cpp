@@ -1,6 +1,7 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -66,6 +67,9 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error
 constexpr double kMaxSeconds = 1e6;
 constexpr float kMaxPixels = 1e6f;
 
+// How a file saved with a byte-order mark starts (UTF-8, then UTF-16 either way round).
+constexpr std::string_view kByteOrderMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+
 // A whole text that is a number; a floating-point one must be finite ("inf" and "nan" parse).
 template <class T>
 bool number(const std::string& text, T& out) {
@@ -85,6 +89,36 @@ bool number_within(const std::string& text, T& out, T low, T high) {
     return number(text, out) && out >= low && out <= high;
 }
 
+// The names of the keys a player has, as the window gives them, in lower case: each printable
+// character, the function and keypad keys and the named keys below.
+bool is_key_name(std::string_view name) {
+    static constexpr std::string_view kNamed[] = {
+        "return",      "escape",     "backspace",   "tab",       "space",      "capslock",
+        "printscreen", "scrolllock", "pause",       "insert",    "home",       "pageup",
+        "delete",      "end",        "pagedown",    "right",     "left",       "down",
+        "up",          "numlock",    "menu",        "left ctrl", "left shift", "left alt",
+        "left gui",    "right ctrl", "right shift", "right alt", "right gui",  "keypad enter"};
+    if (name.empty()) {
+        return false;
+    }
+    std::string lower(name);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower.size() == 1) {
+        return lower[0] > ' ' && lower[0] < 0x7f;
+    }
+    int function = 0;
+    if (lower[0] == 'f' && lower[1] != '0' && number_within(lower.substr(1), function, 1, 24)) {
+        return true;
+    }
+    constexpr std::string_view kKeypad = "keypad ";
+    if (lower.starts_with(kKeypad) && lower.size() == kKeypad.size() + 1) {
+        return std::string_view("0123456789/*-+.").find(lower.back()) != std::string_view::npos;
+    }
+    return std::find(std::begin(kNamed), std::end(kNamed), lower) != std::end(kNamed);
+}
+
 class LineParser {
 public:
     LineParser(const std::vector<Token>& tokens, ScenarioAction& action)
@@ -95,9 +129,15 @@ public:
         if (m_tokens[0].text != "at") {
             return "expected 'at <seconds>' at the start of the line";
         }
-        if (m_tokens.size() < 3 ||
-            !number_within(m_tokens[1].text, m_action.at, 0.0, kMaxSeconds)) {
+        if (m_tokens.size() < 2 || !number(m_tokens[1].text, m_action.at)) {
             return "expected a time in seconds after 'at'";
+        }
+        if (m_action.at < 0.0 || m_action.at > kMaxSeconds) {
+            return "the time " + echoed(m_tokens[1].text) + " is outside 0 to " +
+                   std::to_string(static_cast<long long>(kMaxSeconds)) + " s";
+        }
+        if (m_tokens.size() < 3) {
+            return "expected an action after the time";
         }
         const std::string& verb = m_tokens[2].text;
         m_next = 3;
@@ -137,7 +177,7 @@ public:
             }
             return "";
         }
-        return "unknown action '" + verb + "'";
+        return "unknown action '" + echoed(verb) + "'";
     }
 
 private:
@@ -169,7 +209,7 @@ private:
             } else if (kind == "b:" && (value == "true" || value == "false")) {
                 p.bools.push_back(value == "true");
             } else {
-                return "bad payload entry '" + entry + "' (i:N f:N s:TEXT b:true|false)";
+                return "bad payload entry '" + echoed(entry) + "' (i:N f:N s:TEXT b:true|false)";
             }
         }
         return "";
@@ -181,6 +221,10 @@ private:
             return "key needs a key name";
         }
         m_action.text = m_tokens[m_next++].text;
+        if (!is_key_name(m_action.text)) {
+            return "unknown key name '" + echoed(m_action.text) +
+                   "' (a character, f1 to f24, escape, space, return, left, up, left shift, ...)";
+        }
         if (remaining() == 0) {
             return "";
         }
@@ -258,6 +302,13 @@ ScenarioParse parse_scenario(std::string_view text, const std::string& file_name
     std::istringstream in{std::string(text)};
     std::string line;
     int number_of_line = 0;
+    for (std::string_view mark : kByteOrderMarks) {
+        if (text.starts_with(mark)) {
+            result.error = ScenarioError{
+                file_name, 1, "the file starts with a byte-order mark; save it without one"};
+            return result;
+        }
+    }
     while (std::getline(in, line)) {
         ++number_of_line;
         std::vector<Token> tokens;
@@ -281,6 +332,18 @@ ScenarioParse parse_scenario(std::string_view text, const std::string& file_name
     std::stable_sort(result.actions.begin(), result.actions.end(),
                      [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
     return result;
+}
+
+std::string echoed(std::string_view text) {
+    if (text.size() <= kEchoedBytes) {
+        return std::string(text);
+    }
+    // Cut at the start of a character, not inside one.
+    std::size_t cut = kEchoedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0u) == 0x80u) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 ScenarioParse load_scenario(const std::string& path) {

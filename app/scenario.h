@@ -60,6 +60,11 @@ ScenarioParse parse_scenario(std::string_view text, const std::string& file_name
 // The longest scenario file read; a longer one is refused.
 inline constexpr std::size_t kScenarioMaxBytes = 16 * 1024 * 1024;
 
+// A scenario's text as a message shows it: one longer than kEchoedBytes is cut there, and says
+// how long it was.
+inline constexpr std::size_t kEchoedBytes = 80;
+std::string echoed(std::string_view text);
+
 // Reads and parses a scenario file; a folder, a file that cannot be read or one past
 // kScenarioMaxBytes is an error at line 0.
 ScenarioParse load_scenario(const std::string& path);

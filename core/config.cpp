@@ -20,7 +20,9 @@ namespace {
 constexpr std::string_view kConfigPath = "config/config";
 // The configuration's file, as messages name it.
 constexpr std::string_view kConfigFile = "config/config.xml";
+constexpr std::string_view kConfigRoot = "configs";
 constexpr std::string_view kLanguagePath = "config/language";
+constexpr std::string_view kLanguageFile = "config/language.xml";
 
 void log_line(std::string_view text) {
     engine::DebugLog::write(std::string(text));
@@ -38,19 +40,37 @@ void for_each_indexed_value(const engine::XmlElement& element, Visit&& visit) {
     }
 }
 
-// The parsed document of an asset's text, or nullopt (logged) when the text is missing or
-// not XML.
-std::optional<engine::XmlDocument> parse_asset(const std::optional<std::string>& text,
-                                               std::string_view path) {
-    if (!text) {
-        log_line(std::string(config::kMissingAssetLog) + " " + std::string(path) + " is missing");
+// The parsed document of an asset's text whose root element has the name; nullopt when the
+// text is not such a document, and then fault says why, naming the file and the line.
+std::optional<engine::XmlDocument> parse_asset(std::string_view text, std::string_view file,
+                                               std::string_view root_name, std::string& fault) {
+    std::string error;
+    auto document = engine::XmlDocument::parse(text, &error);
+    if (!document) {
+        fault = std::string(file) + " " + error;
         return std::nullopt;
     }
-    std::string error;
-    auto document = engine::XmlDocument::parse(*text, &error);
+    const engine::XmlElement root = document->root();
+    if (root.name() != root_name) {
+        fault = std::string(file) + " line " + std::to_string(document->line_of(root)) +
+                ": the root element is <" + root.name() + ">, not <" + std::string(root_name) + ">";
+        return std::nullopt;
+    }
+    return document;
+}
+
+// The same for an asset that may be missing; nullopt (logged) when it is missing or no such
+// document, and nothing of it is loaded.
+std::optional<engine::XmlDocument> load_asset(const std::optional<std::string>& text,
+                                              std::string_view file, std::string_view root_name) {
+    if (!text) {
+        log_line(std::string(config::kMissingAssetLog) + " " + std::string(file) + " is missing");
+        return std::nullopt;
+    }
+    std::string fault;
+    auto document = parse_asset(*text, file, root_name, fault);
     if (!document) {
-        log_line(std::string(config::kMissingAssetLog) + " " + std::string(path) +
-                 " is not XML: " + error);
+        log_line(std::string(config::kMissingAssetLog) + " " + fault + "; nothing loaded");
     }
     return document;
 }
@@ -96,6 +116,14 @@ std::optional<std::string> config::GetTextAsset(std::string_view path) const {
     return assets->text(path);
 }
 
+std::optional<std::string> config::configuration_fault(std::string_view text) {
+    std::string fault;
+    if (parse_asset(text, kConfigFile, kConfigRoot, fault)) {
+        return std::nullopt;
+    }
+    return fault;
+}
+
 void config::load_xml() {
     m_configs.clear();
     m_elements.clear();
@@ -104,16 +132,11 @@ void config::load_xml() {
         list->clear();
     }
     property_order.clear();
-    auto document = parse_asset(m_xml_data, kConfigPath);
+    auto document = load_asset(m_xml_data, kConfigFile, kConfigRoot);
     if (!document) {
         return;
     }
-    engine::XmlElement root = document->root();
-    if (root.name() != "configs") {
-        log_line(std::string(kConfigPath) + ": root element is <" + root.name() +
-                 ">, not <configs>; nothing loaded");
-        return;
-    }
+    const engine::XmlElement root = document->root();
     int index = 0;
     for (const engine::XmlElement& element : root.children("config")) {
         add_config_element(element, index++, document->line_of(element));
@@ -121,7 +144,10 @@ void config::load_xml() {
 }
 
 void config::add_config_element(const engine::XmlElement& element, int index, int line) {
-    auto where = [&] { return std::string(kConfigPath) + ": config #" + std::to_string(index); };
+    auto where = [&] {
+        return std::string(kConfigFile) + " line " + std::to_string(line) + ": config #" +
+               std::to_string(index);
+    };
     std::optional<std::string> type = element.attribute("type");
     if (!type) {
         log_line(where() + " has no type; skipped");
@@ -167,20 +193,15 @@ void config::load_language() {
     language_value.clear();
     auto* device = world().find_service<engine::Device>();
     if (!device) {
-        log_line(std::string(kMissingAssetLog) + " " + std::string(kLanguagePath) +
+        log_line(std::string(kMissingAssetLog) + " " + std::string(kLanguageFile) +
                  ": no device service to choose the language");
         return;
     }
-    auto document = parse_asset(m_xml_language, kLanguagePath);
+    auto document = load_asset(m_xml_language, kLanguageFile, "root");
     if (!document) {
         return;
     }
-    engine::XmlElement root = document->root();
-    if (root.name() != "root") {
-        log_line(std::string(kLanguagePath) + ": root element is <" + root.name() +
-                 ">, not <root>; nothing loaded");
-        return;
-    }
+    const engine::XmlElement root = document->root();
     std::string_view column = "v1";
     switch (device->system_language()) {
         case engine::SystemLanguage::chinese_simplified:
@@ -197,7 +218,8 @@ void config::load_language() {
         std::optional<std::string> type = part.attribute("type");
         std::optional<int> id = type ? parse_int(*type) : std::nullopt;
         if (!id) {
-            log_line(std::string(kLanguagePath) + ": part #" + std::to_string(index) +
+            log_line(std::string(kLanguageFile) + " line " +
+                     std::to_string(document->line_of(part)) + ": part #" + std::to_string(index) +
                      " has no integer type; skipped");
         } else if (std::optional<std::string> text = part.attribute(column)) {
             language_value.emplace(*id, std::move(*text));

@@ -95,6 +95,11 @@ public:
     // A text asset by resource path, read anew at every call; nullopt when there is none.
     std::optional<std::string> GetTextAsset(std::string_view path) const;
 
+    // Why a text cannot be the configuration ("config/config.xml line 3: not XML (...)"): it is
+    // not XML, or its root element is not <configs>; none when it can. The game does not start
+    // from such a configuration.
+    static std::optional<std::string> configuration_fault(std::string_view text);
+
     // Fill the tables from the assets' texts (replacing what they held).
     void load_xml();
     void load_language();

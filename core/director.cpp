@@ -386,7 +386,7 @@ const director::kept_file* director::file_of(const std::string& file) {
     std::string error;
     auto document = engine::XmlDocument::parse(*text, &error);
     if (!document) {
-        log_line(std::string(kMissingFileLog) + file + ": " + error);
+        log_line(std::string(kMissingFileLog) + " config/" + file + ".xml " + error);
         return nullptr;
     }
     kept_file& kept = m_files.emplace_back();

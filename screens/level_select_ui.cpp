@@ -7,6 +7,7 @@
 #include "core/message_center.h"
 #include "core/message_types.h"
 #include "core/parse.h"
+#include "core/saturating.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
@@ -116,7 +117,7 @@ void LevelSelectUI::fill_cell(engine::SceneObject& cell, int level, int won) con
     if (mark) {
         mark->set_active(level <= won);
     }
-    if (level > won + 1 && sprite) {
+    if (level > saturating_add(won, 1) && sprite) {
         sprite->set_color(kLockedTint);
     }
     cell.set_active(true);
@@ -135,7 +136,7 @@ void LevelSelectUI::click(engine::SceneObject* pressed) {
         return;
     }
     const int level = to_int(pressed->name());
-    if (level > screen_game(kPanel).get_level() + 1) {
+    if (level > saturating_add(screen_game(kPanel).get_level(), 1)) {
         screen_game(kPanel).ShowPromptGUI(kPromptLevelLocked);
         return;
     }

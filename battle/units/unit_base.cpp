@@ -145,7 +145,7 @@ int unit_base::get_max_hp() const {
 }
 
 int unit_base::get_damage() const {
-    return m_damage + m_addition_damage;
+    return saturating_add(m_damage, m_addition_damage);
 }
 
 float unit_base::get_speed() const {
@@ -162,7 +162,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
     if (m_cur_hp < 1) {
         return;
     }
-    m_cur_hp -= value;
+    m_cur_hp = saturated(static_cast<std::int64_t>(m_cur_hp) - value);
     sys* game = sys::instance();
     if (object().compare_tag("player")) {
         if (auto* overlay = world().find_service<engine::ScreenDamageOverlay>()) {
@@ -172,7 +172,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
             game->play_resources_sound("player_suffer");
         }
     }
-    UpdateHPSliderAndText(get_max_hp(), m_cur_hp, -value);
+    UpdateHPSliderAndText(get_max_hp(), m_cur_hp, saturated(-static_cast<std::int64_t>(value)));
     if (game) {
         game->creat_damage_text(object(), value,
                                 double_damage ? kDoubleDamageColour : kDamageColour);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/text_escape.h"
+
 namespace engine {
 namespace {
 
@@ -19,9 +21,24 @@ std::string shortest(T value) {
 
 }  // namespace
 
+// JSON text is UTF-8: a byte outside a well-formed character (a value read from outside may
+// hold any) is written as the text \xNN, as the terminal shows it.
 void JsonObject::append_quoted(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80u) {
+            const std::size_t length = utf8_char_length(text.substr(i));
+            if (length == 0) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\\\x%02x", c);
+                out += esc;
+            } else {
+                out.append(text, i, length);
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";

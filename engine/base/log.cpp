@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/text_escape.h"
+
 namespace engine {
 namespace {
 
@@ -22,9 +24,21 @@ LogState& state() {
     return s;
 }
 
+// The terminal's copy of a line: a line holding text from outside (a value read from the save,
+// a scenario's text) is escaped, so that it is shown whole and cannot drive the terminal.
+void print(std::string_view line) {
+    std::string shown;
+    if (needs_terminal_escape(line)) {
+        append_terminal_escaped(shown, line);
+        line = shown;
+    }
+    // Escaped, the line holds no NUL to cut the copy short.
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 void emit(std::string_view line, bool to_stderr) {
     if (to_stderr) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        print(line);
     }
     // A sink may add or remove sinks while it runs: the walk goes by id, so that it calls
     // each sink there when the line came and still there when its turn comes, and makes no

@@ -88,8 +88,10 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
     pugi::xml_parse_result result = tree->document.load_buffer(text.data(), text.size());
     if (!result) {
         if (error) {
-            *error =
-                std::string(result.description()) + " at offset " + std::to_string(result.offset);
+            const auto before = text.substr(
+                0, std::min<std::size_t>(static_cast<std::size_t>(result.offset), text.size()));
+            const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+            *error = "line " + std::to_string(line) + ": not XML (" + result.description() + ")";
         }
         return std::nullopt;
     }

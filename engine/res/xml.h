@@ -41,7 +41,7 @@ private:
 class XmlDocument {
 public:
     // nullopt when the text is not well-formed XML or has no root element; then *error, when
-    // given, says why and where, for the caller's log line.
+    // given, says where and why ("line 12: not XML (...)"), for the caller's log line.
     static std::optional<XmlDocument> parse(std::string_view text, std::string* error = nullptr);
 
     ~XmlDocument();

@@ -56,6 +56,14 @@ void trim_journal(const std::filesystem::path& file) {
     }
 }
 
+// Whether the file's last line lacks its end (a run killed while writing it, a full disk): the
+// next line then starts on a fresh one instead of joining it.
+bool ends_torn(int fd) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
 }  // namespace
 
 EventJournal::EventJournal(const std::optional<std::filesystem::path>& save_dir) {
@@ -100,9 +108,12 @@ void EventJournal::write(std::string_view service, std::string_view name,
 
 bool EventJournal::append_line() {
     if (m_fd < 0) {
-        m_fd = ::open(m_file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        m_fd = ::open(m_file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (m_fd < 0) {
             return false;
+        }
+        if (ends_torn(m_fd)) {
+            m_text.insert(m_text.begin(), '\n');
         }
     }
     std::size_t written = 0;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include "app/scenario.h"
+#include "engine/base/text_escape.h"
 
 #include "tests/support/headless_run.h"
 #include "tests/support/small_disk.h"
@@ -139,6 +144,104 @@ TEST_F(Headless, AMissingOrForeignAssetsFolderStopsTheStartWithAClearMessage) {
         EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
         EXPECT_EQ(trace("assets").find("\"frame\":1,"), std::string::npos);
     }
+}
+
+// A damaged configuration would start a game in which no level can be won: the start stops
+// with one line naming the file and the line.
+TEST_F(Headless, ADamagedConfigurationStopsTheStartWithOneMessage) {
+    const std::string shipped = read_file(bulwark::testing::game_assets() / "config/config.xml");
+    const std::string truncated = shipped.substr(0, shipped.size() / 2);
+    std::string binary;
+    for (int i = 0; i < 512; ++i) {
+        binary += static_cast<char>(i % 256);
+    }
+    // Text that ends before it is whole is faulted on its last line.
+    auto at_end = [](const std::string& text) {
+        return "config/config.xml line " +
+               std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + ": not XML";
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"empty", "", "config/config.xml line 1: not XML"},
+        {"truncated", truncated, at_end(truncated)},
+        {"binary", binary, at_end(binary)},
+        {"foreign", "<?xml version=\"1.0\"?>\n<root/>\n",
+         "config/config.xml line 2: the root element is <root>, not <configs>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto assets = dir.path() / ("assets-" + c.name);
+        dir.write("assets-" + c.name + "/config/config.xml", c.text);
+        Outcome r = run(common(c.name) + " --frames 5 --assets " + assets.string());
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output.rfind("bulwark: ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_EQ(trace(c.name).find("\"frame\":1,"), std::string::npos);
+    }
+}
+
+// What a scenario or a command line gives that cannot be played stops the run before its
+// first frame: a bad scenario line with its file and line (status 1), a bad value with the
+// usage (status 2).
+TEST_F(Headless, ABadScenarioLineOrValueStopsTheRunWithItsStatus) {
+    struct Case {
+        std::string scenario;
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"at 0 key a\nat 1 key hyperspace\n", "", 1, ":2: unknown key name 'hyperspace'"},
+        {"\xEF\xBB\xBF" "at 0 key a\n", "", 1, ":1: the file starts with a byte-order mark"},
+        {"at 1000001 key a\n", "", 1, ":1: the time 1000001 is outside 0 to 1000000 s"},
+        {"", "--local-time 2026-02-31T00:00:00", 2,
+         "bad value for --local-time: 2026-02-31T00:00:00"},
+        {"", "--local-time 2027-02-29T12:00:00", 2,
+         "bad value for --local-time: 2027-02-29T12:00:00"},
+        {"", "--local-time 2026-04-31", 2, "bad value for --local-time: 2026-04-31"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto scenario = dir.write("s" + std::to_string(++n) + ".txt", c.scenario);
+        Outcome r =
+            run(common("bad") + " --frames 5 --scenario " + scenario.string() + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(trace("bad").find("\"frame\":1,"), std::string::npos);
+    }
+}
+
+// Text from outside reaches the terminal escaped and cut, and the trace as valid UTF-8: a
+// click on a path of raw bytes, and on one of 10 MB.
+TEST_F(Headless, AScenariosTextIsEchoedEscapedAndCut) {
+    const std::string long_path(10 << 20, 'p');
+    auto scenario = dir.write("echo.txt", std::string("at 0 click \"a\0\xff"
+                                                      "b\"\n",
+                                                      18) +
+                                              "at 0 click " + long_path + "\n");
+    Outcome r = run(common("echo") + " --frames 5 --scenario " + scenario.string());
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+    EXPECT_NE(r.output.find("scenario: no active object at a\\x00\\xffb\n"), std::string::npos)
+        << r.output.substr(0, 2000);
+    EXPECT_NE(
+        r.output.find("scenario: no active object at " +
+                      long_path.substr(0, bulwark::app::kEchoedBytes) + "... (10485760 bytes)\n"),
+        std::string::npos)
+        << r.output.substr(0, 2000);
+    EXPECT_LT(r.output.size(), 4096u);
+    const std::string t = trace("echo");
+    for (std::size_t i = 0; i < t.size();) {
+        const std::size_t length = engine::utf8_char_length(std::string_view(t).substr(i));
+        ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i;
+        i += length;
+    }
+    EXPECT_NE(t.find(R"(no active object at a\u0000\\xffb)"), std::string::npos);
 }
 
 TEST_F(Headless, TheAdNetworksStartUpLinesReachTheTerminalOnlyWhenVerbose) {

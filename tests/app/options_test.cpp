@@ -52,6 +52,16 @@ TEST(Options, RefusesUnknownOptionsAndBadValues) {
              {{"--seconds", "-1"}, "bad value for --seconds: -1"},
              {{"--seed", "1.5"}, "bad value for --seed: 1.5"},
              {{"--local-time", "yesterday"}, "bad value for --local-time: yesterday"},
+             // Days a month does not have, with a time and without one.
+             {{"--local-time", "2026-02-31T00:00:00"},
+              "bad value for --local-time: 2026-02-31T00:00:00"},
+             {{"--local-time", "2027-02-29T00:00:00"},
+              "bad value for --local-time: 2027-02-29T00:00:00"},
+             {{"--local-time", "2026-04-31T00:00:00"},
+              "bad value for --local-time: 2026-04-31T00:00:00"},
+             {{"--local-time", "1900-02-29T12:00:00"},
+              "bad value for --local-time: 1900-02-29T12:00:00"},
+             {{"--local-time", "2026-02-31"}, "bad value for --local-time: 2026-02-31"},
          }) {
         auto parsed = parse_options(c.args);
         EXPECT_FALSE(parsed.options) << c.error;
@@ -121,6 +131,12 @@ TEST(Options, LocalTimeCountsFromTheUnixEpoch) {
     EXPECT_EQ(parse_local_time("1970-01-01T00:00:00"), 0);
     EXPECT_EQ(parse_local_time("1970-01-02T00:00:01"), 86'401'000);
     EXPECT_EQ(parse_local_time("2000-03-01T00:00:00"), 11'017LL * 86'400'000);
+    // Leap days: 2000 (a multiple of 400) and 2028 have one.
+    EXPECT_EQ(parse_local_time("2000-02-29T00:00:00"), 11'016LL * 86'400'000);
+    EXPECT_EQ(parse_local_time("2028-02-29T00:00:00"),
+              *parse_local_time("2028-03-01T00:00:00") - 86'400'000);
+    EXPECT_EQ(parse_local_time("2026-12-31T23:59:59"),
+              *parse_local_time("2027-01-01T00:00:00") - 1000);
     EXPECT_FALSE(parse_local_time("2000-13-01T00:00:00"));
     EXPECT_FALSE(parse_local_time("2000-01-01T00:00:00Z"));
 }

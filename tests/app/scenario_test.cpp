@@ -47,7 +47,9 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
     for (const Case& c : {
              Case{"post x", "expected 'at <seconds>' at the start of the line"},
              Case{"at soon post x", "expected a time in seconds after 'at'"},
-             Case{"at -1 post x", "expected a time in seconds after 'at'"},
+             Case{"at -1 post x", "the time -1 is outside 0 to 1000000 s"},
+             Case{"at 1000001 post x", "the time 1000001 is outside 0 to 1000000 s"},
+             Case{"at 5", "expected an action after the time"},
              Case{"at 1 jump", "unknown action 'jump'"},
              Case{"at 1 post", "post needs a message type"},
              Case{"at 1 post x i:one", "bad payload entry 'i:one' (i:N f:N s:TEXT b:true|false)"},
@@ -69,7 +71,7 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
              Case{"at 1 timescale nan", "timescale needs one number from 0 to 100"},
              Case{"at nan post x", "expected a time in seconds after 'at'"},
              Case{"at inf post x", "expected a time in seconds after 'at'"},
-             Case{"at 1e300 post x", "expected a time in seconds after 'at'"},
+             Case{"at 1e300 post x", "the time 1e300 is outside 0 to 1000000 s"},
              Case{"at 1 touch nan nan", "touch needs x and y"},
              Case{"at 1 touch 1e30 5", "touch needs x and y"},
              Case{"at 1 touch 4 5 to 6 7 over inf",
@@ -83,6 +85,53 @@ TEST(Scenario, ABadLineNamesTheFileTheLineAndTheFault) {
         ASSERT_TRUE(parsed.error) << c.line;
         EXPECT_EQ(parsed.error->str(), std::string("run.txt:3: ") + c.message);
     }
+}
+
+// The names the window gives the keys, in any case; any other name would press nothing.
+TEST(Scenario, AKeyIsOneAPlayerHas) {
+    for (const char* name : {"escape", "W", "f11", "F24", "\"left shift\"", "\"keypad enter\"",
+                             "\"keypad 7\"", "/", "pageup", "space"}) {
+        auto parsed = parse_scenario(std::string("at 1 key ") + name + "\n", "k.txt");
+        EXPECT_FALSE(parsed.error) << parsed.error->str();
+    }
+    struct Case {
+        const char* token;
+        const char* name;
+    };
+    for (const Case& c : {Case{"hyperspace", "hyperspace"}, Case{"f25", "f25"}, Case{"f0", "f0"},
+                          Case{"f01", "f01"}, Case{"\"keypad\"", "keypad"},
+                          Case{"\"left  shift\"", "left  shift"}, Case{"\"\xff\"", "\xff"}}) {
+        auto parsed = parse_scenario(std::string("at 1 key ") + c.token + " for 2\n", "k.txt");
+        ASSERT_TRUE(parsed.error) << c.token;
+        EXPECT_EQ(parsed.error->str(),
+                  std::string("k.txt:1: unknown key name '") + c.name +
+                      "' (a character, f1 to f24, escape, space, return, left, up, left shift, "
+                      "...)");
+    }
+}
+
+TEST(Scenario, AFileWithAByteOrderMarkIsRefusedForIt) {
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE"}) {
+        auto parsed = parse_scenario(std::string(mark) + "at 1 key a\n", "bom.txt");
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->str(),
+                  "bom.txt:1: the file starts with a byte-order mark; save it without one");
+    }
+}
+
+// A line's text that a message repeats is cut: a long path or name is not echoed whole.
+TEST(Scenario, WhatAMessageRepeatsIsCut) {
+    const std::string verb(10 << 20, 'j');
+    auto parsed = parse_scenario("at 1 " + verb + "\n", "long.txt");
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.error->str(), "long.txt:1: unknown action '" +
+                                       verb.substr(0, bulwark::app::kEchoedBytes) +
+                                       "... (10485760 bytes)'");
+    EXPECT_EQ(bulwark::app::echoed("short"), "short");
+    // Cut where a character starts, not in the middle of one.
+    const std::string wide = std::string(bulwark::app::kEchoedBytes - 1, 'a') + "\xe9\x87\x91";
+    EXPECT_EQ(bulwark::app::echoed(wide),
+              std::string(bulwark::app::kEchoedBytes - 1, 'a') + "... (82 bytes)");
 }
 
 TEST(ScenarioHead, TurnsTheHeadAtOnceOrOverATimeAndRejectsBadAngles) {

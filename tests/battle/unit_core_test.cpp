@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/hud/hud_base.h"
 #include "battle/units/unit_base.h"
 #include "engine/render/decal_painter.h"
@@ -159,6 +161,42 @@ TEST_F(UnitCoreTest, HitPointSumsSaturateInsteadOfOverflowing) {
     unit.cost_hp(kMax, false, false);
     EXPECT_EQ(unit.m_cur_hp, 0);
 }
+
+// A script's attack of -2147483648 (a zombie's bonus damage) overflowed the damage sum and the
+// subtraction from the hit points; both stop at the bounds of an int.
+struct SaturatedHitCase {
+    int hp;
+    int damage;
+    int bonus_damage;
+    int hp_after;
+};
+
+void PrintTo(const SaturatedHitCase& c, std::ostream* out) {
+    *out << c.hp << " hp bitten for " << c.damage << " + " << c.bonus_damage;
+}
+
+class SaturatedHitTest : public UnitCoreTest,
+                         public ::testing::WithParamInterface<SaturatedHitCase> {};
+
+TEST_P(SaturatedHitTest, DamageAndHitPointsStopAtTheBoundsOfAnInt) {
+    const SaturatedHitCase c = GetParam();
+    unit_base& biter = make_unit("zombie_walker");
+    biter.m_damage = c.damage;
+    biter.lv_damage(c.bonus_damage);
+    unit_base& bitten = make_unit("zombie_walker");
+    bitten.m_cur_hp = c.hp;
+    bitten.cost_hp(biter.get_damage(), false, false);
+    EXPECT_EQ(bitten.m_cur_hp, c.hp_after);
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(Bounds, SaturatedHitTest,
+                         ::testing::Values(SaturatedHitCase{100, -10, kIntMin, kIntMax},
+                                           SaturatedHitCase{100, 0, kIntMin, kIntMax},
+                                           SaturatedHitCase{kIntMax, -1, 0, kIntMax},
+                                           SaturatedHitCase{1, 10, kIntMax, kIntMin + 2}));
 
 TEST_F(UnitCoreTest, TheCharactersLevelOperationsAddTheirConfiguredSteps) {
     unit_base& unit = make_unit("player");

@@ -153,11 +153,13 @@ TEST_F(ConfigTest, ThePropertyRowsFollowTheFileAndARepeatedIdKeepsItsFirstPlace)
 
 TEST_F(ConfigTest, MalformedElementsAreLoggedAndTheRestLoads) {
     config& c = load();
-    EXPECT_TRUE(log.contains("config #16 has no type"));
-    EXPECT_TRUE(log.contains("config #17 (fort_data) has no fort_index"));
-    EXPECT_TRUE(log.contains("config #18 (fort_data) has fort_index \"x\", not an integer"));
-    EXPECT_TRUE(log.contains("part #5 has no integer type"));
-    EXPECT_TRUE(log.contains("part #6 has no integer type"));
+    EXPECT_TRUE(log.contains("config/config.xml line 18: config #16 has no type"));
+    EXPECT_TRUE(
+        log.contains("config/config.xml line 19: config #17 (fort_data) has no fort_index"));
+    EXPECT_TRUE(log.contains(
+        "config/config.xml line 20: config #18 (fort_data) has fort_index \"x\", not an integer"));
+    EXPECT_TRUE(log.contains("config/language.xml line 7: part #5 has no integer type"));
+    EXPECT_TRUE(log.contains("config/language.xml line 8: part #6 has no integer type"));
     EXPECT_EQ(c.get_config_value("level_data", "level_num"), "20");
     EXPECT_EQ(c.get_language(8), "eight");
 }
@@ -222,9 +224,32 @@ TEST_F(ConfigTest, AMissingLanguageIsLoggedAndEveryTextIsEmpty) {
 }
 
 TEST_F(ConfigTest, TextThatIsNotXmlCountsAsAMissingAsset) {
-    config& c = load("<configs><config", kLanguage);
-    EXPECT_TRUE(log.contains("脚本错误 config/config is not XML"));
+    config& c = load("<configs>\n<config type=\"a\"/>\n<config", kLanguage);
+    EXPECT_TRUE(log.contains("脚本错误 config/config.xml line 3: not XML ("))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(c.get_config_value("a", "a"), "null");
     EXPECT_EQ(c.get_language(8), "eight");
+}
+
+// What the game will not start from: text that is not XML, or XML that is not a configuration.
+TEST(ConfigurationFault, NamesTheFileAndTheLine) {
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", "config/config.xml line 1: not XML ("},
+        {std::string("\0\xff\xfe\x01\n<", 6), "config/config.xml line 2: not XML ("},
+        {"<configs>\n  <config type=\"a\" v0=\"k,1\"/>\n  <config type=",
+         "config/config.xml line 3: not XML ("},
+        {"\n<root/>", "config/config.xml line 2: the root element is <root>, not <configs>"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = config::configuration_fault(c.text);
+        ASSERT_TRUE(fault) << c.fault;
+        EXPECT_EQ(fault->rfind(c.fault, 0), 0u) << *fault;
+    }
+    EXPECT_FALSE(config::configuration_fault(kConfig));
 }
 
 TEST_F(ConfigTest, AssetsSetOnTheComponentAreNotLoadedFromTheResources) {

@@ -288,6 +288,16 @@ TEST_F(DirectorTest, AnUnknownTypeAmongCommandsIsReportedWithItsFileAndLine) {
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 
+TEST_F(DirectorTest, AScriptFileThatIsNotXmlIsLoggedWithItsLine) {
+    assets_dir.write("config/torn.xml",
+                     "<root><s>\n<part type=\"AllEnemyNum\" v0=\"3\"/>\n<part ty");
+    levels.play_director("torn,s");
+    EXPECT_TRUE(
+        log.contains(std::string(director::kMissingFileLog) + " config/torn.xml line 3: not XML ("))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_FALSE(log.contains("offset"));
+}
+
 TEST_F(DirectorTest, APartWithoutTheGameStateIsLoggedAndConsumed) {
     world.destroy(game.object());
     levels.play_director("lvl,switch");  // loaded while the game state still lives

@@ -60,6 +60,65 @@ TEST(JsonObject, WritesShortestFloatsAndNullForNonFinite) {
     EXPECT_EQ(engine::JsonObject::quote(std::string("\x01", 1)), "\"\\u0001\"");
 }
 
+// JSON text is UTF-8: a byte outside a well-formed character is written as the text \xNN;
+// well-formed characters of one to four bytes stay as they are.
+TEST(JsonObject, BytesThatAreNoUtf8AreEscapedAndCharactersKept) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"\xe9\x87\x91 \xc3\xa9 \xf0\x9f\x98\x80", "\"\xe9\x87\x91 \xc3\xa9 \xf0\x9f\x98\x80\""},
+        {"\xff", R"("\\xff")"},
+        {std::string("\0\xff", 2), R"("\u0000\\xff")"},
+        {"\x80"
+         "a",
+         R"("\\x80a")"},
+        {"\xc0\xaf", R"("\\xc0\\xaf")"},                    // an overlong '/'
+        {"\xed\xa0\x80", R"("\\xed\\xa0\\x80")"},           // a surrogate
+        {"\xf4\x90\x80\x80", R"("\\xf4\\x90\\x80\\x80")"},  // past U+10FFFF
+        {"\xe9\x87", R"("\\xe9\\x87")"},                    // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::JsonObject::quote(c.text), c.quoted) << c.quoted;
+    }
+}
+
+// A line with a value read from outside (here a save's value x'00ff') reaches the terminal
+// whole and escaped, and the trace as valid JSON; a plain line, its newline and tab included,
+// is printed as it is.
+TEST(DebugLog, TheTerminalCopyOfALineIsEscapedAndWhole) {
+    struct Case {
+        std::string line;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {std::string("key 'dia' holds '\0\xff'; read as 0", 31),
+         "key 'dia' holds '\\x00\\xff'; read as 0\n"},
+        {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f\n"},
+        {"\xe8\x84\x9a\xe6\x9c\xac\ttab\nnext", "\xe8\x84\x9a\xe6\x9c\xac\ttab\nnext\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        engine::DebugLog::write(c.line);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+    }
+    bulwark::testing::TempDir dir;
+    auto path = dir.path() / "t.jsonl";
+    {
+        engine::Trace trace(path.string());
+        engine::Trace::set_active(&trace);
+        engine::DebugLog::set_stderr_enabled(false);
+        engine::DebugLog::write(cases[0].line);
+        engine::DebugLog::set_stderr_enabled(true);
+        engine::Trace::set_active(nullptr);
+    }
+    EXPECT_EQ(
+        read(path),
+        R"({"frame":0,"time":0,"real":0,"kind":"log","text":"key 'dia' holds '\u0000\\xff'; read as 0"})"
+        "\n");
+}
+
 TEST(Guard, LogsTheExceptionAndReportsTheFailure) {
     engine::LogCapture log;
     EXPECT_TRUE(engine::guarded("nothing", [] {}));

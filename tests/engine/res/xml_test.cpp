@@ -100,19 +100,26 @@ TEST(XmlDocument, KeepsUtf8AndAcceptsAByteOrderMark) {
     EXPECT_EQ(document->root().child("part").attribute("v0"), "\xe9\x87\x91");
 }
 
-TEST(XmlDocument, TextThatDoesNotParseIsMissingWithAReason) {
-    const char* bad[] = {"",
-                         "   ",
-                         "not xml",
-                         "<root>",
-                         "<root></part>",
-                         "<root a=\"1></root>",
-                         "<?xml version=\"1.0\"?>"};
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+// The reason names the line where the text stops being XML, for a message a person can follow
+// to the spot.
+TEST(XmlDocument, TextThatDoesNotParseIsMissingWithTheLineAndAReason) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case bad[] = {{"", 1},
+                        {"   ", 1},
+                        {"not xml", 1},
+                        {"<root>\n<a/>\n", 2},
+                        {"<root>\n\n</part>", 3},
+                        {"<root>\n<a b=\"1></root>", 2},
+                        {"<?xml version=\"1.0\"?>", 1}};
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.text);
         std::string error;
-        EXPECT_FALSE(XmlDocument::parse(text, &error).has_value());
-        EXPECT_NE(error.find("offset"), std::string::npos);
+        EXPECT_FALSE(XmlDocument::parse(c.text, &error).has_value());
+        EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": not XML (", 0), 0u) << error;
+        EXPECT_EQ(error.find("offset"), std::string::npos) << error;
     }
 }
 

@@ -132,6 +132,28 @@ TEST_F(StatisticsTest, JournalAppendsAcrossRuns) {
     EXPECT_EQ(lines_of(journal()).size(), 2u);
 }
 
+// A run killed while writing left its last line torn: the next run's lines start on a line of
+// their own; a journal that ends whole gets no empty line.
+TEST_F(StatisticsTest, ARunAppendsFromAFreshLineAfterATornOne) {
+    const std::string whole = R"({"service":"analytics","name":"a","params":{}})";
+    const std::string torn = R"({"service":"analytics","name":"cut","par)";
+    const std::string next = R"({"service":"analytics","name":"b","params":{}})";
+    for (const std::string& earlier : {whole + "\n" + torn, whole + "\n"}) {
+        SCOPED_TRACE(earlier);
+        m_save.write(kEventsFileName, earlier);
+        StandInAnalytics next_run{m_save.path()};
+        StandInStatistics statistics{m_device, m_save.path()};
+        statistics.start(kAppKey, "Brightmoor");
+        next_run.record_custom_event("b", {});
+        statistics.record_event("c", {});
+        next_run.record_custom_event("b", {});
+        const std::string fresh = earlier.ends_with('\n') ? earlier : earlier + "\n";
+        EXPECT_EQ(journal(), fresh + next + "\n" +
+                                 R"({"service":"statistics","name":"c","params":{}})" + "\n" +
+                                 next + "\n");
+    }
+}
+
 TEST_F(StatisticsTest, AJournalPastItsBoundKeepsItsNewestWholeLines) {
     const std::string old_line = R"({"service":"analytics","name":"old","params":{"n":"12345"}})";
     std::string old;

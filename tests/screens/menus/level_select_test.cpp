@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,10 @@ TEST_P(LevelMarkTest, WonLevelsCarryTheMarkTheNextIsOpenAndTheRestAreTinted) {
     }
 }
 
+// The store clamps a stored level past an int to 2147483647: every level is won.
 INSTANTIATE_TEST_SUITE_P(Won, LevelMarkTest,
-                         ::testing::Values(MarkCase{0, "olllll"}, MarkCase{3, "mmmoll"}));
+                         ::testing::Values(MarkCase{0, "olllll"}, MarkCase{3, "mmmoll"},
+                                           MarkCase{std::numeric_limits<int>::max(), "mmmmmm"}));
 
 TEST_F(LevelSelectTest, TheFirstCellIsTheGuideAndTheOthersCarryTheirNumbers) {
     open_grid(0);
@@ -157,6 +160,15 @@ TEST_F(LevelSelectTest, AnOpenLevelStartsItsOwnScript) {
     EXPECT_EQ(heard("start_game")[0].strings, (Strings{"level3,start", "3"}));
     EXPECT_EQ(heard("AllLevelNum")[0].strings, (Strings{"3"}));
     EXPECT_EQ(game->get_now_level(), 3);
+}
+
+TEST_F(LevelSelectTest, WithTheHighestStoredLevelEveryLevelStarts) {
+    open_grid(std::numeric_limits<int>::max());
+    press(cell_path("12"));
+    step(2);
+    EXPECT_EQ(prompt_log.prompts, std::vector<int>{});
+    ASSERT_EQ(heard("start_game").size(), 1u);
+    EXPECT_EQ(heard("start_game")[0].strings, (Strings{"level12,start", "12"}));
 }
 
 TEST_F(LevelSelectTest, TheMaskClosesTheGrid) {
