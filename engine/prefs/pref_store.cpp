@@ -191,16 +191,21 @@ std::size_t database_page_size(const std::string& database) {
 // neither and end the log. Commits already copied into the database file (a checkpoint that
 // could not empty the log) are not lost, whatever happened to the log.
 //
-// A frame that names a page or a database size beyond what the file and its log can hold
-// (each frame adds one page at most) is damaged however sound its checksum, and so is a log
-// whose header is damaged with whole frames behind it that none can be read of (zeroed or
-// overwritten): SQLite drops the writes they held all the same.
+// A frame that names page 0 ends the log as SQLite reads it. One that names a page or a
+// database size beyond what the file and its log can hold (each frame adds one page at most)
+// is replayed by SQLite, but what it names there is never read: it is damage, told, and not
+// folded into the image. A log whose header is damaged with whole frames behind it none of
+// which can be read (zeroed or overwritten) held writes that SQLite drops all the same.
 struct WalReading {
     std::size_t page = 0;
     // Offsets of the frames SQLite replays, in order, and the database's size in pages after
     // their last commit.
     std::vector<std::size_t> replayed;
     std::uint32_t pages_after = 0;
+    // The most pages the database can have with this log, and the first frame SQLite replays
+    // that names more (-1: none).
+    std::size_t most_pages = 0;
+    int beyond_frame = -1;
     // Commits of this log that SQLite drops, and the first frame it refuses (0: the header).
     int lost_commits = 0;
     int damaged_frame = -1;
@@ -214,6 +219,8 @@ struct WalFrame {
     bool replayed;
     // Its salts and checksum hold: a damaged last frame that is not intact may be a torn write.
     bool intact;
+    // Its page and database size are within what the file and its log can hold.
+    bool in_bounds;
 };
 
 class WalReader {
@@ -228,8 +235,14 @@ public:
             return m_reading;
         }
         read_header();
+        m_reading.most_pages = m_database.size() / m_reading.page + whole_frames();
         const std::vector<WalFrame> frames = read_frames();
         const std::size_t kept = std::max(replayed_commits(frames), checkpointed_commits(frames));
+        for (std::size_t i = 0; i < frames.size() && frames[i].replayed; ++i) {
+            if (!frames[i].in_bounds && m_reading.beyond_frame < 0) {
+                m_reading.beyond_frame = static_cast<int>(i) + 1;
+            }
+        }
         for (std::size_t i = kept; i < frames.size(); ++i) {
             if (!frames[i].replayed && m_reading.damaged_frame < 0) {
                 m_reading.damaged_frame = m_header_ok ? static_cast<int>(i) + 1 : 0;
@@ -276,7 +289,7 @@ private:
 
     std::vector<WalFrame> read_frames() const {
         const std::size_t frame_size = kFrameHeader + m_reading.page;
-        const std::size_t most_pages = m_database.size() / m_reading.page + whole_frames();
+        const std::size_t most_pages = m_reading.most_pages;
         std::size_t last_with_salts = 0;
         for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
             if (salts_match(at)) {
@@ -299,11 +312,10 @@ private:
             }
             const std::size_t page_number = big_endian(header);
             const std::size_t pages_after = big_endian(header + 4);
-            const bool in_bounds =
-                page_number >= 1 && page_number <= most_pages && pages_after <= most_pages;
             const bool intact = salts_match(at) && chain_ok;
-            replaying = replaying && intact && in_bounds;
-            frames.push_back({at, pages_after != 0, replaying, intact});
+            replaying = replaying && intact && page_number != 0;
+            frames.push_back({at, pages_after != 0, replaying, intact,
+                              page_number <= most_pages && pages_after <= most_pages});
         }
         return frames;
     }
@@ -362,21 +374,24 @@ WalReading read_wal(const std::string& wal, const std::string& database) {
 }
 
 // The database file with what its write-ahead log commits folded in, as SQLite would read it,
-// marked as a file without a log (so that it can be opened from memory). The frames replayed
-// name no page and no size beyond what the file and its log can hold.
+// marked as a file without a log (so that it can be opened from memory). A page or size
+// beyond what the file and its log can hold is left out, as SQLite never reads it.
 std::string replayed_image(const std::string& database, const std::string& wal,
                            const WalReading& reading) {
     std::string image = database;
     const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
     for (std::size_t at : reading.replayed) {
         const std::size_t page_number = big_endian(bytes + at);
+        if (page_number > reading.most_pages) {
+            continue;
+        }
         const std::size_t offset = (page_number - 1) * reading.page;
         if (image.size() < offset + reading.page) {
             image.resize(offset + reading.page, '\0');
         }
         image.replace(offset, reading.page, wal, at + kFrameHeader, reading.page);
     }
-    if (reading.pages_after > 0) {
+    if (reading.pages_after > 0 && reading.pages_after <= reading.most_pages) {
         image.resize(std::size_t{reading.pages_after} * reading.page, '\0');
     }
     if (image.size() >= 100) {
@@ -388,27 +403,36 @@ std::string replayed_image(const std::string& database, const std::string& wal,
 
 // SQLite replays a write-ahead log up to its first damaged frame and silently drops the
 // rest: the debug log says so, with the number of writes dropped when it can be told. Returns
-// the notice for the player, empty when nothing was dropped.
+// the notice for the player, empty when the log is sound.
 std::string report_damaged_wal(const std::filesystem::path& file) {
     const std::string wal = read_whole(sibling(file, "-wal"));
     const WalReading reading = read_wal(wal, read_whole(file));
+    const std::string log = "prefs: the write-ahead log of " + file.string() + " is damaged ";
+    std::string notice;
+    if (reading.beyond_frame > 0) {
+        DebugLog::write(log + "at frame " + std::to_string(reading.beyond_frame) +
+                        ", which names a page or a size beyond what the file can hold; that is "
+                        "not read");
+        notice = "the damaged write-ahead log names pages beyond the save";
+    }
+    const auto lost = [&notice](const std::string& what) {
+        return notice + (notice.empty() ? "" : "; ") + what;
+    };
     if (reading.unreadable_frames > 0) {
-        DebugLog::write("prefs: the write-ahead log of " + file.string() +
-                        " is damaged in its header and cannot be read; the writes it held (" +
+        DebugLog::write(log + "in its header and cannot be read; the writes it held (" +
                         std::to_string(reading.unreadable_frames) + " frames) are lost");
-        return "the writes held in the damaged write-ahead log were lost";
+        return lost("the writes held in the damaged write-ahead log were lost");
     }
     if (reading.lost_commits == 0) {
-        return {};
+        return notice;
     }
     const std::string where = reading.damaged_frame == 0
                                   ? std::string("in its header")
                                   : "at frame " + std::to_string(reading.damaged_frame);
-    DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged " + where +
-                    "; the " + std::to_string(reading.lost_commits) +
+    DebugLog::write(log + where + "; the " + std::to_string(reading.lost_commits) +
                     " writes from there on are lost");
-    return std::to_string(reading.lost_commits) +
-           " writes were lost from the damaged write-ahead log";
+    return lost(std::to_string(reading.lost_commits) +
+                " writes were lost from the damaged write-ahead log");
 }
 
 std::string column_text(sqlite3_stmt* statement, int column) {

@@ -622,36 +622,45 @@ TEST_F(PrefStoreWal, ALogThatHeldWritesIsToldWhateverTheDamageAndATornOneIsNot) 
 }
 
 // A frame may pass its checksum and still name a page or a database size that the file and its
-// log cannot hold: that is damage, told like any other, and nothing is made that size.
+// log cannot hold: that is damage, told, and nothing is made that size; SQLite replays what
+// follows it, and so does the copy of a save that cannot be written. A frame naming page 0 ends
+// the log.
 TEST_F(PrefStoreWal, AFrameNamingAPageOrSizeBeyondTheFileIsDamage) {
     struct Case {
         const char* name;
         long field;
         std::uint32_t value;
+        const char* logged;
+        int last_key;
     };
     const Case cases[] = {
-        {"page number", 0, 0xfffffff0},
-        {"database size", 4, 0xfffffff0},
-        {"page number zero", 0, 0},
+        {"page number", 0, 0xfffffff0, "at frame 11, which names a page or a size beyond",
+         kWrites - 1},
+        {"database size", 4, 0xfffffff0, "at frame 11, which names a page or a size beyond",
+         kWrites - 1},
+        {"page number zero", 0, 0, "at frame 11; the 31 writes from there on are lost", 8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::filesystem::path copy = copy_with_log(c.name);
-        const std::filesystem::path wal = copy.string() + "-wal";
-        std::string bytes = read_file(wal);
-        rewrite_frame_field(bytes, wal_page_size(wal), 11, c.field, c.value);
-        write_file(wal, bytes);
-        testing::FaultyDisk disk;
-        disk.set_read_only(true);
-        LogCapture log;
-        auto store = PrefStore::open(copy);
-        EXPECT_TRUE(log.contains("write-ahead log of " + copy.string() +
-                                 " is damaged at frame 11; the 31 writes from there on are lost"))
-            << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
-        EXPECT_NE(store->take_notice().find("31 writes were lost"), std::string::npos);
-        EXPECT_FALSE(store->failure().empty());
-        EXPECT_EQ(store->get_int("k8", -1), 8);
-        EXPECT_FALSE(store->has_key("k9"));
+        for (const bool read_only : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (read_only ? ", read-only" : ", writable"));
+            const std::filesystem::path copy =
+                copy_with_log(std::string(c.name) + (read_only ? " read-only" : ""));
+            const std::filesystem::path wal = copy.string() + "-wal";
+            std::string bytes = read_file(wal);
+            rewrite_frame_field(bytes, wal_page_size(wal), 11, c.field, c.value);
+            write_file(wal, bytes);
+            testing::FaultyDisk disk;
+            disk.set_read_only(read_only);
+            LogCapture log;
+            auto store = PrefStore::open(copy);
+            EXPECT_TRUE(
+                log.contains("write-ahead log of " + copy.string() + " is damaged " + c.logged))
+                << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
+            EXPECT_NE(store->take_notice(), "");
+            EXPECT_EQ(store->failure().empty(), !read_only);
+            EXPECT_EQ(store->get_int("k" + std::to_string(c.last_key), -1), c.last_key);
+            EXPECT_EQ(store->has_key("k" + std::to_string(c.last_key + 1)), false);
+        }
     }
 }
 
