@@ -17,7 +17,8 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // The game's key-value preference store: integers (32-bit), floats and strings by key.
 //
 // The store is typed: a value keeps the type it was written with, and reading it as another
-// type gives the caller's default, as does an absent key.
+// type gives the caller's default, as does an absent key. A value that a save edited by hand
+// marks with a type that is not its own is read for what it holds, and told (take_notice()).
 //
 // Every write is durable when the call returns. Each write is its own small transaction on a
 // write-ahead log with synchronous=NORMAL: the commit reaches the operating system before the
