@@ -238,7 +238,7 @@ public:
         m_reading.most_pages = m_database.size() / m_reading.page + whole_frames();
         const std::vector<WalFrame> frames = read_frames();
         const std::size_t kept = std::max(replayed_commits(frames), checkpointed_commits(frames));
-        for (std::size_t i = 0; i < frames.size() && frames[i].replayed; ++i) {
+        for (std::size_t i = 0; i < m_reading.replayed.size(); ++i) {
             if (!frames[i].in_bounds && m_reading.beyond_frame < 0) {
                 m_reading.beyond_frame = static_cast<int>(i) + 1;
             }
