@@ -190,21 +190,37 @@ std::size_t database_page_size(const std::string& database) {
 // frame carries the header's salts. Frames of an older generation left behind a reset match
 // neither and end the log. Commits already copied into the database file (a checkpoint that
 // could not empty the log) are not lost, whatever happened to the log.
+//
+// A frame that names page 0 ends the log as SQLite reads it. One that names a page or a
+// database size beyond what the file and its log can hold (each frame adds one page at most)
+// is replayed by SQLite, but what it names there is never read: it is damage, told, and not
+// folded into the image. A log whose header is damaged with whole frames behind it none of
+// which can be read (zeroed or overwritten) held writes that SQLite drops all the same.
 struct WalReading {
     std::size_t page = 0;
     // Offsets of the frames SQLite replays, in order, and the database's size in pages after
     // their last commit.
     std::vector<std::size_t> replayed;
     std::uint32_t pages_after = 0;
+    // The most pages the database can have with this log, and the first frame SQLite replays
+    // that names more (-1: none).
+    std::size_t most_pages = 0;
+    int beyond_frame = -1;
     // Commits of this log that SQLite drops, and the first frame it refuses (0: the header).
     int lost_commits = 0;
     int damaged_frame = -1;
+    // The whole frames of a log damaged in its header of which no write can be told.
+    std::size_t unreadable_frames = 0;
 };
 
 struct WalFrame {
     std::size_t at;
     bool commit;
     bool replayed;
+    // Its salts and checksum hold: a damaged last frame that is not intact may be a torn write.
+    bool intact;
+    // Its page and database size are within what the file and its log can hold.
+    bool in_bounds;
 };
 
 class WalReader {
@@ -219,8 +235,14 @@ public:
             return m_reading;
         }
         read_header();
+        m_reading.most_pages = m_database.size() / m_reading.page + whole_frames();
         const std::vector<WalFrame> frames = read_frames();
         const std::size_t kept = std::max(replayed_commits(frames), checkpointed_commits(frames));
+        for (std::size_t i = 0; i < m_reading.replayed.size(); ++i) {
+            if (!frames[i].in_bounds && m_reading.beyond_frame < 0) {
+                m_reading.beyond_frame = static_cast<int>(i) + 1;
+            }
+        }
         for (std::size_t i = kept; i < frames.size(); ++i) {
             if (!frames[i].replayed && m_reading.damaged_frame < 0) {
                 m_reading.damaged_frame = m_header_ok ? static_cast<int>(i) + 1 : 0;
@@ -229,8 +251,12 @@ public:
         }
         // A damaged last frame with nothing after it may be a write torn by a crash, never
         // acknowledged.
-        if (m_header_ok && m_reading.damaged_frame == static_cast<int>(frames.size())) {
+        if (m_header_ok && m_reading.damaged_frame == static_cast<int>(frames.size()) &&
+            !frames.back().intact) {
             m_reading.lost_commits = 0;
+        }
+        if (!m_header_ok && m_reading.lost_commits == 0 && kept == 0) {
+            m_reading.unreadable_frames = whole_frames();
         }
         return m_reading;
     }
@@ -257,8 +283,13 @@ private:
         return std::memcmp(m_bytes + at + 8, m_bytes + 16, 8) == 0;
     }
 
+    std::size_t whole_frames() const {
+        return (m_wal.size() - kWalHeader) / (kFrameHeader + m_reading.page);
+    }
+
     std::vector<WalFrame> read_frames() const {
         const std::size_t frame_size = kFrameHeader + m_reading.page;
+        const std::size_t most_pages = m_reading.most_pages;
         std::size_t last_with_salts = 0;
         for (std::size_t at = kWalHeader; at + frame_size <= m_wal.size(); at += frame_size) {
             if (salts_match(at)) {
@@ -279,8 +310,12 @@ private:
             if (!salts_match(at) && !chain_ok && at > last_with_salts) {
                 break;
             }
-            replaying = replaying && salts_match(at) && chain_ok;
-            frames.push_back({at, big_endian(header + 4) != 0, replaying});
+            const std::size_t page_number = big_endian(header);
+            const std::size_t pages_after = big_endian(header + 4);
+            const bool intact = salts_match(at) && chain_ok;
+            replaying = replaying && intact && page_number != 0;
+            frames.push_back({at, pages_after != 0, replaying, intact,
+                              page_number <= most_pages && pages_after <= most_pages});
         }
         return frames;
     }
@@ -339,14 +374,15 @@ WalReading read_wal(const std::string& wal, const std::string& database) {
 }
 
 // The database file with what its write-ahead log commits folded in, as SQLite would read it,
-// marked as a file without a log (so that it can be opened from memory).
+// marked as a file without a log (so that it can be opened from memory). A page or size
+// beyond what the file and its log can hold is left out, as SQLite never reads it.
 std::string replayed_image(const std::string& database, const std::string& wal,
                            const WalReading& reading) {
     std::string image = database;
     const auto* bytes = reinterpret_cast<const unsigned char*>(wal.data());
     for (std::size_t at : reading.replayed) {
         const std::size_t page_number = big_endian(bytes + at);
-        if (page_number == 0) {
+        if (page_number > reading.most_pages) {
             continue;
         }
         const std::size_t offset = (page_number - 1) * reading.page;
@@ -355,7 +391,7 @@ std::string replayed_image(const std::string& database, const std::string& wal,
         }
         image.replace(offset, reading.page, wal, at + kFrameHeader, reading.page);
     }
-    if (reading.pages_after > 0) {
+    if (reading.pages_after > 0 && reading.pages_after <= reading.most_pages) {
         image.resize(std::size_t{reading.pages_after} * reading.page, '\0');
     }
     if (image.size() >= 100) {
@@ -366,20 +402,37 @@ std::string replayed_image(const std::string& database, const std::string& wal,
 }
 
 // SQLite replays a write-ahead log up to its first damaged frame and silently drops the
-// rest: the debug log says so, with the number of writes dropped. Returns that number.
-int report_damaged_wal(const std::filesystem::path& file) {
+// rest: the debug log says so, with the number of writes dropped when it can be told. Returns
+// the notice for the player, empty when the log is sound.
+std::string report_damaged_wal(const std::filesystem::path& file) {
     const std::string wal = read_whole(sibling(file, "-wal"));
     const WalReading reading = read_wal(wal, read_whole(file));
+    const std::string log = "prefs: the write-ahead log of " + file.string() + " is damaged ";
+    std::string notice;
+    if (reading.beyond_frame > 0) {
+        DebugLog::write(log + "at frame " + std::to_string(reading.beyond_frame) +
+                        ", which names a page or a size beyond what the file can hold; that is "
+                        "not read");
+        notice = "the damaged write-ahead log names pages beyond the save";
+    }
+    const auto lost = [&notice](const std::string& what) {
+        return notice + (notice.empty() ? "" : "; ") + what;
+    };
+    if (reading.unreadable_frames > 0) {
+        DebugLog::write(log + "in its header and cannot be read; the writes it held (" +
+                        std::to_string(reading.unreadable_frames) + " frames) are lost");
+        return lost("the writes held in the damaged write-ahead log were lost");
+    }
     if (reading.lost_commits == 0) {
-        return 0;
+        return notice;
     }
     const std::string where = reading.damaged_frame == 0
                                   ? std::string("in its header")
                                   : "at frame " + std::to_string(reading.damaged_frame);
-    DebugLog::write("prefs: the write-ahead log of " + file.string() + " is damaged " + where +
-                    "; the " + std::to_string(reading.lost_commits) +
+    DebugLog::write(log + where + "; the " + std::to_string(reading.lost_commits) +
                     " writes from there on are lost");
-    return reading.lost_commits;
+    return lost(std::to_string(reading.lost_commits) +
+                " writes were lost from the damaged write-ahead log");
 }
 
 std::string column_text(sqlite3_stmt* statement, int column) {
@@ -419,6 +472,27 @@ int read_int(std::string_view key, sqlite3_stmt* statement, int column, int fall
         return nearest;
     }
     return static_cast<int>(value);
+}
+
+// Whether a row's type column names the type of the value beside it: the type the store
+// writes it with, or one that reads it in another form (an integer or a float kept as text,
+// a fraction marked as an integer). A number marked as text, an integer marked as a float, or
+// a type the store has not got, is a hand edit that would hide the value from every read.
+bool type_names_value(sqlite3_stmt* row, int type_column, int value_column) {
+    if (sqlite3_column_type(row, type_column) != SQLITE_INTEGER) {
+        return false;
+    }
+    const int value = sqlite3_column_type(row, value_column);
+    switch (sqlite3_column_int64(row, type_column)) {
+        case static_cast<int>(ValueType::integer):
+            return true;
+        case static_cast<int>(ValueType::real):
+            return value != SQLITE_INTEGER;
+        case static_cast<int>(ValueType::text):
+            return value != SQLITE_INTEGER && value != SQLITE_FLOAT;
+        default:
+            return false;
+    }
 }
 
 float read_float(std::string_view key, sqlite3_stmt* statement, int column, float fallback) {
@@ -479,14 +553,18 @@ public:
         return finish(m_put, "write", key);
     }
 
-    // Calls read_value(statement, column) when the key holds a value of the type.
+    // Calls read_value(statement, column) when the key holds a value of the type, or a value
+    // marked with a type that is not its own (told when the store opened), which every read
+    // takes for what it holds.
     template <typename T>
     T get(std::string_view key, ValueType type, T fallback, const auto& read_value) const {
         StatementUse use(m_get);
         bind_key(m_get, key);
         int rc = sqlite3_step(m_get);
         if (rc == SQLITE_ROW) {
-            if (sqlite3_column_int(m_get, 0) == static_cast<int>(type)) {
+            const bool own_type = type_names_value(m_get, 0, 1);
+            if (own_type ? sqlite3_column_int(m_get, 0) == static_cast<int>(type)
+                         : sqlite3_column_type(m_get, 1) != SQLITE_NULL) {
                 return read_value(m_get, 1);
             }
         } else if (rc != SQLITE_DONE) {
@@ -515,6 +593,9 @@ public:
         StatementUse use(m_delete_all);
         return finish(m_delete_all, "delete", "*");
     }
+
+    // The keys whose value is marked with a type that is not its own, each named in the log.
+    std::vector<std::string> keys_of_another_type() const;
 
 private:
     explicit Database(sqlite3* db) : m_db(db) {}
@@ -607,6 +688,29 @@ std::unique_ptr<PrefStore::Database> PrefStore::Database::memory_image(const std
     }
     database->set_up_in_memory();
     return database;
+}
+
+std::vector<std::string> PrefStore::Database::keys_of_another_type() const {
+    std::vector<std::string> keys;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        return keys;
+    }
+    Statement rows(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        if (type_names_value(raw, 1, 2)) {
+            continue;
+        }
+        keys.push_back(column_text(raw, 0));
+        const std::string value = sqlite3_column_type(raw, 2) == SQLITE_NULL
+                                      ? std::string("no value")
+                                      : "'" + column_text(raw, 2) + "'";
+        DebugLog::write("prefs: key '" + keys.back() + "' holds " + value +
+                        " marked with the type '" + column_text(raw, 1) +
+                        "', which is not its own; it is read as the value it holds");
+    }
+    return keys;
 }
 
 std::unique_ptr<PrefStore::Database> PrefStore::Database::empty_memory() {
@@ -730,13 +834,24 @@ void remove_store_files(const std::filesystem::path& file) {
 
 }  // namespace
 
+// The values marked with another type are told before anything can be written over them.
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
+    std::unique_ptr<PrefStore> store = open_file(file);
+    const std::vector<std::string> keys = store->m_db->keys_of_another_type();
+    if (!keys.empty()) {
+        std::string names;
+        for (const std::string& key : keys) {
+            names += (names.empty() ? "" : ", ") + key;
+        }
+        store->add_notice("values are marked with another type than their own: " + names);
+    }
+    return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::open_file(const std::filesystem::path& file) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
-    std::string notice;
-    if (const int lost = report_damaged_wal(file); lost > 0) {
-        notice = std::to_string(lost) + " writes were lost from the damaged write-ahead log";
-    }
+    std::string notice = report_damaged_wal(file);
     OpenFailure failure;
     if (auto db = Database::open(file.string(), Database::Storage::disk, failure)) {
         return on_disk(std::move(db), file, notice);
@@ -770,9 +885,15 @@ std::unique_ptr<PrefStore> PrefStore::on_disk(std::unique_ptr<Database> db,
                                               const std::string& notice) {
     std::unique_ptr<PrefStore> store(new PrefStore(std::move(db), ""));
     store->m_file = file;
+    store->m_saving_to_file = true;
+    // None when the file went since SQLite opened it: the first write finds it gone.
     store->m_file_id = file_id(file);
     store->m_notice = notice;
     return store;
+}
+
+void PrefStore::add_notice(const std::string& notice) {
+    m_notice += (m_notice.empty() ? "" : "; ") + notice;
 }
 
 // The file may be sound and only out of reach for now (read-only, a full disk, a folder that
@@ -806,7 +927,7 @@ std::unique_ptr<PrefStore> PrefStore::in_memory() {
 // memory.
 void PrefStore::stop_saving(const std::string& why) {
     m_failure = why;
-    m_file_id.reset();
+    m_saving_to_file = false;
     m_db = Database::memory_copy(m_db->handle());
     DebugLog::write(
         "prefs: the save file stays at its last good state and preferences are "
@@ -817,7 +938,7 @@ void PrefStore::stop_saving(const std::string& why) {
 // its folder) lives on, unlinked, only as long as the run; one replaced is somebody else's.
 void PrefStore::check_file() {
     const std::optional<FileId> now = file_id(m_file);
-    if (now == m_file_id) {
+    if (now && now == m_file_id) {
         return;
     }
     // The log left at the path would be replayed into whatever file comes to stand there: its
@@ -869,7 +990,7 @@ std::optional<std::string> PrefStore::write_anew() {
 // none otherwise.
 template <typename Describe, typename Change>
 void PrefStore::change(const Describe& describe, const Change& apply) {
-    if (m_file_id) {
+    if (m_saving_to_file) {
         check_file();
     }
     if (!apply() && m_failure.empty()) {
@@ -928,11 +1049,17 @@ float PrefStore::get_float(std::string_view key, float fallback) const {
 
 std::string PrefStore::get_string(std::string_view key, std::string_view fallback) const {
     return m_db->get(key, ValueType::text, std::string(fallback), [&](sqlite3_stmt* s, int column) {
-        if (sqlite3_column_type(s, column) == SQLITE_NULL) {
-            report_unreadable(key, "no value", fallback);
-            return std::string(fallback);
+        switch (sqlite3_column_type(s, column)) {
+            case SQLITE_NULL:
+                report_unreadable(key, "no value", fallback);
+                return std::string(fallback);
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                report_unreadable(key, column_text(s, column) + ", which is not text", fallback);
+                return std::string(fallback);
+            default:
+                return column_text(s, column);
         }
-        return column_text(s, column);
     });
 }
 

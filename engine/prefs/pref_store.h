@@ -17,7 +17,8 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // The game's key-value preference store: integers (32-bit), floats and strings by key.
 //
 // The store is typed: a value keeps the type it was written with, and reading it as another
-// type gives the caller's default, as does an absent key.
+// type gives the caller's default, as does an absent key. A value that a save edited by hand
+// marks with a type that is not its own is read for what it holds, and told (take_notice()).
 //
 // Every write is durable when the call returns. Each write is its own small transaction on a
 // write-ahead log with synchronous=NORMAL: the commit reaches the operating system before the
@@ -70,9 +71,10 @@ public:
     // Why progress is not being saved: empty while every write reaches the file, and for a
     // store made in memory on purpose.
     const std::string& failure() const { return m_failure; }
-    // What was lost when the store opened (a damaged save moved aside, writes dropped from a
-    // damaged write-ahead log), for the player to be told once: the first call returns it,
-    // later ones the empty text, as does a store that lost nothing.
+    // What the store could not take when it opened (a damaged save moved aside, writes dropped
+    // from a damaged write-ahead log, values marked with another type than their own), for the
+    // player to be told once: the first call returns it, later ones the empty text, as does a
+    // store that found nothing wrong.
     std::string take_notice() { return std::exchange(m_notice, {}); }
 
     // Which file the path names, to notice it deleted or replaced.
@@ -94,11 +96,13 @@ private:
     enum class MemoryStart : bool { empty, copy_of_file };
 
     PrefStore(std::unique_ptr<Database> database, std::string failure);
+    static std::unique_ptr<PrefStore> open_file(const std::filesystem::path& file);
     static std::unique_ptr<PrefStore> keep_in_memory(const std::filesystem::path& file,
                                                      MemoryStart start, const std::string& why);
     static std::unique_ptr<PrefStore> on_disk(std::unique_ptr<Database> db,
                                               const std::filesystem::path& file,
                                               const std::string& notice);
+    void add_notice(const std::string& notice);
     void stop_saving(const std::string& why);
     void check_file();
     std::optional<std::string> write_anew();
@@ -110,8 +114,10 @@ private:
     std::unique_ptr<Database> m_db;
     std::string m_failure;
     std::string m_notice;
-    // The save file and which file it was when last checked; none while not saving to it.
+    // The save file, whether the store writes to it, and which file it was when last checked:
+    // none when it was already gone then (taken away while the store opened it).
     std::filesystem::path m_file;
+    bool m_saving_to_file = false;
     std::optional<FileId> m_file_id;
 };
 

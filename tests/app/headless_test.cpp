@@ -1,8 +1,13 @@
 // Runs the real executable headless and reads what it wrote.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -10,6 +15,7 @@
 #include "app/scenario.h"
 #include "engine/base/text_escape.h"
 
+#include "engine/prefs/pref_store.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
@@ -291,6 +297,56 @@ TEST_F(Headless, ADamagedSaveIsToldOnTheMenuOnce) {
     EXPECT_EQ(t.find(R"("kind":"prompt","id":2013)"), std::string::npos);
     ASSERT_EQ(run(common("damaged") + " --frames 10").status, 0);
     EXPECT_EQ(trace("damaged").find(prompt), std::string::npos);
+}
+
+// A save that is there but of which part cannot be read (a write-ahead log overwritten with
+// zeros, a value marked with another type) is told on the menu and on the terminal.
+TEST_F(Headless, ASavePartlyUnreadableIsToldOnTheMenuAndTheTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& save)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"zeroed-log",
+         [](const std::filesystem::path& save) {
+             // Killed with its last write in the log.
+             const pid_t child = fork();
+             if (child == 0) {
+                 engine::PrefStore::open(save).release()->set_int("dia", 786);
+                 _exit(0);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+             const std::filesystem::path wal = save.string() + "-wal";
+             const auto size = std::filesystem::file_size(wal);
+             std::ofstream(wal, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+         },
+         "is damaged in its header and cannot be read"},
+        {"value-marked-as-text",
+         [](const std::filesystem::path& save) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET type = 2 WHERE key = 'dia'", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         "key 'dia' holds '777' marked with the type '2'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path save =
+            dir.path() / (std::string(c.name) + "-save") / engine::kPrefsFileName;
+        std::filesystem::create_directories(save.parent_path());
+        engine::PrefStore::open(save)->set_int("dia", 777);
+        c.damage(save);
+        Outcome r = run(common(c.name) + " --frames 10");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output;
+        EXPECT_NE(trace(c.name).find(R"("kind":"prompt","id":2014)"), std::string::npos);
+        EXPECT_EQ(engine::PrefStore::open(save)->get_int("dia"), 777);
+    }
 }
 
 // A trace that stops taking lines, at the first one or on a disk that fills up during the run,

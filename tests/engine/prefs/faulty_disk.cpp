@@ -1,6 +1,8 @@
 #include "tests/engine/prefs/faulty_disk.h"
 
 #include <cstddef>
+#include <system_error>
+#include <utility>
 
 namespace engine::testing {
 namespace {
@@ -99,6 +101,7 @@ FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_register(real_vfs, 1);
     s_read_only = false;
     s_full = false;
+    s_remove_when_mapped.clear();
 }
 
 int FaultyDisk::open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
@@ -149,7 +152,12 @@ int FaultyDisk::shm_map(sqlite3_file* file, int page, int size, int extend, void
         return SQLITE_CANTOPEN;
     }
     sqlite3_file* real = faulty(file)->real();
-    return real->pMethods->xShmMap(real, page, size, extend, out);
+    const int rc = real->pMethods->xShmMap(real, page, size, extend, out);
+    if (rc == SQLITE_OK && !s_remove_when_mapped.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::exchange(s_remove_when_mapped, {}), ec);
+    }
+    return rc;
 }
 
 int FaultyDisk::truncate(sqlite3_file* file, sqlite3_int64 size) {

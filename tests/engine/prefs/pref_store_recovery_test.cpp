@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
@@ -381,6 +383,38 @@ TEST_F(PrefStoreCorrupt, ASaveDeletedOrReplacedWhileRunningIsNoticed) {
     }
 }
 
+// The folder may go while the store is still opening the file, before it has looked at which
+// file it is: the first write finds it gone all the same.
+TEST_F(PrefStoreFaultyDisk, ASaveFolderRemovedWhileTheStoreOpensIsWrittenAnew) {
+    struct Case {
+        const char* name;
+        bool existing;
+    };
+    const Case cases[] = {{"a first start", false}, {"an existing save", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = m_dir.path() / c.name;
+        const std::filesystem::path save = folder / kPrefsFileName;
+        std::filesystem::create_directories(folder);
+        if (c.existing) {
+            PrefStore::open(save)->set_int("gold", 500);
+        }
+        m_disk.remove_once_mapped(folder);
+        {
+            LogCapture log;
+            auto store = PrefStore::open(save);
+            ASSERT_FALSE(std::filesystem::exists(folder));
+            store->set_int("dia", 7);
+            EXPECT_TRUE(log.contains("was deleted while the game ran"));
+            EXPECT_TRUE(store->failure().empty()) << store->failure();
+            store->set_int("dia", 8);
+        }
+        auto reopened = PrefStore::open(save);
+        EXPECT_EQ(reopened->get_int("dia"), 8);
+        EXPECT_EQ(reopened->get_int("gold"), c.existing ? 500 : 0);
+    }
+}
+
 // A copy of a store and its write-ahead log taken while a second connection holds a read
 // open: frame 1 of the log holds the write of "first", frame n + 2 write n.
 class PrefStoreWal : public PrefStoreCorrupt {
@@ -423,6 +457,54 @@ void damage_byte(const std::filesystem::path& file, long at) {
     out.seekp(at);
     byte = static_cast<char>(byte ^ 0x5a);
     out.write(&byte, 1);
+}
+
+void write_file(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+long frame_offset(long page, int n) {
+    return 32 + (n - 1) * (24 + page);
+}
+
+std::uint32_t read_big_endian(const std::string& bytes, long at) {
+    std::uint32_t value = 0;
+    for (long i = at; i < at + 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+void put_big_endian(std::string& bytes, long at, std::uint32_t value) {
+    for (long i = at + 3; i >= at; --i, value >>= 8) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(value & 0xff);
+    }
+}
+
+// Gives frame n of a log a new 32-bit field at an offset of its header, and the checksums of
+// that frame and of every one after it that the log's writer would have given them.
+void rewrite_frame_field(std::string& wal, long page, int n, long field, std::uint32_t value) {
+    put_big_endian(wal, frame_offset(page, n) + field, value);
+    const bool big = (read_big_endian(wal, 0) & 1) != 0;
+    const auto word = [&](long at) {
+        const std::uint32_t x = read_big_endian(wal, at);
+        return big ? x : __builtin_bswap32(x);
+    };
+    const long before = n == 1 ? 24 : frame_offset(page, n - 1) + 16;
+    std::uint32_t sum[2] = {read_big_endian(wal, before), read_big_endian(wal, before + 4)};
+    const auto add = [&](long from, long size) {
+        for (long i = from; i < from + size; i += 8) {
+            sum[0] += word(i) + sum[1];
+            sum[1] += word(i + 4) + sum[0];
+        }
+    };
+    for (long at = frame_offset(page, n); at + 24 + page <= static_cast<long>(wal.size());
+         at += 24 + page) {
+        add(at, 8);
+        add(at + 24, page);
+        put_big_endian(wal, at + 16, sum[0]);
+        put_big_endian(wal, at + 20, sum[1]);
+    }
 }
 
 long wal_page_size(const std::filesystem::path& wal) {
@@ -488,6 +570,98 @@ TEST_F(PrefStoreWal, ADamagedLogThatDropsWritesSaysHowMany) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(store->take_notice(), "");
     EXPECT_EQ(store->get_int("k" + std::to_string(kWrites - 1), -1), kWrites - 1);
+}
+
+// A log that held writes the store cannot take is told as writes lost, whatever was done to it;
+// one cut inside a frame is a write torn by a crash and is not.
+TEST_F(PrefStoreWal, ALogThatHeldWritesIsToldWhateverTheDamageAndATornOneIsNot) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string& wal, long page)> damage;
+        bool told;
+    };
+    const Case cases[] = {
+        {"zeroed", [](std::string& wal, long) { wal.assign(wal.size(), '\0'); }, true},
+        {"random bytes",
+         [](std::string& wal, long) {
+             std::mt19937 random(7);
+             for (char& byte : wal) {
+                 byte = static_cast<char>(random());
+             }
+         },
+         true},
+        {"a flipped byte in the header",
+         [](std::string& wal, long) { wal[20] = static_cast<char>(wal[20] ^ 0x5a); }, true},
+        {"cut inside a frame",
+         [](std::string& wal, long page) {
+             wal.resize(static_cast<std::size_t>(frame_offset(page, 20) + 24 + page / 2));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = copy_with_log(c.name);
+        const std::filesystem::path wal = copy.string() + "-wal";
+        std::string bytes = read_file(wal);
+        c.damage(bytes, wal_page_size(wal));
+        write_file(wal, bytes);
+        LogCapture log;
+        auto store = PrefStore::open(copy);
+        const std::string notice = store->take_notice();
+        EXPECT_EQ(notice.find("writes") != std::string::npos, c.told) << notice;
+        if (c.told) {
+            EXPECT_TRUE(log.contains("write-ahead log of " + copy.string() + " is damaged"));
+            EXPECT_TRUE(log.contains("are lost"));
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+            EXPECT_EQ(store->get_int("k17", -1), 17);
+        }
+        store->set_int("after", 1);
+        EXPECT_EQ(PrefStore::open(copy)->get_int("after"), 1);
+    }
+}
+
+// A frame may pass its checksum and still name a page or a database size that the file and its
+// log cannot hold: that is damage, told, and nothing is made that size; SQLite replays what
+// follows it, and so does the copy of a save that cannot be written. A frame naming page 0 ends
+// the log.
+TEST_F(PrefStoreWal, AFrameNamingAPageOrSizeBeyondTheFileIsDamage) {
+    struct Case {
+        const char* name;
+        long field;
+        std::uint32_t value;
+        const char* logged;
+        int last_key;
+    };
+    const Case cases[] = {
+        {"page number", 0, 0xfffffff0, "at frame 11, which names a page or a size beyond",
+         kWrites - 1},
+        {"database size", 4, 0xfffffff0, "at frame 11, which names a page or a size beyond",
+         kWrites - 1},
+        {"page number zero", 0, 0, "at frame 11; the 31 writes from there on are lost", 8},
+    };
+    for (const Case& c : cases) {
+        for (const bool read_only : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (read_only ? ", read-only" : ", writable"));
+            const std::filesystem::path copy =
+                copy_with_log(std::string(c.name) + (read_only ? " read-only" : ""));
+            const std::filesystem::path wal = copy.string() + "-wal";
+            std::string bytes = read_file(wal);
+            rewrite_frame_field(bytes, wal_page_size(wal), 11, c.field, c.value);
+            write_file(wal, bytes);
+            testing::FaultyDisk disk;
+            disk.set_read_only(read_only);
+            LogCapture log;
+            auto store = PrefStore::open(copy);
+            EXPECT_TRUE(
+                log.contains("write-ahead log of " + copy.string() + " is damaged " + c.logged))
+                << (log.lines().empty() ? "nothing logged" : log.lines()[0]);
+            EXPECT_NE(store->take_notice(), "");
+            EXPECT_EQ(store->failure().empty(), !read_only);
+            EXPECT_EQ(store->get_int("k" + std::to_string(c.last_key), -1), c.last_key);
+            EXPECT_EQ(store->has_key("k" + std::to_string(c.last_key + 1)), false);
+        }
+    }
 }
 
 // A save whose last writes sit in its write-ahead log, with no shared-memory file beside it (the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -145,6 +146,77 @@ TEST(PrefStoreTyped, ValuesInAnotherFormAreReadWholeOrReported) {
         } else {
             EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
         }
+    }
+}
+
+// The row of a key as "type, value", the value quoted as SQL writes it.
+std::string stored_row(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db, "SELECT type || ', ' || quote(value) FROM prefs WHERE key = ?1", -1,
+                           &row, nullptr),
+        SQLITE_OK);
+    sqlite3_bind_text(row, 1, key, -1, SQLITE_STATIC);
+    std::string text;
+    if (sqlite3_step(row) == SQLITE_ROW) {
+        text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    }
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return text;
+}
+
+// The type column of a save edited by hand may name another type than its value's: the value
+// is read for what it holds, the key is named in the log and the player is told, and nothing
+// is written over it before then.
+TEST(PrefStoreTyped, AValueMarkedWithAnotherTypeIsReadForWhatItHoldsAndTold) {
+    struct Case {
+        const char* name;
+        const char* row;  // type, value
+        int as_int;
+        float as_float;
+        const char* as_text;
+    };
+    const Case cases[] = {
+        {"integer marked as a float", "1, 777", 777, 777.0f, "none"},
+        {"integer marked as text", "2, 777", 777, 777.0f, "none"},
+        {"fraction marked as text", "2, 2.5", -1, 2.5f, "none"},
+        {"integer marked with no type of ours", "99, 777", 777, 777.0f, "none"},
+        {"text marked with no type of ours", "99, 'Ranger'", -1, -1.0f, "Ranger"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir.path() / (std::string(c.name) + ".db");
+        PrefStore::open(file)->set_int("gold", 5);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string insert = std::string("INSERT INTO prefs VALUES('dia', ") + c.row + ")";
+        EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        {
+            LogCapture log;
+            auto store = PrefStore::open(file);
+            EXPECT_TRUE(log.contains("key 'dia' holds"))
+                << (log.lines().empty() ? "" : log.lines()[0]);
+            EXPECT_FALSE(log.contains("key 'gold'"));
+            EXPECT_EQ(store->get_int("dia", -1), c.as_int);
+            EXPECT_EQ(store->get_float("dia", -1.0f), c.as_float);
+            EXPECT_EQ(store->get_string("dia", "none"), c.as_text);
+            EXPECT_EQ(store->get_int("gold"), 5);
+            EXPECT_EQ(stored_row(file, "dia"), c.row);
+            const std::string notice = store->take_notice();
+            EXPECT_NE(notice.find("dia"), std::string::npos) << notice;
+            EXPECT_EQ(notice.find("gold"), std::string::npos) << notice;
+            store->set_int("dia", store->get_int("dia") + 1);
+        }
+        LogCapture log;
+        auto reopened = PrefStore::open(file);
+        EXPECT_EQ(reopened->get_int("dia"), std::max(c.as_int, 0) + 1);
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        EXPECT_EQ(reopened->take_notice(), "");
     }
 }
 
