@@ -357,6 +357,10 @@ void GameGuideUI::HideGuideUI(bool close) {
     if (close && m_mask) {
         m_mask->set_active(false);
     }
+    // A hidden frame gets no release: let go of what it holds now.
+    if (close) {
+        OnRelease(nullptr);
+    }
 }
 
 // The action runs on the game state, which stays active while the overlay is hidden.

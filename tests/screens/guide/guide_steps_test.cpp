@@ -191,6 +191,10 @@ TEST_P(GuideStepsTest, TheGoldStepsFrameHoldsTheStickAndATapDoesNotEndIt) {
     EXPECT_TRUE(stick.m_mouse_down);
     frame.on_pointer_press(false);
     EXPECT_FALSE(stick.m_mouse_down);
+    // Leaving the lesson with the finger down lets the stick go too.
+    frame.on_pointer_press(true);
+    game->m_GameGuideUI->HideGuideUI(true);
+    EXPECT_FALSE(stick.m_mouse_down);
     world.service<engine::UiEventSystem>().click(at(kHole));
     step(30);
     EXPECT_TRUE(game->m_pause);
