@@ -19,6 +19,9 @@ public:
     virtual bool AnyPickupOnField(const engine::World& world) = 0;
     // Every active gold and diamond drop heads for the character, the waiting ones included.
     virtual void SetCoinDirector(engine::World& world) = 0;
+    // Every active gold and diamond drop heads for the character once it comes within the
+    // drop's pick-up range, the waiting ones included.
+    virtual void SetCoinReceive(engine::World& world) = 0;
 };
 
 }  // namespace bulwark

@@ -160,6 +160,11 @@ public:
     bool isGuideMoveTagetObj = false;
     engine::Vec3 GuideMoveTagetPos;
     engine::Ref<engine::SceneObject> GuideFortPlaneObj;
+    // The gold step: armed by "SetCoinWalk" with where the character stood then; walked once
+    // the character has gone kGuideCoinWalk from there.
+    bool isGuideCoinWalk = false;
+    bool GuideCoinWalked = false;
+    engine::Vec3 GuideCoinWalkFrom;
 
     // ---- head-gaze input ----
     engine::Ref<engine::SceneObject> m_show_select;
@@ -433,6 +438,9 @@ public:
     // ---- tutorial ----
     void GameGuide(const std::vector<std::string>& args);
     void SetCoinDirector();
+    // The drops lying on the field head for the character once it comes within its pick-up
+    // range, and the director resumes when the character has walked and no drop is left.
+    void SetCoinWalk();
     void SetMoveTagetPos(float x, float y, float z);
     void GuideDefineFort();
     engine::Routine GuideIntermission(int time, bool is_boss, std::string next);
@@ -557,6 +565,8 @@ private:
     // Arrives when the object being placed stands on the tutorial's target cell: confirmed,
     // the director resumed, the marker gone.
     void CheckGuideMoveTaget();
+    // Resumes the director once the gold step is done: walked, and every drop picked up.
+    void CheckGuideCoinWalk();
 
     // "sound/" + name in one buffer kept for every call, so that a hit mid-battle that plays
     // its sound allocates nothing.

@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kFortPlane = "item/fort_plane";
 constexpr float kGuideCheckPeriod = 1.0f;
+// How far the character must walk in the gold step: a step or two on the stick, more than a
+// blast's shove.
+constexpr float kGuideCoinWalk = 2.0f;
 
 void set_edit_hud(engine::SceneObject& target, bool on) {
     if (auto* calls = target.world().find_service<fort_calls>()) {
@@ -50,6 +53,8 @@ void sys::GameGuide(const std::vector<std::string>& args) {
         isGuide = false;
     } else if (word == "SetCoinDirector") {
         SetCoinDirector();
+    } else if (word == "SetCoinWalk") {
+        SetCoinWalk();
     } else if (word == "SetMoveTagetPos") {
         std::optional<float> x = args.size() > 3 ? parse_float(args[1]) : std::nullopt;
         std::optional<float> y = args.size() > 3 ? parse_float(args[2]) : std::nullopt;
@@ -69,6 +74,19 @@ void sys::SetCoinDirector() {
     if (auto* drops = world().find_service<drop_calls>()) {
         drops->SetCoinDirector(world());
     }
+}
+
+void sys::SetCoinWalk() {
+    if (auto* drops = world().find_service<drop_calls>()) {
+        drops->SetCoinReceive(world());
+    }
+    if (!m_player) {
+        engine::DebugLog::write("sys: GameGuide SetCoinWalk without a character");
+        return;
+    }
+    isGuideCoinWalk = true;
+    GuideCoinWalked = false;
+    GuideCoinWalkFrom = m_player->transform().position();
 }
 
 // A new target replaces an earlier one that was never reached, marker and all: its object
@@ -108,6 +126,7 @@ void sys::GuideDefineFort() {
 
 void sys::update() {
     CheckGuideMoveTaget();
+    CheckGuideCoinWalk();
 }
 
 // Placed objects stand on whole cell coordinates, so the comparison is exact.
@@ -132,6 +151,22 @@ void sys::CheckGuideMoveTaget() {
         world().destroy(*GuideFortPlaneObj);
     }
     GuideFortPlaneObj = nullptr;
+}
+
+void sys::CheckGuideCoinWalk() {
+    if (!isGuideCoinWalk || !m_player) {
+        return;
+    }
+    const engine::Vec3 at = m_player->transform().position();
+    const engine::Vec3 from = GuideCoinWalkFrom;
+    const float walked = engine::Vec3(at.x - from.x, 0.0f, at.z - from.z).magnitude();
+    GuideCoinWalked = GuideCoinWalked || walked >= kGuideCoinWalk;
+    if (!GuideCoinWalked || AnyPickupOnField()) {
+        return;
+    }
+    m_pause = false;
+    isGuideCoinWalk = false;
+    engine::Trace::record("guide", engine::JsonObject().field("resume", "walk"));
 }
 
 engine::Routine sys::GuideIntermission(int time, bool is_boss, std::string next) {

@@ -154,6 +154,7 @@ void sys::restart_game() {
 // and hold every press but the one it waited for.
 void sys::end_lesson() {
     isGuide = false;
+    isGuideCoinWalk = false;
     if (auto* overlay = world().find_service<guide_calls>()) {
         overlay->close_overlay(*this);
     }

@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_widget.h"
 #include "screens/screen_state.h"
 
@@ -70,6 +71,8 @@ const engine::MethodTable& GameGuideUI::method_table() {
     static const engine::MethodTable table =
         engine::MethodTable(&engine::Component::method_table())
             .add("OnClick", &GameGuideUI::OnClick)
+            .add("OnPress", &GameGuideUI::OnPress)
+            .add("OnRelease", &GameGuideUI::OnRelease)
             .add("RunFuntion", &GameGuideUI::RunFuntion)
             .add("RunOtherFuntion", &GameGuideUI::RunOtherFuntion)
             .add("SetGuideFuntion", &GameGuideUI::SetGuideFuntion)
@@ -85,6 +88,7 @@ void GameGuideUI::visit_refs(engine::RefVisitor& v) {
     v(m_next_ui);
     v(m_ui_root);
     v(m_target);
+    v(m_held);
 }
 
 void GameGuideUI::on_start() {
@@ -293,6 +297,34 @@ void GameGuideUI::OnClick(engine::SceneObject* pressed) {
     }
 }
 
+void GameGuideUI::OnPress(engine::SceneObject*) {
+    if (!m_action.empty() || !m_other_action.empty() || m_target_kind != MoveTag::UI || !m_target) {
+        return;
+    }
+    // The frame may light a part of what takes the press, as the stick's pad.
+    engine::SceneObject* taker = m_target.get();
+    while (taker && taker->get_components<engine::UiPointerHandler>().empty()) {
+        taker = taker->parent();
+    }
+    m_held = taker;
+    if (m_held) {
+        press_held(true);
+    }
+}
+
+void GameGuideUI::OnRelease(engine::SceneObject*) {
+    if (m_held) {
+        press_held(false);
+    }
+    m_held = nullptr;
+}
+
+void GameGuideUI::press_held(bool pressed) {
+    for (engine::UiPointerHandler* handler : m_held->get_components<engine::UiPointerHandler>()) {
+        handler->on_pointer_press(pressed);
+    }
+}
+
 void GameGuideUI::RunFuntion() {
     run(m_action);
 }
@@ -324,6 +356,10 @@ void GameGuideUI::HideGuideUI(bool close) {
     }
     if (close && m_mask) {
         m_mask->set_active(false);
+    }
+    // A hidden frame gets no release: let go of what it holds now.
+    if (close) {
+        OnRelease(nullptr);
     }
 }
 

@@ -67,6 +67,12 @@ public:
     // Runs the overlay command of the list's first word; any other word does nothing here.
     void GameGuide(const std::vector<std::string>& args);
     void OnClick(engine::SceneObject* pressed);
+    // The press and release of the frame. In a step that waits for what it frames to be used
+    // rather than tapped (a UI target and no action), they press and release that target, or
+    // the nearest object above it that takes presses, so that a finger in the frame holds the
+    // stick.
+    void OnPress(engine::SceneObject* pressed);
+    void OnRelease(engine::SceneObject* pressed);
     void MoveMask(int tag, const std::string& target, float scale, float x, float y);
     void ShowHand(float rotate, float x, float y);
     void ShowText(int id, float x, float y);
@@ -89,12 +95,15 @@ private:
     void set_container_pivot(float x, float y);
     // Schedules the named action and clears it; a name that names no action does nothing.
     void run(std::string& action);
+    void press_held(bool pressed);
 
     // What the mask frames and its offset from it; the tap in the frame also presses a UI
     // target, so that a step that points at a button does what the button does.
     engine::Ref<engine::SceneObject> m_target;
     MoveTag m_target_kind = MoveTag::Pos;
     engine::Vec2 m_target_offset;
+    // What the frame's press went on to, so that its release reaches the same object.
+    engine::Ref<engine::SceneObject> m_held;
 };
 
 // What the game state asks of the tutorial overlay.

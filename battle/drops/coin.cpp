@@ -1,10 +1,15 @@
 #include "battle/drops/coin.h"
 
 #include <bit>
+#include <string_view>
+#include <tuple>
 
 #include "battle/units/unit_base.h"
+#include "core/config.h"
 #include "core/object_pool.h"
 #include "core/sys.h"
+#include "engine/base/json.h"
+#include "engine/base/trace.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 
@@ -24,6 +29,20 @@ constexpr float kBlinkFramesPerSecond = 8.0f;
 constexpr float kSoundLife = 0.5f;
 constexpr const char* kTrailPath = "GameObject/coin";
 constexpr const char* kGuideMarkerName = "coin_guide_target";
+
+// A "drop" line of the trace: a drop started, paid or gone unpaid, with what it pays.
+void trace_drop(std::string_view event, const coin& drop) {
+    if (!engine::Trace::active()) {
+        return;
+    }
+    const engine::Vec3 at = drop.transform().position();
+    engine::Trace::record("drop", engine::JsonObject()
+                                      .field("event", event)
+                                      .field("pays", drop.m_idDia ? "dia" : "gold")
+                                      .field("value", drop.m_gold)
+                                      .field("x", at.x)
+                                      .field("z", at.z));
+}
 
 engine::SceneObject* player_object() {
     sys* game = sys::instance();
@@ -46,10 +65,11 @@ void coin::visit_refs(engine::RefVisitor& v) {
 }
 
 void coin::Init(bool isGuide) {
+    read_config();
     engine::SceneObject* player = player_object();
     const unit_base* character = player ? player->get_component<unit_base>() : nullptr;
-    m_target_dis = kBaseTargetDistance + (character ? character->m_receive_range : 0.0f);
-    destroy_time = kLife;
+    m_target_dis = m_pick_up_range + (character ? character->m_receive_range : 0.0f);
+    destroy_time = m_life;
     flicker_time = 0.0f;
 
     engine::Random& random = world().random();
@@ -72,6 +92,24 @@ void coin::Init(bool isGuide) {
         m_taget_tra = guide_marker();
     } else {
         m_taget_tra = player;
+    }
+    trace_drop("drop", *this);
+}
+
+// A value that is no number or out of range is logged once and the drop's own is kept, as is
+// one that is not there.
+void coin::read_config() {
+    const sys* game = sys::instance();
+    if (m_config_read || !game || !game->m_config) {
+        return;
+    }
+    m_config_read = true;
+    const config& tables = *game->m_config;
+    for (auto [key, field, above] : {std::tuple{"receive_range", &m_pick_up_range, false},
+                                     std::tuple{"life", &m_life, true}}) {
+        if (tables.get_config_value(kConfigSection, key) != config::kMissing) {
+            tables.read(kConfigSection, key, *field, 0.0f, above);
+        }
     }
 }
 
@@ -104,6 +142,7 @@ void coin::update() {
         destroy_time -= dt;
     }
     if (destroy_time <= 0.0f) {
+        trace_drop("expire", *this);
         return_to_pool();
         return;
     }
@@ -123,6 +162,7 @@ const engine::Quat& coin::spin_for(float dt) {
 
 // Leaving the pool's active set before paying is what keeps a drop from paying twice.
 void coin::collect() {
+    trace_drop("collect", *this);
     return_to_pool();
     sys* game = sys::instance();
     if (!game) {

@@ -27,6 +27,12 @@ public:
     // Where a tutorial drop's target stands: far outside the field, so that it stays put.
     static constexpr engine::Vec3 kGuideTarget{100.0f, 100.0f, 0.0f};
 
+    // The distance at which the drop starts to fly to the character, before the character's
+    // own pick-up bonus, and the seconds it lies before it goes unpaid: the configuration's
+    // section kConfigSection, read at the first start.
+    static constexpr const char* kConfigSection = "coin";
+    float m_pick_up_range = kBaseTargetDistance;
+    float m_life = kLife;
     int m_gold = 5;
     bool m_idDia = false;
     float destroy_time = kLife;
@@ -49,6 +55,7 @@ protected:
     void update() override;
 
 private:
+    void read_config();
     void collect();
     void return_to_pool();
     void blink(float dt);
@@ -60,6 +67,7 @@ private:
     engine::Quat m_spin;
     std::uint32_t m_spin_dt = 0;
     bool m_spin_known = false;
+    bool m_config_read = false;
 };
 
 }  // namespace bulwark

@@ -27,6 +27,12 @@ void battle_drop_calls::SetCoinDirector(engine::World& world) {
     }
 }
 
+void battle_drop_calls::SetCoinReceive(engine::World& world) {
+    for (coin* drop : world.find_components<coin>()) {
+        drop->SetTagetPos();
+    }
+}
+
 void install_battle_drop_calls(engine::World& world) {
     static battle_drop_calls calls;
     world.provide<drop_calls>(&calls);

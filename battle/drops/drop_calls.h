@@ -10,6 +10,7 @@ public:
     void InitPickup(engine::SceneObject& item, int value, bool is_guide) override;
     bool AnyPickupOnField(const engine::World& world) override;
     void SetCoinDirector(engine::World& world) override;
+    void SetCoinReceive(engine::World& world) override;
 };
 
 // Hands the battle side of the drop forwarders to the world.

@@ -91,8 +91,10 @@ void add_mask(engine::SceneObject& container, engine::SceneObject& overlay) {
     engine::SceneObject& hole = mask.create_child(GameGuideUI::kMainButton);
     hole.add_component<engine::UiWidget>().set_depth(kGuideDepth + 2);
     hole.add_component<engine::UiCollider>();
-    hole.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &overlay,
-                                                     "OnClick");
+    auto& events = hole.add_component<engine::UiEventBinding>();
+    events.add(engine::UiEventKind::click, &overlay, "OnClick");
+    events.add(engine::UiEventKind::press, &overlay, "OnPress");
+    events.add(engine::UiEventKind::release, &overlay, "OnRelease");
     fit_hole(mask, kHole);
     mask.set_active(false);
 }

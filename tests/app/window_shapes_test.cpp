@@ -138,7 +138,7 @@ TEST_P(WindowShapes, TheLessonsFramesOnTheFieldSitOnWhatTheyFrame) {
         double at;
         const char* target;
         float lift;
-    } steps[] = {{5.0, "gun_base", 20.0f}, {32.3, "fort_plane(Clone)", 0.0f}};
+    } steps[] = {{5.0, "gun_base", 20.0f}, {34.3, "fort_plane(Clone)", 0.0f}};
     for (const auto& step : steps) {
         play_to(step.at);
         const engine::SceneObject* target = host.world().find(step.target);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Plays a level defended the way the game shows itself and checks its trace. Usage:
 # defended_run.sh BULWARK DIR SCENARIO SECONDS. The level is won and not lost, at least two
-# survivors or defences bought in it were dragged to their cells and confirmed there, and the
-# scenario presses the grenade button no more than ten times.
+# survivors or defences bought in it were dragged to their cells and confirmed there, the
+# scenario presses the grenade button no more than ten times, and at least half of the gold
+# coins the zombies dropped were collected.
 set -eu
 bulwark="$1" dir="$2" scenario="$3" seconds="$4"
 trace="$dir/trace.jsonl"
@@ -15,3 +16,8 @@ placed=$(grep -c '"kind":"placement","event":"define","object":"Survuving' "$tra
 [ "$placed" -ge 2 ] || { echo "only $placed survivors placed" >&2; exit 1; }
 grenades=$(grep -c '^at .* click ".*/bottom_right/grenade"' "$scenario" || true)
 [ "$grenades" -le 10 ] || { echo "$grenades grenade presses" >&2; exit 1; }
+coins() { grep -c "\"kind\":\"drop\",\"event\":\"$1\",\"pays\":\"gold\"" "$trace" || true; }
+dropped=$(coins drop) collected=$(coins collect)
+echo "collected $collected of $dropped coins"
+[ "$dropped" -gt 0 ] && [ $((2 * collected)) -ge "$dropped" ] ||
+  { echo "only $collected of $dropped coins collected" >&2; exit 1; }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays a tutorial scenario headless and checks its trace. Usage: guide_run.sh BULWARK DIR
 # SCENARIO SECONDS won|followed|idle. "won": the tutorial is won, every guide step shows, and
-# the director is resumed six times by a click and once by the fence reaching its cell.
+# the director is resumed five times by a click, once by the character walking to the gold and
+# once by the fence reaching its cell.
 # "followed" as "won", and the one grenade, thrown by the tap on the grenade step, hits more
 # than one zombie of the last pack. "idle": the first step is shown and nothing resumes it, so
 # no zombie comes and neither result falls.
@@ -18,10 +19,11 @@ hasnt '"type":"game_over"'
 if [ "$want" != idle ]; then
   has '"type":"game_win"'
   for step in StartGuide MoveMask ShowHand ShowText ShowNextUI SetGuideMainFuntion \
-      SetCoinDirector EndGuide SetMoveTagetPos; do
+      SetCoinWalk EndGuide SetMoveTagetPos; do
     has "\"command\":\"$step\""
   done
-  [ "$(count '"resume":"click"')" -eq 6 ] || { echo "not six resumes by a click" >&2; exit 1; }
+  [ "$(count '"resume":"click"')" -eq 5 ] || { echo "not five resumes by a click" >&2; exit 1; }
+  [ "$(count '"resume":"walk"')" -eq 1 ] || { echo "no resume by the walk to the gold" >&2; exit 1; }
   [ "$(count '"resume":"target"')" -eq 1 ] || { echo "no resume by the target cell" >&2; exit 1; }
   if [ "$want" = followed ]; then
     [ "$(count '"kind":"damage".*"value":80}')" -ge 2 ] ||

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/units/unit_ex.h"
 #include "core/message_types.h"
 #include "core/object_pool.h"
 #include "tests/battle/drops/drop_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace bulwark::testing {
 namespace {
@@ -49,6 +53,66 @@ TEST_P(CoinRangeTest, FliesToTheCharacterOnlyWithinTheRangeAndPaysOnArrival) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, CoinRangeTest, ::testing::ValuesIn(kRangeCases),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
+
+struct DropConfigCase {
+    const char* name;
+    // The configuration's "coin" section, if any.
+    const char* section;
+    float target_dis;
+    float life;
+    std::size_t logs;
+};
+
+void PrintTo(const DropConfigCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The section sets the pick-up range before the character's bonus of 2 and the drop's life;
+// without it, or with a value that is no number or not above 0, the drop keeps its own.
+const DropConfigCase kDropConfigs[] = {
+    {"configured", R"(<config type="coin" v0="receive_range,7" v1="life,15"/>)", 9.0f, 15.0f, 0},
+    {"not_there", "", 5.0f, 10.0f, 0},
+    {"no_number_and_no_life", R"(<config type="coin" v0="receive_range,far" v1="life,0"/>)", 5.0f,
+     10.0f, 2},
+};
+
+class DropConfigTest : public DropTest, public ::testing::WithParamInterface<DropConfigCase> {};
+
+TEST_P(DropConfigTest, TheConfigurationSetsThePickUpRangeAndTheLife) {
+    std::string text = kBattleConfig;
+    text.insert(text.rfind("</configs>"), GetParam().section);
+    game->m_config->m_xml_data = text;
+    game->m_config->load_xml();
+    character->m_receive_range = 2.0f;
+    TraceCapture trace;
+    coin& item = drop("coin", 3, Vec3(20.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(item.m_target_dis, GetParam().target_dis);
+    EXPECT_FLOAT_EQ(item.destroy_time, GetParam().life);
+    EXPECT_EQ(trace.lines("log").size(), GetParam().logs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, DropConfigTest, ::testing::ValuesIn(kDropConfigs),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// The trace tells each drop's life: where it fell and what it pays, then whether it was
+// collected or went unpaid.
+TEST_F(DropTest, TheTraceShowsEachDropFallAndGetCollectedOrExpire) {
+    TraceCapture trace;
+    drop("coin", 4, Vec3(2.0f, 0.0f, 0.0f));
+    drop("dia", 1, Vec3(0.0f, 0.0f, 30.0f));
+    step_by(kTenth, 101);
+    std::vector<std::string> seen;
+    for (const auto& [frame, line] : trace.lines("drop")) {
+        seen.push_back(line.substr(line.find("\"event\"")));
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].rfind(R"("event":"drop","pays":"gold","value":4,"x":2,"z":0)", 0), 0u)
+        << seen[0];
+    EXPECT_EQ(seen[1].rfind(R"("event":"drop","pays":"dia","value":1,"x":0,"z":30)", 0), 0u)
+        << seen[1];
+    EXPECT_EQ(seen[2].rfind(R"("event":"collect","pays":"gold","value":4)", 0), 0u) << seen[2];
+    EXPECT_EQ(seen[3].rfind(R"("event":"expire","pays":"dia","value":1)", 0), 0u) << seen[3];
+}
 
 TEST_F(DropTest, ALyingCoinTurnsAFullTurnASecondWhateverTheFrameTime) {
     coin& item = drop("coin", 3, Vec3(8.0f, 0.0f, 0.0f));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/joystick.h"
 #include "content/battle/battle_content.h"
 #include "content/start_scene.h"
 #include "core/director.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/world.h"
 #include "engine/services/device.h"
 #include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_event_binding.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_widget.h"
@@ -175,6 +177,27 @@ TEST_P(GuideStepsTest, ThePriceStepsTextLeavesTheCardAndTheListsTitleInSight) {
          {"weapon_list/background/scroll/Grid/6", "weapon_list/background/slogan/slogan"}) {
         EXPECT_FALSE(overlap(text, on_screen(kept))) << kept;
     }
+}
+
+// The gold step lights the stick's pad: a finger pressed in the frame holds the stick and
+// lifting it lets the stick go, and a tap in the frame alone does not end the step.
+TEST_P(GuideStepsTest, TheGoldStepsFrameHoldsTheStickAndATapDoesNotEndIt) {
+    play_step("coins");
+    EXPECT_TRUE(covers(on_screen(kHole), on_screen("battle_ui/joystick/MT")));
+    EXPECT_TRUE(inside_screen(on_screen(kHole)));
+    const auto& stick = *at("battle_ui/joystick").get_component<joystick>();
+    auto& frame = *at(kHole).get_component<engine::UiEventBinding>();
+    frame.on_pointer_press(true);
+    EXPECT_TRUE(stick.m_mouse_down);
+    frame.on_pointer_press(false);
+    EXPECT_FALSE(stick.m_mouse_down);
+    // Leaving the lesson with the finger down lets the stick go too.
+    frame.on_pointer_press(true);
+    game->m_GameGuideUI->HideGuideUI(true);
+    EXPECT_FALSE(stick.m_mouse_down);
+    world.service<engine::UiEventSystem>().click(at(kHole));
+    step(30);
+    EXPECT_TRUE(game->m_pause);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GuideStepsTest,

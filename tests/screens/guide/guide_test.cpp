@@ -53,8 +53,10 @@ public:
     void InitPickup(engine::SceneObject&, int, bool) override {}
     bool AnyPickupOnField(const engine::World&) override { return on_field; }
     void SetCoinDirector(engine::World&) override { ++sent; }
+    void SetCoinReceive(engine::World&) override { ++sent_within_reach; }
     bool on_field = false;
     int sent = 0;
+    int sent_within_reach = 0;
 };
 
 // The game state with the content's tutorial overlay under its UI root, a character, and the
@@ -141,6 +143,38 @@ TEST_F(GuideTest, AMalformedTargetNeverReachesTheOverlayAndAMalformedCommandChan
     EXPECT_FALSE(shown("Hand"));
     EXPECT_TRUE(overlay().m_action.empty());
     EXPECT_EQ(trace.lines("log").size(), 4u);
+}
+
+// The gold step sends the drops to the character within their pick-up range (not from
+// anywhere), and the director resumes only once the character has walked off and no drop is
+// left; walking back does not undo the walk.
+TEST_F(GuideTest, TheGoldStepWaitsForTheWalkAndTheLastDrop) {
+    testing::TraceCapture trace;
+    guide({"SetCoinWalk"});
+    EXPECT_EQ(drops.sent_within_reach, 1);
+    EXPECT_EQ(drops.sent, 0);
+    game->m_pause = true;
+    struct Moment {
+        engine::Vec3 at;
+        bool on_field;
+        bool paused;
+    };
+    const Moment moments[] = {
+        {{0.0f, 0.0f, 1.5f}, false, true},
+        {{1.5f, 0.0f, 1.5f}, true, true},
+        {{0.0f, 0.0f, 0.0f}, true, true},
+        {{0.0f, 0.0f, 0.0f}, false, false},
+    };
+    for (std::size_t i = 0; i < std::size(moments); ++i) {
+        game->m_player->transform().set_position(moments[i].at);
+        drops.on_field = moments[i].on_field;
+        step(3);
+        EXPECT_EQ(game->m_pause, moments[i].paused) << "moment " << i;
+    }
+    EXPECT_NE(trace.lines("guide").back().second.find(R"("resume":"walk")"), std::string::npos);
+    game->m_pause = true;
+    step(3);
+    EXPECT_TRUE(game->m_pause);
 }
 
 TEST_F(GuideTest, WithNothingBeingPlacedTheTargetShowsNoMarkerAndArmsNothing) {

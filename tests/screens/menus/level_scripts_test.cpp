@@ -108,12 +108,13 @@ LevelWalk walk(const std::string& file) {
                 out.ends = true;
             } else if (type == "PauseDirector") {
                 // Something the player does must release every pause: an action the overlay
-                // runs on a click, or the target cell.
+                // runs on a click, the target cell, or the walk to the gold.
                 out.unreleased_pauses += !released;
                 released = false;
             } else if (type == "GameGuide" && !arg.empty()) {
                 released = released || arg[0] == "SetGuideMainFuntion" ||
-                           arg[0] == "SetGuideOtherFuntion" || arg[0] == "SetMoveTagetPos";
+                           arg[0] == "SetGuideOtherFuntion" || arg[0] == "SetMoveTagetPos" ||
+                           arg[0] == "SetCoinWalk";
                 if (arg[0] == "ShowText" || arg[0] == "ShowNextUI") {
                     out.text_ids.push_back(to_int(arg.at(1)));
                 }
