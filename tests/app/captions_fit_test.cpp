@@ -1,16 +1,21 @@
-// The captions of the sample and story scenes' buttons stay inside their buttons.
+// The captions, marks and buttons of the game's panels and of the sample and story scenes stay
+// where a player reads and presses them: inside their buttons and cards, clear of what lies
+// beside them, and drawn over the frames they stand on.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_host.h"
+#include "app/scenario.h"
 #include "content/start_scene.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
@@ -30,6 +35,36 @@ float text_width(const std::string& text, int font_size) {
     return static_cast<float>(text.size()) * 0.6f * static_cast<float>(font_size);
 }
 
+// The rectangle a label's text covers in the space: its lines centred on the label's box.
+engine::UiRect text_rect(const engine::UiLabel& label, const engine::Transform& space) {
+    float widest = 0.0f;
+    const std::vector<std::string> lines = label.lines();
+    for (const std::string& line : lines) {
+        widest = std::max(widest, text_width(line, label.font_size()));
+    }
+    const engine::UiRect local = label.local_rect();
+    const engine::UiRect box = label.rect_in(space);
+    const engine::Vec2 scale{box.width() / local.width(), box.height() / local.height()};
+    const engine::Vec2 half{
+        widest * 0.5f * scale.x,
+        static_cast<float>(lines.size()) * static_cast<float>(label.font_size()) * 0.5f * scale.y};
+    const engine::Vec2 centre = (box.min + box.max) * 0.5f;
+    return {centre - half, centre + half};
+}
+
+// Inside, with room to spare on the left and right.
+bool inside(const engine::UiRect& a, const engine::UiRect& b, float side_room = 0.0f) {
+    constexpr float kSlack = 0.01f;
+    return a.min.x - side_room >= b.min.x - kSlack && a.max.x + side_room <= b.max.x + kSlack &&
+           a.min.y >= b.min.y - kSlack && a.max.y <= b.max.y + kSlack;
+}
+
+std::string describe(const engine::UiRect& r) {
+    std::ostringstream out;
+    out << "(" << r.min.x << ", " << r.min.y << ")..(" << r.max.x << ", " << r.max.y << ")";
+    return out.str();
+}
+
 class CaptionsFit : public ::testing::Test {
 protected:
     CaptionsFit() : host(config()) {}
@@ -44,6 +79,29 @@ protected:
         ASSERT_TRUE(host.world().load_scene(scene));
         content::remove_main_menu(host.world());
         host.world().step(1.0f / 60.0f);
+    }
+
+    // The start scene with the main menu shown, a few frames in.
+    void show_menu() {
+        ASSERT_TRUE(host.start());
+        step(10);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host.world().step(1.0f / 60.0f);
+        }
+    }
+    void post(const std::string& type) {
+        host.post(type, ScenarioPayload{});
+        step(2);
+    }
+    const engine::SceneObject& ui(const std::string& path) {
+        const engine::SceneObject* object = host.world().find_path("UI Root (2D)/" + path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? *object : *host.world().find_path("UI Root (2D)");
+    }
+    const engine::Transform& ui_space() {
+        return host.world().find_path("UI Root (2D)")->transform();
     }
 
     GameHost host;
@@ -93,6 +151,44 @@ TEST_F(CaptionsFit, EveryAnswerTheStoryGivesFitsItsButton) {
         }
     }
     EXPECT_GT(answers, 10);
+}
+
+// Every card of the arsenal's and the diamond shop's lists names its item, and every text on
+// a card stays within it, so that neighbouring cards' texts never run together.
+TEST_F(CaptionsFit, EveryCatalogueCardNamesItsItemWithinTheCard) {
+    show_menu();
+    const std::pair<const char*, const char*> lists[] = {{"open_weapoom", "weapon_list"},
+                                                         {"open_fort", "weapon_list"},
+                                                         {"open_surviving", "weapon_list"},
+                                                         {"open_dark_net", "dark_net"}};
+    for (const auto& [message, page] : lists) {
+        SCOPED_TRACE(message);
+        post(message);
+        int cards = 0;
+        for (const engine::Transform* child :
+             ui(std::string(page) + "/background/scroll/Grid").transform().children()) {
+            const engine::SceneObject& card = child->object();
+            if (!card.active_self()) {
+                continue;
+            }
+            ++cards;
+            const engine::SceneObject* title = card.find_child("title");
+            ASSERT_NE(title, nullptr);
+            EXPECT_TRUE(title->active_self()) << "card " << card.name();
+            EXPECT_FALSE(title->get_component<engine::UiLabel>()->text().empty())
+                << "card " << card.name();
+            const engine::UiRect area = card.get_component<engine::UiSprite>()->rect_in(ui_space());
+            for (const engine::UiLabel* label :
+                 card.get_components_in_children<engine::UiLabel>()) {
+                const engine::UiRect text = text_rect(*label, ui_space());
+                EXPECT_TRUE(inside(text, area))
+                    << "card " << card.name() << ": \"" << label->text() << "\" covers "
+                    << describe(text) << ", the card " << describe(area);
+            }
+        }
+        EXPECT_GT(cards, 1);
+        host.world().find_path(std::string("UI Root (2D)/") + page)->set_active(false);
+    }
 }
 
 }  // namespace
