@@ -17,6 +17,7 @@
 #include "app/game_host.h"
 #include "app/scenario.h"
 #include "content/start_scene.h"
+#include "core/sys.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_sprite.h"
@@ -52,11 +53,25 @@ engine::UiRect text_rect(const engine::UiLabel& label, const engine::Transform& 
     return {centre - half, centre + half};
 }
 
+// What an object shows: its label's text, else its sprite.
+engine::UiRect shown_rect(const engine::SceneObject& object, const engine::Transform& space) {
+    if (const auto* label = object.get_component<engine::UiLabel>()) {
+        return text_rect(*label, space);
+    }
+    const auto* sprite = object.get_component<engine::UiSprite>();
+    EXPECT_NE(sprite, nullptr) << object.name() << " shows neither a text nor a sprite";
+    return sprite ? sprite->rect_in(space) : engine::UiRect{};
+}
+
 // Inside, with room to spare on the left and right.
 bool inside(const engine::UiRect& a, const engine::UiRect& b, float side_room = 0.0f) {
     constexpr float kSlack = 0.01f;
     return a.min.x - side_room >= b.min.x - kSlack && a.max.x + side_room <= b.max.x + kSlack &&
            a.min.y >= b.min.y - kSlack && a.max.y <= b.max.y + kSlack;
+}
+
+bool apart(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
 }
 
 std::string describe(const engine::UiRect& r) {
@@ -188,6 +203,51 @@ TEST_F(CaptionsFit, EveryCatalogueCardNamesItsItemWithinTheCard) {
         }
         EXPECT_GT(cards, 1);
         host.world().find_path(std::string("UI Root (2D)/") + page)->set_active(false);
+    }
+}
+
+// Pairs of a panel's parts, as they stand with the level grid open on three won levels: a
+// caption inside its button or cell with room at its ends, a mark inside its cell and clear of
+// the caption.
+TEST_F(CaptionsFit, PanelPartsKeepInsideAndClearOfEachOther) {
+    show_menu();
+    sys::instance()->add_level(3);
+    host.click("UI Root (2D)/login/start");
+    step(2);
+    ASSERT_TRUE(ui("login/Level_Select").active_in_hierarchy());
+    enum class Relation { inside, apart };
+    constexpr const char* kGuide = "login/Level_Select/background/Grid/Guide";
+    const struct {
+        std::string part;
+        Relation relation;
+        std::string other;
+        float side_room;
+    } cases[] = {
+        {std::string(kGuide) + "/level_num", Relation::inside, kGuide, 6.0f},
+        {std::string(kGuide) + "/Sprite", Relation::inside, kGuide, 0.0f},
+        {std::string(kGuide) + "/Sprite", Relation::apart, std::string(kGuide) + "/level_num",
+         0.0f},
+    };
+    for (const auto& c : cases) {
+        const engine::UiRect part = shown_rect(ui(c.part), ui_space());
+        const engine::UiRect other = shown_rect(ui(c.other), ui_space());
+        const bool holds =
+            c.relation == Relation::inside ? inside(part, other, c.side_room) : apart(part, other);
+        EXPECT_TRUE(holds) << c.part
+                           << (c.relation == Relation::inside ? " inside " : " apart from ")
+                           << c.other << ": " << describe(part) << " and " << describe(other);
+    }
+}
+
+// The sprites that stand for a thing show its picture, not a plain quad of their colour.
+TEST_F(CaptionsFit, TheMarksShowTheirPictures) {
+    show_menu();
+    for (const char* path : {"login/idle/dia_prop", "login/Level_Select/background/item/Sprite"}) {
+        const std::string& art = ui(path).get_component<engine::UiSprite>()->sprite_name();
+        EXPECT_FALSE(art.empty()) << path;
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(source() / "content/assets/icon" / (art + ".png")))
+            << path << ": " << art;
     }
 }
 
