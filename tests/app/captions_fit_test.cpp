@@ -206,15 +206,20 @@ TEST_F(CaptionsFit, EveryCatalogueCardNamesItsItemWithinTheCard) {
     }
 }
 
-// Pairs of a panel's parts, as they stand with the level grid open on three won levels: a
-// caption inside its button or cell with room at its ends, a mark inside its cell and clear of
-// the caption.
+// Pairs of a panel's parts, as they stand with the level grid open on three won levels, the
+// upgrades page open and a prompt showing: a caption inside its button or cell with room at its
+// ends, a mark inside its cell and clear of the caption, the prompt clear of the buttons of the
+// pages it shows over.
 TEST_F(CaptionsFit, PanelPartsKeepInsideAndClearOfEachOther) {
     show_menu();
     sys::instance()->add_level(3);
     host.click("UI Root (2D)/login/start");
-    step(2);
-    ASSERT_TRUE(ui("login/Level_Select").active_in_hierarchy());
+    post("open_property");
+    host.world().find_path("UI Root (2D)/prompt")->set_active(true);
+    step();
+    for (const char* panel : {"login/Level_Select", "property", "prompt"}) {
+        ASSERT_TRUE(ui(panel).active_in_hierarchy()) << panel;
+    }
     enum class Relation { inside, apart };
     constexpr const char* kGuide = "login/Level_Select/background/Grid/Guide";
     const struct {
@@ -227,6 +232,10 @@ TEST_F(CaptionsFit, PanelPartsKeepInsideAndClearOfEachOther) {
         {std::string(kGuide) + "/Sprite", Relation::inside, kGuide, 0.0f},
         {std::string(kGuide) + "/Sprite", Relation::apart, std::string(kGuide) + "/level_num",
          0.0f},
+        {"battle_ui/top_right/pause/caption", Relation::inside, "battle_ui/top_right/pause", 6.0f},
+        {"prompt/Sprite", Relation::apart, "property/background/close", 0.0f},
+        {"prompt/Sprite", Relation::apart, "login/Level_Select/background/lift", 0.0f},
+        {"prompt/Sprite", Relation::apart, "login/Level_Select/background/right", 0.0f},
     };
     for (const auto& c : cases) {
         const engine::UiRect part = shown_rect(ui(c.part), ui_space());
@@ -237,6 +246,16 @@ TEST_F(CaptionsFit, PanelPartsKeepInsideAndClearOfEachOther) {
                            << (c.relation == Relation::inside ? " inside " : " apart from ")
                            << c.other << ": " << describe(part) << " and " << describe(other);
     }
+}
+
+// The pause button's sign fills the upper part of the button, down to 0.42 of its height (as
+// scripts/make-art.py draws it): the caption lies under it.
+TEST_F(CaptionsFit, ThePauseCaptionLiesUnderItsSign) {
+    show_menu();
+    const engine::UiRect button = shown_rect(ui("battle_ui/top_right/pause"), ui_space());
+    const engine::UiRect caption = shown_rect(ui("battle_ui/top_right/pause/caption"), ui_space());
+    EXPECT_LE(caption.max.y, button.max.y - 0.42f * button.height())
+        << describe(caption) << " in " << describe(button);
 }
 
 // The sprites that stand for a thing show its picture, not a plain quad of their colour.
