@@ -270,5 +270,21 @@ TEST_F(CaptionsFit, TheMarksShowTheirPictures) {
     }
 }
 
+// The story's confirm dialog carries its own answers over its frame.
+TEST_F(CaptionsFit, TheStoryDialogDrawsItsAnswersOverItsFrame) {
+    load("story_gate");
+    const engine::SceneObject* dialog = host.world().find_path("story_ui/dialog");
+    ASSERT_NE(dialog, nullptr);
+    const int frame = dialog->get_component<engine::UiSprite>()->depth();
+    for (const char* answer : {"ok", "no"}) {
+        const engine::SceneObject& button = *dialog->find_child(answer);
+        EXPECT_GT(button.get_component<engine::UiSprite>()->depth(), frame) << answer;
+        EXPECT_GT(button.find_child("Label")->get_component<engine::UiLabel>()->depth(), frame)
+            << answer;
+    }
+    const auto* text = dialog->find_child("des")->get_component<engine::UiLabel>();
+    EXPECT_GT(text->depth(), frame);
+}
+
 }  // namespace
 }  // namespace bulwark::app
