@@ -38,7 +38,7 @@ constexpr Vec2 kCardSize{kCellSize.x - 12.0f, kCellSize.y - 12.0f};
 constexpr int kCellsPerRow = 6;
 constexpr Vec2 kBadgeSize{120.0f, 36.0f};
 constexpr int kSmallFont = 20;
-constexpr int kTitleFont = 15;
+constexpr int kTitleFont = 14;
 constexpr int kCountFont = 14;
 // The icon leaves a strip across the card's top for the prop count.
 constexpr Vec2 kIconAt{0.0f, 28.0f};
@@ -102,8 +102,8 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pag
     icon.set_size(kIconSize, kIconSize);
     icon.set_depth(depth + 1);
     // A long name takes two lines between the icon and the badge rather than the next card.
-    wrap_to_width(label_at(item, "title", {0.0f, -33.0f}, kTitleFont, kCardSize.x - 16.0f,
-                           depth + 1, LineHeight::tight))
+    wrap_to_width(label_at(item, "title", {0.0f, -33.0f}, kTitleFont, kCardSize.x - 8.0f, depth + 1,
+                           LineHeight::tight))
         .object()
         .set_active(false);
     // Within its own card, clear of the next card's count.

@@ -168,8 +168,9 @@ TEST_F(CaptionsFit, EveryAnswerTheStoryGivesFitsItsButton) {
     EXPECT_GT(answers, 10);
 }
 
-// Every card of the arsenal's and the diamond shop's lists names its item, and every text on
-// a card stays within it, so that neighbouring cards' texts never run together.
+// Every card of the arsenal's and the diamond shop's lists names its item, whole words a line,
+// and every text on a card stays within it, so that neighbouring cards' texts never run
+// together.
 TEST_F(CaptionsFit, EveryCatalogueCardNamesItsItemWithinTheCard) {
     show_menu();
     const std::pair<const char*, const char*> lists[] = {{"open_weapoom", "weapon_list"},
@@ -190,8 +191,14 @@ TEST_F(CaptionsFit, EveryCatalogueCardNamesItsItemWithinTheCard) {
             const engine::SceneObject* title = card.find_child("title");
             ASSERT_NE(title, nullptr);
             EXPECT_TRUE(title->active_self()) << "card " << card.name();
-            EXPECT_FALSE(title->get_component<engine::UiLabel>()->text().empty())
-                << "card " << card.name();
+            const auto& name = *title->get_component<engine::UiLabel>();
+            EXPECT_FALSE(name.text().empty()) << "card " << card.name();
+            // A long name breaks between its words, not inside one.
+            std::string joined;
+            for (const std::string& line : name.lines()) {
+                joined += (joined.empty() ? "" : " ") + line;
+            }
+            EXPECT_EQ(joined, name.text()) << "card " << card.name();
             const engine::UiRect area = card.get_component<engine::UiSprite>()->rect_in(ui_space());
             for (const engine::UiLabel* label :
                  card.get_components_in_children<engine::UiLabel>()) {
