@@ -113,13 +113,9 @@ void CatalogueList::set_text(engine::SceneObject& parent, const char* path,
     }
 }
 
-void CatalogueList::show_title(engine::SceneObject& cell, OpenType kind,
-                               const config::entry& entry) {
-    const bool named = kind == OpenType::fort || kind == OpenType::surviving;
-    show_child(cell, "title", named);
-    if (named) {
-        set_text(cell, "title", language_of(value(entry, "name")));
-    }
+void CatalogueList::show_title(engine::SceneObject& cell, const config::entry& entry) {
+    show_child(cell, "title", true);
+    set_text(cell, "title", language_of(value(entry, "name")));
 }
 
 std::optional<int> CatalogueList::parent_id(const engine::SceneObject* pressed) {

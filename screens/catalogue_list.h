@@ -66,9 +66,9 @@ public:
     static std::string value(const config::entry& entry, std::string_view key);
     static void show_child(engine::SceneObject& parent, const char* path, bool shown);
     static void set_text(engine::SceneObject& parent, const char* path, const std::string& text);
-    // A defence or survivor cell, locked or not, carries the item's name in "title", so that
-    // the build lists read without a press on each card; a gun cell carries none.
-    static void show_title(engine::SceneObject& cell, OpenType kind, const config::entry& entry);
+    // Every cell, locked or not, carries the item's name in "title", so that the lists read
+    // without a press on each card.
+    static void show_title(engine::SceneObject& cell, const config::entry& entry);
 
 protected:
     void on_create() override;

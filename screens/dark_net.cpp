@@ -126,19 +126,18 @@ void DarkNet::click(engine::SceneObject* pressed) {
 
 // ---- cells and the glide ------------------------------------------------------------------
 
-void DarkNet::fill_open_cell(engine::SceneObject& cell, OpenType kind, int,
-                             const config::entry& entry) {
+void DarkNet::fill_open_cell(engine::SceneObject& cell, OpenType, int, const config::entry& entry) {
     show_child(cell, "select", true);
     show_child(cell, "unlock", false);
-    show_title(cell, kind, entry);
+    show_title(cell, entry);
 }
 
-void DarkNet::fill_locked_cell(engine::SceneObject& cell, OpenType kind, int,
+void DarkNet::fill_locked_cell(engine::SceneObject& cell, OpenType, int,
                                const config::entry& entry) {
     show_child(cell, "select", false);
     show_child(cell, "unlock", true);
     set_text(cell, "unlock/price", value(entry, "unlock"));
-    show_title(cell, kind, entry);
+    show_title(cell, entry);
 }
 
 void DarkNet::cells_made() {

@@ -118,7 +118,6 @@ void weapon_list::reset_cell(engine::SceneObject& cell, OpenType kind) {
         drag->set_enabled(kind != OpenType::weapon);
         drag->isFort = kind == OpenType::fort;
     }
-    show_child(cell, "title", kind != OpenType::weapon);
     show_child(cell, "num", false);
 }
 
@@ -128,7 +127,7 @@ void weapon_list::fill_open_cell(engine::SceneObject& cell, OpenType kind, int i
         show_child(cell, badge, false);
     }
     sys& game = screen_game(page_name());
-    show_title(cell, kind, entry);
+    show_title(cell, entry);
     if (kind == OpenType::weapon) {
         for (int counted : kCountedProps) {
             if (id == counted) {
@@ -157,14 +156,14 @@ void weapon_list::fill_open_cell(engine::SceneObject& cell, OpenType kind, int i
     }
 }
 
-void weapon_list::fill_locked_cell(engine::SceneObject& cell, OpenType kind, int,
+void weapon_list::fill_locked_cell(engine::SceneObject& cell, OpenType, int,
                                    const config::entry& entry) {
     for (const char* badge : {"select_already", "buy", "select"}) {
         show_child(cell, badge, false);
     }
     show_child(cell, "unlock", true);
     set_text(cell, "unlock/price", value(entry, "unlock"));
-    show_title(cell, kind, entry);
+    show_title(cell, entry);
 }
 
 void weapon_list::list_filled() {

@@ -602,6 +602,20 @@ def lock_mark(c):
     c.box(w * 0.47, h * 0.6, w * 0.53, h * 0.76, DARK)
 
 
+def won_mark(c):
+    """A gold star on a dark disc: a level won, readable on the level grid's white cells."""
+    w, h = c.w, c.h
+    cx, cy, r = w * 0.5, h * 0.5, w * 0.5
+    c.circle(cx, cy, r, rgb("#2b2f3b"))
+    c.ring(cx, cy, r, r * 0.1, rgb("#b87a12"))
+    star = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        rr = r * (0.78 if i % 2 == 0 else 0.33)
+        star.append((cx + rr * math.cos(a), cy + 0.04 * h + rr * math.sin(a)))
+    c.polygon(star, vertical(rgb("#fff2a0"), rgb("#e0a020"), cy - r * 0.8, cy + r * 0.6))
+
+
 HEADS = [  # skin, shirt, hair or cap, what the head wears, as the character figures do
     ("#ebb88c", "#3366f2", "#4d331a", "hair"),
     ("#f2c7a6", "#d94033", "#f2cc59", "long_hair"),
@@ -648,6 +662,7 @@ def pictures():
         ("btn_cancel", (96, 96), cancel_button),
         ("btn_demolish", (96, 96), demolish_button),
         ("icon_lock", (64, 64), lock_mark),
+        ("icon_won", (64, 64), won_mark),
     ]
     for k, (skin, shirt, hair, wear) in enumerate(HEADS):
         out.append(("head_%d" % k, (150, 150),

@@ -61,7 +61,12 @@ private:
         } else if (dynamic_cast<const engine::UiLabel*>(&widget)) {
             item.kind = UiItemKind::label;
             item.rect = screen_rect(widget);
-        } else if (dynamic_cast<const engine::UiTexture*>(&widget)) {
+        } else if (const auto* texture = dynamic_cast<const engine::UiTexture*>(&widget)) {
+            // An image that holds no picture (a prop slot emptied) shows nothing, not a tile
+            // of its colour.
+            if (!texture->file()) {
+                return;
+            }
             item.kind = UiItemKind::texture;
             item.rect = screen_rect(widget);
         } else {

@@ -81,6 +81,7 @@ struct ButtonLook {
 
 constexpr int kButtonCaptionSize = 18;
 constexpr int kPauseCaption = 3307;
+constexpr int kPauseCaptionSize = 14;
 constexpr int kStartCaption = 3201;
 
 constexpr Vec2 kPageButton{96.0f, 64.0f};
@@ -198,12 +199,14 @@ void build_schedule(SceneObject& panel, SceneObject& ui) {
     warning.set_active(false);
 }
 
+// The caption lies across the button's middle, or lower where the sign is drawn strongly.
 SceneObject& add_captioned_button(SceneObject& parent, SceneObject& panel, const ButtonLook& look,
-                                  Vec2 size) {
+                                  Vec2 size, int font_size = kButtonCaptionSize,
+                                  float caption_y = 0.0f) {
     SceneObject& button = pp::add_pressable(parent, look.name, look.at, size, look.colour,
                                             kDepthButton, panel, look.method, look.icon);
-    pp::add_caption(button.create_child("caption"), look.caption, kButtonCaptionSize, size.x,
-                    kDepthButton + 1);
+    pp::caption_at(button, "caption", {0.0f, caption_y}, look.caption, font_size, size.x,
+                   kDepthButton + 1);
     return button;
 }
 
@@ -239,9 +242,10 @@ void build_wallet(SceneObject& panel, SceneObject& ui, battle_ui& hud) {
     }
     hud.m_gold = corner.find_child("gold/value");
     hud.m_dia = corner.find_child("dia/value");
+    // The pause sign fills the upper half of its small button: the caption goes under it.
     pp::bind_back_key(add_captioned_button(
         corner, panel, {"pause", "btn_pause", "click", kSwitch, {-28.0f, -28.0f}, kPauseCaption},
-        {56.0f, 48.0f}));
+        {56.0f, 48.0f}, kPauseCaptionSize, -12.0f));
 }
 
 // The two aim-mode groups at the right edge (the prop slots belong to "MT") and the switch

@@ -33,10 +33,16 @@ constexpr Vec2 kFrameSize{1040.0f, 600.0f};
 constexpr Vec2 kViewSize{960.0f, 380.0f};
 constexpr Vec2 kViewAt{0.0f, -25.0f};
 constexpr Vec2 kCellSize{150.0f, 190.0f};
+// A card leaves a gap to the next in its grid cell.
+constexpr Vec2 kCardSize{kCellSize.x - 12.0f, kCellSize.y - 12.0f};
 constexpr int kCellsPerRow = 6;
 constexpr Vec2 kBadgeSize{120.0f, 36.0f};
 constexpr int kSmallFont = 20;
-constexpr int kTitleFont = 15;
+constexpr int kTitleFont = 14;
+constexpr int kCountFont = 14;
+// The icon leaves a strip across the card's top for the prop count.
+constexpr Vec2 kIconAt{0.0f, 28.0f};
+constexpr float kIconSize = 80.0f;
 // The padlock of a locked card, from its badge: over the icon's upper right corner.
 constexpr Vec2 kLockAt{44.0f, 140.0f};
 
@@ -88,20 +94,22 @@ void add_lock_mark(engine::SceneObject& cell) {
 // opens the details page, a drag scrolls the list or, on the build lists, places the item.
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& page, int depth,
                        int select_caption) {
-    engine::SceneObject& item =
-        add_pressable(background, "item", {}, kCellSize - Vec2{12.0f, 12.0f}, kCellColour, depth,
-                      page, "ShowDetailsPage");
+    engine::SceneObject& item = add_pressable(background, "item", {}, kCardSize, kCellColour, depth,
+                                              page, "ShowDetailsPage");
     item.add_component<engine::UiDragScroll>();
     item.add_component<Draggable>().set_enabled(false);
-    auto& icon = child_at(item, "Texture", {0.0f, 32.0f}).add_component<engine::UiTexture>();
-    icon.set_size(88.0f, 88.0f);
+    auto& icon = child_at(item, "Texture", kIconAt).add_component<engine::UiTexture>();
+    icon.set_size(kIconSize, kIconSize);
     icon.set_depth(depth + 1);
     // A long name takes two lines between the icon and the badge rather than the next card.
-    wrap_to_width(label_at(item, "title", {0.0f, -33.0f}, kTitleFont, kCellSize.x - 16.0f,
-                           depth + 1, LineHeight::tight))
+    wrap_to_width(label_at(item, "title", {0.0f, -33.0f}, kTitleFont, kCardSize.x - 8.0f, depth + 1,
+                           LineHeight::tight))
         .object()
         .set_active(false);
-    label_at(item, "num", {0.0f, 78.0f}, kSmallFont, kCellSize.x, depth + 2)
+    // Within its own card, clear of the next card's count.
+    const float strip = (kCardSize.y * 0.5f + kIconAt.y + kIconSize * 0.5f) * 0.5f;
+    wrap_to_width(label_at(item, "num", {0.0f, strip}, kCountFont, kCardSize.x - 8.0f, depth + 2,
+                           LineHeight::tight))
         .object()
         .set_active(false);
     add_small_button(item, "select_already", {0.0f, -70.0f}, kBadgeSize, kHeld, depth + 2,

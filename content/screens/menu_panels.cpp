@@ -36,7 +36,6 @@ constexpr int kDialogDepth = 40;
 // A veil over the tilting field behind the menu.
 constexpr Color kMenuBackground{0.09f, 0.11f, 0.1f, 0.45f};
 constexpr Color kCell{0.3f, 0.45f, 0.35f, 1.0f};
-constexpr Color kWonMark{1.0f, 0.7f, 0.1f, 1.0f};
 constexpr Color kCellText{0.1f, 0.11f, 0.13f, 1.0f};
 constexpr Color kRadar{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr Color kRadarDark{0.35f, 0.2f, 0.05f, 1.0f};
@@ -61,6 +60,9 @@ constexpr int kCollectCaption = 25;
 constexpr Vec2 kDiamondsAt{470.0f, 310.0f};
 constexpr Vec2 kIdleAt{-400.0f, -60.0f};
 constexpr Vec2 kCellSize{150.0f, 110.0f};
+// "Guide" at this size keeps within its cell.
+constexpr int kCellFontSize = 36;
+constexpr float kCellMarkSize = 26.0f;
 constexpr int kCellsPerRow = 6;
 constexpr int kHeadCount = 3;
 constexpr float kHeadSpacing = 220.0f;
@@ -111,7 +113,7 @@ void add_idle_area(engine::SceneObject& menu) {
                "ShowReceiveRewardPlane");
 
     engine::SceneObject& image = child_at(idle, "dia_prop", {0.0f, 0.0f});
-    add_sprite(image, {36.0f, 36.0f}, kDiamond, kMenuDepth + 20);
+    add_sprite(image, {36.0f, 36.0f}, kDiamond, kMenuDepth + 20, "icon_dia");
     const Vec2 to = kDiamondsAt - kIdleAt;
     engine::UiTween::begin(image, engine::UiTweenProperty::position, engine::Vec3::zero(),
                            {to.x, to.y, 0.0f}, kFlyInSeconds);
@@ -156,15 +158,20 @@ void add_radar_badge(engine::SceneObject& button) {
     button.add_component<engine::UiEventBinding>().add(engine::UiEventKind::click, &badge, "hide");
 }
 
-// A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite".
+// A cell: its tint on the cell's sprite, the caption "level_num" and the won mark "Sprite", a
+// star in the upper right corner over the caption's line.
 void add_cell_template(engine::SceneObject& background, engine::SceneObject& panel) {
     const int depth = kGridDepth + 3;
-    engine::SceneObject& item = add_pressable(
-        background, "item", {}, kCellSize - Vec2{16.0f, 16.0f}, kCell, depth, panel, "click");
+    const Vec2 cell = kCellSize - Vec2{16.0f, 16.0f};
+    engine::SceneObject& item =
+        add_pressable(background, "item", {}, cell, kCell, depth, panel, "click");
     // Dark on the cell, which the grid paints white when open and grey when locked.
-    label_at(item, "level_num", {0.0f, 0.0f}, kTitleFontSize, kCellSize.x, depth + 1)
+    label_at(item, "level_num", {0.0f, -kCellMarkSize * 0.5f + 4.0f}, kCellFontSize, cell.x,
+             depth + 1, LineHeight::tight)
         .set_color(kCellText);
-    sprite_at(item, "Sprite", {45.0f, 30.0f}, {24.0f, 24.0f}, kWonMark, depth + 1)
+    const Vec2 corner = (cell - Vec2{kCellMarkSize, kCellMarkSize}) * 0.5f - Vec2{4.0f, 4.0f};
+    sprite_at(item, "Sprite", corner, {kCellMarkSize, kCellMarkSize}, Color::white(), depth + 1,
+              "icon_won")
         .object()
         .set_active(false);
     item.set_active(false);
@@ -172,7 +179,11 @@ void add_cell_template(engine::SceneObject& background, engine::SceneObject& pan
 
 void add_level_grid(engine::SceneObject& menu) {
     engine::SceneObject& panel = menu.create_child("Level_Select");
-    bind_back_key(add_backdrop(panel, kGridDepth, &panel, "HideGui"));
+    engine::SceneObject& mask = bind_back_key(add_backdrop(panel, kGridDepth, &panel, "HideGui"));
+    // The menu stays shown under the grid, so the start button's badge, sent out when the
+    // grid opened, flies back in when the grid closes.
+    mask.get_component<engine::UiEventBinding>()->add(engine::UiEventKind::click,
+                                                      menu.find_child("start/radar"), "show");
     engine::SceneObject& background = child_at(panel, "background", {0.0f, 0.0f});
     add_sprite(background, {980.0f, 520.0f}, kFrame, kGridDepth + 1);
     caption_at(background, "title", {0.0f, 215.0f}, kCaptionChooseLevel, kTitleFontSize, 600.0f,

@@ -95,7 +95,8 @@ SceneObject& build_property_page_panel(SceneObject& ui) {
               "icon_gold");
     label_at(gold, "label", {20.0f, 0.0f}, kTextFontSize, 120.0f, kDepth + 2).set_color(kGold);
     add_rows_view(background, page);
-    bind_back_key(add_button(background, "close", {0.0f, -235.0f}, kCloseButton, kDepth + 2,
+    // Above the strip along the screen's bottom where the prompt toast shows.
+    bind_back_key(add_button(background, "close", {0.0f, -205.0f}, kCloseButton, kDepth + 2,
                              kCaptionClose, page, "ClosePage"));
     page.add_component<PropertyListPage>();
     return page;

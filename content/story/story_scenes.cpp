@@ -323,9 +323,12 @@ void watch_monitor(World& world) {
     material.set_main_texture(screen.target_texture);
 }
 
+// A captioned button drawn from the depth up (the panels' frames lie under 8).
 SceneObject& story_button(SceneObject& parent, const char* name, Vec2 at, SceneObject& target,
-                          const char* method, const char* caption, Color colour = kAnswer) {
-    SceneObject& button = pp::add_button(parent, name, at, colour, 8, 0, target, method, "Label");
+                          const char* method, const char* caption, Color colour = kAnswer,
+                          int depth = 8) {
+    SceneObject& button =
+        pp::add_button(parent, name, at, colour, depth, 0, target, method, "Label");
     button.find_child("Label")->get_component<engine::UiLabel>()->set_text(caption);
     return button;
 }
@@ -389,15 +392,18 @@ void map_panel(SceneObject& ui, story_teller& teller) {
     map->map_root = &root;
 }
 
+// The confirm dialog stands over the speech and its answers: its frame and what lies on it
+// are drawn above them.
 void dialog_panel(SceneObject& ui, SceneObject& common) {
+    constexpr int kFrameDepth = 10;
     SceneObject& box = pp::hidden_child(ui, "dialog");
-    pp::add_sprite(box, {560, 260}, pp::kFrame, 10);
+    pp::add_sprite(box, {560, 260}, pp::kFrame, kFrameDepth);
     auto& dialog = box.add_component<select_dialog_box>();
     dialog.m_des = &pp::child_at(box, "des", {0, 50});
-    pp::add_label(*dialog.m_des, 26, 520.0f, 11);
+    pp::wrap_to_width(pp::add_label(*dialog.m_des, 26, 520.0f, kFrameDepth + 1));
     dialog.m_common_root = &common;
-    story_button(box, "ok", {-130, -70}, box, "click", "Yes");
-    story_button(box, "no", {130, -70}, box, "click", "No", pp::kCloseButton);
+    story_button(box, "ok", {-130, -70}, box, "click", "Yes", kAnswer, kFrameDepth + 1);
+    story_button(box, "no", {130, -70}, box, "click", "No", pp::kCloseButton, kFrameDepth + 1);
     enlist(box);
 }
 

@@ -12,6 +12,7 @@
 #include "app/scenario_player.h"
 #include "core/sys.h"
 #include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace bulwark::app {
 namespace {
@@ -65,6 +66,24 @@ protected:
     GameHost host;
     long m_frame = 0;
 };
+
+// Start sends the badge on its button out as the level grid opens over the menu; Escape closes
+// the grid and the badge flies back together.
+TEST_F(DesktopKeys, EscapeOnTheLevelGridBringsTheStartBadgeBackTogether) {
+    play(
+        "at 0.5 click \"UI Root (2D)/login/start\"\n"
+        "at 1.5 key escape\n",
+        2.5);
+    ASSERT_FALSE(shown("UI Root (2D)/login/Level_Select"));
+    for (const char* part : {"ring", "bar", "mark"}) {
+        const engine::Vec3 at = host.world()
+                                    .find_path("UI Root (2D)/login/start/radar")
+                                    ->find_child(part)
+                                    ->transform()
+                                    .local_position();
+        EXPECT_LT(at.magnitude(), 0.5f) << part << " at " << at.x << ", " << at.y;
+    }
+}
 
 TEST_F(DesktopKeys, EscapeOpensThePausePanelInALevelAndClosesItAgain) {
     start_level();

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "engine/res/assets.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_texture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace bulwark::view {
@@ -20,6 +22,8 @@ class UiDrawListTest : public testing::WorldTest {
 protected:
     UiDrawListTest() : root(world.create_object("UI Root")) {
         ui_root = &root.add_component<engine::UiRoot>();
+        folder.write("icon/picture.png", "");
+        world.provide<engine::Assets>(&assets);
     }
 
     engine::UiSprite& sprite(const std::string& name, engine::Vec2 at, int depth,
@@ -40,6 +44,8 @@ protected:
         return out;
     }
 
+    testing::TempDir folder;
+    engine::Assets assets{folder.path()};
     engine::SceneObject& root;
     engine::UiRoot* ui_root = nullptr;
 };
@@ -114,6 +120,9 @@ TEST_F(UiDrawListTest, LeavesOutWhatCannotBeSeen) {
     engine::SceneObject& faded = world.create_object("faded", &root);
     faded.add_component<engine::UiPanel>().set_alpha(0.0f);
     sprite("under_faded", {0.0f, 0.0f}, 0, &faded);
+    // A texture image that holds no picture, or one whose picture is missing.
+    world.create_object("blank", &root).add_component<engine::UiTexture>();
+    world.create_object("missing", &root).add_component<engine::UiTexture>().set_texture("icon/x");
     EXPECT_EQ(names(), std::vector<std::string>{"shown"});
 }
 
@@ -124,7 +133,9 @@ TEST_F(UiDrawListTest, TellsSpritesLabelsAndTexturesApartAndCarriesColourAndGrey
     s.set_color({1.0f, 0.5f, 0.0f, 0.8f});
     s.set_material_float("_bw", 1.0f);
     world.create_object("label", &root).add_component<engine::UiLabel>().set_depth(1);
-    world.create_object("texture", &root).add_component<engine::UiTexture>().set_depth(2);
+    auto& texture = world.create_object("texture", &root).add_component<engine::UiTexture>();
+    texture.set_depth(2);
+    texture.set_texture("icon/picture");
     const auto items = ui_draw_list(*ui_root);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, UiItemKind::sprite);
