@@ -140,7 +140,8 @@ std::vector<std::string> comma_list(const std::string& text) {
 
 // A gun's card shows only figures its shots use, each as its section has it: the attack (a
 // shotgun's followed by its pellets), the seconds between shots and the magazine. The
-// character aims within its own range whatever it holds, so no card shows a range.
+// character aims within its own range whatever it holds, so no card shows a range, nor does
+// its description speak of one.
 TEST_F(LevelContentTest, AGunsCardShowsOnlyTheFiguresItsShotsUse) {
     const config& c = *game->m_config;
     const std::map<std::string, std::string> section_key = {
@@ -154,6 +155,11 @@ TEST_F(LevelContentTest, AGunsCardShowsOnlyTheFiguresItsShotsUse) {
         const std::vector<std::string> values =
             comma_list(c.get_weapin_list_value(index, "property_value"));
         ASSERT_LE(static_cast<std::size_t>(rows), std::min(ids.size(), values.size()));
+        const std::string description =
+            c.get_language(c.get_weapin_list_value(index, "description"));
+        for (const char* range : {"range", "Range", "射程"}) {
+            EXPECT_EQ(description.find(range), std::string::npos) << description;
+        }
         for (int row = 0; row < rows; ++row) {
             const auto key = section_key.find(ids[row]);
             ASSERT_NE(key, section_key.end())
