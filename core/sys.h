@@ -98,6 +98,8 @@ public:
     int m_remaining_enemy = 0;
     int m_now_level_num = 0;
     int m_level_dia = 0;
+    // Gold received since the level or its wave began (drops and rewards; refunds give back
+    // what was spent and do not count): what the bonus drone offers to double.
     int m_level_gold = 0;
 
     // ---- wallet and unlocks ----
