@@ -98,6 +98,8 @@ public:
     int m_remaining_enemy = 0;
     int m_now_level_num = 0;
     int m_level_dia = 0;
+    // Gold received since the level or its wave began (drops and rewards; refunds give back
+    // what was spent and do not count): what the bonus drone offers to double.
     int m_level_gold = 0;
 
     // ---- wallet and unlocks ----
@@ -259,6 +261,9 @@ public:
     // Fewer than value: false, nothing changes. Else posts "add_gold" and stores "gold";
     // m_level_gold is not touched.
     bool cost_gold(int value);
+    // Gives back what a purchase took: posts "add_gold" and stores "gold" as add_gold does,
+    // but the level's collected gold (which the bonus drone doubles) stays as it was.
+    void refund_gold(int value);
     int get_dia() const;
     // Also counted in m_level_dia; posts "add_dia" and stores "dia".
     void add_dia(int value);
@@ -536,6 +541,8 @@ private:
     void continue_game();
     void return_edit_fort();
     void return_edit_surviving();
+    // The wallet's gold raised, posted and stored.
+    void raise_gold(int value);
     // InitfortObject with what the player paid for the placing.
     engine::SceneObject* place_for_edit(int id, bool is_fort, engine::Vec3 position, int paid);
     int list_price(int id, bool is_fort) const;

@@ -178,7 +178,7 @@ void sys::return_edit_fort() {
         return;
     }
     PushEditFort(*fort);
-    add_gold(m_now_edit_fort_paid);
+    refund_gold(m_now_edit_fort_paid);
     m_now_edit_fort = nullptr;
     m_now_edit_fort_paid = 0;
     EndEditCamera();
@@ -191,7 +191,7 @@ void sys::return_edit_surviving() {
     }
     HideUnitHUD(*surviving);
     PushEditSurviving(*surviving);
-    add_gold(m_now_edit_surviving_paid);
+    refund_gold(m_now_edit_surviving_paid);
     m_now_edit_surviving = nullptr;
     m_now_edit_surviving_paid = 0;
     EndEditCamera();

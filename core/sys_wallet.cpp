@@ -150,8 +150,16 @@ void sys::set_gold(int value) {
 }
 
 void sys::add_gold(int value) {
-    m_gold = saturating_add(m_gold, value);
     m_level_gold = saturating_add(m_level_gold, value);
+    raise_gold(value);
+}
+
+void sys::refund_gold(int value) {
+    raise_gold(value);
+}
+
+void sys::raise_gold(int value) {
+    m_gold = saturating_add(m_gold, value);
     cmessage_center::post(m_level_posts.add_gold.take());
     store_int(*this, "gold", m_gold);
 }

@@ -235,8 +235,8 @@ void weapon_list::buy(int id) {
     // Without an object to place (no template) the price goes back and the page stays.
     if (!game.InitfortObject(id, is_fort)) {
         const config& tables = screen_tables(page_name());
-        game.add_gold(to_int(is_fort ? tables.get_fort_list_value(id, "gold")
-                                     : tables.get_surviving_list_value(id, "gold")));
+        game.refund_gold(to_int(is_fort ? tables.get_fort_list_value(id, "gold")
+                                        : tables.get_surviving_list_value(id, "gold")));
         return;
     }
     game.ShowPromptGUI(kPromptBought);

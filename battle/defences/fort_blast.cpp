@@ -31,8 +31,14 @@ void FortBlast::on_enable() {
     }
 }
 
+// One destroyed while still being placed goes back to its pool without going off: it acts
+// only once fixed in place.
 void FortBlast::update() {
     FortBase::update();
+    if (!fort_IsStatic) {
+        recycle_when_destroyed();
+        return;
+    }
     const int h = fort_hp;
     if (h < 0) {
         fort_hp = 0;

@@ -33,9 +33,10 @@ void FortDiCi::on_enable() {
     DiciData.reserve(kDiciDataRoom);
 }
 
-// Spikes already at 0 still hurt the zombie that steps on them before they go.
+// Spikes already at 0 still hurt the zombie that steps on them before they go. Spikes still
+// being placed are carried over the zombies and hurt none until fixed in place.
 void FortDiCi::on_trigger_enter(engine::Collider& other) {
-    if (!is_zombie_body(other)) {
+    if (!fort_IsStatic || !is_zombie_body(other)) {
         return;
     }
     if (auto* unit = other.object().get_component<unit_base>()) {

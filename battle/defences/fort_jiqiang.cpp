@@ -92,13 +92,18 @@ void FortJiQiang::message(const s_message& message) {
     }
 }
 
-// In the frame after its return was asked for, the turret still aims and may fire.
+// In the frame after its return was asked for, the turret still aims and may fire. One still
+// being placed is carried over the field: it aims and fires only once fixed in place.
 void FortJiQiang::update() {
     FortBase::update();
     if (recycle_when_destroyed()) {
         return;
     }
-    AT();
+    if (fort_IsStatic) {
+        AT();
+    } else {
+        m_fire = false;
+    }
     if (m_fire) {
         m_start_fire = true;
     } else if (m_start_fire) {

@@ -1,5 +1,6 @@
 #include "battle/drops/pickup_item.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/units/unit_ex.h"
@@ -58,7 +59,7 @@ void pickup_item::take_resource(unit_ex& unit) {
             unit.set_gun(unit.m_gun_id);
             break;
         case res_heal:
-            unit.m_cur_hp = unit.get_max_hp();
+            unit.m_cur_hp = std::max(unit.m_cur_hp, unit.get_max_hp());
             break;
         case res_grenade:
             ++unit.m_grenade_num;

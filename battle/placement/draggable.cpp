@@ -102,7 +102,7 @@ void Draggable::buy_and_drop(int id, engine::Vec3 ground) {
     }
     // Without an object to place (no template) the price goes back.
     if (!game->InitfortObject(id, isFort, ground)) {
-        game->add_gold(price);
+        game->refund_gold(price);
         return;
     }
     cmessage_center::post(make_message(msg::hide_fort));

@@ -136,7 +136,7 @@ engine::Routine SurvivingBase::IEnumeratorUpdate(float time, void (SurvivingBase
 // own tracking rules decide whether they turn to it.
 void SurvivingBase::lure() {
     auto* physics = world().find_service<engine::PhysicsWorld>();
-    if (!physics) {
+    if (!physics || !fort_IsStatic) {
         return;
     }
     const int enemy = physics->layers().name_to_layer("enemy");
@@ -311,7 +311,7 @@ bool SurvivingBase::AT() {
 
 void SurvivingBase::shooting_step() {
     SurvivingBase::update();
-    if (get_hp() <= 0) {
+    if (get_hp() <= 0 || !fort_IsStatic) {
         return;
     }
     if (!_target_unit) {

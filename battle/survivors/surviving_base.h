@@ -24,7 +24,8 @@ class zombie;
 // a search for the nearest zombie within its guard range and a shooting cycle with magazine
 // and reload. Its shots come from a bullet list shared by every survivor. At 0 hit points it
 // plays its death and goes back to its pool 2 s later. The kinds (the bow and its sisters)
-// replace the per-frame step and the shot.
+// replace the per-frame step and the shot. While it is being placed it neither lures, searches
+// nor attacks: it fights only once confirmed.
 class SurvivingBase : public FortBase {
     BULWARK_COMPONENT(SurvivingBase)
     BULWARK_METHODS()
@@ -106,7 +107,8 @@ protected:
     // The floating HUD lives under the HUD root, not under the survivor: it goes with it (a
     // survivor alive at a level's end goes with the level's defences).
     void on_destroy() override;
-    // The per-frame step of the shooting kinds: death, search, and a shot per interval.
+    // The per-frame step of the shooting kinds: death, search, and a shot per interval once
+    // confirmed.
     void shooting_step();
     engine::Animator* animator() const;
     zombie* target_zombie() const;

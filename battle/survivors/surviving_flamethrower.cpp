@@ -60,7 +60,7 @@ void SurvivingFlamethrower::OnTriggerExitMy(engine::Collider& other) {
 
 void SurvivingFlamethrower::update() {
     SurvivingBase::update();
-    if (get_hp() <= 0) {
+    if (get_hp() <= 0 || !fort_IsStatic) {
         return;
     }
     const float dt = world().clock().delta_time();

@@ -28,7 +28,7 @@ zombie* SurvivingUnit::own_target() const {
 
 void SurvivingUnit::update() {
     SurvivingBase::update();
-    if (get_hp() <= 0 || !Move()) {
+    if (get_hp() <= 0 || !fort_IsStatic || !Move()) {
         return;
     }
     if (m_attack_timer <= 0.0f && _target_unit) {

@@ -183,7 +183,7 @@ void unit_base::cost_hp(int value, bool explosion, bool double_damage) {
 }
 
 void unit_base::add_hp(int value) {
-    m_cur_hp = std::min(saturating_add(m_cur_hp, value), get_max_hp());
+    m_cur_hp = std::max(m_cur_hp, std::min(saturating_add(m_cur_hp, value), get_max_hp()));
     UpdateHPSliderAndText(m_cur_hp, get_max_hp());
 }
 

@@ -94,6 +94,8 @@ public:
     float get_speed() const;
     float get_range() const;
     void cost_hp(int value, bool explosion, bool double_damage) override;
+    // Heals up to the maximum with the bonus; hit points already above it (an upgrade adds
+    // beyond the maximum) stay as they are, since a heal never lowers them.
     void add_hp(int value);
     // The heal prop.
     void AddHp();

@@ -9,6 +9,7 @@ namespace engine {
 
 void UiCollider::on_enable() {
     m_shown_at = world().clock().real_time_precise();
+    m_shown_frame = world().clock().frame_count();
 }
 
 UiRect UiCollider::local_box() const {

@@ -8,8 +8,8 @@ namespace engine {
 
 // Makes its object hit by the pointer: a box in the object's local layout units. A zero size
 // takes the rectangle of the widget on the same object. Disabled, it is not hit. It notes the
-// real time at which it last started running (its object shown, or it enabled), so that the
-// event system can tell a button that has only just appeared.
+// real time and the frame at which it last started running (its object shown, or it enabled),
+// so that the event system can tell a button that has only just appeared.
 class UiCollider : public Component {
     BULWARK_COMPONENT(UiCollider)
 public:
@@ -27,12 +27,15 @@ public:
 
     // Real seconds (the clock's precise real time) at which it last started running.
     double shown_at() const { return m_shown_at; }
+    // The clock's frame count then.
+    int shown_frame() const { return m_shown_frame; }
 
 protected:
     void on_enable() override;
 
 private:
     double m_shown_at = 0.0;
+    int m_shown_frame = 0;
     Vec2 m_center;
     Vec2 m_size;
 };

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_key_binding.h"
 #include "engine/ui/ui_panel.h"
@@ -277,7 +278,12 @@ UiEventSystem::Pointer* UiEventSystem::find(int id) {
 
 bool UiEventSystem::just_appeared(const SceneObject& object) const {
     const UiCollider* collider = object.get_component<UiCollider>();
-    return collider && world().clock().real_time_precise() - collider->shown_at() < m_appear_guard;
+    if (!collider || m_appear_guard <= 0.0) {
+        return false;
+    }
+    const Clock& clock = world().clock();
+    return clock.real_time_precise() - collider->shown_at() < m_appear_guard ||
+           clock.frame_count() - collider->shown_frame() < frames_until_seen;
 }
 
 float UiEventSystem::units_per_pixel() {

@@ -33,7 +33,10 @@ class UiRoot;
 // With an appear guard set, a press on a UI collider that started running less than that many
 // seconds of real time before is ignored as a whole (no press, drag or click, and nothing
 // under it gets the press): a player's press meant for the page before lands on a page that
-// has only just appeared in its place. A press that began on the page before never clicks the
+// has only just appeared in its place. So is a press that reaches it fewer than
+// frames_until_seen frames after it started running, however long the frames: it is first
+// drawn by the frame after, and input read in the frame after that may still have been made
+// on the picture of the page before. A press that began on the page before never clicks the
 // new one anyway, since a release clicks only the pressed object. Key bindings and click() are
 // not guarded. The guard is 0 (off) until set.
 //
@@ -45,6 +48,7 @@ class UiEventSystem : public Component {
 public:
     static constexpr float double_click_time = 0.3f;
     static constexpr float default_drag_threshold = 10.0f;
+    static constexpr int frames_until_seen = 3;
 
     // Room for ten fingers and the mouse, so that a press in play allocates nothing.
     UiEventSystem() { m_pointers.reserve(11); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -121,6 +122,54 @@ TEST_F(LevelContentTest, EveryGunOfTheCharacterHasItsArsenalRowIconAndTexts) {
         for (const char* text : {"name", "description"}) {
             EXPECT_NE(c.get_language(c.get_weapin_list_value(index, text)), "")
                 << gun << ": its " << text << " id has no text";
+        }
+    }
+}
+
+std::vector<std::string> comma_list(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string::npos;
+         comma = text.find(',', start)) {
+        items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    items.push_back(text.substr(start));
+    return items;
+}
+
+// A gun's card shows only figures its shots use, each as its section has it: the attack (a
+// shotgun's followed by its pellets), the seconds between shots and the magazine. The
+// character aims within its own range whatever it holds, so no card shows a range, nor does
+// its description speak of one.
+TEST_F(LevelContentTest, AGunsCardShowsOnlyTheFiguresItsShotsUse) {
+    const config& c = *game->m_config;
+    const std::map<std::string, std::string> section_key = {
+        {"1", "attack"}, {"4", "design_interval"}, {"5", "bullet"}};
+    for (const std::string& gun : content::gun_sections()) {
+        SCOPED_TRACE(gun);
+        const int index = std::stoi(c.get_config_value("gun_" + gun, "index"));
+        const int rows = std::stoi(c.get_weapin_list_value(index, "property_num"));
+        const std::vector<std::string> ids =
+            comma_list(c.get_weapin_list_value(index, "weapoom_fort_property"));
+        const std::vector<std::string> values =
+            comma_list(c.get_weapin_list_value(index, "property_value"));
+        ASSERT_LE(static_cast<std::size_t>(rows), std::min(ids.size(), values.size()));
+        const std::string description =
+            c.get_language(c.get_weapin_list_value(index, "description"));
+        for (const char* range : {"range", "Range", "射程"}) {
+            EXPECT_EQ(description.find(range), std::string::npos) << description;
+        }
+        for (int row = 0; row < rows; ++row) {
+            const auto key = section_key.find(ids[row]);
+            ASSERT_NE(key, section_key.end())
+                << "row " << ids[row] << " ("
+                << c.get_language(c.get_weapoom_fort_property_value(std::stoi(ids[row]), "name"))
+                << ") is no figure of the gun's shots";
+            const std::string& shown = values[row];
+            EXPECT_EQ(shown.substr(0, shown.find(' ')),
+                      c.get_config_value("gun_" + gun, key->second))
+                << key->second;
         }
     }
 }

@@ -182,6 +182,21 @@ TEST_F(PropertyTest, HitPointsAreAddedToTheCurrentOnesOnceAndTheMaximumStays) {
     EXPECT_EQ(player.m_cur_hp, 50);
 }
 
+// Levels bought at full health lift the hit points beyond the maximum; the medical kit then
+// heals nothing, and takes nothing either.
+TEST_F(PropertyTest, TheMedicalKitKeepsTheHitPointsAnUpgradeLiftedBeyondTheMaximum) {
+    unit_ex& player = make_player();
+    game->set_gold(1000);
+    player.m_cur_hp = player.get_max_hp();
+    ASSERT_TRUE(buy(player_property::MaxHp));
+    ASSERT_TRUE(buy(player_property::MaxHp));
+    ASSERT_EQ(player.m_cur_hp, 300);
+    ASSERT_EQ(player.get_max_hp(), 200);
+    player.UserActiveProps("AddHp");
+    step(2);
+    EXPECT_EQ(player.m_cur_hp, 300);
+}
+
 // Speed 4 with 10 % a level; range 10 with 2.5 a level (the maximum 0 allows one).
 TEST_F(PropertyTest, SpeedAndRangeGrowWithTheirLevels) {
     unit_ex& player = make_player();

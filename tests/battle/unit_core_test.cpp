@@ -224,16 +224,37 @@ TEST_F(UnitCoreTest, TheHitPointBarUsesTheMaximumWithTheBonus) {
     EXPECT_FLOAT_EQ(bar.value(), 0.8f);
 }
 
-TEST_F(UnitCoreTest, HealingStopsAtTheMaximumWithTheBonus) {
-    unit_base& unit = make_unit("zombie_walker");
-    unit.m_max_hp = 1000;
-    unit.m_cur_hp = 900;
-    unit.add_hp(400);
-    EXPECT_EQ(unit.m_cur_hp, 1000);
-    unit.m_addition_hp = 50;
-    unit.m_cur_hp = 900;
-    unit.AddHp();
-    EXPECT_EQ(unit.m_cur_hp, 1050);
+// A heal stops at the maximum with the bonus, and never lowers hit points that an upgrade
+// lifted beyond it. The kit heals 400.
+TEST_F(UnitCoreTest, AHealStopsAtTheMaximumWithTheBonusAndNeverLowersHitPoints) {
+    const struct {
+        const char* name;
+        int cur;
+        int bonus;
+        bool kit;
+        int heal;
+        int expected;
+    } cases[] = {
+        {"below the maximum", 900, 0, false, 400, 1000},
+        {"kit, maximum with the bonus", 900, 50, true, 0, 1050},
+        {"at the maximum", 1000, 0, true, 0, 1000},
+        {"kit above the maximum", 1400, 0, true, 0, 1400},
+        {"heal above the maximum", 1001, 0, false, 1, 1001},
+        {"kit above the maximum with the bonus", 1100, 50, true, 0, 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit_base& unit = make_unit("zombie_walker");
+        unit.m_max_hp = 1000;
+        unit.m_addition_hp = c.bonus;
+        unit.m_cur_hp = c.cur;
+        if (c.kit) {
+            unit.AddHp();
+        } else {
+            unit.add_hp(c.heal);
+        }
+        EXPECT_EQ(unit.m_cur_hp, c.expected);
+    }
 }
 
 TEST_F(UnitCoreTest, APropCallsTheNamedOperationAHundredthOfASecondLater) {

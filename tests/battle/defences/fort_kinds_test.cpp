@@ -169,6 +169,49 @@ TEST_F(FortKindsTest, TheNitrogenTankSlowsTheZombiesAroundItAfterItsBlast) {
     EXPECT_FALSE(tank.object().active_self());
 }
 
+// A defence still being placed is carried over the zombies: the turret neither aims nor
+// fires, the spikes hurt nobody stepping on them, and a drum or tank destroyed goes back to
+// its pool without going off. Once confirmed, the turret fires at the zombie it spared.
+TEST_F(FortKindsTest, ADefenceBeingPlacedActsOnlyOnceConfirmed) {
+    const struct {
+        const char* name;
+        int type;
+        engine::Vec3 zombie;
+        bool destroyed;
+    } cases[] = {
+        {"turret", 1, {0.0f, 0.0f, 4.0f}, false},
+        {"spikes", 2, {0.0f, 0.0f, 0.3f}, false},
+        {"oil drum", 3, {0.0f, 0.0f, 2.0f}, true},
+        {"nitrogen tank", 5, {0.0f, 0.0f, 2.0f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FortBase& fort = place(c.type);
+        const int hp = fort.fort_hp;
+        zombie& near = zombie_at(c.zombie);
+        if (c.destroyed) {
+            fort.cost_hp(hp, false, false);
+        }
+        step(120);
+        EXPECT_EQ(near.get_hp(), kRunnerHp);
+        EXPECT_EQ(near.m_retard, 1.0f);
+        EXPECT_EQ(fort.object().active_self(), !c.destroyed);
+        if (!c.destroyed) {
+            EXPECT_EQ(fort.fort_hp, hp);
+            fort.SceneDefineFort();
+            step(120);
+            if (c.type == 1) {
+                EXPECT_EQ(near.get_hp(), 0);
+            }
+            fort.RecyclingFort();
+        }
+        near.object().set_active(false);
+        step(2);
+    }
+    EXPECT_EQ(blasts.size(), 0u);
+    EXPECT_EQ(count("kill", "\"by\":\"FortJiQiang\""), 1);
+}
+
 TEST_F(FortKindsTest, ABarrierGoesBackToItsPoolOnceAtZeroHitPoints) {
     FortBase& fence = fixed(6);
     fence.cost_hp(15, false, false);

@@ -94,6 +94,9 @@ const ContactCase kContacts[] = {
          u.m_cur_hp = 10;
      },
      [](unit_ex& u) { EXPECT_EQ(u.m_cur_hp, u.m_max_hp + 50); }},
+    {"res1_keeps_hit_points_above_the_maximum", "res", 1, true,
+     [](unit_ex& u) { u.m_cur_hp = 2 * u.m_max_hp; },
+     [](unit_ex& u) { EXPECT_EQ(u.m_cur_hp, 2 * u.m_max_hp); }},
     {"res2_adds_a_grenade", "res", 2, true, [](unit_ex& u) { u.m_grenade_num = 1; },
      [](unit_ex& u) { EXPECT_EQ(u.m_grenade_num, 2); }},
     {"res3_adds_a_landmine", "res", 3, true, [](unit_ex& u) { u.m_landmine_num = 0; },

@@ -136,6 +136,45 @@ TEST_F(PlacementModeTest, ASecondPlacingOfTheSameKindCancelsTheFirstWithItsRefun
     EXPECT_EQ(game->m_now_edit_fort.get(), second);
 }
 
+// A refund gives back what the purchase took and adds nothing to the gold the level collected,
+// which the bonus drone doubles: ten archers bought and cancelled leave 22 gold collected. The
+// next wave starts its count from nothing, refunds or not.
+TEST_F(PlacementModeTest, ARefundGivesThePriceBackWithoutCountingAsCollectedGold) {
+    const struct {
+        const char* how;
+        bool is_fort;
+        void (*cancel)(sys&);
+        int collected;
+    } cases[] = {
+        {"cancel button", true, [](sys& g) { g.CancelFort(); }, 22},
+        {"cancel button", false, [](sys& g) { g.CancelSurviving(); }, 22},
+        {"second purchase", true, [](sys& g) { g.PuyFort(2) && g.InitfortObject(2, true); }, 22},
+        {"second purchase", false, [](sys& g) { g.PuySurviving(1) && g.InitfortObject(1, false); },
+         22},
+        {"next wave", true, [](sys&) { cmessage_center::post(make_message("continue_game")); }, 0},
+        {"next wave", false, [](sys&) { cmessage_center::post(make_message("continue_game")); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.is_fort ? ", fort" : ", survivor"));
+        const int id = c.is_fort ? 2 : 1;
+        game->set_gold(1000);
+        game->m_level_gold = 22;
+        for (int round = 0; round < 10; ++round) {
+            ASSERT_TRUE(c.is_fort ? game->PuyFort(id) : game->PuySurviving(id));
+            game->InitfortObject(id, c.is_fort);
+            c.cancel(*game);
+            step(2);
+        }
+        EXPECT_EQ(game->m_level_gold, c.collected);
+        EXPECT_EQ(game->get_gold(), 1000 - (c.is_fort ? game->m_now_edit_fort_paid
+                                                      : game->m_now_edit_surviving_paid));
+        game->CancelFort();
+        game->CancelSurviving();
+        step(2);
+        EXPECT_EQ(game->get_gold(), 1000);
+    }
+}
+
 // A placing a level script handed out for free gives nothing back when it is cancelled,
 // whether by the cancel button, by a second placing of the same kind or by the next wave.
 TEST_F(PlacementModeTest, AFreeScriptPlacingRefundsNothingWhenCancelled) {
@@ -472,6 +511,7 @@ TEST_F(ListDragTest, ALockedItemTooLittleGoldOrNoObjectPlacesNothingAndKeepsTheG
     EXPECT_FALSE(game->m_now_edit_fort);
     EXPECT_EQ(game->get_gold(), 70);
     EXPECT_TRUE(log.contains("sys: no object for item 4"));
+    EXPECT_EQ(game->m_level_gold, 0);
     cell->set_name("2");
     drag_by({0.0f, 20.0f});
     EXPECT_TRUE(game->m_now_edit_fort);

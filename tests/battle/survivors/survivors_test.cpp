@@ -43,15 +43,22 @@ class SurvivorsTest : public testing::KindsTest {
 protected:
     SurvivorsTest() : KindsTest(kSurvivorRows) {}
 
-    // Set up at the position and fixed there, as a level script leaves it, facing +z.
+    // Set up at the position, facing +z, and still being placed.
     template <class Kind>
-    Kind& survivor(int type, engine::Vec3 position = engine::Vec3::zero()) {
+    Kind& placing(int type, engine::Vec3 position = engine::Vec3::zero()) {
         engine::SceneObject* object = forts->GetSurviving(type);
         object->transform().set_parent(&fort_root->transform(), engine::KeepWorldPose::yes);
         object->transform().set_position(position);
         object->set_active(true);
         auto& kind = *object->get_component<Kind>();
         kind.InitFortDate(type);
+        return kind;
+    }
+
+    // Set up at the position and fixed there, as a level script leaves it, facing +z.
+    template <class Kind>
+    Kind& survivor(int type, engine::Vec3 position = engine::Vec3::zero()) {
+        Kind& kind = placing<Kind>(type, position);
         kind.SceneDefineFort();
         return kind;
     }
@@ -249,6 +256,33 @@ TEST_F(SurvivorsTest, TheFlameBurnsAZombieFromItsFourthBurstOn) {
     EXPECT_TRUE(flamer.m_audioSource->is_playing());
     EXPECT_GT(flamer.m_audioSource->time(), 1.0f);
     EXPECT_FLOAT_EQ(flamer.m_audioSource->volume(), 1.0f);
+}
+
+// A survivor still being placed neither lures the zombie beside it, nor walks to it, nor
+// attacks it, whatever its kind; confirmed, it does.
+TEST_F(SurvivorsTest, ASurvivorBeingPlacedFightsOnlyOnceConfirmed) {
+    const struct {
+        const char* name;
+        int type;
+    } kinds[] = {{"bow", 1},          {"shotgun", 2}, {"rocket launcher", 3},
+                 {"flamethrower", 4}, {"melee", 5},   {"striker", 6}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        SurvivingBase& placed = placing<SurvivingBase>(k.type);
+        zombie& near = zombie_at({0.0f, 0.0f, 2.5f}, false, kRunner, kTough);
+        step(240);
+        EXPECT_EQ(near.get_hp(), near.get_max_hp());
+        EXPECT_NE(near.m_target.get(), &placed.object());
+        EXPECT_EQ(placed.transform().position(), engine::Vec3::zero());
+        EXPECT_EQ(placed.m_bullet_num, placed.m_bullet_max);
+        placed.SceneDefineFort();
+        step(240);
+        EXPECT_LT(near.get_hp(), near.get_max_hp());
+        EXPECT_EQ(near.m_target.get(), &placed.object());
+        placed.RecyclingFort();
+        near.object().set_active(false);
+        step(2);
+    }
 }
 
 // "attack_range" 2: a zombie at 2.0 is in reach and the survivor stays; at 2.01 it walks.

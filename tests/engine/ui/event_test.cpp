@@ -169,7 +169,10 @@ TEST_P(AppearGuardTable, APageThatHasJustAppearedIgnoresAPressMeantForThePageBef
     button("double", {20.0f, 0.0f}, {100.0f, 100.0f}, 5, &after)
         .add_component<PointerRecorder>(&journal);
     after.set_active(false);
-    idle_frame(1.0f);
+    // The page before has been up for a while, seen in several frames.
+    for (int frame = 0; frame < engine::UiEventSystem::frames_until_seen; ++frame) {
+        idle_frame(1.0f);
+    }
     const Vec2 at = screen_of({10.0f, 0.0f});
     if (c.press_after < 0.0f) {
         frame([&](Input& in) { in.touch_press(0, at); });
@@ -193,6 +196,41 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"at_once", 1.0f / 60.0f, {}}, GuardCase{"after_0_2_s", 0.2f, {}},
         GuardCase{"after_0_35_s", 0.35f, {"double:press", "double:release", "double:click"}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// Frames of half a second, longer than the 0.3 s guard: the page "after" replaces "before"
+// at the end of a frame, so the next frame first draws it, and a press read in that frame or
+// the one after may still have been made on the picture of "before". From the third frame
+// on, the press is the new page's.
+TEST_F(EventTest, OnSlowFramesAPressReadBeforeThePageCouldBeSeenIsIgnored) {
+    events().set_appear_guard(0.3);
+    engine::SceneObject& before = world.create_object("before", &root_object);
+    engine::SceneObject& after = world.create_object("after", &root_object);
+    button("revive", {0.0f, 0.0f}, {100.0f, 100.0f}, 5, &before)
+        .add_component<PointerRecorder>(&journal);
+    button("restart", {20.0f, 0.0f}, {100.0f, 100.0f}, 5, &after)
+        .add_component<PointerRecorder>(&journal);
+    const Vec2 at = screen_of({10.0f, 0.0f});
+    constexpr float kSlowFrame = 0.5f;
+    const struct {
+        int frame_of_press;
+        std::vector<std::string> heard;
+    } cases[] = {{1, {}}, {2, {}}, {3, {"restart:press", "restart:release", "restart:click"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame_of_press);
+        journal.clear();
+        after.set_active(false);
+        before.set_active(true);
+        idle_frame(kSlowFrame);
+        before.set_active(false);
+        after.set_active(true);
+        for (int frame = 1; frame < c.frame_of_press; ++frame) {
+            idle_frame(kSlowFrame);
+        }
+        frame([&](Input& in) { in.touch_press(0, at); }, kSlowFrame);
+        frame([&](Input& in) { in.touch_release(0, at); }, kSlowFrame);
+        EXPECT_EQ(journal, c.heard);
+    }
+}
 
 TEST_F(EventTest, WithoutAGuardAButtonAnswersInTheFrameItAppears) {
     engine::SceneObject& page = world.create_object("page", &root_object);

@@ -132,6 +132,23 @@ TEST_F(ArsenalTest, AFortBoughtEntersPlacementMode) {
     EXPECT_EQ(game->m_now_edit_fort->get_component<FortBase>()->fort_type, 1);
 }
 
+// A fort whose object cannot be had (type 4 has no template) gives its price back and the page
+// stays; the refund is no gold collected in the level.
+TEST_F(ArsenalTest, AFortWithoutAnObjectGivesItsPriceBackAsNoCollectedGold) {
+    std::string& text = *game->m_config->m_xml_data;
+    text.replace(text.find("</configs>"), std::string("</configs>").size(),
+                 R"(<config type="fort_data" v0="fort_index,4" v1="gold,70" v2="unlock,0"/>
+</configs>)");
+    game->m_config->load_xml();
+    game->m_level_gold = 22;
+    post("open_fort");
+    press(arsenal_page, "4", "buy");
+    EXPECT_FALSE(game->m_now_edit_fort);
+    EXPECT_TRUE(arsenal_page->active_self());
+    EXPECT_EQ(game->get_gold(), 500);
+    EXPECT_EQ(game->m_level_gold, 22);
+}
+
 // Every survivor cell carries its title, locked ones too; the close button brings the HUD back.
 TEST_F(ArsenalTest, TheSurvivorListTitlesEveryCellAndCloses) {
     post("open_surviving");

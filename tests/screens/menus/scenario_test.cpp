@@ -29,15 +29,16 @@ struct TraceLine {
 // plays a level whose end the scenario can rely on.
 class MenuScenarioTest : public ::testing::Test {
 protected:
-    void run(const char* scenario, const char* guide, double seconds) {
+    void run(const char* scenario, const char* guide, double seconds,
+             const std::string& options = "") {
         const fs::path here = source_dir() / "tests" / "screens" / "menus";
         const fs::path assets = m_dir.path() / "assets";
         fs::copy(source_dir() / "content" / "assets", assets, fs::copy_options::recursive);
         fs::copy_file(here / guide, assets / "config" / "Guide.xml",
                       fs::copy_options::overwrite_existing);
         const auto run = testing::run_game(
-            "--headless --ads finish --seconds " + std::to_string(seconds) + " --assets " +
-                assets.string() + " --save-dir " + (m_dir.path() / "save").string() +
+            "--headless --ads finish " + options + " --seconds " + std::to_string(seconds) +
+                " --assets " + assets.string() + " --save-dir " + (m_dir.path() / "save").string() +
                 " --scenario " + (here / scenario).string(),
             m_dir.path() / "trace.jsonl");
         ASSERT_EQ(run.status, 0) << run.output;
@@ -159,6 +160,18 @@ TEST_F(MenuScenarioTest, ATapJustAfterTheEndPageAppearedIsIgnoredAndTheNextCount
     const int ad = find({"\"kind\":\"ad\"", "\"result\":\"finished\""});
     ASSERT_GE(ad, 0);
     EXPECT_GT(line(ad).real, 15.6);
+    EXPECT_EQ(find({"\"kind\":\"ad\""}, ad), -1);
+    EXPECT_GE(find({kBus, "\"type\":\"login\""}, ad), 0);
+}
+
+// On frames of 0.4 s the end page appears at the end of the frame at 13.6 s; the tap read at
+// 14.0 s was made on the revive page's picture and asks for nothing; the one read at 14.8 s
+// asks for the ad, whose 2 s video then ends the level on the menu.
+TEST_F(MenuScenarioTest, OnSlowFramesATapMadeBeforeTheEndPageWasDrawnIsIgnored) {
+    run("slow_press.scenario", "long_guide.xml", 19.0, "--dt 0.4");
+    const int ad = find({"\"kind\":\"ad\"", "\"result\":\"finished\""});
+    ASSERT_GE(ad, 0);
+    EXPECT_GT(line(ad).real, 16.8);
     EXPECT_EQ(find({"\"kind\":\"ad\""}, ad), -1);
     EXPECT_GE(find({kBus, "\"type\":\"login\""}, ad), 0);
 }
