@@ -123,23 +123,26 @@ void CrowdSpread::place_all() {
     }
 }
 
-// The field runs from x -12 to 12 between its side walls and from z -26 to 36; the defences
-// stand within x -6 to 6 from z -2 to 18, the zombies walk towards -z at 1.2 m/s.
+// The field runs from x -12 to 12 between its side walls and from the defence line (its face
+// at z -17.5, bitten from 1.5 m) to 36; the defences stand within x -6 to 6 from z -2 to 18.
+// The zombies walk towards -z at 1.2 m/s, 6 m in the growth's window and 12 m in the longest;
+// 0.85 m apart, their capsules (0.4 m) stay out of each other's reach.
 engine::Vec3 CrowdSpread::spot(std::size_t index) {
-    constexpr float gap = 0.9f;
-    constexpr std::size_t lane_columns = 6;     // x 7.0 to 11.5 on each side
-    constexpr std::size_t lane_rows = 62;       // z 35 down to -19.9
-    constexpr std::size_t middle_columns = 15;  // x -6.3 to 6.3
+    constexpr float gap = 0.85f;
+    constexpr float far_z = 35.4f;
+    constexpr std::size_t lane_columns = 6;     // x 7.225 to 11.475 on each side
+    constexpr std::size_t lane_rows = 54;       // z 35.4 down to -9.65
+    constexpr std::size_t middle_columns = 16;  // x -6.375 to 6.375, z 35.4 down to 27.75
     if (index < 2 * lane_columns * lane_rows) {
         const std::size_t row = index / (2 * lane_columns);
         const std::size_t column = index % (2 * lane_columns);
         const float side = column < lane_columns ? -1.0f : 1.0f;
-        const float x = 7.0f + gap * static_cast<float>(column % lane_columns);
-        return {side * x, 0.0f, 35.0f - gap * static_cast<float>(row)};
+        const float x = 7.225f + gap * static_cast<float>(column % lane_columns);
+        return {side * x, 0.0f, far_z - gap * static_cast<float>(row)};
     }
     const std::size_t rest = index - 2 * lane_columns * lane_rows;
-    const float x = -6.3f + gap * static_cast<float>(rest % middle_columns);
-    return {x, 0.0f, 35.0f - gap * static_cast<float>(rest / middle_columns)};
+    const float x = -6.375f + gap * static_cast<float>(rest % middle_columns);
+    return {x, 0.0f, far_z - gap * static_cast<float>(rest / middle_columns)};
 }
 
 void LineHolder::hold() {
