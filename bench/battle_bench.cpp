@@ -4,7 +4,8 @@
 // on the field. Then every shipped level played to its win by its scenario, against real time.
 // Each figure is printed beside its target, and each battle's window beside the counters that
 // show it timed the state it names (the game on, the crowd walking or pressing): a window
-// that shows another state fails rather than report.
+// that shows another state fails rather than report. Beside each window, Bullet's own step of
+// a reference world (bench/bullet_reference.h) gives the machine's speed of the moment.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/weapons/gun_base.h"
 #include "bench/battle_scene.h"
+#include "bench/bullet_reference.h"
 #include "bench/game_runner.h"
 #include "bench/shuffled_rounds.h"
 #include "core/sys.h"
@@ -150,6 +152,8 @@ double time_frames(benchmark::State& state, Battle& battle, double target_ms, Ex
     state.counters["ratio_to_target"] = ms / target_ms;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["live_share"] = watch.live_share();
+    // The machine's speed right after the window, to read the figure against.
+    state.counters["bullet_ref_us"] = bench::bullet_reference_step_us();
     if (expect.pressing > 0.0) {
         state.counters["pressing_share"] = watch.pressing_share();
     }
