@@ -18,14 +18,6 @@ void PhysicsWorld::Impl::rebuild_body(BodyProxy& b) {
     if (was_in) {
         dynamics.removeRigidBody(b.rigid.get());
     }
-    // A body of one part at its centre collides as that part's own shape: Bullet's compound
-    // of one child cost a seventh of a step of falling boxes and balls, for the same contacts.
-    // Its inertia is still worked out from the compound's bounds, as for any other body.
-    const Vec3 offset = b.parts.empty() ? Vec3::zero() : b.parts.front()->offset;
-    const bool single =
-        b.parts.size() == 1 && offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f;
-    b.rigid->setCollisionShape(single ? b.parts.front()->shape.get()
-                                      : static_cast<btCollisionShape*>(&b.compound));
     const Rigidbody& rb = *b.body;
     b.kinematic = rb.is_kinematic();
     float mass = b.kinematic ? 0.0f : rb.mass();

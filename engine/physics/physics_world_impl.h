@@ -154,16 +154,12 @@ inline btTransform pose_in_world(const ColliderProxy& p) {
 }
 
 // The collider that a result on an entry's object names: a body's results name the child
-// (index), which is one of its parts; a body of one part that collides as that part's shape
-// names none.
+// (index), which is one of its parts.
 inline ColliderProxy* collider_at(const Entry& e, int child) {
     if (e.collider) {
         return e.collider;
     }
     const auto& parts = e.body->parts;
-    if (child < 0 && parts.size() == 1 && e.body->rigid->getCollisionShape() != &e.body->compound) {
-        return parts.front();
-    }
     if (child >= 0 && static_cast<std::size_t>(child) < parts.size()) {
         return parts[static_cast<std::size_t>(child)];
     }
