@@ -2,7 +2,10 @@
 // and spawns the zombies (together, or over 20 s), with 200 of the character's bullets kept in
 // flight, timed frame by frame (game logic only: nothing draws headless) once every zombie is
 // on the field. Then every shipped level played to its win by its scenario, against real time.
-// Each figure is printed beside its target.
+// Each figure is printed beside its target, and each battle's window beside the counters that
+// show it timed the state it names (the game on, the crowd walking or pressing): a window
+// that shows another state fails rather than report. Beside each window, Bullet's own step of
+// a reference world (bench/bullet_reference.h) gives the machine's speed of the moment.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "battle/units/unit_ex.h"
 #include "battle/weapons/gun_base.h"
 #include "bench/battle_scene.h"
+#include "bench/bullet_reference.h"
 #include "bench/game_runner.h"
 #include "bench/shuffled_rounds.h"
 #include "core/sys.h"
@@ -29,35 +33,70 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 
+// What the battle keeps up between its frames, outside their timing.
+enum class Keep {
+    // The zombies arrive where the script spawns them.
+    nothing,
+    // Each zombie is sent to a spot of its own over the field as it arrives, all of them back
+    // to theirs as the window opens: a crowd that walks spread over the field.
+    spread,
+    // The defences and the character keep their hit points: a crowd pressing on them.
+    line,
+};
+
 struct Battle {
     bench::GameRunner runner;
+    Keep keep;
+    bench::CrowdSpread spread;
+    bench::LineHolder line;
     int fan = 0;
     int frames = 0;
-    Battle(int zombies, float spread) : runner("battle", bench::battle_script(zombies, spread)) {
+    Battle(int zombies, float spread_seconds, Keep kept)
+        : runner("battle", bench::battle_script(zombies, spread_seconds)), keep(kept) {
         runner.start_level("battle,start");
     }
+    // The frame that is timed.
     void frame() {
         bench::keep_bullets_flying(fan);
         runner.frame(kFrame);
         ++frames;
     }
+    // What is kept up after each frame.
+    void between() {
+        if (keep == Keep::spread) {
+            spread.place_arrivals();
+        }
+        if (keep == Keep::line) {
+            line.hold();
+        }
+    }
+    void untimed_frame() {
+        frame();
+        between();
+    }
     // Plays until every zombie is on the field (a minute at most).
     void fill(int zombies) {
         while (!bench::field_full(zombies) && frames < 60 * kFramesPerSecond) {
-            frame();
+            untimed_frame();
         }
     }
     // Plays until the first zombie is on the field (a minute at most): the level's start, its
     // defences placed one a frame, is over by then.
     void arrive() {
         while (!bench::field_full(1) && frames < 60 * kFramesPerSecond) {
-            frame();
+            untimed_frame();
         }
     }
     // Plays until the level has run for the seconds.
     void play_to(int seconds) {
         while (frames < seconds * kFramesPerSecond) {
-            frame();
+            untimed_frame();
+        }
+    }
+    // The window opens: a spread crowd goes back to its spots.
+    void open_window() {
+        if (keep == Keep::spread) {
+            spread.place_all();
         }
     }
 };
@@ -76,18 +115,33 @@ void count_field(benchmark::State& state) {
     state.counters["bullets"] = flying;
 }
 
-// Times each frame of the battle from where it stands, one frame per iteration; returns the
-// milliseconds a frame.
-double time_frames(benchmark::State& state, Battle& battle, double target_ms) {
+// What a window must show to have timed the state its benchmark names.
+struct Expect {
+    // The least mean share of the zombies standing at a defence.
+    double pressing = 0.0;
+    // The least share of the zombies that walked CrowdWatch::kMovedMetres or more.
+    double moving = 0.0;
+};
+
+// Times each frame of the battle from where it stands, one frame per iteration, watching the
+// crowd between the frames; returns the milliseconds a frame, or a negative figure (the run
+// marked as failed) when the window did not show what was expected: a benchmark that times
+// another state than the one it names reports nothing.
+double time_frames(benchmark::State& state, Battle& battle, double target_ms, Expect expect) {
     const int first = battle.frames;
     double seconds = 0.0;
     std::size_t allocations = 0;
+    battle.open_window();
+    bench::CrowdWatch watch;
+    watch.open();
     for (auto _ : state) {
         const std::size_t before = bulwark::testing::allocation_count();
         const auto t0 = Clock::now();
         battle.frame();
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         allocations += bulwark::testing::allocation_count() - before;
+        battle.between();
+        watch.sample(battle.runner.level_over());
     }
     count_field(state);
     const double frames = static_cast<double>(state.iterations());
@@ -97,49 +151,85 @@ double time_frames(benchmark::State& state, Battle& battle, double target_ms) {
     state.counters["target_ms"] = target_ms;
     state.counters["ratio_to_target"] = ms / target_ms;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["live_share"] = watch.live_share();
+    // The machine's speed right after the window, to read the figure against.
+    state.counters["bullet_ref_us"] = bench::bullet_reference_step_us();
+    if (expect.pressing > 0.0) {
+        state.counters["pressing_share"] = watch.pressing_share();
+    }
+    if (expect.moving > 0.0) {
+        state.counters["moving_share"] = watch.moving_share();
+    }
+    const char* wrong = watch.live_share() < 1.0 ? "the game stopped in the window"
+                        : watch.pressing_share() < expect.pressing ? "too few zombies pressed"
+                        : watch.moving_share() < expect.moving     ? "too few zombies walked"
+                                                                   : nullptr;
+    if (wrong) {
+        state.SkipWithError(wrong);
+        return -1.0;
+    }
     return ms;
 }
 
 // Zombies arriving over 20 s: frames from the first spawn on, over the arrivals and 10 s of
 // fighting.
 void BM_Battle100ArrivingOver20s(benchmark::State& state) {
-    Battle battle(100, 20.0f);
+    Battle battle(100, 20.0f, Keep::nothing);
     battle.arrive();
-    time_frames(state, battle, 1.0);
+    time_frames(state, battle, 1.0, {});
 }
 BENCHMARK(BM_Battle100ArrivingOver20s)
     ->Iterations(30 * kFramesPerSecond)
     ->Unit(benchmark::kMillisecond);
 
-// All 100 spawned together: the 10 s after the last one is on the field, while they walk.
+// All 100 spawned together and spread over the field: the 10 s after the last one is on the
+// field, while they walk.
 void BM_Battle100OnTheField(benchmark::State& state) {
-    Battle battle(100, 0.1f);
+    Battle battle(100, 0.1f, Keep::spread);
     battle.fill(100);
-    time_frames(state, battle, 1.0);
+    time_frames(state, battle, 1.0, {.moving = 0.8});
 }
 BENCHMARK(BM_Battle100OnTheField)->Iterations(10 * kFramesPerSecond)->Unit(benchmark::kMillisecond);
 
-// The same 100 from 50 s to 60 s after the start, when they press on the defences and crowd
-// at them (the costliest stretch of the fight).
+// 100 spawned together from 50 s to 60 s after the start, when they press on the defences and
+// crowd at them (the costliest stretch of the fight), the defences and the character holding.
 void BM_Battle100Pressing(benchmark::State& state) {
-    Battle battle(100, 0.1f);
+    Battle battle(100, 0.1f, Keep::line);
     battle.play_to(50);
-    time_frames(state, battle, 1.0);
+    time_frames(state, battle, 1.0, {.pressing = 0.5});
 }
 BENCHMARK(BM_Battle100Pressing)->Iterations(10 * kFramesPerSecond)->Unit(benchmark::kMillisecond);
 
-// How the frame grows with the crowd: 5 s from when the last zombie is on the field. The
-// target is 1 ms per 100 zombies up to 400; 800 may cost at most 2.2 times what 400 measured
-// in the same run, so a flat us_per_zombie shows linear cost. Each count is played in three
-// rounds, shuffled among the others, and the table after the run compares their medians: the
-// machine's speed swings between minutes, and one round of each would compare two speeds.
+// How the frame grows with the crowd: 5 s from when the last zombie is on the field, the crowd
+// walking spread over the field. The target is 1 ms per 100 zombies up to 400; 800 may cost at
+// most 2.2 times what 400 measured in the same run, so a flat us_per_zombie shows linear cost.
+// Each count is played in three rounds, shuffled among the others, and the table after the run
+// compares their medians: the machine's speed swings between minutes, and one round of each
+// would compare two speeds. A round of 800 is judged against the latest round of 400 before it
+// (none, when the shuffle played 800 first: its row then names no target).
 constexpr int kGrowthRounds = 3;
+constexpr int kGrowthBase = 400;
+constexpr double kGrowthAllowed = 2.2;
+double g_latest_base_ms = 0.0;
 void BM_BattleGrowth(benchmark::State& state) {
     const int zombies = static_cast<int>(state.range(0));
-    Battle battle(zombies, 0.1f);
+    Battle battle(zombies, 0.1f, Keep::spread);
     battle.fill(zombies);
-    const double target_ms = zombies <= 400 ? zombies / 100.0 : 2.2 * 4.0;
-    const double ms = time_frames(state, battle, target_ms);
+    const double target_ms =
+        zombies <= kGrowthBase ? zombies / 100.0 : kGrowthAllowed * g_latest_base_ms;
+    const double ms = time_frames(state, battle, target_ms, {.moving = 0.8});
+    if (ms < 0.0) {
+        return;
+    }
+    if (zombies == kGrowthBase) {
+        g_latest_base_ms = ms;
+    }
+    if (target_ms <= 0.0) {
+        state.counters.erase("target_ms");
+        state.counters.erase("ratio_to_target");
+    } else if (zombies > kGrowthBase) {
+        state.counters["ratio_to_400"] = ms / g_latest_base_ms;
+    }
     state.counters["zombies"] = zombies;
     state.counters["us_per_zombie"] = ms * 1000.0 / zombies;
 }
@@ -213,7 +303,8 @@ public:
         for (const Run& run : runs) {
             const auto frame = run.counters.find("frame_ms");
             if (run.run_name.function_name != "BM_BattleGrowth" ||
-                run.run_type != Run::RT_Iteration || frame == run.counters.end()) {
+                run.run_type != Run::RT_Iteration || run.error_occurred ||
+                frame == run.counters.end()) {
                 continue;
             }
             m_rounds[std::stoi(run.run_name.args)].push_back(frame->second.value);
@@ -227,13 +318,14 @@ public:
         std::printf(
             "\ngrowth, every zombie on the field, medians of the rounds\n"
             "zombies  rounds  frame_ms  us_per_zombie  target_ms  ratio_to_400\n");
-        const double at_400 = m_rounds.count(400) ? median(m_rounds.at(400)) : 0.0;
+        const double at_400 = m_rounds.count(kGrowthBase) ? median(m_rounds.at(kGrowthBase)) : 0.0;
         for (const auto& [zombies, rounds] : m_rounds) {
             const double ms = median(rounds);
-            const double target = zombies <= 400 ? zombies / 100.0 : 2.2 * at_400;
+            const double target =
+                zombies <= kGrowthBase ? zombies / 100.0 : kGrowthAllowed * at_400;
             std::printf("%7d  %6zu  %8.3f  %13.2f  %9.2f", zombies, rounds.size(), ms,
                         ms * 1000.0 / zombies, target);
-            if (zombies > 400 && at_400 > 0.0) {
+            if (zombies > kGrowthBase && at_400 > 0.0) {
                 std::printf("  %12.2f", ms / at_400);
             }
             std::printf("\n");

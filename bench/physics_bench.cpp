@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/bullet_reference.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
@@ -71,8 +72,7 @@ std::vector<Placement> battlefield_layout() {
     std::vector<Placement> out;
     for (int i = 0; i < defence_count; ++i) {
         // Defences stand on a grid in the near half of the field.
-        out.push_back(
-            {{-5.5f + static_cast<float>(i % 12), 0.5f, 2.0f + static_cast<float>(i / 12)}, false});
+        out.push_back({bench::reference_defence_spot(i), false});
     }
     for (int i = 0; i < zombie_count; ++i) {
         out.push_back({{seq.in(-6, 6), 1.0f, seq.in(8, 40)}, true});
@@ -330,89 +330,25 @@ public:
     void on_collision_stay(const engine::Collision&) override { ++g_body_contacts; }
 };
 
-struct BulletStepField {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-    btRigidBody& add(btCollisionShape* shape, Vec3 at, float mass) {
-        shapes.emplace_back(shape);
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f) {
-            // The wrapper's bodies take the inertia of their shape's bounds.
-            btCompoundShape bounds(false, 1);
-            bounds.addChildShape(btTransform::getIdentity(), shape);
-            bounds.calculateLocalInertia(mass, inertia);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
-        auto body = std::make_unique<btRigidBody>(info);
-        body->setFlags(0);
-        body->forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get());
-        objects.push_back(std::move(body));
-        return static_cast<btRigidBody&>(*objects.back());
-    }
-    ~BulletStepField() {
-        for (auto& o : objects) {
-            world.removeRigidBody(static_cast<btRigidBody*>(o.get()));
-        }
-    }
-
-    // Each dynamic side of a pair touching within 0.01 (as the wrapper's events count it).
-    long touching_contacts() {
-        long n = 0;
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            bool touching = false;
-            for (int k = 0; k < m->getNumContacts(); ++k) {
-                touching = touching || m->getContactPoint(k).getDistance() < 0.01f;
-            }
-            if (touching) {
-                n += (m->getBody0()->isStaticObject() ? 0 : 1) +
-                     (m->getBody1()->isStaticObject() ? 0 : 1);
-            }
-        }
-        return n;
-    }
-};
-
-constexpr int falling_bodies = 200;
-
-Vec3 falling_spot(int i) {
-    return {-5.5f + static_cast<float>(i % 12), 3.0f + static_cast<float>(i / 60),
-            static_cast<float>((i / 12) % 5) * 8.0f + 1.0f};
-}
-
 void BM_StepAgainstBullet(benchmark::State& state) {
     engine::World world{1};
     engine::PhysicsWorld physics;
     world.provide<engine::PhysicsWorld>(&physics);
-    BulletStepField direct;
-    direct.world.setGravity(btVector3(0, -9.81f, 0));
+    bench::BulletStepField direct;
+    direct.fill();
     world.create_object("ground").add_component<engine::BoxCollider>(Vec3{12, 1, 40},
                                                                      Vec3{0, -0.5f, 20});
-    direct.add(new btBoxShape(btVector3(6, 0.5f, 20)), {0, -0.5f, 20}, 0.0f);
-    for (const Placement& p : battlefield_layout()) {
-        if (!p.zombie) {
-            world.create_object("fort").transform().set_position(p.position);
-            world.roots().back()->add_component<engine::BoxCollider>(Vec3{0.9f, 1.0f, 0.9f});
-            direct.add(new btBoxShape(btVector3(0.45f, 0.5f, 0.45f)), p.position, 0.0f);
-        }
+    for (int i = 0; i < defence_count; ++i) {
+        world.create_object("fort").transform().set_position(bench::reference_defence_spot(i));
+        world.roots().back()->add_component<engine::BoxCollider>(Vec3{0.9f, 1.0f, 0.9f});
     }
-    for (int i = 0; i < falling_bodies; ++i) {
+    for (int i = 0; i < bench::kReferenceFalling; ++i) {
         engine::SceneObject& o = world.create_object("body");
-        o.transform().set_position(falling_spot(i));
+        o.transform().set_position(bench::reference_falling_spot(i));
         if (i % 2 == 0) {
             o.add_component<engine::BoxCollider>(Vec3{0.5f, 0.5f, 0.5f});
-            direct.add(new btBoxShape(btVector3(0.25f, 0.25f, 0.25f)), falling_spot(i), 1.0f);
         } else {
             o.add_component<engine::SphereCollider>(0.3f);
-            direct.add(new btSphereShape(0.3f), falling_spot(i), 1.0f);
         }
         o.add_component<engine::Rigidbody>();
         o.add_component<ContactCounter>();

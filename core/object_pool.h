@@ -30,8 +30,9 @@ public:
     // A template that is null or destroyed leaves prefab as it was.
     void SetPoolObj(engine::SceneObject* template_object);
     // A pool never makes more copies ahead than this at once; a level asking for more (a
-    // typing error in its script) would stall on building them.
-    static constexpr int kMaxStartCount = 500;
+    // typing error in its script) would stall on building them. A crowd level of 800 zombies
+    // gets them all before it plays, so that its spawns make nothing in the battle.
+    static constexpr int kMaxStartCount = 1000;
 
     // Makes count copies now, each inactive and waiting; a count above kMaxStartCount makes
     // that many, and says so in the debug log.

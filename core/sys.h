@@ -603,7 +603,8 @@ private:
     };
     level_posts m_level_posts;
     // When a level's pool of count zombies of the enemy type is made, what their spawns need
-    // is made with it: their HUDs, and room in the unit list and among the bus's handlers.
+    // is made with it: their HUDs, and room in the unit list, among the bus's handlers and in
+    // the physics step's lists of touching pairs.
     void make_room_for_enemies(int type, int count);
     std::size_t m_level_enemies = 0;
     // The kept unit HUDs waiting to be taken, with room for every one made.

@@ -8,6 +8,7 @@
 #include "core/message_center.h"
 #include "core/object_pool.h"
 #include "core/sys.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 
 namespace bulwark {
@@ -17,6 +18,11 @@ namespace {
 // Room for the handlers that register during a battle besides the zombies (the defences and
 // survivors placed in it).
 constexpr std::size_t kOtherHandlersAhead = 64;
+// Touching pairs a zombie may add to a step: its reach against the ground, a defence, the
+// character or a laid mine.
+constexpr std::size_t kPairsPerZombie = 4;
+// Those of the rest of a battle (the defences, the character, the shots and the pickups).
+constexpr std::size_t kOtherPairs = 512;
 
 }  // namespace
 
@@ -26,6 +32,9 @@ void sys::make_room_for_enemies(int type, int count) {
     m_units.reserve(m_units.size() + m_level_enemies);
     if (cmessage_center* bus = cmessage_center::instance()) {
         bus->reserve_handles(bus->handle_count() + m_level_enemies + kOtherHandlersAhead);
+    }
+    if (auto* physics = world().find_service<engine::PhysicsWorld>()) {
+        physics->make_room_for_pairs(kOtherPairs + m_level_enemies * kPairsPerZombie);
     }
     if (!m_config || !m_HUD_item || !m_HUD_root) {
         return;

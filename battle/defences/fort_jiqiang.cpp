@@ -32,8 +32,9 @@ void FortJiQiang::visit_refs(engine::RefVisitor& v) {
 
 // A key that does not parse ends the set-up there, before the bus registration.
 void FortJiQiang::on_start() {
-    m_found.reserve(kFoundRoom);
     sys* game = sys::instance();
+    // Each zombie in range is met by its controller and its reach.
+    m_found.reserve(kFoundRoom + 2 * (game ? game->level_enemies() : 0));
     if (!game || !game->m_config) {
         return;
     }

@@ -74,7 +74,8 @@ private:
     shot_copies m_case_copies;
 
     bool m_registered = false;
-    // The aim's sphere query fills this every frame: room for a crowd, made at the start.
+    // The aim's sphere query fills this every frame: room for a crowd, made at the start, and
+    // for the level's whole crowd beside it.
     static constexpr std::size_t kFoundRoom = 256;
     std::vector<engine::Collider*> m_found;
 };

@@ -66,14 +66,11 @@ public:
 
     // As visit_neighbours (or visit_neighbours_apart, when apart), for a member that may go as
     // far as extra from its centre before it meets the other: all that could touch it on its
-    // way. The few cells walked hold them only as far as reaches(extra) says.
+    // way. The few cells walked hold them only as far as reaches(extra) says. Returns whether
+    // it passed over any member on the member's own spot (never, unless apart).
     template <class Visit>
-    void visit_along(Slot slot, float extra, bool apart, Visit&& visit) const {
-        if (apart) {
-            walk<true>(slot, extra, visit);
-        } else {
-            walk<false>(slot, extra, visit);
-        }
+    bool visit_along(Slot slot, float extra, bool apart, Visit&& visit) const {
+        return apart ? walk<true>(slot, extra, visit) : walk<false>(slot, extra, visit);
     }
     bool reaches(float extra) const { return extra >= 0.0f && extra <= m_cell * 0.25f; }
 
@@ -131,8 +128,9 @@ private:
     Range range_around(const CrowdMember& member, float extra) const;
     // The heads of the distinct buckets of the range's cells; returns how many.
     std::size_t heads(const Range& range, std::array<Slot, max_cells>& out) const;
+    // Returns whether it passed over any member on the member's spot.
     template <bool apart, class Visit>
-    void walk(Slot slot, float extra, Visit& visit) const;
+    bool walk(Slot slot, float extra, Visit& visit) const;
 
     std::vector<Slot> m_buckets;
     std::vector<Entry> m_slots;
@@ -173,9 +171,10 @@ void CrowdGrid::visit_within(float x0, float z0, float x1, float z1, Visit&& vis
 }
 
 template <bool apart, class Visit>
-void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
+bool CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
+    bool passed_any = false;
     if (slot == no_slot) {
-        return;
+        return passed_any;
     }
     const CrowdMember& self = m_slots[slot].member;
     const Range range = range_around(self, extra);
@@ -204,7 +203,7 @@ void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
             }
         }
         if (lists == 0 || serial_at[next] == ended) {
-            return;
+            return passed_any;
         }
         while (serial_at[next] < bound) {
             const Slot here = at[next];
@@ -212,13 +211,16 @@ void CrowdGrid::walk(Slot slot, float extra, Visit& visit) const {
             const bool passed_over = apart && e.member.x == self.x && e.member.z == self.z;
             at[next] = passed_over ? e.run_end : e.next;
             serial_at[next] = at[next] == no_slot ? ended : m_slots[at[next]].member.serial;
+            // The run passed over may be the mover's own alone (a run ends where its member
+            // is), or hold others on its spot.
+            passed_any = passed_any || (passed_over && (here != slot || e.run_end != e.next));
             if (passed_over || here == slot || !range.holds(e)) {
                 continue;
             }
             const CrowdMember& other = e.member;
             if (other.x - self.x < reach && self.x - other.x < reach && other.z - self.z < reach &&
                 self.z - other.z < reach && !visit(other)) {
-                return;
+                return passed_any;
             }
         }
     }

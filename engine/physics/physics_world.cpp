@@ -7,9 +7,7 @@ namespace {
 [[maybe_unused]] const bool bullet_memory_installed = install_bullet_memory();
 }  // namespace
 
-PhysicsWorld::Impl::Impl() {
-    // Room for a battle's touching pairs, so that the lists rarely grow while it runs.
-    constexpr std::size_t room = 512;
+void PhysicsWorld::Impl::make_room(std::size_t room) {
     touching.reserve(room);
     found.reserve(room);
     carried.reserve(room);
@@ -19,6 +17,12 @@ PhysicsWorld::Impl::Impl() {
     dispatcher.sensed.reserve(room);
     moved.reserve(room * 4);
     to_sync.reserve(room * 4);
+}
+
+PhysicsWorld::Impl::Impl() {
+    // Room for a battle's touching pairs, so that the lists rarely grow while it runs.
+    constexpr std::size_t room = 512;
+    make_room(room);
     solids_stack.reserve(room / 4);
     // Room for the colliders of a big battle, so that a new peak (a burst of effects and
     // bullets) does not grow the lists while it runs.
@@ -60,6 +64,10 @@ PhysicsWorld::~PhysicsWorld() {
         p->collider->m_physics = nullptr;
         p->collider->m_proxy = nullptr;
     }
+}
+
+void PhysicsWorld::make_room_for_pairs(std::size_t pairs) {
+    m_impl->make_room(pairs);
 }
 
 void PhysicsWorld::set_gravity(Vec3 gravity) {

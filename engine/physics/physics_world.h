@@ -54,6 +54,10 @@ public:
 
     Vec3 gravity() const { return m_gravity; }
     void set_gravity(Vec3 gravity);
+    // Makes room in the step's lists for at least this many touching pairs (a world starts
+    // with room for 512), so that a battle whose crowd is known when it starts (each zombie's
+    // reach touches the ground, a defence or the character) grows none of them while it runs.
+    void make_room_for_pairs(std::size_t pairs);
     Layers& layers() { return m_layers; }
     const Layers& layers() const { return m_layers; }
 

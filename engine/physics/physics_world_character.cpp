@@ -16,6 +16,10 @@ bool blocks(const Entry* e, const SceneObject* self) {
            e->collider->object != self;
 }
 
+// Room kept beyond the shapes' surfaces before one counts as out of reach, well above the
+// distance at which the convex cast reports a hit.
+constexpr float reach_slack = 0.01f;
+
 ColliderProxy& proxy_of(const CrowdMember& member) {
     return *static_cast<ColliderProxy*>(member.owner);
 }
@@ -34,12 +38,18 @@ bool blocks_member(const CrowdMember& member, const SceneObject* self) {
 // way, so the grid passes over those on exactly its spot, each run of them in one step, the
 // others are told from the grid's own record, and all of them are marked after, only if a
 // sweep follows (mark_on_the_spot).
+//
+// It also tells whether any other controller lies within the reach of the whole move (extra,
+// the motion's length: no slide takes the mover further from where it began), so that a move
+// with none near, and no solid or body near either, goes without a sweep.
 struct CrowdCheck {
     const ColliderProxy* self = nullptr;
     btVector3 centre;
     std::uint64_t mark = 0;
     btVector3 remaining;
+    float extra = 0.0f;
     bool pressed = false;
+    bool near = false;
 
     // Less motion than this is none (the sweeps' loop stops there too).
     static constexpr float still = 1e-12f;
@@ -62,10 +72,20 @@ struct CrowdCheck {
                blocks_member(other, self->object);
     }
 
+    // Whether the other could meet the mover anywhere within extra of its centre: their cores
+    // stay further apart than the two radii, the slack and extra.
+    bool within_reach(const CrowdMember& other, const btVector3& level) const {
+        const float gap = std::max(
+            std::fabs(centre.y() - other.y) - self->half_segment - other.half_height, 0.0f);
+        const float reach = self->radius + other.radius + reach_slack + extra;
+        return other.solid && level.length2() + gap * gap < reach * reach;
+    }
+
     // Whether the motion is left to look further with: once it is all taken away no neighbour
     // can give it back, and no sweep follows.
     bool operator()(const CrowdMember& member) {
         const btVector3 level = level_from(member);
+        near = near || within_reach(member, level);
         const float reach = self->radius + member.radius;
         if (level.length2() >= reach * reach || level.length2() <= on_the_spot) {
             return true;
@@ -115,10 +135,6 @@ float level_distance(const btVector3& q, const btVector3& a, const btVector3& b)
     const float ez = q.z() - (a.z() + dz * t);
     return std::sqrt(ex * ex + ez * ez);
 }
-
-// Room kept beyond the shapes' surfaces before one counts as out of reach, well above the
-// distance at which the convex cast reports a hit.
-constexpr float reach_slack = 0.01f;
 
 // The box, sphere or capsule's own bounds in the world (without Bullet's margins); false for a
 // mesh, whose bounds are not kept.
@@ -235,6 +251,24 @@ public:
     ControllerSweep(PhysicsWorld::Impl& im, const ColliderProxy& mover, const btConvexShape& shape)
         : m_im(im), m_mover(mover), m_shape(shape) {}
 
+    // Whether a sweep between the poses would ask any solid or body (the crowd set aside): a
+    // move that meets none of them and no controller goes straight where it heads.
+    bool meets_solid(const btTransform& from, const btTransform& to, SweepCollector& sweep) {
+        btVector3 lo, hi;
+        bounds(from, to, lo, hi);
+        bool met = false;
+        m_im.visit_solids(lo, hi, [&](ColliderProxy& solid) {
+            met = met || sweep.needsCollision(solid.bt.getBroadphaseHandle());
+        });
+        for (const auto& body : m_im.bodies) {
+            const btBroadphaseProxy* handle = body->rigid->getBroadphaseHandle();
+            met = met ||
+                  (handle && TestAabbAgainstAabb2(lo, hi, handle->m_aabbMin, handle->m_aabbMax) &&
+                   sweep.needsCollision(body->rigid->getBroadphaseHandle()));
+        }
+        return met;
+    }
+
     // apart: the mover's spot holds only controllers it is marked to leave out.
     void run(const btTransform& from, const btTransform& to, float extra, bool apart,
              SweepCollector& sweep) {
@@ -245,11 +279,8 @@ public:
         m_from = &from;
         m_to = &to;
         m_sweep = &sweep;
-        btVector3 lo, hi, to_lo, to_hi;
-        m_shape.getAabb(from, lo, hi);
-        m_shape.getAabb(to, to_lo, to_hi);
-        lo.setMin(to_lo);
-        hi.setMax(to_hi);
+        btVector3 lo, hi;
+        bounds(from, to, lo, hi);
         m_im.visit_solids(lo, hi, [this](ColliderProxy& solid) {
             if (open()) {
                 test(solid.bt);
@@ -274,6 +305,15 @@ public:
     }
 
 private:
+    void bounds(const btTransform& from, const btTransform& to, btVector3& lo,
+                btVector3& hi) const {
+        btVector3 to_lo, to_hi;
+        m_shape.getAabb(from, lo, hi);
+        m_shape.getAabb(to, to_lo, to_hi);
+        lo.setMin(to_lo);
+        hi.setMax(to_hi);
+    }
+
     // Once a hit at the very start is found, none can come sooner.
     bool open() const { return m_sweep->m_closestHitFraction > 0.0f; }
 
@@ -315,14 +355,35 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
     crowd.centre = start;
     crowd.mark = ++im.moves;
     crowd.remaining = to_bt(motion);
-    im.crowd_grid.visit_neighbours_apart(p->crowd_slot, crowd);
+    crowd.extra = crowd.remaining.length();
+    // The check's walk reaches as far as the move, and tells whether the crowd leaves the move
+    // clear: none within its reach, none passed over on the mover's spot. Where the grid's
+    // cells do not hold that far, it walks the mover's neighbours only and tells nothing.
+    bool crowd_clear = false;
+    if (im.crowd_grid.reaches(crowd.extra)) {
+        const bool others_on_the_spot =
+            im.crowd_grid.visit_along(p->crowd_slot, crowd.extra, true, crowd);
+        crowd_clear = !others_on_the_spot && !crowd.near;
+    } else {
+        im.crowd_grid.visit_neighbours_apart(p->crowd_slot, crowd);
+    }
     btVector3 remaining = crowd.remaining;
+    ControllerSweep sweeper(im, *p, *shape);
+    unsigned flags = crowd.pressed ? collided_sides : collided_none;
+    if (crowd_clear && remaining.length2() > CrowdCheck::still) {
+        // Nothing of the crowd within the move's reach: without a solid or body either, the
+        // sweep could meet nothing.
+        SweepCollector probe(pos, pos + remaining, p, crowd.mark);
+        if (!sweeper.meets_solid(btTransform(pose.getBasis(), pos),
+                                 btTransform(pose.getBasis(), pos + remaining), probe)) {
+            pos += remaining;
+            remaining.setZero();
+        }
+    }
     bool apart = false;
     if (remaining.length2() > CrowdCheck::still) {
         apart = crowd.mark_on_the_spot(im.crowd_grid);
     }
-    ControllerSweep sweeper(im, *p, *shape);
-    unsigned flags = crowd.pressed ? collided_sides : collided_none;
     for (int i = 0; i < max_slides && remaining.length2() > CrowdCheck::still; ++i) {
         btVector3 target = pos + remaining;
         SweepCollector sweep(pos, target, p, crowd.mark);

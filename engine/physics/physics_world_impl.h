@@ -529,6 +529,8 @@ struct PhysicsWorld::Impl {
     void visit_solids(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
     Impl();
+    // Room for this many touching pairs in the step's lists; see make_room_for_pairs.
+    void make_room(std::size_t pairs);
 
     // ---- colliders ------------------------------------------------------------------------
 

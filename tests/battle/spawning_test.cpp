@@ -147,6 +147,27 @@ TEST_F(SpawningTest, AZombiesHudIsMadeWithItsPoolAndComesBackWithIt) {
     EXPECT_EQ(last_spawned(*spawner)->m_hud_player.get(), hud);
 }
 
+// A crowd level's zombies and their HUDs are all made with the pool, so that its spawns make
+// none in the battle.
+TEST_F(SpawningTest, ACrowdLevelsZombiesAreAllMadeBeforeItPlays) {
+    constexpr int kCrowd = 800;
+    engine::SceneObject& item = world.create_object("HUD_item");
+    item.set_active(false);
+    item.add_component<engine::UiFollowTarget>();
+    game->m_HUD_item = &item;
+    game->InitLevelEnemyNum(1, kCrowd);
+    ObjectPool* pool = pool_of(1);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->made(), static_cast<std::size_t>(kCrowd));
+    EXPECT_EQ(game->waiting_unit_huds(), static_cast<std::size_t>(kCrowd));
+    for (int i = 0; i < kCrowd; ++i) {
+        spawner->InstantiateZombie(1, i % 2, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(zombies_in_units(), kCrowd);
+    EXPECT_EQ(pool->made(), static_cast<std::size_t>(kCrowd));
+    EXPECT_EQ(game->waiting_unit_huds(), 0u);
+}
+
 TEST_F(SpawningTest, RestartEndsEveryPoolAndLoginForgetsTheSpawned) {
     pools->InitLevelEnemyNum(1, 2);
     spawner->InstantiateZombie(1, 0, 0, 0, 0, 0);

@@ -84,6 +84,8 @@ TEST_P(ObjectPoolFillTest, FillingInAdvanceMakesThatManyInactiveCopies) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ObjectPoolFillTest,
                          ::testing::Values(FillCase{3, 3}, FillCase{0, 0}, FillCase{-2, 0},
+                                           // A crowd level's zombies, all made ahead.
+                                           FillCase{800, 800},
                                            FillCase{ObjectPool::kMaxStartCount + 1,
                                                     ObjectPool::kMaxStartCount}));
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/engine/physics/physics_fixture.h"
 #include "tests/support/case_name.h"
@@ -66,6 +68,38 @@ TEST_F(ControllerTest, TeleportsBySettingThePositionAndDoesNothingWhenDisabled) 
     c.set_enabled(false);
     EXPECT_EQ(c.move({2, 0, 0}), engine::collided_none);
     EXPECT_NEAR(c.transform().position().x, 5.0f, 1e-5f);
+}
+
+// A crowd walking one way in a column, each a little more than reach apart, as the zombies
+// walk a frame at a time: each goes the whole way while nothing is near it, and when the head
+// stands still the others stop a skin short of the one before, as they always did.
+TEST_F(ControllerTest, AColumnWalksFreelyUntilItsHeadStandsAndThenStopsBehindIt) {
+    constexpr float gap = 1.05f;
+    std::vector<CharacterController*> column;
+    for (int i = 0; i < 3; ++i) {
+        column.push_back(&place("walker " + std::to_string(i), {-5, 0, gap * static_cast<float>(i)})
+                              .add_component<CharacterController>(0.5f, 2.0f));
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        for (CharacterController* c : column) {
+            EXPECT_EQ(c->move({0, 0, -0.02f}), engine::collided_none);
+        }
+    }
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        EXPECT_NEAR(column[i]->transform().position().z, gap * static_cast<float>(i) - 2.0f, 1e-4f);
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            column[i]->move({0, 0, -0.02f});
+        }
+    }
+    for (std::size_t i = 1; i < column.size(); ++i) {
+        const float apart =
+            column[i]->transform().position().z - column[i - 1]->transform().position().z;
+        EXPECT_NEAR(apart, 1.0f, 0.02f) << "walker " << i;
+        EXPECT_GE(apart, 1.0f);
+        EXPECT_EQ(column[i]->collision_flags(), engine::collided_sides);
+    }
 }
 
 TEST_F(ControllerTest, QueriesFindTheController) {
