@@ -1,7 +1,7 @@
 #pragma once
 
 // The internals of PhysicsWorld, shared by the source files that build it; nothing outside
-// engine/physics includes this.
+// engine/physics and its tests includes this.
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
