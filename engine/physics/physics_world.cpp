@@ -32,12 +32,6 @@ PhysicsWorld::Impl::Impl() {
     watched.reserve(collider_room);
     graveyard.reserve(room);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // A leaf of the broad phase is grown ahead of where its object moves, by its half size: a
-    // walking zombie's leaf then holds it for several steps. Each step that takes an object out
-    // of its leaf costs a new place in the tree and a walk of both trees for its new pairs.
-    // What a pair or a query finds is tested against the shapes themselves, so only the cost
-    // changes.
-    broadphase.m_prediction = 1.0f;
 }
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The internals of PhysicsWorld, shared by the source files that build it; nothing outside
-// engine/physics includes this.
+// engine/physics and its tests includes this.
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
@@ -466,6 +466,23 @@ struct SensingDispatcher : btCollisionDispatcher {
     }
 };
 
+// A leaf of the broad phase is grown ahead of where its object moves, by its half size: a
+// walking zombie's leaf then holds it for several steps. Each step that takes an object out of
+// its leaf costs a new place in the tree and a walk of both trees for its new pairs. A body's
+// leaf is not grown: it is refreshed every step anyway, and a falling or tumbling body's grown
+// leaf met twice the pairs, each one a narrow-phase test of its compound shape. What a pair or
+// a query finds is tested against the shapes themselves, so only the cost changes.
+struct StepBroadphase : btDbvtBroadphase {
+    static constexpr btScalar walking_prediction = 1.0f;
+    using btDbvtBroadphase::btDbvtBroadphase;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        const Entry* e = entry_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        m_prediction = e && e->body ? 0.0f : walking_prediction;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    }
+};
+
 // Bullet refreshes the bounds of every object in its world before each step. In a step only
 // the bodies move on their own: a collider without a body refreshes its bounds when it is
 // synced to its transform, so the still ones (the ground, the defences, a crowd standing in a
@@ -484,7 +501,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SensingDispatcher dispatcher{&config};
     TrackingPairCache pair_cache;
-    btDbvtBroadphase broadphase{&pair_cache};
+    StepBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
     StepWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
