@@ -212,7 +212,7 @@ void ModelDrage::drag(engine::Vec2 pointer) {
     const engine::Vec3 cell(std::clamp(snap_to_cell(ground.x), -kCellLimitX, kCellLimitX), 0.0f,
                             std::clamp(snap_to_cell(ground.z), -kCellLimitZ, kCellLimitZ));
     if (cell != lodPos) {
-        if (cell_taken(cell)) {
+        if (cell_taken(cell, go.get())) {
             return;
         }
         if (FortBase* base = go->get_component<FortBase>()) {
@@ -225,8 +225,7 @@ void ModelDrage::drag(engine::Vec2 pointer) {
     isDrage = true;
 }
 
-// Another defence or survivor stands on the cell.
-bool ModelDrage::cell_taken(engine::Vec3 cell) {
+bool ModelDrage::cell_taken(engine::Vec3 cell, const engine::SceneObject* except) {
     engine::PhysicsWorld* physics = physics_of(world());
     if (!physics) {
         return false;
@@ -234,8 +233,8 @@ bool ModelDrage::cell_taken(engine::Vec3 cell) {
     physics->raycast_all(cell + engine::Vec3(0.0f, kProbeHeight, 0.0f),
                          engine::Vec3(0.0f, -1.0f, 0.0f), engine::PhysicsWorld::infinity,
                          engine::all_layers, engine::HitTriggers::yes, m_hits);
-    return std::any_of(m_hits.begin(), m_hits.end(), [this](const engine::RaycastHit& hit) {
-        return hit.object && hit.object->compare_tag(btnTag) && hit.object != go.get();
+    return std::any_of(m_hits.begin(), m_hits.end(), [this, except](const engine::RaycastHit& hit) {
+        return hit.object && hit.object->compare_tag(btnTag) && hit.object != except;
     });
 }
 
@@ -249,14 +248,10 @@ engine::Vec3 ModelDrage::GetContainFortPos(engine::Vec3 pos, engine::Vec3 rect) 
 }
 
 // Depth first with a one-ring look-ahead at every step; the visited list keeps it finite.
+// Nothing is excepted: the object to be placed is not on the field yet, and one of the other
+// kind still being placed holds its cell.
 engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
-    engine::PhysicsWorld* physics = physics_of(world());
-    if (!physics || !camera()) {
-        return p;
-    }
-    const engine::Vec3 eye = cam->transform().position();
-    const auto hit = physics->raycast(eye, (p - eye).normalized(), kSearchRayLength);
-    if (!hit || !hit->object || !hit->object->compare_tag(btnTag)) {
+    if (!cell_taken(p, nullptr)) {
         return p;
     }
     const std::vector<engine::Vec3> ring = geibagedian(p);
@@ -276,14 +271,7 @@ engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
 }
 
 bool ModelDrage::PointIsNull(engine::Vec3 p) {
-    engine::PhysicsWorld* physics = physics_of(world());
-    if (!physics || !camera()) {
-        return false;
-    }
-    const engine::Vec3 eye = cam->transform().position();
-    const auto hit =
-        physics->raycast(eye, (p - eye).normalized(), kSearchRayLength, all_but(world(), "fort"));
-    return hit && hit->object && !hit->object->compare_tag(btnTag);
+    return !cell_taken(p, nullptr);
 }
 
 std::vector<engine::Vec3> ModelDrage::geibagedian(engine::Vec3 p) {

@@ -34,7 +34,6 @@ public:
     static constexpr float kCellLimitZ = 19.0f;
     static constexpr float kGroundRayLength = 50.0f;
     static constexpr float kProbeHeight = 5.0f;
-    static constexpr float kSearchRayLength = 100.0f;
 
     engine::Ref<engine::Camera> cam;
     // The object that drags move; stays set after edit mode ends.
@@ -74,7 +73,10 @@ private:
     // Returns false when the frame ends at the pick.
     bool pick(engine::Vec2 pointer);
     void drag(engine::Vec2 pointer);
-    bool cell_taken(engine::Vec3 cell);
+    // A defence, survivor or anything else the tag marks as taken stands on the cell (other
+    // than the object excepted): a probe straight down at the cell, which no unit in the camera's
+    // line of sight can stop.
+    bool cell_taken(engine::Vec3 cell, const engine::SceneObject* except);
     // The press started on a button on the screen (not a build-list cell): it belongs to it.
     bool pressing_ui_button() const;
     void hide_hud_of(engine::SceneObject* object);
