@@ -27,12 +27,6 @@ engine::PhysicsWorld* physics_of(const engine::World& world) {
     return world.find_service<engine::PhysicsWorld>();
 }
 
-engine::LayerMask all_but(const engine::World& world, std::string_view layer) {
-    const engine::PhysicsWorld* physics = physics_of(world);
-    return physics ? engine::every_layer_except(physics->layers().name_to_layer(layer))
-                   : engine::all_layers;
-}
-
 // The primary pointer in screen pixels: the first touch, else the mouse while its first
 // button is held.
 bool primary_pointer(const engine::World& world, engine::Vec2& position) {
@@ -190,35 +184,48 @@ bool ModelDrage::pick(engine::Vec2 pointer) {
     return true;
 }
 
+std::optional<engine::Vec3> ModelDrage::ground_under(engine::World& world,
+                                                     const engine::Camera& eye, engine::Vec2 pixel,
+                                                     float reach,
+                                                     std::vector<engine::RaycastHit>& hits) {
+    engine::PhysicsWorld* physics = physics_of(world);
+    if (!physics) {
+        return std::nullopt;
+    }
+    const engine::Ray ray = eye.screen_point_to_ray(pixel);
+    physics->raycast_all(ray.origin, ray.direction, reach, engine::all_layers,
+                         engine::HitTriggers::no, hits);
+    for (const engine::RaycastHit& hit : hits) {
+        if (hit.object && hit.object->compare_tag(kGroundTag)) {
+            return hit.point;
+        }
+    }
+    return std::nullopt;
+}
+
 void ModelDrage::drag(engine::Vec2 pointer) {
     if (temp_obj) {
         temp_obj->HideHUD();
         temp_obj = nullptr;
     }
-    const engine::Vec3 under =
-        cam->screen_to_world_point(engine::Vec3(pointer.x, pointer.y, screenSpace.z));
-    engine::Vec3 ground = under;
-    if (engine::PhysicsWorld* physics = physics_of(world())) {
-        const engine::Vec3 from = transform().position();
-        physics->raycast_all(from, (under - from).normalized(), kGroundRayLength,
-                             all_but(world(), "terrain"), engine::HitTriggers::yes, m_hits);
-        if (!m_hits.empty()) {
-            ground = m_hits.back().point;
-        }
-    }
-    if (std::abs(ground.x) > kFingerLimitX || std::abs(ground.z) > kFingerLimitZ) {
+    const std::optional<engine::Vec3> ground =
+        ground_under(world(), *cam, pointer, kGroundRayLength, m_hits);
+    if (!ground || std::abs(ground->x) > kFingerLimitX || std::abs(ground->z) > kFingerLimitZ) {
         return;
     }
-    const engine::Vec3 cell(std::clamp(snap_to_cell(ground.x), -kCellLimitX, kCellLimitX), 0.0f,
-                            std::clamp(snap_to_cell(ground.z), -kCellLimitZ, kCellLimitZ));
+    const engine::Vec3 cell(std::clamp(snap_to_cell(ground->x), -kCellLimitX, kCellLimitX), 0.0f,
+                            std::clamp(snap_to_cell(ground->z), -kCellLimitZ, kCellLimitZ));
     if (cell != lodPos) {
         if (cell_taken(cell, go.get())) {
             return;
         }
+        go->transform().set_position(cell);
+        // A defence still shaking from a hit (a bullet on its way up the field) shakes on the
+        // cell it was moved to rather than going back to where the hit met it.
         if (FortBase* base = go->get_component<FortBase>()) {
+            base->originPosition = cell;
             base->ShowEidtHUD();
         }
-        go->transform().set_position(cell);
         lodPos = cell;
         screenSpace = cam->world_to_screen_point(cell);
     }

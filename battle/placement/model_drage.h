@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Camera;
+class World;
 }  // namespace engine
 
 namespace bulwark {
@@ -34,6 +36,8 @@ public:
     static constexpr float kCellLimitZ = 19.0f;
     static constexpr float kGroundRayLength = 50.0f;
     static constexpr float kProbeHeight = 5.0f;
+    // What the field's ground is tagged.
+    static constexpr const char* kGroundTag = "terrain";
 
     engine::Ref<engine::Camera> cam;
     // The object that drags move; stays set after edit mode ends.
@@ -62,6 +66,13 @@ public:
     // One grid coordinate of a ground point: the odd whole number of the cell holding it, a
     // coordinate in (2k, 2k + 2] giving 2k + 1.
     static float snap_to_cell(float coordinate);
+
+    // The point of the field's ground that the eye sees at the screen pixel, within reach:
+    // whatever stands in front of it or reaches under it (a unit, a defence's box) neither
+    // hides nor replaces it. None off the field. Hits go into the buffer.
+    static std::optional<engine::Vec3> ground_under(engine::World& world, const engine::Camera& eye,
+                                                    engine::Vec2 pixel, float reach,
+                                                    std::vector<engine::RaycastHit>& hits);
 
 protected:
     void on_start() override;
