@@ -53,6 +53,24 @@ void game_over::on_create() {
     }
 }
 
+void game_over::on_enable() {
+    show_field_huds(false);
+}
+
+void game_over::on_disable() {
+    show_field_huds(true);
+}
+
+// The HUDs that follow things on the field (the units' bars, the tick and cross of a defence
+// being placed) go while the panel covers the field, and come back as they were once it
+// closes: a placement a revive lets go on shows its buttons again.
+void game_over::show_field_huds(bool shown) {
+    const sys* game = sys::instance();
+    if (game && game->m_HUD_root) {
+        game->m_HUD_root->set_active(shown);
+    }
+}
+
 void game_over::on_destroy() {
     cmessage_center::unregister_handler(this);
 }
