@@ -9,6 +9,7 @@
 #include "battle/defences/aircraft_bombing.h"
 #include "content/battle/fort_edit_hud.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/ui_panel.h"
 #include "screens/game_over.h"
 #include "screens/game_pause.h"
 #include "tests/screens/menus/menu_fixture.h"
@@ -98,10 +99,21 @@ TEST_F(EndPanelTest, TheFirstDefeatOffersTheReviveAndALaterOneGoesToTheEndPage) 
 TEST_F(EndPanelTest, APlacementsTickAndCrossGoWhileTheDefeatCoversTheField) {
     start_level();
     game->m_HUD_root = &ui->create_child("hud_root");
+    game->m_HUD_root->add_component<engine::UiPanel>();
     engine::SceneObject& defence = world.create_object("defence");
     engine::SceneObject& buttons = *defence.add_component<content::fort_edit_hud>().panel();
     buttons.set_active(true);
     step();
+    // Drawn and pressable: shown, and under no culled panel.
+    const auto drawn = [&buttons] {
+        for (const engine::Transform* t = &buttons.transform(); t; t = t->parent()) {
+            const auto* panel = t->object().get_component<engine::UiPanel>();
+            if (panel && panel->culled()) {
+                return false;
+            }
+        }
+        return buttons.active_in_hierarchy();
+    };
     const struct {
         const char* page;
         const char* close;
@@ -112,11 +124,11 @@ TEST_F(EndPanelTest, APlacementsTickAndCrossGoWhileTheDefeatCoversTheField) {
         game->add_dia(kRevivePrice);
         defeat();
         ASSERT_TRUE(shown(c.page));
-        EXPECT_FALSE(buttons.active_in_hierarchy());
+        EXPECT_FALSE(drawn());
         press(c.close);
         step(2);
         EXPECT_FALSE(shown("game_over"));
-        EXPECT_TRUE(buttons.active_in_hierarchy());
+        EXPECT_TRUE(drawn());
     }
 }
 
