@@ -26,6 +26,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_floating_text.h"
 #include "engine/ui/ui_follow_target.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_root.h"
 
@@ -157,6 +158,8 @@ void build_ui(sys& state, engine::SceneObject& ui) {
     state.m_single_box = &build_single_box(ui);
     state.m_double_box = &build_double_box(ui);
     state.m_HUD_root = &ui.create_child("hud_root");
+    // A panel, so that the defeat can hide every HUD over the field in one flag.
+    state.m_HUD_root->add_component<engine::UiPanel>();
     state.m_HUD_item = &build_hud_item(ui, "HUD_item", kUnitHud);
     state.m_HUDFort_item = &build_fort_hud_item(ui);
     state.m_damage_text_root = &build_damage_text_root(ui);

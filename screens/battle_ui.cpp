@@ -255,8 +255,10 @@ void battle_ui::message(const s_message& message) {
         if (unit_ex* unit = player()) {
             unit->object().set_active(true);
         }
-    } else if (type == msg::hide_battle_ui || type == msg::open_surviving) {
+    } else if (type == msg::hide_battle_ui) {
         show(false);
+    } else if (type == msg::open_surviving) {
+        make_way_for_page();
     } else if (type == msg::game_intermission) {
         on_intermission(bool_at(message, 0), int_at(message, 0), string_at(message, 0));
     } else if (type == msg::show_drone) {
@@ -300,6 +302,12 @@ void battle_ui::take_stick_touches(bool taken) {
 
 void battle_ui::show(bool shown) {
     object().set_active(shown);
+}
+
+void battle_ui::make_way_for_page() {
+    if (!m_intermission || !m_intermission->active_self()) {
+        show(false);
+    }
 }
 
 // ---- buttons -------------------------------------------------------------------------------
@@ -363,7 +371,7 @@ void battle_ui::open_page(engine::SceneObject* pressed, const char* name, std::s
         return;
     }
     post_type(type);
-    show(false);
+    make_way_for_page();
 }
 
 void battle_ui::OpenWeapoom(engine::SceneObject* pressed) {

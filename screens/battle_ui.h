@@ -138,6 +138,9 @@ protected:
 private:
     void find_references();
     void show(bool shown);
+    // Hides the HUD for a page over it, but not between waves: the countdown then stays in
+    // sight over the page.
+    void make_way_for_page();
     void on_intermission(bool is_boss, int seconds, const std::string& next);
     void on_drone();
     void on_restart();

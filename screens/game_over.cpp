@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
 #include "engine/services/lives.h"
+#include "engine/ui/ui_panel.h"
 #include "screens/rewarded_ad.h"
 #include "screens/screen_state.h"
 
@@ -50,6 +51,27 @@ void game_over::on_create() {
     }
     if (!m_oppopage) {
         m_oppopage = object().find_child("agen");
+    }
+}
+
+void game_over::on_enable() {
+    show_field_huds(false);
+}
+
+void game_over::on_disable() {
+    show_field_huds(true);
+}
+
+// The HUDs that follow things on the field (the units' bars, the tick and cross of a defence
+// being placed) go while the panel covers the field, and come back as they were once it
+// closes: a placement a revive lets go on shows its buttons again. Culling their root's panel
+// touches no active flag, so the defeat's frame allocates nothing.
+void game_over::show_field_huds(bool shown) {
+    const sys* game = sys::instance();
+    auto* huds =
+        game && game->m_HUD_root ? game->m_HUD_root->get_component<engine::UiPanel>() : nullptr;
+    if (huds) {
+        huds->set_culled(!shown);
     }
 }
 

@@ -49,6 +49,8 @@ public:
 
 protected:
     void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
     void on_destroy() override;
 
 private:
@@ -57,6 +59,7 @@ private:
     void close_and_resume();
     void show_revive_page();
     void show_end_page();
+    void show_field_huds(bool shown);
     void restart_level();
     void close_to_menu();
     // Posts the defeat's statistics event with the level.

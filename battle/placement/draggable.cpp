@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "battle/placement/model_drage.h"
 #include "core/config.h"
 #include "core/message_center.h"
 #include "core/message_types.h"
@@ -26,7 +27,7 @@ void Draggable::on_pointer_drag_start() {
         return;
     }
     const engine::UiTouchInfo& touch = events->current_touch();
-    if (!(std::abs(touch.movement.x) < std::abs(touch.movement.y))) {
+    if (!(std::abs(touch.movement.x) < kSidewaysPerUpright * std::abs(touch.movement.y))) {
         return;
     }
     // The list must not scroll with the finger that is to carry the new object.
@@ -58,14 +59,13 @@ void Draggable::pause_scrolling(bool paused) {
 bool Draggable::drop_under_finger() {
     const auto* events = world().find_service<engine::UiEventSystem>();
     engine::Camera* eye = engine::Camera::main(world());
-    auto* physics = world().find_service<engine::PhysicsWorld>();
-    if (!events || !eye || !physics) {
+    if (!events || !eye || !world().find_service<engine::PhysicsWorld>()) {
         pause_scrolling(false);
         return true;
     }
-    const engine::Ray ray = eye->screen_point_to_ray(events->current_touch().position);
-    const auto hit = physics->raycast(ray.origin, ray.direction);
-    if (!hit) {
+    const std::optional<engine::Vec3> ground = ModelDrage::ground_under(
+        world(), *eye, events->current_touch().position, engine::PhysicsWorld::infinity, m_hits);
+    if (!ground) {
         return false;
     }
     struct ScrollBack {
@@ -76,7 +76,7 @@ bool Draggable::drop_under_finger() {
         ScrollBack& operator=(const ScrollBack&) = delete;
     } back{*this};
     if (const std::optional<int> id = parse_int(object().name())) {
-        buy_and_drop(*id, hit->point);
+        buy_and_drop(*id, *ground);
     }
     return true;
 }

@@ -27,12 +27,6 @@ engine::PhysicsWorld* physics_of(const engine::World& world) {
     return world.find_service<engine::PhysicsWorld>();
 }
 
-engine::LayerMask all_but(const engine::World& world, std::string_view layer) {
-    const engine::PhysicsWorld* physics = physics_of(world);
-    return physics ? engine::every_layer_except(physics->layers().name_to_layer(layer))
-                   : engine::all_layers;
-}
-
 // The primary pointer in screen pixels: the first touch, else the mouse while its first
 // button is held.
 bool primary_pointer(const engine::World& world, engine::Vec2& position) {
@@ -190,43 +184,55 @@ bool ModelDrage::pick(engine::Vec2 pointer) {
     return true;
 }
 
+std::optional<engine::Vec3> ModelDrage::ground_under(engine::World& world,
+                                                     const engine::Camera& eye, engine::Vec2 pixel,
+                                                     float reach,
+                                                     std::vector<engine::RaycastHit>& hits) {
+    engine::PhysicsWorld* physics = physics_of(world);
+    if (!physics) {
+        return std::nullopt;
+    }
+    const engine::Ray ray = eye.screen_point_to_ray(pixel);
+    physics->raycast_all(ray.origin, ray.direction, reach, engine::all_layers,
+                         engine::HitTriggers::no, hits);
+    for (const engine::RaycastHit& hit : hits) {
+        if (hit.object && hit.object->compare_tag(kGroundTag)) {
+            return hit.point;
+        }
+    }
+    return std::nullopt;
+}
+
 void ModelDrage::drag(engine::Vec2 pointer) {
     if (temp_obj) {
         temp_obj->HideHUD();
         temp_obj = nullptr;
     }
-    const engine::Vec3 under =
-        cam->screen_to_world_point(engine::Vec3(pointer.x, pointer.y, screenSpace.z));
-    engine::Vec3 ground = under;
-    if (engine::PhysicsWorld* physics = physics_of(world())) {
-        const engine::Vec3 from = transform().position();
-        physics->raycast_all(from, (under - from).normalized(), kGroundRayLength,
-                             all_but(world(), "terrain"), engine::HitTriggers::yes, m_hits);
-        if (!m_hits.empty()) {
-            ground = m_hits.back().point;
-        }
-    }
-    if (std::abs(ground.x) > kFingerLimitX || std::abs(ground.z) > kFingerLimitZ) {
+    const std::optional<engine::Vec3> ground =
+        ground_under(world(), *cam, pointer, kGroundRayLength, m_hits);
+    if (!ground || std::abs(ground->x) > kFingerLimitX || std::abs(ground->z) > kFingerLimitZ) {
         return;
     }
-    const engine::Vec3 cell(std::clamp(snap_to_cell(ground.x), -kCellLimitX, kCellLimitX), 0.0f,
-                            std::clamp(snap_to_cell(ground.z), -kCellLimitZ, kCellLimitZ));
+    const engine::Vec3 cell(std::clamp(snap_to_cell(ground->x), -kCellLimitX, kCellLimitX), 0.0f,
+                            std::clamp(snap_to_cell(ground->z), -kCellLimitZ, kCellLimitZ));
     if (cell != lodPos) {
-        if (cell_taken(cell)) {
+        if (cell_taken(cell, go.get())) {
             return;
         }
+        go->transform().set_position(cell);
+        // A defence still shaking from a hit (a bullet on its way up the field) shakes on the
+        // cell it was moved to rather than going back to where the hit met it.
         if (FortBase* base = go->get_component<FortBase>()) {
+            base->originPosition = cell;
             base->ShowEidtHUD();
         }
-        go->transform().set_position(cell);
         lodPos = cell;
         screenSpace = cam->world_to_screen_point(cell);
     }
     isDrage = true;
 }
 
-// Another defence or survivor stands on the cell.
-bool ModelDrage::cell_taken(engine::Vec3 cell) {
+bool ModelDrage::cell_taken(engine::Vec3 cell, const engine::SceneObject* except) {
     engine::PhysicsWorld* physics = physics_of(world());
     if (!physics) {
         return false;
@@ -234,8 +240,8 @@ bool ModelDrage::cell_taken(engine::Vec3 cell) {
     physics->raycast_all(cell + engine::Vec3(0.0f, kProbeHeight, 0.0f),
                          engine::Vec3(0.0f, -1.0f, 0.0f), engine::PhysicsWorld::infinity,
                          engine::all_layers, engine::HitTriggers::yes, m_hits);
-    return std::any_of(m_hits.begin(), m_hits.end(), [this](const engine::RaycastHit& hit) {
-        return hit.object && hit.object->compare_tag(btnTag) && hit.object != go.get();
+    return std::any_of(m_hits.begin(), m_hits.end(), [this, except](const engine::RaycastHit& hit) {
+        return hit.object && hit.object->compare_tag(btnTag) && hit.object != except;
     });
 }
 
@@ -249,14 +255,10 @@ engine::Vec3 ModelDrage::GetContainFortPos(engine::Vec3 pos, engine::Vec3 rect) 
 }
 
 // Depth first with a one-ring look-ahead at every step; the visited list keeps it finite.
+// Nothing is excepted: the object to be placed is not on the field yet, and one of the other
+// kind still being placed holds its cell.
 engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
-    engine::PhysicsWorld* physics = physics_of(world());
-    if (!physics || !camera()) {
-        return p;
-    }
-    const engine::Vec3 eye = cam->transform().position();
-    const auto hit = physics->raycast(eye, (p - eye).normalized(), kSearchRayLength);
-    if (!hit || !hit->object || !hit->object->compare_tag(btnTag)) {
+    if (!cell_taken(p, nullptr)) {
         return p;
     }
     const std::vector<engine::Vec3> ring = geibagedian(p);
@@ -276,14 +278,7 @@ engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
 }
 
 bool ModelDrage::PointIsNull(engine::Vec3 p) {
-    engine::PhysicsWorld* physics = physics_of(world());
-    if (!physics || !camera()) {
-        return false;
-    }
-    const engine::Vec3 eye = cam->transform().position();
-    const auto hit =
-        physics->raycast(eye, (p - eye).normalized(), kSearchRayLength, all_but(world(), "fort"));
-    return hit && hit->object && !hit->object->compare_tag(btnTag);
+    return !cell_taken(p, nullptr);
 }
 
 std::vector<engine::Vec3> ModelDrage::geibagedian(engine::Vec3 p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Camera;
+class World;
 }  // namespace engine
 
 namespace bulwark {
@@ -34,7 +36,8 @@ public:
     static constexpr float kCellLimitZ = 19.0f;
     static constexpr float kGroundRayLength = 50.0f;
     static constexpr float kProbeHeight = 5.0f;
-    static constexpr float kSearchRayLength = 100.0f;
+    // What the field's ground is tagged.
+    static constexpr const char* kGroundTag = "terrain";
 
     engine::Ref<engine::Camera> cam;
     // The object that drags move; stays set after edit mode ends.
@@ -64,6 +67,13 @@ public:
     // coordinate in (2k, 2k + 2] giving 2k + 1.
     static float snap_to_cell(float coordinate);
 
+    // The point of the field's ground that the eye sees at the screen pixel, within reach:
+    // whatever stands in front of it or reaches under it (a unit, a defence's box) neither
+    // hides nor replaces it. None off the field. Hits go into the buffer.
+    static std::optional<engine::Vec3> ground_under(engine::World& world, const engine::Camera& eye,
+                                                    engine::Vec2 pixel, float reach,
+                                                    std::vector<engine::RaycastHit>& hits);
+
 protected:
     void on_start() override;
     void update() override;
@@ -74,7 +84,10 @@ private:
     // Returns false when the frame ends at the pick.
     bool pick(engine::Vec2 pointer);
     void drag(engine::Vec2 pointer);
-    bool cell_taken(engine::Vec3 cell);
+    // A defence, survivor or anything else the tag marks as taken stands on the cell (other
+    // than the object excepted): a probe straight down at the cell, which no unit in the camera's
+    // line of sight can stop.
+    bool cell_taken(engine::Vec3 cell, const engine::SceneObject* except);
     // The press started on a button on the screen (not a build-list cell): it belongs to it.
     bool pressing_ui_button() const;
     void hide_hud_of(engine::SceneObject* object);

@@ -36,13 +36,16 @@ namespace pp = panel_parts;
 constexpr float kMargin = 16.0f;
 constexpr float kBorder = 2.0f;
 
-// Drawing order: the field HUD, its buttons over it, the intermission over everything.
+// Drawing order: the field HUD, its buttons over it, the intermission's start area over
+// those; its countdown over the arsenal's page (up to 57), which a player opens between waves,
+// and under the end-of-level panels (from 60).
 constexpr int kDepthBack = 1;
 constexpr int kDepthFill = 2;
 constexpr int kDepthText = 4;
 constexpr int kDepthButton = 5;
 constexpr int kDepthWarning = 8;
 constexpr int kDepthIntermission = 20;
+constexpr int kDepthCountdown = 58;
 
 // A counter runs from 0 to its sum in this time, and through a change in its share of it.
 constexpr float kCountSeconds = 1.5f;
@@ -293,29 +296,53 @@ void build_buttons(SceneObject& panel, SceneObject& ui) {
     }
 }
 
-// The title-and-countdown group of a wave: backdrop, title, seconds.
-void build_countdown_group(SceneObject& group, Color backdrop) {
-    pp::add_sprite(group, {520.0f, 150.0f}, backdrop, kDepthIntermission);
-    pp::label_at(group, "Label", {0.0f, 32.0f}, 36, 500.0f, kDepthIntermission + 1, kHudLine);
-    pp::label_at(group, "time", {0.0f, -32.0f}, 30, 500.0f, kDepthIntermission + 1, kHudLine)
+// The title-and-countdown group of a wave: a slim bar at the top of the screen between the
+// HUD's corners, over the far end of the field where the zombies come in, clear of every cell
+// a defence can stand on and of the arsenal's cards.
+constexpr Vec2 kCountdownBar{360.0f, 56.0f};
+// The start area sits at the bottom, over the defence line and above the page buttons.
+constexpr Vec2 kStartArea{300.0f, 68.0f};
+constexpr Vec2 kStartButton{240.0f, 56.0f};
+constexpr float kStartAbove = 88.0f;
+
+SceneObject& add_countdown_bar(SceneObject& intermission, SceneObject& ui, const char* name,
+                               Color backdrop) {
+    SceneObject& group = add_anchored(intermission, ui, name, kCountdownBar, {0.5f, 1.0f});
+    SceneObject& bar = pp::child_at(group, "bar", {0.0f, -kCountdownBar.y * 0.5f});
+    pp::add_sprite(bar, kCountdownBar, backdrop, kDepthCountdown);
+    return group;
+}
+
+void add_countdown_labels(SceneObject& group, Vec2 centre) {
+    pp::label_at(group, "Label", centre + Vec2{0.0f, 13.0f}, 18, 340.0f, kDepthCountdown + 1,
+                 kHudLine);
+    pp::label_at(group, "time", centre + Vec2{0.0f, -12.0f}, 22, 340.0f, kDepthCountdown + 1,
+                 kHudLine)
         .set_color(kGold);
 }
 
-// The screen between waves: the normal and the boss title over the field, the start area
-// with its button below; closed until a wave ends.
-void build_intermission(SceneObject& panel) {
+// The screen between waves: the normal and the boss countdown at the top, the start area with
+// its button at the bottom; the stand and the cells around it stay in sight. Closed until a
+// wave ends.
+void build_intermission(SceneObject& panel, SceneObject& ui) {
     SceneObject& intermission = panel.create_child("intermission");
-    SceneObject& normal = pp::child_at(intermission, "TimeBackground", {0.0f, 110.0f});
-    build_countdown_group(normal, kBackdrop);
-    SceneObject& boss_group = pp::child_at(intermission, "BossTimeBackground", {0.0f, 110.0f});
-    build_countdown_group(boss_group.create_child("boss"), kBossBackdrop);
+    const Vec2 middle{0.0f, -kCountdownBar.y * 0.5f};
+    add_countdown_labels(add_countdown_bar(intermission, ui, "TimeBackground", kBackdrop), middle);
+    SceneObject& boss_group =
+        add_countdown_bar(intermission, ui, "BossTimeBackground", kBossBackdrop);
+    add_countdown_labels(pp::child_at(boss_group, "boss", {}), middle);
     boss_group.set_active(false);
 
-    SceneObject& area = pp::child_at(intermission, "UpLevelBackground", {0.0f, -190.0f});
-    pp::add_sprite(area, {340.0f, 110.0f}, kBackdrop, kDepthIntermission);
-    SceneObject& start = pp::add_pressable(area, "StartGame", {}, {260.0f, 76.0f}, kStart,
-                                           kDepthIntermission + 1, panel, "StartGame", "btn_start");
-    pp::add_caption(start.create_child("caption"), kStartCaption, 30, 260.0f,
+    SceneObject& area =
+        add_anchored(intermission, ui, "UpLevelBackground", kStartArea, {0.5f, 0.0f});
+    area.get_component<engine::UiAnchor>()->set_anchor(UiEdge::bottom, &ui, 0.0f, kStartAbove);
+    area.get_component<engine::UiAnchor>()->apply();
+    SceneObject& middle_of_area = pp::child_at(area, "backdrop", {0.0f, kStartArea.y * 0.5f});
+    pp::add_sprite(middle_of_area, kStartArea, kBackdrop, kDepthIntermission);
+    SceneObject& start =
+        pp::add_pressable(area, "StartGame", {0.0f, kStartArea.y * 0.5f}, kStartButton, kStart,
+                          kDepthIntermission + 1, panel, "StartGame", "btn_start");
+    pp::add_caption(start.create_child("caption"), kStartCaption, 26, kStartButton.x,
                     kDepthIntermission + 2);
     intermission.set_active(false);
 }
@@ -387,7 +414,7 @@ SceneObject& build_battle_hud_panel(SceneObject& ui) {
     build_wallet(panel, ui, hud);
     build_aim(panel, ui, hud);
     build_buttons(panel, ui);
-    build_intermission(panel);
+    build_intermission(panel, ui);
     panel.add_component<background_pause>();
     panel.add_component<hide_after_first_frame>();
     return panel;

@@ -41,29 +41,50 @@ bool in_line_of_fire(const Footprint& defence, Vec3 character, float body_radius
 
 class ListPurchaseTest : public testing::ShippedLevelTest {};
 
+// Walkers biting the character stand between the camera and the stand; they hide none of its
+// cells. Offsets are from the character.
 TEST_F(ListPurchaseTest, BoughtFencesStartBesideTheCharacterNeverInItsLineOfFire) {
-    load_level();
-    ASSERT_TRUE(game->m_player);
-    const Vec3 character = game->m_player->transform().position();
-    const auto* body = game->m_player->get_component<engine::CharacterController>();
-    ASSERT_NE(body, nullptr);
-
-    std::vector<Vec3> cells;
-    for (const int id : kFences) {
-        // What the list's buy button does once the price is paid.
-        engine::SceneObject* fence = game->InitfortObject(id, true);
-        ASSERT_NE(fence, nullptr) << id;
-        const Vec3 cell = fence->transform().position();
-        EXPECT_FALSE(in_line_of_fire(footprint_of(*fence), character, body->radius()))
-            << "fence " << id << " starts at (" << cell.x << ", " << cell.z << ")";
-        EXPECT_EQ(std::count(cells.begin(), cells.end(), cell), 0)
-            << "(" << cell.x << ", " << cell.z << ") twice";
-        cells.push_back(cell);
-        game->DefineFort(fence);
+    const struct {
+        const char* crowd;
+        std::vector<Vec3> walkers;
+    } cases[] = {
+        {"no zombie", {}},
+        {"a walker biting it", {{0.6f, 0.0f, 1.2f}}},
+        {"walkers all round it", {{-0.9f, 0.0f, 1.0f}, {0.9f, 0.0f, 1.0f}, {0.0f, 0.0f, 2.2f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crowd);
+        load_level();
+        ASSERT_TRUE(game->m_player);
+        const Vec3 character = game->m_player->transform().position();
+        const auto* body = game->m_player->get_component<engine::CharacterController>();
+        ASSERT_NE(body, nullptr);
+        for (const Vec3& offset : c.walkers) {
+            engine::SceneObject& walker =
+                world.instantiate(*world.templates().get("unit/zombie_walker"));
+            walker.transform().set_position(character + offset);
+        }
         step();
+
+        std::vector<Vec3> cells;
+        for (const int id : kFences) {
+            // What the list's buy button does once the price is paid.
+            engine::SceneObject* fence = game->InitfortObject(id, true);
+            ASSERT_NE(fence, nullptr) << id;
+            const Vec3 cell = fence->transform().position();
+            EXPECT_FALSE(in_line_of_fire(footprint_of(*fence), character, body->radius()))
+                << "fence " << id << " starts at (" << cell.x << ", " << cell.z << ")";
+            EXPECT_EQ(std::count(cells.begin(), cells.end(), cell), 0)
+                << "(" << cell.x << ", " << cell.z << ") twice";
+            cells.push_back(cell);
+            game->DefineFort(fence);
+            step();
+        }
+        // None pushed the character off the stand it came alive on.
+        if (c.walkers.empty()) {
+            EXPECT_EQ(game->m_player->transform().position(), character);
+        }
     }
-    // None pushed the character off the stand it came alive on.
-    EXPECT_EQ(game->m_player->transform().position(), character);
 }
 
 }  // namespace

@@ -340,6 +340,25 @@ TEST_F(PlacementModeTest, TheObjectBeingPlacedFollowsTheFingerOverFreeCells) {
     EXPECT_FALSE(drag->isDrage);
 }
 
+// Hit while it is being placed (the character's bullets meet it on their way up the field), a
+// defence shakes where it is; dragged on, it goes with the finger and settles on its new cell.
+TEST_F(PlacementModeTest, AShakingDefenceBeingPlacedStillFollowsTheFinger) {
+    engine::SceneObject* fort = game->InitfortObject(2, true, Vec3(1, 0, 1));
+    ASSERT_NE(fort, nullptr);
+    FortBase& base = *fort->get_component<FortBase>();
+    finger_at(Vec3(1, 0, 1));
+    for (const Vec3 cell : {Vec3(1, 0, 3), Vec3(1, 0, 5), Vec3(3, 0, 7)}) {
+        base.cost_hp(1, false, false);
+        finger_at(cell);
+        step(3);
+        EXPECT_LT(Vec3::distance(fort->transform().position(), cell), 0.05f)
+            << cell.x << ", " << cell.z;
+    }
+    finger_up();
+    step(60);
+    EXPECT_LT(Vec3::distance(fort->transform().position(), Vec3(3, 0, 7)), 0.05f);
+}
+
 TEST_F(PlacementModeTest, EditModeSwitchesTheDragAndPostsItsMessages) {
     game->StartEditModel();
     step();
@@ -444,31 +463,38 @@ protected:
     Draggable* draggable = nullptr;
 };
 
-// Strictly more up than sideways starts placement: 10 and 10 is a scroll, 5 and 10 buys.
+// An upward or diagonal drag takes the card and pays for it; one more than twice as far sideways
+// as up is a scroll.
 TEST_F(ListDragTest, AnUpwardDragBuysAndDropsTheItemUnderTheFinger) {
     const struct {
         engine::Vec2 movement;
         bool placed;
-    } cases[] = {{{10.0f, 10.0f}, false}, {{5.0f, 10.0f}, true}};
+    } cases[] = {{{10.0f, 10.0f}, true},  {{-15.0f, 8.0f}, true}, {{20.0f, 10.0f}, false},
+                 {{-30.0f, 6.0f}, false}, {{12.0f, 0.0f}, false}, {{5.0f, 10.0f}, true}};
+    std::size_t bought = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.movement.x << ", " << c.movement.y);
+        game->CancelFort();
+        game->set_gold(1000);
         drag_by(c.movement);
-        ASSERT_EQ(static_cast<bool>(game->m_now_edit_fort), c.placed) << c.movement.x;
+        ASSERT_EQ(static_cast<bool>(game->m_now_edit_fort), c.placed);
         finger_up();
+        bought += c.placed ? 1 : 0;
+        EXPECT_EQ(game->get_gold(), c.placed ? 1000 - 60 : 1000);
+        EXPECT_EQ(received("hide_fort").size(), bought);
+        EXPECT_TRUE(scrolling->enabled());
     }
-    EXPECT_EQ(game->get_gold(), 1000 - 60);
     EXPECT_EQ(game->m_now_edit_fort->transform().position(), Vec3(1, 0, 1));
-    EXPECT_EQ(received("hide_fort").size(), 1u);
-    EXPECT_TRUE(scrolling->enabled());
 }
 
 // A drag that starts where the finger is over nothing (a cell that does not lie over the
 // field) buys once the finger reaches the field, there; one that never does buys nothing.
 TEST_F(ListDragTest, ADragFromOffTheFieldBuysWhereTheFingerReachesIt) {
-    const engine::Vec2 off_field = pixel(Vec3(45, 0, 0));
+    const engine::Vec2 off_field = pixel(Vec3(36, 0, 0));
     const struct {
         Vec3 reached;
         bool placed;
-    } cases[] = {{Vec3(45, 0, 10), false}, {Vec3(5, 0, 3), true}};
+    } cases[] = {{Vec3(36, 0, 10), false}, {Vec3(5, 0, 3), true}};
     for (const auto& c : cases) {
         input.begin_frame();
         input.touch_press(0, off_field);

@@ -9,11 +9,11 @@
 namespace bulwark::testing {
 
 // The defence world with the ground and a camera rig whose edit camera looks straight down
-// from 60 units over the origin, so that a ray towards a cell meets only what stands on it.
+// from 40 units over the origin, so that a ray towards a cell meets only what stands on it.
 // Screen: 1280 x 720 pixels, the origin in the middle.
 class RigTest : public DefenceTest {
 protected:
-    static constexpr float kEyeHeight = 60.0f;
+    static constexpr float kEyeHeight = 40.0f;
 
     RigTest() {
         engine::SceneObject& ground = world.create_object("ground");

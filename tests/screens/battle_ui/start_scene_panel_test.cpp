@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/joystick.h"
 #include "battle/units/unit_ex.h"
@@ -9,8 +12,11 @@
 #include "core/message_center.h"
 #include "core/sys.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
 #include "screens/battle_ui.h"
 #include "tests/support/battle_fixture.h"
@@ -105,6 +111,114 @@ TEST_F(StartScenePanelTest, TheHudsButtonsAreCaptionedAndTheMagazineHasItsOwnIco
     EXPECT_NE(ammo->sprite_name(), gold->sprite_name());
     EXPECT_FALSE(ammo->color() == gold->color());
 }
+
+// Between waves the intermission's countdown and start area leave the character's stand and the
+// cells that defences bought one after another land on in sight, the top of a fence there
+// included; a page opened from the HUD then leaves the HUD up, its countdown drawn over the page.
+struct ScreenShape {
+    int width;
+    int height;
+};
+
+class IntermissionLayoutTest : public StartScenePanelTest,
+                               public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    // The screen rectangles of the shown widgets under the object.
+    std::vector<std::pair<const engine::UiWidget*, engine::UiRect>> shown_widgets(
+        const engine::SceneObject& under) const {
+        const engine::UiRoot& root = *engine::UiRoot::of(under);
+        std::vector<std::pair<const engine::UiWidget*, engine::UiRect>> found;
+        for (const auto* widget : under.get_components_in_children<engine::UiWidget>()) {
+            const bool drawn = dynamic_cast<const engine::UiSprite*>(widget) ||
+                               dynamic_cast<const engine::UiLabel*>(widget);
+            if (!drawn || !widget->object().active_in_hierarchy()) {
+                continue;
+            }
+            const engine::UiRect r = widget->rect_in(root.transform());
+            found.emplace_back(
+                widget, engine::UiRect{root.layout_to_screen(r.min), root.layout_to_screen(r.max)});
+        }
+        return found;
+    }
+    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    }
+
+    engine::Screen screen;
+};
+
+TEST_P(IntermissionLayoutTest, TheCountdownLeavesTheCellsOfAPurchaseInSightAndTopsThePages) {
+    screen.width = GetParam().width;
+    screen.height = GetParam().height;
+    world.provide<engine::Screen>(&screen);
+    ASSERT_TRUE(world.load_scene(content::kStartScene));
+    step();
+    ASSERT_TRUE(world.load_scene(content::kLevelScene));
+    step();
+    sys& game = *sys::instance();
+    cmessage_center::post(make_message("show_battle_ui"));
+    message_ptr pause = make_message("game_intermission");
+    pause->m_ints = {10};
+    pause->m_string = {"level1,wave2"};
+    pause->m_bools = {false};
+    cmessage_center::post(std::move(pause));
+    step(2);
+    engine::SceneObject& hud = *world.find_path("UI Root (2D)/battle_ui");
+    engine::SceneObject& intermission = *hud.find_child("intermission");
+    ASSERT_TRUE(intermission.active_in_hierarchy());
+
+    std::vector<engine::Vec3> cells = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1},
+                                       {1, 0, 1},   {-1, 0, 3}, {1, 0, 3}};
+    for (int i = 0; i < 8; ++i) {
+        engine::SceneObject* fence = game.InitfortObject(6, true);
+        ASSERT_NE(fence, nullptr);
+        cells.push_back(fence->transform().position());
+        game.DefineFort(fence);
+        step();
+    }
+    const engine::Camera& eye = *engine::Camera::main(world);
+    const auto covering = shown_widgets(intermission);
+    ASSERT_FALSE(covering.empty());
+    for (const engine::Vec3& cell : cells) {
+        for (const float height : {0.0f, 1.0f}) {
+            const engine::Vec3 p = eye.world_to_screen_point(cell + engine::Vec3(0, height, 0));
+            for (const auto& [widget, rect] : covering) {
+                EXPECT_FALSE(rect.contains({p.x, p.y}))
+                    << widget->object().name() << " covers (" << cell.x << ", " << cell.z
+                    << ") at height " << height;
+            }
+        }
+    }
+
+    const struct {
+        const char* button;
+        void (battle_ui::*open)(engine::SceneObject*);
+    } pages[] = {{"OpenFort", &battle_ui::OpenFort},
+                 {"OpenSurviving", &battle_ui::OpenSurviving},
+                 {"OpenWeapoom", &battle_ui::OpenWeapoom}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.button);
+        (hud.get_component<battle_ui>()->*page.open)(
+            hud.find_child(std::string("bottom_right/") + page.button));
+        step(2);
+        ASSERT_TRUE(intermission.find_child("TimeBackground/time")->active_in_hierarchy());
+        const auto bar = shown_widgets(*intermission.find_child("TimeBackground"));
+        for (const auto& [widget, rect] :
+             shown_widgets(*world.find_path("UI Root (2D)/weapon_list"))) {
+            for (const auto& [own, own_rect] : bar) {
+                if (overlap(rect, own_rect)) {
+                    EXPECT_LT(widget->depth(), own->depth())
+                        << widget->object().name() << " over " << own->object().name();
+                }
+            }
+        }
+        cmessage_center::post(make_message("hide_weapoom"));
+        step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IntermissionLayoutTest,
+                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{960, 720}));
 
 }  // namespace
 }  // namespace bulwark

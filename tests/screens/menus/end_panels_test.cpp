@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "battle/defences/aircraft_bombing.h"
+#include "content/battle/fort_edit_hud.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/ui_panel.h"
 #include "screens/game_over.h"
 #include "screens/game_pause.h"
 #include "tests/screens/menus/menu_fixture.h"
@@ -90,6 +92,44 @@ TEST_F(EndPanelTest, TheFirstDefeatOffersTheReviveAndALaterOneGoesToTheEndPage) 
     EXPECT_EQ(heard("vistel_gameOver_showAds")[0].ints, (std::vector<int>{2}));
     ASSERT_EQ(heard("vistel_gameOver").size(), 1u);
     EXPECT_EQ(heard("vistel_gameOver")[0].ints, (std::vector<int>{2}));
+}
+
+// A defence being placed when the character falls keeps its tick and cross off the defeat's
+// pages; a revive that lets the placement go on brings them back, as a Restart does the HUDs.
+TEST_F(EndPanelTest, APlacementsTickAndCrossGoWhileTheDefeatCoversTheField) {
+    start_level();
+    game->m_HUD_root = &ui->create_child("hud_root");
+    game->m_HUD_root->add_component<engine::UiPanel>();
+    engine::SceneObject& defence = world.create_object("defence");
+    engine::SceneObject& buttons = *defence.add_component<content::fort_edit_hud>().panel();
+    buttons.set_active(true);
+    step();
+    // Drawn and pressable: shown, and under no culled panel.
+    const auto drawn = [&buttons] {
+        for (const engine::Transform* t = &buttons.transform(); t; t = t->parent()) {
+            const auto* panel = t->object().get_component<engine::UiPanel>();
+            if (panel && panel->culled()) {
+                return false;
+            }
+        }
+        return buttons.active_in_hierarchy();
+    };
+    const struct {
+        const char* page;
+        const char* close;
+    } cases[] = {{"game_over/agen", "game_over/agen/dia"},
+                 {"game_over/fail", "game_over/fail/Restart"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        game->add_dia(kRevivePrice);
+        defeat();
+        ASSERT_TRUE(shown(c.page));
+        EXPECT_FALSE(drawn());
+        press(c.close);
+        step(2);
+        EXPECT_FALSE(shown("game_over"));
+        EXPECT_TRUE(drawn());
+    }
 }
 
 // One step per second of real time while gameplay stands; the end page follows without a
