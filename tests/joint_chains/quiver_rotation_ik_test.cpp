@@ -424,31 +424,44 @@ TEST_F(CatchTest, RandomCatchPicksAPointOnTheSphereOncePerCatch) {
     expect_near(goal->transform().position(), placed);
 }
 
-TEST_F(ChainTest, LookRigTurnsTheHeadAtOnceWithFreeRollWithinItsLimits) {
+// A look rig: a head facing +z with one bone that follows it, turned toward a target at the
+// given point with free roll; `tune` sets the rest before the rig starts.
+struct LookRig {
+    engine::SceneObject& head;
+    engine::SceneObject& bone;
+};
+
+template <typename Tune>
+LookRig make_look_rig(engine::World& world, Vec3 target_at, Tune tune) {
     auto& root = world.create_object("root");
     auto& head = root.create_child("head");
     auto& facing = head.create_child("facing");
     facing.transform().set_local_position({0, 0, 1});
     auto& bone = root.create_child("bone");
     auto& target = world.create_object("target");
-    target.transform().set_position({1, 0, 1});
-    {
-        engine::World::Batch batch(world);
-        auto& look = root.add_component<TargetLookSet_j>();
-        look.RootObj = &root;
-        look.CenterObj = &head;
-        look.CenterObjGol = &facing;
-        look.OperationObj = {&bone};
-        look.LookTargetObj = &target;
-        look.FreeRoll = true;
+    target.transform().set_position(target_at);
+    engine::World::Batch batch(world);
+    auto& look = root.add_component<TargetLookSet_j>();
+    look.RootObj = &root;
+    look.CenterObj = &head;
+    look.CenterObjGol = &facing;
+    look.OperationObj = {&bone};
+    look.LookTargetObj = &target;
+    look.FreeRoll = true;
+    tune(look);
+    return {head, bone};
+}
+
+TEST_F(ChainTest, LookRigTurnsTheHeadAtOnceWithFreeRollWithinItsLimits) {
+    const LookRig rig = make_look_rig(world, {1, 0, 1}, [](TargetLookSet_j& look) {
         look.FixY = true;
         look.MaxRange = {0, 40, 0};
         look.MiniRange = {0, -40, 0};
-    }
+    });
     step();
     // 45 degrees about y to the target, held at 40.
-    EXPECT_NEAR(head.transform().local_rotation().euler_angles().y, 40.0f, 1e-3f);
-    EXPECT_TRUE(bone.transform().local_rotation() == head.transform().local_rotation());
+    EXPECT_NEAR(rig.head.transform().local_rotation().euler_angles().y, 40.0f, 1e-3f);
+    EXPECT_TRUE(rig.bone.transform().local_rotation() == rig.head.transform().local_rotation());
 }
 
 // The look point is the target's position shifted by OffsetTarget, so the head turns past the
@@ -465,26 +478,11 @@ void PrintTo(const LookOffsetCase& c, std::ostream* out) {
 class LookOffsetTest : public ChainTest, public ::testing::WithParamInterface<LookOffsetCase> {};
 
 TEST_P(LookOffsetTest, TheHeadLooksAtTheTargetShiftedByTheOffset) {
-    auto& root = world.create_object("root");
-    auto& head = root.create_child("head");
-    auto& facing = head.create_child("facing");
-    facing.transform().set_local_position({0, 0, 1});
-    auto& bone = root.create_child("bone");
-    auto& target = world.create_object("target");
-    target.transform().set_position({0, 0, 1});
-    {
-        engine::World::Batch batch(world);
-        auto& look = root.add_component<TargetLookSet_j>();
-        look.RootObj = &root;
-        look.CenterObj = &head;
-        look.CenterObjGol = &facing;
-        look.OperationObj = {&bone};
-        look.LookTargetObj = &target;
-        look.FreeRoll = true;
-        look.OffsetTarget = GetParam().offset;
-    }
+    const Vec3 offset = GetParam().offset;
+    const LookRig rig = make_look_rig(
+        world, {0, 0, 1}, [offset](TargetLookSet_j& look) { look.OffsetTarget = offset; });
     step();
-    EXPECT_NEAR(head.transform().local_rotation().euler_angles().y, GetParam().yaw, 1e-3f);
+    EXPECT_NEAR(rig.head.transform().local_rotation().euler_angles().y, GetParam().yaw, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, LookOffsetTest,
