@@ -95,6 +95,7 @@ struct Battle {
     }
     // The window opens: a spread crowd goes back to its spots.
     void open_window() {
+        bench::make_fan_bullets_ahead();
         if (keep == Keep::spread) {
             spread.place_all();
         }
@@ -105,9 +106,7 @@ struct Battle {
 void count_field(benchmark::State& state) {
     bulwark::sys* game = bulwark::sys::instance();
     state.counters["units"] = game ? static_cast<double>(game->m_units.size()) : 0.0;
-    engine::SceneObject* player = game ? game->m_player.get() : nullptr;
-    auto* character = player ? player->get_component<bulwark::unit_ex>() : nullptr;
-    bulwark::gun_base* gun = character ? character->get_select_gun() : nullptr;
+    bulwark::gun_base* gun = bench::character_gun();
     int flying = 0;
     for (const auto& shot : gun ? gun->m_bullet_res : decltype(gun->m_bullet_res){}) {
         flying += shot && shot->active_self() ? 1 : 0;

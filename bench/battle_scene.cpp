@@ -5,6 +5,7 @@
 #include "battle/damage.h"
 #include "battle/units/unit_ex.h"
 #include "battle/units/zombie.h"
+#include "battle/weapons/bullet_reserve.h"
 #include "battle/weapons/gun_base.h"
 #include "core/sys.h"
 #include "engine/scene/scene_object.h"
@@ -45,13 +46,29 @@ bool field_full(int zombies) {
     return game && game->m_units.size() > static_cast<std::size_t>(zombies);
 }
 
-// Keeps the character's gun's bullets flying: whenever fewer than kBattleBullets are in the air,
-// more leave the muzzle, fanned out over 60 degrees so that they cross the whole field.
-void keep_bullets_flying(int& fan) {
+bulwark::gun_base* character_gun() {
     bulwark::sys* game = bulwark::sys::instance();
     engine::SceneObject* player = game ? game->m_player.get() : nullptr;
     auto* character = player ? player->get_component<bulwark::unit_ex>() : nullptr;
-    bulwark::gun_base* gun = character ? character->get_select_gun() : nullptr;
+    return character ? character->get_select_gun() : nullptr;
+}
+
+// Made out of the scene as the level makes its guns' few: the fan keeps far more in the air than
+// any gun fires, and a window that needed new ones would time their making.
+void make_fan_bullets_ahead() {
+    bulwark::gun_base* gun = character_gun();
+    bulwark::sys* game = bulwark::sys::instance();
+    if (!gun || !gun->m_reserve || !gun->m_bullet || !game) {
+        return;
+    }
+    gun->m_reserve->fill(*gun->m_bullet, kBattleBullets, &game->object());
+    gun->m_bullet_res.reserve(gun->m_bullet_res.size() + kBattleBullets);
+}
+
+// Keeps the character's gun's bullets flying: whenever fewer than kBattleBullets are in the air,
+// more leave the muzzle, fanned out over 60 degrees so that they cross the whole field.
+void keep_bullets_flying(int& fan) {
+    bulwark::gun_base* gun = character_gun();
     if (!gun) {
         return;
     }

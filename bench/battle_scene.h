@@ -9,6 +9,9 @@
 namespace engine {
 class SceneObject;
 }
+namespace bulwark {
+class gun_base;
+}
 
 // The battle the benchmarks measure, in the real game: a level script and the bullets kept in
 // the air.
@@ -24,6 +27,13 @@ std::string battle_script(int zombies, float spread_seconds);
 // Whether every one of the script's zombies is on the field (the character besides): the
 // director runs one part a frame, so a crowd of 400 takes nearly 7 s to arrive.
 bool field_full(int zombies);
+
+// The gun in the character's hand, or null before the level has made the character.
+bulwark::gun_base* character_gun();
+
+// Makes kBattleBullets more of the character's bullets ahead, out of the scene, for its gun to
+// take as the fan needs new ones.
+void make_fan_bullets_ahead();
 
 // Tops up the character's bullets in flight to kBattleBullets; fan turns each new one.
 void keep_bullets_flying(int& fan);
