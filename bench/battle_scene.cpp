@@ -46,10 +46,19 @@ bool field_full(int zombies) {
     return game && game->m_units.size() > static_cast<std::size_t>(zombies);
 }
 
-bulwark::gun_base* character_gun() {
+namespace {
+
+// The character, or null before the level has made it.
+bulwark::unit_ex* the_character() {
     bulwark::sys* game = bulwark::sys::instance();
     engine::SceneObject* player = game ? game->m_player.get() : nullptr;
-    auto* character = player ? player->get_component<bulwark::unit_ex>() : nullptr;
+    return player ? player->get_component<bulwark::unit_ex>() : nullptr;
+}
+
+}  // namespace
+
+bulwark::gun_base* character_gun() {
+    bulwark::unit_ex* character = the_character();
     return character ? character->get_select_gun() : nullptr;
 }
 
@@ -174,8 +183,7 @@ void LineHolder::hold() {
             fort->fort_hp = std::max(fort->fort_hp, full);
         }
     }
-    engine::SceneObject* player = game->m_player.get();
-    if (auto* character = player ? player->get_component<bulwark::unit_ex>() : nullptr) {
+    if (bulwark::unit_ex* character = the_character()) {
         const int full = m_full.emplace(character, character->m_cur_hp).first->second;
         character->m_cur_hp = std::max(character->m_cur_hp, full);
     }
@@ -183,11 +191,9 @@ void LineHolder::hold() {
 
 void CrowdWatch::sample(bool level_over) {
     ++m_frames;
-    bulwark::sys* game = bulwark::sys::instance();
-    engine::SceneObject* player = game ? game->m_player.get() : nullptr;
-    auto* character = player ? player->get_component<bulwark::unit_ex>() : nullptr;
+    const bulwark::unit_ex* character = the_character();
     const bool on = character && character->m_cur_hp > 0 && !level_over &&
-                    player->world().clock().time_scale() > 0.0f;
+                    character->world().clock().time_scale() > 0.0f;
     m_live += on ? 1 : 0;
     if (m_frames % 60 == 0) {
         sample_second();

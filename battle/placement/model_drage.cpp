@@ -258,7 +258,7 @@ engine::Vec3 ModelDrage::GetContainFortPos(engine::Vec3 pos, engine::Vec3 rect) 
 // Nothing is excepted: the object to be placed is not on the field yet, and one of the other
 // kind still being placed holds its cell.
 engine::Vec3 ModelDrage::Search(engine::Vec3 p) {
-    if (!cell_taken(p, nullptr)) {
+    if (PointIsNull(p)) {
         return p;
     }
     const std::vector<engine::Vec3> ring = geibagedian(p);
