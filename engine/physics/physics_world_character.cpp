@@ -16,9 +16,11 @@ bool blocks(const Entry* e, const SceneObject* self) {
            e->collider->object != self;
 }
 
-// Room kept beyond the shapes' surfaces before one counts as out of reach, well above the
-// distance at which the convex cast reports a hit.
-constexpr float reach_slack = 0.01f;
+// Room kept beyond the shapes' surfaces before one counts as out of reach: twice the distance
+// within which the convex cast reports a touch (a millimetre), so that what lies beyond it
+// could never be met. A pile stands a skin width (1 cm) apart; with more room than that, a
+// sweep past one's neighbours would ask the cast of each of them, only to miss.
+constexpr float reach_slack = 0.002f;
 
 ColliderProxy& proxy_of(const CrowdMember& member) {
     return *static_cast<ColliderProxy*>(member.owner);

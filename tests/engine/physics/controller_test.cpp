@@ -102,6 +102,30 @@ TEST_F(ControllerTest, AColumnWalksFreelyUntilItsHeadStandsAndThenStopsBehindIt)
     }
 }
 
+// A walker passing beside another, a step of 2 cm at a time, with the gap between their sides
+// where it passes as the row says: it touches the other only within the cast's millimetre of
+// touch, and goes on past it either way.
+TEST_F(ControllerTest, PassingBesideAnotherTouchesItOnlyWithinAMillimetre) {
+    struct Row {
+        float gap;
+        bool touches;
+    };
+    for (const Row row : {Row{0.0005f, true}, Row{0.0015f, false}, Row{0.005f, false}}) {
+        SCOPED_TRACE(row.gap);
+        auto& standing =
+            place("standing", {-5, 0, 0}).add_component<CharacterController>(0.5f, 2.0f);
+        CharacterController& passer = walker({-3, 0, 1.0f + row.gap});
+        bool touched = false;
+        for (int i = 0; i < 200; ++i) {
+            touched = passer.move({-0.02f, 0, 0}) != engine::collided_none || touched;
+        }
+        EXPECT_EQ(touched, row.touches);
+        EXPECT_NEAR(passer.transform().position().x, -7.0f, 0.01f);
+        world.destroy_immediate(passer.object());
+        world.destroy_immediate(standing.object());
+    }
+}
+
 TEST_F(ControllerTest, QueriesFindTheController) {
     CharacterController& c = walker({0, 0, 5});
     auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
