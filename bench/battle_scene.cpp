@@ -134,8 +134,14 @@ void CrowdWatch::open() {
 }
 
 void CrowdSpread::place_arrivals() {
+    const bulwark::sys* game = bulwark::sys::instance();
+    const std::size_t units = game ? game->m_units.size() : 0;
+    if (units == m_units) {
+        return;
+    }
+    m_units = units;
     each_zombie([this](engine::SceneObject& unit, const bulwark::zombie&) {
-        if (m_spots.emplace(&unit, m_spots.size()).second) {
+        if (m_spots.try_emplace(&unit, m_spots.size()).second) {
             unit.transform().set_position(spot(m_spots.at(&unit)));
         }
     });

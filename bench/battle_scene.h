@@ -43,7 +43,10 @@ void keep_bullets_flying(int& fan);
 // side lanes beside the defences first, far to near, then the far end before them.
 class CrowdSpread {
 public:
-    // Sends the zombies that arrived since the last call to their spots.
+    // Sends the zombies that arrived since the last call to their spots. Called between the
+    // timed frames, it reads the crowd only when the field's count of units changed (the
+    // crowds' zombies outlive the benchmarks): a walk over every zombie after each frame would
+    // leave the next timed frame to find its own zombies out of the cache.
     void place_arrivals();
     // Sends every zombie back to its spot, facing the way it spawned facing, as a window opens.
     void place_all();
@@ -51,6 +54,7 @@ public:
 private:
     static engine::Vec3 spot(std::size_t index);
     std::unordered_map<engine::SceneObject*, std::size_t> m_spots;
+    std::size_t m_units = 0;
 };
 
 // Keeps the defences and the character standing through a fight of zombies with hit points to
