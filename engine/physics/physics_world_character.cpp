@@ -18,10 +18,10 @@ bool blocks(const Entry* e, const SceneObject* self) {
 }
 
 // Room kept beyond the shapes' surfaces before one counts as out of reach: twice the distance
-// within which the convex cast reports a touch (a millimetre), so that what lies beyond it
-// could never be met. A pile stands a skin width (1 cm) apart; with more room than that, a
-// sweep past one's neighbours would ask the cast of each of them, only to miss.
-constexpr float reach_slack = 0.002f;
+// within which the convex cast reports a touch, so that what lies beyond it could never be
+// met. A pile stands a skin width (1 cm) apart; with more room than that, a sweep past one's
+// neighbours would ask the cast of each of them, only to miss.
+constexpr float reach_slack = 2.0f * cast_touch;
 
 ColliderProxy& proxy_of(const CrowdMember& member) {
     return *static_cast<ColliderProxy*>(member.owner);

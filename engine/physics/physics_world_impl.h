@@ -19,6 +19,9 @@ namespace engine {
 // Pairs count as touching while their closest points are nearer than this; it keeps bodies
 // resting on the ground (which hover about zero) from flickering between enter and exit.
 inline constexpr float touch_tolerance = 0.01f;
+// Bullet's convex cast counts a ray or a swept shape as touching what it passes within this
+// distance of.
+inline constexpr float cast_touch = 0.001f;
 // A character controller stops this far short of what it runs into.
 inline constexpr float skin_width = 0.01f;
 inline constexpr int max_slides = 4;

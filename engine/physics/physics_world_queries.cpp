@@ -30,9 +30,6 @@ float PhysicsWorld::Impl::reach_from(Vec3 origin) {
 
 namespace {
 
-// The distance within which Bullet's convex cast counts a ray as touching a shape.
-constexpr float cast_tolerance = 0.001f;
-
 float square(float x) {
     return x * x;
 }
@@ -212,7 +209,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const Core core{pose.getOrigin() - axis * p.half_segment, axis, 2.0f * p.half_segment};
         const btVector3 nearest = core.nearest(from);
         const btVector3 out = from - nearest;
-        if (out.length2() < square(p.radius + cast_tolerance)) {
+        if (out.length2() < square(p.radius + cast_touch)) {
             if (out.length2() > 0.0f && out.dot(to - from) < 0.0f) {
                 list_hit(p, 0.0f, nearest);
             }
@@ -220,7 +217,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         }
         auto t = enters_capsule(from, to - from, core, p.radius);
         if (!t) {
-            t = enters_capsule(from, to - from, core, p.radius + cast_tolerance);
+            t = enters_capsule(from, to - from, core, p.radius + cast_touch);
         }
         if (t) {
             list_hit(p, *t, core.nearest(from + (to - from) * *t));
@@ -239,7 +236,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const btVector3 d = pose.getBasis().transpose() * (to - from);
         const btVector3 nearest = nearest_in_box(inner, start);
         const btVector3 out = start - nearest;
-        if (out.length2() < square(margin + cast_tolerance)) {
+        if (out.length2() < square(margin + cast_touch)) {
             if (out.length2() > 0.0f && out.dot(d) < 0.0f) {
                 list_hit(p, 0.0f, pose * nearest);
             }
@@ -247,7 +244,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         }
         auto t = enters_rounded_box(start, d, inner, margin);
         if (!t) {
-            t = enters_rounded_box(start, d, inner, margin + cast_tolerance);
+            t = enters_rounded_box(start, d, inner, margin + cast_touch);
         }
         if (t) {
             list_hit(p, *t, pose * nearest_in_box(inner, start + d * *t));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/physics_world_impl.h"
+
 namespace engine {
 
 namespace {

@@ -14,9 +14,6 @@ struct UprightCapsule {
     float half_segment = 0.0f;
 };
 
-// Bullet's convex cast counts two shapes as touching within this distance.
-inline constexpr float cast_touch = 0.001f;
-
 // The least distance between the two capsules' surfaces (below zero where they overlap) with
 // the mover anywhere along the motion: the least distance between the path of its centre and
 // the core the two make together (the other's, lengthened by the mover's at both ends), less
