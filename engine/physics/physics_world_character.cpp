@@ -198,17 +198,21 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
 
     // needsCollision's answer for a controller of the crowd grid, told from its record: the
     // grid holds only controllers in the world, each synced before a sweep begins and recorded
-    // as synced. One the cast would surely miss (the sweep passes it clear, or leaves it from
-    // beside it) is not asked of it; the proxy is read only for the others (their object and
-    // mark), so that the pile a sweep walks past stays unread.
+    // as synced. Its proxy is read only for one within reach (its object and mark), so that
+    // the pile a sweep walks past stays unread. Of those left, one the cast would surely miss
+    // (an upright mover passing it clear, or leaving it) is not asked of the cast either.
     bool meets(const CrowdMember& other) const {
-        if (!other.solid || surely_misses({m_convexFromWorld, mover->radius, mover->half_segment},
-                                          m_convexToWorld - m_convexFromWorld,
-                                          {btVector3(other.x, other.y, other.z), other.radius,
-                                           other.half_height})) {
+        const btVector3 at(other.x, other.y, other.z);
+        if (!other.solid || capsule_out_of_reach(at, other.radius, other.half_height)) {
             return false;
         }
-        return blocks_member(other, mover->object) && proxy_of(other).crowd_mark != crowd;
+        if (!blocks_member(other, mover->object) || proxy_of(other).crowd_mark == crowd) {
+            return false;
+        }
+        return !mover->upright ||
+               !surely_misses({m_convexFromWorld, mover->radius, mover->half_segment},
+                              m_convexToWorld - m_convexFromWorld,
+                              {at, other.radius, other.half_height});
     }
 
     // out_of_reach for an upright capsule of the radius and half segment centred at `at`.
