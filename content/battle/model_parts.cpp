@@ -11,7 +11,6 @@
 #include "engine/anim/animator.h"
 #include "engine/math/quat.h"
 #include "engine/math/scalar.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -38,12 +37,6 @@ constexpr float kFlashBright = 0.3f;
 constexpr float kLieSeconds = 1.0f;
 constexpr float kSinkPerSecond = 0.5f;
 constexpr float kSinkDepth = 0.8f;
-// The ball about the figure's middle that holds it in every pose, raised arms and the fall
-// of a death included (in the figure's own units), and the room added to it for how far the
-// camera (its shake too) and the unit may still move in the frame.
-constexpr float kMiddle = 0.95f;
-constexpr float kReach = 2.5f;
-constexpr float kViewMargin = 4.0f;
 constexpr const char* kPartNames[] = {"leg_l", "leg_r", "body/arm_l", "body/arm_r", "body"};
 
 Color darker(Color c, float f) {
@@ -232,10 +225,6 @@ bool figure_pose::find_parts() {
     }
     m_rest_y = m_parts[4]->local_position().y;
     m_feet = object().transform().local_position().y;
-    // A unit keeps the size it was made with.
-    const Vec3 scale = object().transform().lossy_scale();
-    m_view_reach =
-        kReach * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) + kViewMargin;
     m_animator = object().get_component_in_parent<engine::Animator>();
     m_unit = object().get_component_in_parent<unit_base>();
     m_last_hp = m_unit ? m_unit->m_cur_hp : 0;
@@ -283,22 +272,7 @@ void figure_pose::update() {
     } else {
         m_state_time += dt;
     }
-    const Pose pose = pose_for(m_state_time);
-    if (m_zombie && !in_view()) {
-        apply_to_figure(pose);
-        return;
-    }
-    apply_to_limbs(pose);
-    apply_to_figure(pose);
-}
-
-bool figure_pose::in_view() const {
-    const engine::Camera* camera = engine::Camera::main(world());
-    if (!camera) {
-        return true;
-    }
-    const engine::Transform& figure = object().transform();
-    return camera->sees_sphere(figure.transform_point(Vec3(0.0f, kMiddle, 0.0f)), m_view_reach);
+    apply(pose_for(m_state_time));
 }
 
 void figure_pose::begin_state(std::string_view state) {
@@ -384,7 +358,7 @@ void figure_pose::turn(int pivot, float degrees) {
     t.set_local_rotation(turn_about_x(degrees));
 }
 
-void figure_pose::apply_to_limbs(const Pose& pose) {
+void figure_pose::apply(const Pose& pose) {
     // A negative turn about x swings a hanging limb towards the figure's front (+z).
     turn(0, -pose.leg);
     turn(1, pose.leg);
@@ -395,9 +369,6 @@ void figure_pose::apply_to_limbs(const Pose& pose) {
     at.y = m_rest_y + pose.bob;
     body.set_local_position(at);
     turn(4, pose.lean);
-}
-
-void figure_pose::apply_to_figure(const Pose& pose) {
     turn(5, -pose.fall);
     engine::Transform& figure = object().transform();
     Vec3 feet = figure.local_position();

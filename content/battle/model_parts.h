@@ -108,14 +108,7 @@ private:
     float speed() const;
     // time: seconds since the state began.
     Pose pose_for(float time) const;
-    // Whether the main camera may show the figure this frame: it is asked before the camera
-    // and the unit have made this frame's moves, so the figure's reach is taken with room
-    // for them. Without a camera everything counts as shown.
-    bool in_view() const;
-    // The limbs are posed only where they can be seen, since nothing but drawing reads them;
-    // the figure's own fall and sink are always set, as a mark painted on it keeps to them.
-    void apply_to_limbs(const Pose& pose);
-    void apply_to_figure(const Pose& pose);
+    void apply(const Pose& pose);
     void turn(int pivot, float degrees);
 
     engine::Animator* m_animator = nullptr;
@@ -131,8 +124,6 @@ private:
     float m_clock = 0.0f;
     float m_rest_y = 0.0f;
     float m_feet = 0.0f;
-    // The radius about the figure's middle that in_view asks the camera about.
-    float m_view_reach = 0.0f;
     // The turn about x each pivot (the five parts, then the figure itself) was last given:
     // only the pose turns them, so a turn that did not change needs no write, and the pivot's
     // transform is not even read. Not a number until the first pose.

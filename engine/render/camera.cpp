@@ -110,26 +110,6 @@ Vec3 Camera::world_to_screen_point(Vec3 world) const {
             viewport.y * static_cast<float>(size.height), viewport.z};
 }
 
-bool Camera::sees_sphere(Vec3 centre, float radius) const {
-    const ViewPose& pose = view_pose();
-    const Vec3 at = pose.turn_back * (centre - pose.position);
-    if (at.z + radius < near_plane || at.z - radius > far_plane) {
-        return false;
-    }
-    const float aspect_now = aspect();
-    if (orthographic) {
-        return std::abs(at.x) <= orthographic_size * aspect_now + radius &&
-               std::abs(at.y) <= orthographic_size + radius;
-    }
-    // Each side plane passes through the eye; the ball is outside when its centre lies
-    // beyond one by more than the radius.
-    const auto within = [&](float across, float slope) {
-        return std::abs(across) - at.z * slope <= radius * std::sqrt(1.0f + slope * slope);
-    };
-    const float up = std::tan(field_of_view * math::deg2rad * 0.5f);
-    return within(at.y, up) && within(at.x, up * aspect_now);
-}
-
 float Camera::half_height_at(float distance) const {
     if (orthographic) {
         return orthographic_size;

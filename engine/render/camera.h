@@ -58,10 +58,6 @@ public:
     Vec3 world_to_viewport_point(Vec3 world) const;
     // From the near plane through the screen point.
     Ray screen_point_to_ray(Vec2 screen) const;
-    // Whether any of the ball of that radius about the world point lies inside what the
-    // camera draws (between its near and far planes, within its view): work that only shows
-    // on screen can be left for what this answers no to.
-    bool sees_sphere(Vec3 centre, float radius) const;
 
     bool draws_layer(int layer) const;
 

@@ -6,7 +6,6 @@
 #include "content/battle/model_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "tests/support/world_fixture.h"
@@ -135,44 +134,6 @@ TEST_F(FigureTest, ADeadBodyLiesAMomentThenSinksIntoTheGround) {
     m_states->play("Z_Run");
     step();
     EXPECT_GT(head_height(), 1.6f);
-}
-
-// Out of the camera's view a zombie's limbs are left as they were; the frame it comes into
-// view they show the very pose of a zombie that was in view all along. The living are posed
-// wherever they are.
-TEST_F(FigureTest, AZombieOutOfViewIsPosedOnlyOnceItComesIntoView) {
-    const char* parts[] = {"leg_l", "leg_r", "body", "body/arm_l", "body/arm_r"};
-    const auto expect_same_pose = [&parts](const engine::SceneObject& a,
-                                           const engine::SceneObject& b) {
-        for (const char* part : parts) {
-            const engine::Transform& one = a.find_child(part)->transform();
-            const engine::Transform& other = b.find_child(part)->transform();
-            EXPECT_EQ(one.local_rotation(), other.local_rotation()) << part;
-            EXPECT_EQ(one.local_position().y, other.local_position().y) << part;
-        }
-    };
-    for (const bool zombie : {true, false}) {
-        world.clear();
-        engine::SceneObject& eye = world.create_object("eye");
-        eye.set_tag(engine::Camera::main_tag);
-        eye.add_component<engine::Camera>();
-        unit(zombie).transform().set_position({0.0f, 0.0f, 10.0f});
-        engine::Animator* seen_states = m_states;
-        const engine::SceneObject* seen = m_figure;
-        engine::SceneObject& unseen = unit(zombie);
-        unseen.transform().set_position({100.0f, 0.0f, 10.0f});
-        for (engine::Animator* states : {seen_states, m_states}) {
-            states->play("Z_Run");
-            states->set_float("Speed_f", 1.0f);
-        }
-        step(20);
-        const bool left_alone =
-            m_figure->find_child("leg_l")->transform().local_rotation() == engine::Quat::identity();
-        EXPECT_EQ(zombie, left_alone) << (zombie ? "zombie" : "living");
-        unseen.transform().set_position({2.0f, 0.0f, 10.0f});
-        step();
-        expect_same_pose(*seen, *m_figure);
-    }
 }
 
 // While the flash lasts every part draws its own colour lightened, the same material for every

@@ -129,42 +129,6 @@ TEST_F(CameraTest, OrthographicMapsByItsSize) {
     expect_near({550.0f, 300.0f, 30.0f}, camera.world_to_screen_point({2.5f, 0.0f, 30.0f}));
 }
 
-// At z = 10 the view reaches 10 up and 40/3 to the side; a ball beyond a side plane is out
-// when its distance to that plane, (|y| - z) / sqrt(2) up and (|x| - 4/3 z) / (5/3) across,
-// is more than its radius.
-TEST_F(CameraTest, SeesABallThatReachesIntoTheView) {
-    struct Case {
-        bool orthographic;
-        Vec3 centre;
-        float radius;
-        bool seen;
-    };
-    const Case cases[] = {
-        {false, {0.0f, 0.0f, 10.0f}, 0.1f, true},
-        {false, {0.0f, 0.0f, -5.0f}, 1.0f, false},    // behind the eye
-        {false, {0.0f, 0.0f, -0.5f}, 1.0f, true},     // reaches past the near plane
-        {false, {0.0f, 0.0f, 1001.0f}, 0.5f, false},  // beyond the far plane
-        {false, {0.0f, 11.0f, 10.0f}, 0.5f, false},   // 0.71 over the top
-        {false, {0.0f, 11.0f, 10.0f}, 1.0f, true},
-        {false, {-14.5f, 0.0f, 10.0f}, 0.5f, false},  // 0.7 left of the left side
-        {false, {-14.5f, 0.0f, 10.0f}, 1.0f, true},
-        {true, {7.0f, 0.0f, 3.0f}, 0.2f, false},  // half width 20/3
-        {true, {7.0f, 0.0f, 3.0f}, 0.5f, true},
-        {true, {0.0f, -5.4f, 300.0f}, 0.5f, true},  // half height 5 at any depth
-    };
-    camera.orthographic_size = 5.0f;
-    for (const Case& c : cases) {
-        camera.orthographic = c.orthographic;
-        EXPECT_EQ(c.seen, camera.sees_sphere(c.centre, c.radius))
-            << c.centre.x << " " << c.centre.y << " " << c.centre.z << " r " << c.radius;
-    }
-    // Turned to look along +x, the camera no longer sees what lay ahead of it.
-    camera.orthographic = false;
-    camera.transform().set_rotation(engine::Quat::euler(0.0f, 90.0f, 0.0f));
-    EXPECT_TRUE(camera.sees_sphere({10.0f, 0.0f, 0.0f}, 0.1f));
-    EXPECT_FALSE(camera.sees_sphere({0.0f, 0.0f, 10.0f}, 0.1f));
-}
-
 TEST_F(CameraTest, RayThroughScreenPoint) {
     const engine::Ray centre = camera.screen_point_to_ray({400.0f, 300.0f});
     expect_near({0.0f, 0.0f, 1.0f}, centre.direction);
