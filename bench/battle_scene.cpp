@@ -141,8 +141,8 @@ void CrowdSpread::place_arrivals() {
     }
     m_units = units;
     each_zombie([this](engine::SceneObject& unit, const bulwark::zombie&) {
-        if (m_spots.try_emplace(&unit, m_spots.size()).second) {
-            unit.transform().set_position(spot(m_spots.at(&unit)));
+        if (const auto [placed, arrived] = m_spots.try_emplace(&unit, m_spots.size()); arrived) {
+            unit.transform().set_position(spot(placed->second));
         }
     });
 }
