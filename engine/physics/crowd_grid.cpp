@@ -14,9 +14,6 @@ constexpr float smallest_cell = 2.0f;
 // overflow the cell's index, which an entry keeps in 32 bits).
 constexpr float farthest_cell = 1e9f;
 
-// Room for a battle's controllers, so that placing them rarely grows the array.
-constexpr std::size_t slot_room = 1024;
-
 }  // namespace
 
 CrowdGrid::CrowdGrid() : m_buckets(bucket_count, no_slot), m_cell(smallest_cell) {

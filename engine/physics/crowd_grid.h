@@ -37,6 +37,8 @@ class CrowdGrid {
 public:
     using Slot = std::uint32_t;
     static constexpr Slot no_slot = ~Slot{0};
+    // Room for a battle's controllers, so that placing them rarely grows the array.
+    static constexpr std::size_t slot_room = 1024;
 
     CrowdGrid();
 

@@ -31,6 +31,7 @@ PhysicsWorld::Impl::Impl() {
     registered.reserve(collider_room);
     watched.reserve(collider_room);
     graveyard.reserve(room);
+    cast_memos.reserve(CrowdGrid::slot_room);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 }
 

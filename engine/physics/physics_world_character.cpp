@@ -307,7 +307,7 @@ public:
             m_im.crowd_grid.visit_along(m_mover.crowd_slot, extra, apart,
                                         [this](const CrowdMember& member) {
                                             if (m_sweep->meets(member)) {
-                                                cast(proxy_of(member).bt);
+                                                cast_member(proxy_of(member));
                                             }
                                             return open();
                                         });
@@ -337,6 +337,36 @@ private:
         btCollisionWorld::objectQuerySingle(&m_shape, *m_from, *m_to, &other,
                                             other.getCollisionShape(), other.getWorldTransform(),
                                             *m_sweep, 0.0f);
+    }
+
+    // Another controller: its answer is the memo's where the mover's last move asked the same.
+    void cast_member(ColliderProxy& other) {
+        if (!m_mover.upright || !other.upright) {
+            cast(other.bt);
+            return;
+        }
+        const CapsuleCastQuestion question{m_sweep->m_convexFromWorld,
+                                           m_sweep->m_convexToWorld,
+                                           other.bt.getWorldTransform().getOrigin(),
+                                           m_mover.radius,
+                                           m_mover.half_segment,
+                                           other.radius,
+                                           other.half_segment,
+                                           m_sweep->m_closestHitFraction};
+        CapsuleCastMemo& memo = m_im.cast_memo(m_mover.crowd_slot);
+        if (const CapsuleCastAnswer* answer = memo.recall(m_sweep->crowd, question)) {
+            if (answer->hit) {
+                btCollisionWorld::LocalConvexResult result(&other.bt, nullptr, answer->normal,
+                                                           answer->point, answer->fraction);
+                m_sweep->addSingleResult(result, true);
+            }
+            return;
+        }
+        cast(other.bt);
+        // The cast reports a hit only nearer than the nearest before.
+        const bool hit = m_sweep->m_closestHitFraction < question.closest;
+        memo.keep(question, {hit, m_sweep->m_closestHitFraction, m_sweep->m_hitNormalWorld,
+                             m_sweep->m_hitPointWorld});
     }
 
     PhysicsWorld::Impl& m_im;

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/base/object_heap.h"
+#include "engine/physics/capsule_cast_memo.h"
 #include "engine/physics/crowd_grid.h"
 #include "engine/physics/physics_world.h"
 
@@ -535,6 +536,15 @@ struct PhysicsWorld::Impl {
 
     // Puts an upright capsule in the crowd grid, or moves it where its shape now is.
     void place_in_crowd(ColliderProxy& p);
+    // Each controller's casts against the crowd, by its slot in the grid. A slot's memo
+    // outlives the controller that made it: its answers hold for whoever asks the same.
+    std::vector<CapsuleCastMemo> cast_memos;
+    CapsuleCastMemo& cast_memo(CrowdGrid::Slot slot) {
+        if (slot >= cast_memos.size()) {
+            cast_memos.resize(slot + 1);
+        }
+        return cast_memos[slot];
+    }
     // The solid colliders of no body that are not controllers, by their bounds in Bullet's
     // broad phase: with the bodies and the crowd grid, all that a controller's sweep can meet.
     // Bullet's own tree holds every trigger and controller besides, and in a crowd those were

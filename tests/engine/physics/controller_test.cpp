@@ -126,6 +126,71 @@ TEST_F(ControllerTest, PassingBesideAnotherTouchesItOnlyWithinAMillimetre) {
     }
 }
 
+// A walker pushing into the side of a standing one, in a world of its own.
+struct PushScene {
+    static constexpr Vec3 start{-1.2f, 0.0f, 0.1f};
+
+    engine::World world{1};
+    engine::PhysicsWorld physics;
+    CharacterController* standing = nullptr;
+    CharacterController* walker = nullptr;
+
+    PushScene() {
+        world.provide<engine::PhysicsWorld>(&physics);
+        world.add_system(physics);
+        standing = &world.create_object("standing").add_component<CharacterController>(0.5f, 2.0f);
+        walker = &world.create_object("walker").add_component<CharacterController>(0.5f, 2.0f);
+    }
+    ~PushScene() { world.remove_system(physics); }
+
+    // The walker's move from the start, the standing one where and how wide it says.
+    std::pair<Vec3, engine::CollisionFlags> push(Vec3 standing_at, float standing_radius,
+                                                 Vec3 motion) {
+        standing->transform().set_position(standing_at);
+        standing->set_radius(standing_radius);
+        walker->transform().set_position(start);
+        const engine::CollisionFlags flags = walker->move(motion);
+        return {walker->transform().position(), flags};
+    }
+};
+
+// One walker pushes again and again into a standing one, put back at the start each time, the
+// standing one moved a millimetre or made narrower between some of the pushes, or the push
+// turned a little: each push ends just where the same push ends in a world that never made
+// one before, however many before it asked the same.
+TEST(ControllerRepeatTest, APushAskedAgainEndsWhereAFirstOneEnds) {
+    struct Row {
+        const char* what;
+        Vec3 standing_at;
+        float standing_radius;
+        Vec3 motion;
+    };
+    const Vec3 motion{0.4f, 0.0f, 0.05f};
+    const Row rows[] = {
+        {"first", Vec3::zero(), 0.5f, motion},
+        {"again", Vec3::zero(), 0.5f, motion},
+        {"and again", Vec3::zero(), 0.5f, motion},
+        {"standing one a millimetre back", {0.001f, 0, 0}, 0.5f, motion},
+        {"and aside", {0.001f, 0, 0.001f}, 0.5f, motion},
+        {"narrower", {0.001f, 0, 0.001f}, 0.45f, motion},
+        {"pushed another way", {0.001f, 0, 0.001f}, 0.45f, {0.4f, 0.0f, 0.06f}},
+        {"back as first", Vec3::zero(), 0.5f, motion},
+    };
+    PushScene repeated;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [at, flags] = repeated.push(row.standing_at, row.standing_radius, row.motion);
+        PushScene fresh;
+        const auto [fresh_at, fresh_flags] =
+            fresh.push(row.standing_at, row.standing_radius, row.motion);
+        EXPECT_EQ(flags, engine::collided_sides);
+        EXPECT_EQ(flags, fresh_flags);
+        EXPECT_EQ(at.x, fresh_at.x);
+        EXPECT_EQ(at.y, fresh_at.y);
+        EXPECT_EQ(at.z, fresh_at.z);
+    }
+}
+
 TEST_F(ControllerTest, QueriesFindTheController) {
     CharacterController& c = walker({0, 0, 5});
     auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
