@@ -31,12 +31,37 @@ bool same_question(const CapsuleCastQuestion& a, const CapsuleCastQuestion& b) {
            same_bits(a.other_half_segment, b.other_half_segment);
 }
 
-const CapsuleCastAnswer* CapsuleCastMemo::recall(std::uint64_t move,
+void CapsuleCastMemo::cast(std::uint64_t move, const btVector3& start,
+                           const CapsuleCastQuestion& question, const btConvexShape& mover,
+                           const btTransform& from, const btTransform& to, btCollisionObject& other,
+                           btCollisionWorld::ClosestConvexResultCallback& sweep) {
+    if (const CapsuleCastAnswer* answer = recall(move, start, question)) {
+        if (answer->hit) {
+            btCollisionWorld::LocalConvexResult result(&other, nullptr, answer->normal,
+                                                       answer->point, answer->fraction);
+            sweep.addSingleResult(result, true);
+        }
+        return;
+    }
+    btCollisionWorld::objectQuerySingle(&mover, from, to, &other, other.getCollisionShape(),
+                                        other.getWorldTransform(), sweep, 0.0f);
+    // The cast reports a hit only nearer than the nearest before.
+    const bool hit = sweep.m_closestHitFraction < question.closest;
+    keep(question,
+         {hit, sweep.m_closestHitFraction, sweep.m_hitNormalWorld, sweep.m_hitPointWorld});
+}
+
+const CapsuleCastAnswer* CapsuleCastMemo::recall(std::uint64_t move, const btVector3& start,
                                                  const CapsuleCastQuestion& question) {
     if (move != m_move) {
         m_move = move;
+        m_still = same_bits(start, m_start);
+        m_start = start;
         m_now = 1 - m_now;
         m_moves[m_now].count = 0;
+    }
+    if (!m_still) {
+        return nullptr;
     }
     const Move& last = m_moves[1 - m_now];
     for (std::size_t i = 0; i < last.count; ++i) {
@@ -52,7 +77,7 @@ const CapsuleCastAnswer* CapsuleCastMemo::recall(std::uint64_t move,
 
 void CapsuleCastMemo::keep(const CapsuleCastQuestion& question, const CapsuleCastAnswer& answer) {
     Move& now = m_moves[m_now];
-    if (now.count < room) {
+    if (m_still && now.count < room) {
         now.casts[now.count++] = {question, answer};
     }
 }

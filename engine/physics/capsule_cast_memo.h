@@ -3,7 +3,7 @@
 // The convex cast's answers between upright capsules, kept from a controller's last move;
 // nothing outside engine/physics and its tests includes this.
 
-#include <LinearMath/btVector3.h>
+#include <btBulletCollisionCommon.h>
 
 #include <array>
 #include <cstddef>
@@ -42,14 +42,26 @@ bool same_question(const CapsuleCastQuestion& a, const CapsuleCastQuestion& b);
 // makes now. In a pile most of a crowd pushes from the same spot the same way against
 // neighbours that stand where they stood, frame after frame, and the cast is a pure function
 // of its question: a question its last move asked gets Bullet's answer to it, to the bit,
-// without the cast. A move of more casts than room keeps the first ones.
+// without the cast. A move of more casts than room keeps the first ones. Only a mover that
+// begins its move where it began the last is asked of it: one that walks on would only fill
+// it with questions no later move asks.
 class CapsuleCastMemo {
 public:
+    // Casts the mover's shape (the question's capsule) from one pose to the other against the
+    // other controller into the sweep's callback, as Bullet's objectQuerySingle does: from
+    // memory where the last move asked the same, else by the cast, whose answer is kept. move
+    // and start: the move's number and where it began (see recall).
+    void cast(std::uint64_t move, const btVector3& start, const CapsuleCastQuestion& question,
+              const btConvexShape& mover, const btTransform& from, const btTransform& to,
+              btCollisionObject& other, btCollisionWorld::ClosestConvexResultCallback& sweep);
+
     // The answer the last move kept for the question, or null; one found is kept for this move
-    // too. move tells the moves apart: one not seen before begins a new move, and the one
-    // before becomes the last.
-    const CapsuleCastAnswer* recall(std::uint64_t move, const CapsuleCastQuestion& question);
-    // Keeps the cast's answer to a question of the move last recalled in, where there is room.
+    // too. move tells the moves apart: one not seen before begins a new move from start, and
+    // the one before becomes the last.
+    const CapsuleCastAnswer* recall(std::uint64_t move, const btVector3& start,
+                                    const CapsuleCastQuestion& question);
+    // Keeps the cast's answer to a question of the move last recalled in, where there is room
+    // and the move began where the last one did.
     void keep(const CapsuleCastQuestion& question, const CapsuleCastAnswer& answer);
 
     static constexpr std::size_t room = 6;
@@ -67,6 +79,8 @@ private:
     std::array<Move, 2> m_moves;
     std::size_t m_now = 0;  // the move being made, in m_moves; the other is the last
     std::uint64_t m_move = 0;
+    btVector3 m_start{0, 0, 0};
+    bool m_still = false;  // the move being made began where the last one did
 };
 
 }  // namespace engine

@@ -258,8 +258,10 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
 // sphere or one on the mover's spot; it still answers a sweep longer than the grid reaches.
 class ControllerSweep {
 public:
-    ControllerSweep(PhysicsWorld::Impl& im, const ColliderProxy& mover, const btConvexShape& shape)
-        : m_im(im), m_mover(mover), m_shape(shape) {}
+    // start: where the mover's move began.
+    ControllerSweep(PhysicsWorld::Impl& im, const ColliderProxy& mover, const btConvexShape& shape,
+                    const btVector3& start)
+        : m_im(im), m_mover(mover), m_shape(shape), m_start(start) {}
 
     // Whether a sweep between the poses would ask any solid or body (the crowd set aside): a
     // move that meets none of them and no controller goes straight where it heads.
@@ -345,33 +347,18 @@ private:
             cast(other.bt);
             return;
         }
-        const CapsuleCastQuestion question{m_sweep->m_convexFromWorld,
-                                           m_sweep->m_convexToWorld,
-                                           other.bt.getWorldTransform().getOrigin(),
-                                           m_mover.radius,
-                                           m_mover.half_segment,
-                                           other.radius,
-                                           other.half_segment,
-                                           m_sweep->m_closestHitFraction};
-        CapsuleCastMemo& memo = m_im.cast_memo(m_mover.crowd_slot);
-        if (const CapsuleCastAnswer* answer = memo.recall(m_sweep->crowd, question)) {
-            if (answer->hit) {
-                btCollisionWorld::LocalConvexResult result(&other.bt, nullptr, answer->normal,
-                                                           answer->point, answer->fraction);
-                m_sweep->addSingleResult(result, true);
-            }
-            return;
-        }
-        cast(other.bt);
-        // The cast reports a hit only nearer than the nearest before.
-        const bool hit = m_sweep->m_closestHitFraction < question.closest;
-        memo.keep(question, {hit, m_sweep->m_closestHitFraction, m_sweep->m_hitNormalWorld,
-                             m_sweep->m_hitPointWorld});
+        m_im.cast_memo(m_mover.crowd_slot)
+            .cast(m_sweep->crowd, m_start,
+                  {m_sweep->m_convexFromWorld, m_sweep->m_convexToWorld,
+                   other.bt.getWorldTransform().getOrigin(), m_mover.radius, m_mover.half_segment,
+                   other.radius, other.half_segment, m_sweep->m_closestHitFraction},
+                  m_shape, *m_from, *m_to, other.bt, *m_sweep);
     }
 
     PhysicsWorld::Impl& m_im;
     const ColliderProxy& m_mover;
     const btConvexShape& m_shape;
+    const btVector3 m_start;
     const btTransform* m_from = nullptr;
     const btTransform* m_to = nullptr;
     SweepCollector* m_sweep = nullptr;
@@ -408,7 +395,7 @@ CollisionFlags PhysicsWorld::move_character(CharacterController& controller, Vec
         im.crowd_grid.visit_neighbours_apart(p->crowd_slot, crowd);
     }
     btVector3 remaining = crowd.remaining;
-    ControllerSweep sweeper(im, *p, *shape);
+    ControllerSweep sweeper(im, *p, *shape, start);
     unsigned flags = crowd.pressed ? collided_sides : collided_none;
     if (crowd_clear && remaining.length2() > CrowdCheck::still) {
         // Nothing of the crowd within the move's reach: without a solid or body either, the
