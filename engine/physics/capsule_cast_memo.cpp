@@ -20,15 +20,16 @@ bool same_bits(const btVector3& a, const btVector3& b) {
     return true;
 }
 
+bool same_bits(const UprightCapsule& a, const UprightCapsule& b) {
+    return same_bits(a.centre, b.centre) && same_bits(a.radius, b.radius) &&
+           same_bits(a.half_segment, b.half_segment);
+}
+
 }  // namespace
 
 bool same_question(const CapsuleCastQuestion& a, const CapsuleCastQuestion& b) {
-    return same_bits(a.other_centre, b.other_centre) && same_bits(a.from, b.from) &&
-           same_bits(a.to, b.to) && same_bits(a.closest, b.closest) &&
-           same_bits(a.mover_radius, b.mover_radius) &&
-           same_bits(a.mover_half_segment, b.mover_half_segment) &&
-           same_bits(a.other_radius, b.other_radius) &&
-           same_bits(a.other_half_segment, b.other_half_segment);
+    return same_bits(a.other, b.other) && same_bits(a.mover, b.mover) && same_bits(a.to, b.to) &&
+           same_bits(a.closest, b.closest);
 }
 
 void CapsuleCastMemo::cast(std::uint64_t move, const btVector3& start,

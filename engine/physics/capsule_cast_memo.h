@@ -9,19 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/physics/upright_capsules.h"
+
 namespace engine {
 
 // What one cast of a moving upright capsule against another standing one asks. Neither pose
 // is ever turned, so their centres and sizes, and the nearest hit the sweep had found before
 // (the cast reports only a nearer one), are all that Bullet's cast reads.
 struct CapsuleCastQuestion {
-    btVector3 from;
-    btVector3 to;
-    btVector3 other_centre;
-    float mover_radius = 0.0f;
-    float mover_half_segment = 0.0f;
-    float other_radius = 0.0f;
-    float other_half_segment = 0.0f;
+    UprightCapsule mover;  // where the sweep begins
+    btVector3 to;          // where the mover's centre would end
+    UprightCapsule other;
     float closest = 1.0f;
 };
 

@@ -349,9 +349,10 @@ private:
         }
         m_im.cast_memo(m_mover.crowd_slot)
             .cast(m_sweep->crowd, m_start,
-                  {m_sweep->m_convexFromWorld, m_sweep->m_convexToWorld,
-                   other.bt.getWorldTransform().getOrigin(), m_mover.radius, m_mover.half_segment,
-                   other.radius, other.half_segment, m_sweep->m_closestHitFraction},
+                  {{m_sweep->m_convexFromWorld, m_mover.radius, m_mover.half_segment},
+                   m_sweep->m_convexToWorld,
+                   {other.bt.getWorldTransform().getOrigin(), other.radius, other.half_segment},
+                   m_sweep->m_closestHitFraction},
                   m_shape, *m_from, *m_to, other.bt, *m_sweep);
     }
 

@@ -16,13 +16,9 @@ using engine::CapsuleCastQuestion;
 const btVector3 here(0, 1, 0);
 
 CapsuleCastQuestion question(float along = 0.0f) {
-    return {btVector3(along, 1, 0),
+    return {{btVector3(along, 1, 0), 0.4f, 0.5f},
             btVector3(along + 0.1f, 1, 0),
-            btVector3(1, 1, 0.2f),
-            0.4f,
-            0.5f,
-            0.45f,
-            0.55f,
+            {btVector3(1, 1, 0.2f), 0.45f, 0.55f},
             1.0f};
 }
 
@@ -118,7 +114,7 @@ TEST(CapsuleCastMemoTest, ItsAnswersAreBulletsOwn) {
         const btTransform from(btMatrix3x3::getIdentity(), here);
         const btTransform to(btMatrix3x3::getIdentity(), here + row.motion);
         const CapsuleCastQuestion asked{
-            from.getOrigin(), to.getOrigin(), row.other, 0.4f, 0.5f, 0.45f, 0.55f, row.closest};
+            {from.getOrigin(), 0.4f, 0.5f}, to.getOrigin(), {row.other, 0.45f, 0.55f}, row.closest};
         const auto sweep = [&] {
             btCollisionWorld::ClosestConvexResultCallback c(from.getOrigin(), to.getOrigin());
             c.m_closestHitFraction = row.closest;
@@ -168,15 +164,15 @@ TEST(CapsuleCastMemoTest, AnyBitOfTheQuestionMakesItAnother) {
         std::function<void(CapsuleCastQuestion&)> change;
     };
     const Row rows[] = {
-        {"from", [&](CapsuleCastQuestion& q) { next(q.from.m_floats[0]); }},
+        {"from", [&](CapsuleCastQuestion& q) { next(q.mover.centre.m_floats[0]); }},
         {"to", [&](CapsuleCastQuestion& q) { next(q.to.m_floats[1]); }},
-        {"other's centre", [&](CapsuleCastQuestion& q) { next(q.other_centre.m_floats[2]); }},
-        {"the fourth lane", [](CapsuleCastQuestion& q) { q.from.m_floats[3] = 1.0f; }},
+        {"other's centre", [&](CapsuleCastQuestion& q) { next(q.other.centre.m_floats[2]); }},
+        {"the fourth lane", [](CapsuleCastQuestion& q) { q.mover.centre.m_floats[3] = 1.0f; }},
         {"a zero's sign", [](CapsuleCastQuestion& q) { q.to.m_floats[2] = -0.0f; }},
-        {"mover's radius", [&](CapsuleCastQuestion& q) { next(q.mover_radius); }},
-        {"mover's half segment", [&](CapsuleCastQuestion& q) { next(q.mover_half_segment); }},
-        {"other's radius", [&](CapsuleCastQuestion& q) { next(q.other_radius); }},
-        {"other's half segment", [&](CapsuleCastQuestion& q) { next(q.other_half_segment); }},
+        {"mover's radius", [&](CapsuleCastQuestion& q) { next(q.mover.radius); }},
+        {"mover's half segment", [&](CapsuleCastQuestion& q) { next(q.mover.half_segment); }},
+        {"other's radius", [&](CapsuleCastQuestion& q) { next(q.other.radius); }},
+        {"other's half segment", [&](CapsuleCastQuestion& q) { next(q.other.half_segment); }},
         {"nearest hit before", [](CapsuleCastQuestion& q) { q.closest = 0.5f; }},
     };
     for (const Row& row : rows) {
