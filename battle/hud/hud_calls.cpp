@@ -1,5 +1,7 @@
 #include "battle/hud/hud_calls.h"
 
+#include <algorithm>
+
 #include "battle/hud/damage_text.h"
 #include "battle/hud/hud_base.h"
 #include "battle/hud/hud_fort.h"
@@ -32,13 +34,42 @@ void battle_hud_calls::init_damage_text(engine::SceneObject& number, engine::Sce
 
 engine::SceneObject* battle_hud_calls::oldest_damage_text(engine::SceneObject& root) {
     damage_text* oldest = nullptr;
-    for (engine::Transform* child : root.transform().children()) {
-        auto* text = child->object().get_component<damage_text>();
-        if (text && child->object().active_self() && (!oldest || text->m_angle > oldest->m_angle)) {
+    const auto consider = [&oldest](damage_text* text) {
+        if (text && (!oldest || text->m_angle > oldest->m_angle) && text->object().active_self()) {
             oldest = text;
+        }
+    };
+    if (list_numbers(root)) {
+        for (const engine::Ref<damage_text>& text : m_numbers.texts) {
+            consider(text.get());
+        }
+    } else {
+        for (engine::Transform* child : root.transform().children()) {
+            consider(child->object().get_component<damage_text>());
         }
     }
     return oldest ? &oldest->object() : nullptr;
+}
+
+bool battle_hud_calls::list_numbers(engine::SceneObject& root) {
+    const engine::Transform::Children& children = root.transform().children();
+    const auto gone = [](const engine::Ref<damage_text>& text) { return !text; };
+    if (m_numbers.root == &root && m_numbers.children == children &&
+        std::none_of(m_numbers.texts.begin(), m_numbers.texts.end(), gone)) {
+        return true;
+    }
+    m_numbers.root = &root;
+    m_numbers.children = children;
+    m_numbers.texts.clear();
+    for (engine::Transform* child : children) {
+        auto* text = child->object().get_component<damage_text>();
+        if (!text) {
+            m_numbers.root = nullptr;
+            return false;
+        }
+        m_numbers.texts.emplace_back(text);
+    }
+    return true;
 }
 
 void install_battle_hud_calls(engine::World& world) {

@@ -175,6 +175,55 @@ TEST_F(DamageTextTest, ABattleMakesItsNumbersAheadAndWhenAllFloatTheOldestStarts
     EXPECT_EQ(oldest.object().find_child("Label")->get_component<engine::UiLabel>()->text(), "7");
 }
 
+// The oldest is asked for on every hit once the pool is spent, and the numbers under the root
+// are kept between the asks: a change of the numbers, their ages or their shown state between
+// two asks is seen by the next.
+TEST_F(DamageTextTest, TheOldestFollowsTheNumbersUnderTheRootAsTheyChange) {
+    engine::SceneObject& unit = make_zombie();
+    engine::SceneObject& root = world.create_object("numbers");
+    const auto add_number = [&](const char* name) -> damage_text& {
+        auto& text = root.create_child(name).add_component<damage_text>();
+        text.m_unit = &unit;
+        return text;
+    };
+    damage_text& a = add_number("a");
+    damage_text& b = add_number("b");
+    engine::SceneObject& c = add_number("c").object();
+    const auto angle = [&c](float value) { c.get_component<damage_text>()->m_angle = value; };
+    battle_hud_calls calls;
+    a.m_angle = 1.0f;
+    b.m_angle = 3.0f;
+    angle(2.0f);
+    EXPECT_EQ(calls.oldest_damage_text(root), &b.object());
+    b.m_angle = 0.5f;
+    EXPECT_EQ(calls.oldest_damage_text(root), &c);
+    damage_text& d = add_number("d");
+    d.m_angle = 4.0f;
+    EXPECT_EQ(calls.oldest_damage_text(root), &d.object());
+    world.destroy(d.object());
+    step();
+    a.m_angle = 1.0f;
+    b.m_angle = 0.5f;
+    angle(2.0f);
+    EXPECT_EQ(calls.oldest_damage_text(root), &c);
+    world.destroy(*c.get_component<damage_text>());
+    step();
+    a.m_angle = 1.0f;
+    b.m_angle = 0.5f;
+    EXPECT_EQ(calls.oldest_damage_text(root), &a.object());
+    c.add_component<damage_text>().m_unit = &unit;
+    angle(9.0f);
+    EXPECT_EQ(calls.oldest_damage_text(root), &c);
+    c.set_active(false);
+    a.m_angle = 5.0f;
+    b.m_angle = 5.0f;
+    EXPECT_EQ(calls.oldest_damage_text(root), &a.object());
+    a.object().set_active(false);
+    EXPECT_EQ(calls.oldest_damage_text(root), &b.object());
+    b.object().set_active(false);
+    EXPECT_EQ(calls.oldest_damage_text(root), nullptr);
+}
+
 TEST_F(DamageTextTest, ItEndsEarlyWhenItsUnitIsDestroyed) {
     engine::SceneObject& unit = make_zombie();
     damage_text& number = hit(unit);
