@@ -137,30 +137,35 @@ private:
     void recompute() const;
     void recompute_rotation() const;
 
-    SceneObject& m_object;
+    // What a write of the pose and the marking of a moved subtree read and write lie together
+    // at the front, so that each transform touched costs a frame as few cache lines as can be:
+    // a big battle's frame writes the poses of thousands of them.
     Transform* m_parent = nullptr;
     Children m_children;
+    std::uint64_t m_change_count = 0;
+    std::vector<Transform*>* m_moved = nullptr;
+    int m_watches = 0;
+    bool m_listed = false;
+    // Whether the world matrix, the local matrix, the inverse and the world rotation are to be
+    // made again.
+    mutable bool m_dirty = true;
+    mutable bool m_local_stale = true;
+    mutable bool m_inverse_stale = true;
+    mutable bool m_rotation_stale = true;
 
     Vec3 m_local_position;
     Quat m_local_rotation;
     Vec3 m_local_scale = Vec3::one();
 
-    mutable bool m_dirty = true;
+    SceneObject& m_object;
     // The local pose as a matrix, kept while the local pose stays: a parent's move makes the
     // children's world matrices stale but not their local ones.
-    mutable bool m_local_stale = true;
     mutable Mat4 m_local_matrix;
     mutable Mat4 m_local_to_world;
-    mutable bool m_inverse_stale = true;
     mutable Mat4 m_world_to_local;
-    // The world rotation is made when it is first read after a recompute: many read only the
-    // position (a trail's point, a shadow's spot).
-    mutable bool m_rotation_stale = true;
+    // Made when it is first read after a recompute: many read only the position (a trail's
+    // point, a shadow's spot).
     mutable Quat m_world_rotation;
-    std::uint64_t m_change_count = 0;
-    std::vector<Transform*>* m_moved = nullptr;
-    int m_watches = 0;
-    bool m_listed = false;
 };
 
 }  // namespace engine
