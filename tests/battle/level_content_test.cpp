@@ -417,6 +417,27 @@ TEST_F(LevelContentTest, TheCharacterCarriesItsBigGunOnItsBackAndShimmersWhenHea
     EXPECT_NE(shimmer->object().get_component_in_children<engine::ParticleSystem>(), nullptr);
 }
 
+// The medkit's card shows the hit points its heal gives, and its description names the same
+// figure: the heal is a fixed amount, not a share of the character's health.
+TEST_F(LevelContentTest, TheMedkitsCardShowsTheHitPointsItsHealGives) {
+    load_level();
+    calls.InitPlayerData(*game);
+    const config& c = *game->m_config;
+    const int medkit = 8;
+    ASSERT_EQ(c.get_weapin_list_value(medkit, "props"), "1");
+    ASSERT_EQ(c.get_weapin_list_value(medkit, "weapoom_fort_property"), "3");
+    const std::string shown = c.get_weapin_list_value(medkit, "property_value");
+    ASSERT_EQ(shown.front(), '+') << shown;
+    auto* player = game->m_player->get_component<unit_ex>();
+    player->m_max_hp = 10000;
+    player->m_cur_hp = 1;
+    player->AddHp();
+    const std::string given = std::to_string(player->m_cur_hp - 1);
+    EXPECT_EQ(shown.substr(1), given);
+    EXPECT_NE(c.get_language(c.get_weapin_list_value(medkit, "description")).find(given),
+              std::string::npos);
+}
+
 // Each gun of the character, firing at a zombie, sounds its own shot (the minigun its wind-up
 // and, when the zombie falls, its run-down) and its reload, and its bullets sound their hits
 // and leave blood on the body and on the ground.
