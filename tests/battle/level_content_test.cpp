@@ -427,7 +427,7 @@ TEST_F(LevelContentTest, TheMedkitsCardShowsTheHitPointsItsHealGives) {
     ASSERT_EQ(c.get_weapin_list_value(medkit, "props"), "1");
     ASSERT_EQ(c.get_weapin_list_value(medkit, "weapoom_fort_property"), "3");
     const std::string shown = c.get_weapin_list_value(medkit, "property_value");
-    ASSERT_EQ(shown.front(), '+') << shown;
+    ASSERT_TRUE(shown.starts_with('+')) << shown;
     auto* player = game->m_player->get_component<unit_ex>();
     player->m_max_hp = 10000;
     player->m_cur_hp = 1;
